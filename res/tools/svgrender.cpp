@@ -1,0 +1,41 @@
+// Renders SVG sources into PNG images at their own size.
+// Usage: dsp_svgrender in1.svg out1.png [in2.svg out2.png ...]
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() % 2 != 0 || args.isEmpty()) {
+        std::fprintf(stderr, "usage: dsp_svgrender in.svg out.png [...]\n");
+        return 2;
+    }
+    for (int i = 0; i < args.size(); i += 2) {
+        QSvgRenderer svg(args[i]);
+        if (!svg.isValid()) {
+            std::fprintf(stderr, "dsp_svgrender: cannot read %s\n", qPrintable(args[i]));
+            return 1;
+        }
+        QSize size = svg.defaultSize();
+        if (size.isEmpty())
+            size = QSize(16, 16);
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p);
+        p.end();
+        QDir().mkpath(QFileInfo(args[i + 1]).absolutePath());
+        if (!img.save(args[i + 1], "PNG")) {
+            std::fprintf(stderr, "dsp_svgrender: cannot write %s\n", qPrintable(args[i + 1]));
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test (no display needed).
+# Usage: scripts/test.sh [--sanitize]
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$top/scripts/install-deps.sh"
+bash "$top/scripts/build.sh" "$@"
+dir="$top/build"; [ "${1:-}" = "--sanitize" ] && dir="$top/build-asan"
+export QT_QPA_PLATFORM=offscreen
+jobs="$(nproc 2>/dev/null || echo 2)"
+cd "$dir" && ctest --output-on-failure -j "$jobs"
