@@ -1,0 +1,43 @@
+#pragma once
+
+// Layout of a request payload, and on the way back the kind of reply held in
+// RequestData::payload (RequestData::replyKind uses the same codes).
+enum PayloadType : int {
+    PAYLOAD_NONE = 0,
+    PAYLOAD_CODE_1 = 1,
+    PAYLOAD_U8 = 2,
+    PAYLOAD_FLOAT = 3,
+    PAYLOAD_DOUBLE = 4,
+    PAYLOAD_U16 = 5,
+    PAYLOAD_U32 = 6,
+    PAYLOAD_RAW = 7,
+    PAYLOAD_CODE_8 = 8,
+    PAYLOAD_CODE_9 = 9,
+    PAYLOAD_CODE_10 = 10,
+    PAYLOAD_EQ_BAND = 11,
+    PAYLOAD_TONE_BAND = 12,
+    PAYLOAD_CROSSOVER = 13,
+    PAYLOAD_CODE_14 = 14,
+    PAYLOAD_CODE_15 = 15,
+    PAYLOAD_CODE_16 = 16,
+    PAYLOAD_CODE_17 = 17,
+    PAYLOAD_CODE_18 = 18,
+    PAYLOAD_CODE_19 = 19,
+    PAYLOAD_CODE_20 = 20,
+    PAYLOAD_MODE_CHUNK = 21,
+    PAYLOAD_CODE_22 = 22,
+    PAYLOAD_CODE_23 = 23,
+    PAYLOAD_CODE_24 = 24,
+    PAYLOAD_CHANNEL_RECORD = 25,
+    PAYLOAD_PRESET = 26,
+    PAYLOAD_CODE_27 = 27,
+    PAYLOAD_HEARTBEAT = 28,
+    PAYLOAD_ROUTE_ROW = 29,
+    PAYLOAD_ARCHIVE_READ = 30,
+    PAYLOAD_ARCHIVE_WRITE = 31,
+    PAYLOAD_FIRMWARE_BLOCK = 32,
+    PAYLOAD_BAND_MASK = 33,
+    PAYLOAD_CODE_34 = 34,
+    PAYLOAD_NAME_BLOCK = 35,
+    PAYLOAD_ALL_GAINS = 36
+};

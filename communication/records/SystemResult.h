@@ -1,0 +1,16 @@
+#pragma once
+
+// SystemData::type of a result sent back to the main window.
+enum SystemResult : int {
+    RESULT_CHANNEL_DATA = 1,       // index = channel 1..8, item = OutputChannelRecord copy
+    RESULT_CONNECTION = 4,         // value = ConnectResult
+    RESULT_DISCONNECTED = 5,
+    RESULT_IMPORT_PROGRESS = 8,    // value = percent, -1 finished, -2 failed
+    RESULT_EXPORT_PROGRESS = 9,    // value = percent, -1 finished, -2 failed
+    RESULT_ALL_CHANNELS_READ = 10,
+    RESULT_SHOW_LOADING = 11,
+    RESULT_FIRMWARE = 14,          // value = -1 bad file, 1 refused, else final status byte
+    RESULT_SOURCE_VOLUME = 16,     // value = SourceType, value2.f = dB
+    RESULT_SOURCE_SWITCH = 17,     // value = SourceType, flag = switch byte
+    RESULT_CHANNEL_NAME = 18       // index = channel 1..8, item = 20-byte name copy
+};
