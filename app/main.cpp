@@ -1,12 +1,61 @@
+#include "app/SingleInstanceGuard.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/StyleSheetMap.h"
+#include "mainwindow/RV279_MainWindow.h"
 #include <QApplication>
-#include <QWidget>
+#include <QDebug>
+#include <QFontDatabase>
+#include <QThreadPool>
+
+namespace {
+const char* const kInstanceKey = "R310-ZQ-6DSP";
+
+void loadApplicationFont()
+{
+    QFontDatabase::addApplicationFont(":/res/font/Inter-Medium.otf");
+    const int id = QFontDatabase::addApplicationFont(":/res/font/Inter-Regular.otf");
+    if (id < 0)
+        return;
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        return;
+    QFont font(families.first());
+    font.setPointSize(8);
+    QApplication::setFont(font);
+}
+}
 
 int main(int argc, char* argv[])
 {
+    g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
+
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowFlags(Qt::FramelessWindowHint);
-    window.resize(1200, 700);
-    window.show();
-    return app.exec();
+    // The two USB loops live on the global pool for the whole run.
+    QThreadPool::globalInstance()->setMaxThreadCount(qMax(2, QThread::idealThreadCount()));
+    loadApplicationFont();
+    // The locale codec stays the system's (UTF-8), so file paths keep working;
+    // the amplifier's own texts convert through DeviceTextCodec.
+    loadStyleSheets();
+
+    int exitCode = 0;
+    {
+        RV279_MainWindow window;
+        SingleInstanceGuard guard(kInstanceKey);
+        switch (guard.acquire()) {
+        case SingleInstanceGuard::AnotherRunning:
+            qDebug() << "Another instance is already running!";
+            exitCode = 0;
+            break;
+        case SingleInstanceGuard::CreateFailed:
+            qDebug() << "Unable to create shared memory.";
+            exitCode = 1;
+            break;
+        case SingleInstanceGuard::Acquired:
+            window.show();
+            QCoreApplication::processEvents();
+            exitCode = app.exec();
+            break;
+        }
+    }
+    return exitCode;
 }

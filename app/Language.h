@@ -1,0 +1,7 @@
+#pragma once
+
+enum LANGUAGE_NUM {
+    LANGUAGE_ENGLISH = 0,
+    LANGUAGE_CHINESE = 1,
+    LANGUAGE_RUSSIAN = 2,
+};

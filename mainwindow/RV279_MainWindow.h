@@ -1,0 +1,18 @@
+#pragma once
+#include <QWidget>
+
+class DialogLogger;
+
+// The frameless 1200 x 700 main window.
+class RV279_MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RV279_MainWindow(QWidget* parent = nullptr);
+    ~RV279_MainWindow() override;
+
+    // Opens one more log window, limited to the last 200 lines.
+    DialogLogger* openLogWindow();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
