@@ -1,4 +1,5 @@
 #include "app/SingleInstanceGuard.h"
+#include "communication/records/RecordMetaTypes.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/RV279_MainWindow.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     loadApplicationFont();
     // The locale codec stays the system's (UTF-8), so file paths keep working;
     // the amplifier's own texts convert through DeviceTextCodec.
+    registerRecordMetaTypes();
     loadStyleSheets();
 
     int exitCode = 0;

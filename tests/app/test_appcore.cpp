@@ -1,0 +1,91 @@
+#include "app/DeviceLimitInfo.h"
+#include "app/DeviceTextCodec.h"
+#include "app/NumericAttr.h"
+#include "app/UiConstants.h"
+#include "app/UiDefaults.h"
+#include <QtEndian>
+#include <QtTest>
+
+class TestAppCore : public QObject {
+    Q_OBJECT
+private slots:
+    void deviceLimitDefaultsAsBytes()
+    {
+        const QByteArray b = DeviceLimitInfo().toBytes();
+        QCOMPARE(b.size(), 44);
+        QCOMPARE(b.left(8), QByteArray::fromHex("000a0206aa011700"));
+        const float expected[] = {20, 20000, 2200, 1000, 300, 2200, 300, 600, 1600};
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(qFromLittleEndian<float>(b.constData() + 8 + 4 * i), expected[i]);
+    }
+
+    void deviceLimitReplacedFromReply()
+    {
+        QByteArray reply = DeviceLimitInfo().toBytes();
+        reply[2] = 3;
+        qToLittleEndian<float>(1500.0f, reply.data() + 16);  // highHpf
+        DeviceLimitInfo info;
+        QVERIFY(info.assignFrom(reply));
+        QCOMPARE(info.delayStepMode, uint8_t(3));
+        QCOMPARE(info.highHpf, 1500.0f);
+        QCOMPARE(info.toBytes(), reply);
+        QVERIFY(!info.assignFrom(reply.left(43)));
+        QCOMPARE(info.highHpf, 1500.0f);
+    }
+
+    void delayStepModes_data()
+    {
+        QTest::addColumn<QList<int>>("modes");
+        QTest::addColumn<float>("ms");
+        QTest::addColumn<float>("cm");
+        QTest::addColumn<float>("inch");
+        QTest::newRow("fine") << QList<int>{3} << 0.01f << 0.34f << 0.13f;
+        QTest::newRow("fine then standard") << QList<int>{3, 1} << 0.023f << 0.78f << 0.31f;
+        QTest::newRow("0 keeps fine") << QList<int>{3, 0} << 0.01f << 0.34f << 0.13f;
+        QTest::newRow("4 keeps standard") << QList<int>{2, 4} << 0.023f << 0.78f << 0.31f;
+    }
+    void delayStepModes()
+    {
+        QFETCH(QList<int>, modes);
+        QFETCH(float, ms);
+        QFETCH(float, cm);
+        QFETCH(float, inch);
+        UiDefaults d;
+        for (int m : modes)
+            d.applyDelayStepMode(m);
+        QCOMPARE(d.delayStepMs, ms);
+        QCOMPARE(d.delayStepCm, cm);
+        QCOMPARE(d.delayStepInch, inch);
+        QCOMPARE(d.routeModeGate, 2);
+    }
+
+    void channelPalettesAgree()
+    {
+        QCOMPARE(ChannelColorValues[0], 0u);
+        QCOMPARE(ChannelColorValues[17], 0x6B9701u);
+        for (int n = 1; n <= CHANNEL_COUNT; ++n)
+            QCOMPARE(QColor(ChannelColors[n - 1]).rgb() & 0xFFFFFF, ChannelColorValues[n]);
+    }
+
+    void zeroScaleCountsAsOne()
+    {
+        NumericAttr a;
+        QCOMPARE(a.effectiveScale(), 1.0f);
+        a.deviceScale = 10;
+        QCOMPARE(a.effectiveScale(), 10.0f);
+    }
+
+    void deviceTextsAreGbk()
+    {
+        const QString name = QString::fromUtf8("左前高音");
+        const QByteArray bytes = DeviceTextCodec::encode(name);
+        QCOMPARE(bytes.size(), 8);
+        QCOMPARE(DeviceTextCodec::decode(bytes + QByteArray("\0junk", 5)), name);
+        // Never cut a two-byte character in half.
+        QCOMPARE(DeviceTextCodec::encodeLimited(name, 7).size(), 6);
+        QCOMPARE(DeviceTextCodec::encodeLimited("ab" + name, 5), QByteArray("ab") + bytes.left(2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppCore)
+#include "test_appcore.moc"
