@@ -1,0 +1,89 @@
+// The channel's curve points and its summed, clamped curve.
+#include "eq/CurveData.h"
+
+#include "eq/BandResponse.h"
+#include "eq/EQPointInfo.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+void CurveData::initCurvePoints()
+{
+    const float step = float(m_plotWidth) / 511.0f;
+    for (EQPointInfo* band : qAsConst(m_bands)) {
+        if (band->hasPoints())
+            continue;
+        for (int i = 0; i < kCurvePointCount; ++i) {
+            auto* p = new CurvePoint;
+            p->freq = pixelToHz(int(float(i) * step));
+            band->addPoint(p);
+        }
+    }
+    // A resize moves the points sideways; their levels stay as they were.
+    for (EQPointInfo* band : qAsConst(m_bands)) {
+        const int n = band->pointCount();
+        for (int i = 0; i < n; ++i) {
+            CurvePoint* p = band->point(i);
+            p->x = float(m_left) + float(i) * step;
+            p->y = 0;
+        }
+    }
+}
+
+void CurveData::summedCurve(float* x, float* sum) const
+{
+    for (int i = 0; i < kCurvePointCount; ++i) {
+        x[i] = 0;
+        sum[i] = 0;
+    }
+    for (const EQPointInfo* band : m_bands) {
+        if (!band->hasPoints())
+            continue;
+        const int n = std::min(band->pointCount(), kCurvePointCount);
+        for (int i = 0; i < n; ++i) {
+            const CurvePoint* p = band->point(i);
+            x[i] = p->x;
+            sum[i] += p->dB;
+        }
+    }
+    const float maxDb = float(m_maxDb);
+    const float minDb = float(m_minDb);
+    for (int i = 0; i < kCurvePointCount; ++i) {
+        if (sum[i] > maxDb)
+            sum[i] = maxDb;
+        else if (sum[i] < minDb)
+            sum[i] = minDb;
+        else if (std::isnan(sum[i]))
+            sum[i] = 0;  // no band produces it; drawn on the 0 dB line rather than breaking the path
+    }
+}
+
+void CurveData::drawSumCurve(QPaintDevice* device, const QColor& curveColor,
+                             const QColor& fillColor, bool fill) const
+{
+    float x[kCurvePointCount];
+    float sum[kCurvePointCount];
+    summedCurve(x, sum);
+
+    QPainterPath path;
+    path.moveTo(x[0], dbToY(sum[0]));
+    for (int i = 1; i < kCurvePointCount; ++i)
+        path.lineTo(x[i], dbToY(sum[i]));
+
+    QPainter painter(device);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(QRect(m_left, m_top + 1, m_plotWidth, m_plotHeight - 2), Qt::ReplaceClip);
+    painter.save();
+    painter.setPen(QPen(QBrush(curveColor), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawPath(path);
+    painter.restore();
+    if (fill) {
+        const float floorY = dbToY(float(m_minDb)) - 1;
+        path.lineTo(x[kCurvePointCount - 1], floorY);
+        path.lineTo(x[0], floorY);
+        path.lineTo(x[0], dbToY(sum[0]));
+        painter.fillPath(path, QBrush(fillColor));
+    }
+}

@@ -1,0 +1,98 @@
+#include "eq/EQPointInfo.h"
+
+#include "eq/BandResponse.h"
+
+#include <algorithm>
+#include <cmath>
+
+EQPointInfo::EQPointInfo(int key, int kind, QObject* parent)
+    : QObject(parent), m_key(key)
+{
+    m_info.kind = kind;
+}
+
+EQPointInfo::~EQPointInfo()
+{
+    deletePoints();
+}
+
+void EQPointInfo::addPoint(CurvePoint* p)
+{
+    m_points.append(p);
+    m_pointsCreated = 1;
+}
+
+void EQPointInfo::deletePoints()
+{
+    qDeleteAll(m_points);
+    m_points.clear();
+}
+
+int EQPointInfo::nearestPointIndex(double f) const
+{
+    const int n = m_points.size();
+    if (n < 2)
+        return -1;
+    for (int i = 1; i < n; ++i) {
+        const double lo = m_points.at(i - 1)->freq;
+        const double hi = m_points.at(i)->freq;
+        if (lo <= f && f < hi)
+            return (f - lo <= hi - f) ? i - 1 : i;
+    }
+    return -1;
+}
+
+int EQPointInfo::centreIndex(double f) const
+{
+    const int nearest = nearestPointIndex(f);
+    if (nearest >= 0)
+        return nearest;
+    for (int i = m_points.size() - 1; i >= 0; --i) {
+        const double last = m_points.at(i)->freq;
+        if (std::isnan(last))
+            continue;
+        return f >= last ? i : 0;
+    }
+    return 0;
+}
+
+void EQPointInfo::setBandAndRecompute(const CurveInfo& info)
+{
+    if (m_frozen)
+        return;
+    // Word 0 (the kind) and the upper bytes of the on/off word stay.
+    const int32_t kind = m_info.kind;
+    uint8_t pad[3] = {m_info.enabledPad[0], m_info.enabledPad[1], m_info.enabledPad[2]};
+    m_info = info;
+    m_info.kind = kind;
+    std::copy(pad, pad + 3, m_info.enabledPad);
+    recompute();
+}
+
+void EQPointInfo::recomputeBand()
+{
+    if (m_frozen)
+        return;
+    recompute();
+}
+
+void EQPointInfo::recompute()
+{
+    if (m_points.isEmpty())
+        return;
+    float out[kCurvePointCount];
+    computeBandResponse(m_info.filterType, m_info.freq, m_info.gain, m_info.q, out,
+                        centreIndex(m_info.freq));
+    const int n = std::min(int(m_points.size()), kCurvePointCount);
+    for (int i = 0; i < n; ++i)
+        m_points.at(i)->dB = out[i];
+}
+
+void EQPointInfo::reset(int kind)
+{
+    m_info = CurveInfo();
+    m_info.kind = kind;
+    m_frozen = false;
+    for (CurvePoint* p : qAsConst(m_points))
+        p->dB = 0;
+}
