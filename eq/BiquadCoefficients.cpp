@@ -34,14 +34,28 @@ void peakingCoefficients(BiquadCoefficients* c, float, float gain, float q)
               1.0 - alpha * A);
 }
 
+namespace {
+
+// The terms both cookbook shelves share, in the shelf-slope form (S = q).
+struct ShelfTerms {
+    double A, cs, m, sa;
+    ShelfTerms(float gain, float q)
+    {
+        const double S = q;
+        A = std::pow(10.0, double(gain) / 40.0);
+        const double alpha = 0.5 * std::sqrt((A + 1.0 / A) * (1.0 / S - 1.0) + 2.0);
+        cs = kCosW0;
+        m = std::pow(10.0, double(gain) / 20.0);
+        sa = 2.0 * std::sqrt(A) * alpha;
+    }
+};
+
+}  // namespace
+
 void lowShelfCoefficients(BiquadCoefficients* c, float, float gain, float q)
 {
-    const double S = q;
-    const double A = std::pow(10.0, double(gain) / 40.0);
-    const double alpha = 0.5 * std::sqrt((A + 1.0 / A) * (1.0 / S - 1.0) + 2.0);
-    const double cs = kCosW0;
-    const double m = std::pow(10.0, double(gain) / 20.0);
-    const double sa = 2.0 * std::sqrt(A) * alpha;
+    const ShelfTerms t(gain, q);
+    const double A = t.A, cs = t.cs, m = t.m, sa = t.sa;
     normalise(c, (A + 1) + (A - 1) * cs + sa, -2.0 * ((A - 1) + (A + 1) * cs),
               (A + 1) + (A - 1) * cs - sa, m * A * ((A + 1) - (A - 1) * cs + sa),
               m * 2.0 * A * ((A - 1) - (A + 1) * cs), m * A * ((A + 1) - (A - 1) * cs - sa));
@@ -49,12 +63,8 @@ void lowShelfCoefficients(BiquadCoefficients* c, float, float gain, float q)
 
 void highShelfCoefficients(BiquadCoefficients* c, float, float gain, float q)
 {
-    const double S = q;
-    const double A = std::pow(10.0, double(gain) / 40.0);
-    const double alpha = 0.5 * std::sqrt((A + 1.0 / A) * (1.0 / S - 1.0) + 2.0);
-    const double cs = kCosW0;
-    const double m = std::pow(10.0, double(gain) / 20.0);
-    const double sa = 2.0 * std::sqrt(A) * alpha;
+    const ShelfTerms t(gain, q);
+    const double A = t.A, cs = t.cs, m = t.m, sa = t.sa;
     normalise(c, (A + 1) - (A - 1) * cs + sa, 2.0 * ((A - 1) - (A + 1) * cs),
               (A + 1) - (A - 1) * cs - sa, m * A * ((A + 1) + (A - 1) * cs + sa),
               -2.0 * m * A * ((A - 1) + (A + 1) * cs), m * A * ((A + 1) + (A - 1) * cs - sa));

@@ -12,14 +12,15 @@ constexpr double kDesignHeight = 173;
 constexpr double kPlotDesignWidth = 959;
 constexpr double kPlotDesignHeight = 154;
 
-struct FreqLine {
-    float hz;
+// One grid line: its value (Hz or dB), its design offset and its labels.
+struct GridLine {
+    float value;
     int designOffset;
     const char* english;
     const char* russian;
 };
 
-const FreqLine kFreqLines[] = {
+const GridLine kFreqLines[] = {
     {0, 0, "", ""},           {20, 30, "20", "20"},      {25, 60, "", ""},
     {32, 90, "", ""},         {40, 120, "", ""},         {50, 150, "50", "50"},
     {63, 180, "", ""},        {80, 210, "", ""},         {100, 240, "100", "100"},
@@ -33,14 +34,7 @@ const FreqLine kFreqLines[] = {
     {16000, 900, "", ""},     {20000, 930, "20KHz", "20кГц"}, {21000, 959, "", ""},
 };
 
-struct LevelLine {
-    float db;
-    int designOffset;
-    const char* english;
-    const char* russian;
-};
-
-const LevelLine kLevelLines[] = {
+const GridLine kLevelLines[] = {
     {-12, 0, "-12 dB", "-12 дБ"}, {-9, 18, "-9 dB", "-9 дБ"}, {-6, 37, "-6 dB", "-6 дБ"},
     {-3, 57, "-3 dB", "-3 дБ"},   {0, 75, "0 dB", "0 дБ"},    {3, 95, "3 dB", "3 дБ"},
     {6, 114, "6 dB", "6 дБ"},     {9, 134, "9 dB", "9 дБ"},   {12, 154, "12 dB", "12 дБ"},
@@ -63,18 +57,15 @@ void buildCurveGrid(CurveData* model, int width, int height, GridLabels labels)
     model->setGeometry(top, bottom, left, right, plotWidth, plotHeight, 0, 21000, -12, 12);
 
     const bool russian = labels == GridLabels::Russian;
-    for (const FreqLine& line : kFreqLines) {
-        const double ratio = line.designOffset / kPlotDesignWidth;
-        const int pixel = int(W * ratio * kPlotDesignWidth / kDesignWidth);
+    auto add = [&](const GridLine& line, double designSpan, double size, int axis) {
+        const double ratio = line.designOffset / designSpan;
+        const int pixel = int(size * ratio * designSpan / (axis == AXIS_FREQUENCY ? kDesignWidth : kDesignHeight));
         model->addGridPoint(CoordinatePoint(float(ratio), pixel, plotHeight,
                                             QString::fromUtf8(russian ? line.russian : line.english),
-                                            AXIS_FREQUENCY, line.hz));
-    }
-    for (const LevelLine& line : kLevelLines) {
-        const double ratio = line.designOffset / kPlotDesignHeight;
-        const int pixel = int(H * ratio * kPlotDesignHeight / kDesignHeight);
-        model->addGridPoint(CoordinatePoint(float(ratio), pixel, plotHeight,
-                                            QString::fromUtf8(russian ? line.russian : line.english),
-                                            AXIS_LEVEL, line.db));
-    }
+                                            axis, line.value));
+    };
+    for (const GridLine& line : kFreqLines)
+        add(line, kPlotDesignWidth, W, AXIS_FREQUENCY);
+    for (const GridLine& line : kLevelLines)
+        add(line, kPlotDesignHeight, H, AXIS_LEVEL);
 }
