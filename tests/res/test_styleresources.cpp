@@ -1,0 +1,520 @@
+// The shipped style sheets and images: the names the widgets look up, the text
+// form the window's font rescaling relies on, and that every picture a sheet or
+// a page names is in the bundle. Also renders a gallery of the look.
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+
+const QString kQssRoot = QStringLiteral(":/res/qss/K64_PC/");
+
+struct Folder {
+    const char* name;
+    QStringList sheets;
+};
+
+// The sheets by folder, as the widgets look them up.
+const QList<Folder>& sheetTable()
+{
+    static const QList<Folder> table = {
+    {"", {"WidgetMain"}},
+    {"WidgetBootom", {"WidgetBottomBtn_OFF", "WidgetBottomBtn_ON"}},
+    {"WidgetCar", {"WidgetCarCircle_OFF", "WidgetCarCircle_ON", "WidgetCarDelayPic",
+        "WidgetCarDist_OFF", "WidgetCarDist_ON", "WidgetCarLabelCar", "WidgetCarLabelText",
+        "WidgetCarLineEdit"}},
+    {"WidgetChannel", {"WidgetChannelButton", "WidgetChannelButton_LINK", "WidgetChannelButton_OFF",
+        "WidgetChannelButton_ON", "WidgetChannelButtondB_OFF", "WidgetChannelButtondB_ON",
+        "WidgetChannelLabelText", "WidgetChannelLabelText2", "WidgetChannelLineEdit",
+        "WidgetChannelLink_OFF", "WidgetChannelLink_ON", "WidgetChannelMute", "WidgetChannelMute_OFF",
+        "WidgetChannelSlider", "WidgetChannelSlider_ON", "WidgetChannelSwitchSolo_OFF",
+        "WidgetChannelSwitchSolo_ON"}},
+    {"WidgetConnect", {"WidgetConnectButton_OFF", "WidgetConnectButton_ON", "WidgetConnectCombox",
+        "WidgetConnectFunc_OFF", "WidgetConnectFunc_ON", "WidgetConnectLabelText"}},
+    {"WidgetDelay", {"WidgetDelayCM_Edit", "WidgetDelayCM_OFF", "WidgetDelayCM_ON",
+        "WidgetDelayCarEdit", "WidgetDelayEditChannel", "WidgetDelayEditChannel_Dimout",
+        "WidgetDelayGroupLabel", "WidgetDelayItem_OFF", "WidgetDelayItem_ON",
+        "WidgetDelayLabelChannel", "WidgetDelayLabelChannel_Dimout", "WidgetDelayPhase_OFF",
+        "WidgetDelayPhase_ON"}},
+    {"WidgetDlg", {"WidgetDlgBridgeLink_OFF", "WidgetDlgBridgeLink_ON", "WidgetDlgButton",
+        "WidgetDlgClose", "WidgetDlgLineEdit", "WidgetDlgM1_OFF", "WidgetDlgM1_ON", "WidgetDlgMain",
+        "WidgetDlgModeButton", "WidgetDlgMode_OFF", "WidgetDlgMode_ON", "WidgetDlgNoise_OFF",
+        "WidgetDlgNoise_ON", "WidgetDlgPowerEdit", "WidgetDlgResetLabel", "WidgetDlgTextWarn",
+        "WidgetDlgTitle"}},
+    {"WidgetMainValume", {"WidgetMainValumeEdit", "WidgetMainValumeLabelText",
+        "WidgetMainValumeLineEdit", "WidgetMainValumeMute", "WidgetMainValumeMute_OFF",
+        "WidgetMainValumeSlider", "WidgetMainValumeSlider_ON"}},
+    {"WidgetNQGF", {"WidgetNQGChBtn_OFF", "WidgetNQGChBtn_ON", "WidgetNQGFDot_OFF", "WidgetNQGFDot_ON",
+        "WidgetNQGFEQPass_OFF", "WidgetNQGFEQPass_ON", "WidgetNQGFLabel", "WidgetNQGFLineEdit",
+        "WidgetNQGFLineEdit222", "WidgetNQGFLineEditGain", "WidgetNQGFLineEditGainChannel",
+        "WidgetNQGFMain", "WidgetNQGFPass_OFF", "WidgetNQGFPass_ON", "WidgetNQGFReset",
+        "WidgetNQGFSlider", "WidgetNQGFSlider_ON", "WidgetNQGFTextEdit"}},
+    {"WidgetPass", {"WidgetPassBtn_OFF", "WidgetPassBtn_ON", "WidgetPassEdit", "WidgetPassLabelText",
+        "WidgetPassLineEdit", "WidgetPassPushButtonL", "WidgetPassPushButtonR", "WidgetPassSlider",
+        "WidgetPassSlider_ON", "WidgetPassSlope_OFF", "WidgetPassSlope_ON"}},
+    {"WidgetRoute", {"LineEditRouteEnable_on", "PushButtonRouteItem_off", "PushButtonRouteItem_on",
+        "WidgetRouteButton", "WidgetRouteInputItem_1", "WidgetRouteInputItem_2",
+        "WidgetRouteLineEdit_OFF", "WidgetRouteLineEdit_ON", "WidgetRouteMain", "WidgetRouteReset"}},
+    {"WidgetRouteNew", {"WidgetRouteNewBtnCH_X_Y", "WidgetRouteNewItemEdit_ck1",
+        "WidgetRouteNewItemEdit_ck1_Tran50", "WidgetRouteNewItemEdit_ck2",
+        "WidgetRouteNewItemEdit_ck2_Tran50", "WidgetRouteNewLabelChannel", "WidgetRouteNewSliderEdit",
+        "WidgetRouteNewVolumeEdit", "WidgetRouteNew_TopHi", "WidgetRouteVolume_OFF",
+        "WidgetRouteVolume_ON"}},
+    {"WidgetTitle", {"WidgetTitleBig", "WidgetTitleBtn_6_20_36V", "WidgetTitleBtn_OFF",
+        "WidgetTitleBtn_ON", "WidgetTitleButton", "WidgetTitleChoose_OFF", "WidgetTitleChoose_ON",
+        "WidgetTitleClose", "WidgetTitleConnect", "WidgetTitleDisconnect",
+        "WidgetTitleInputAndOutputButton", "WidgetTitleLabel", "WidgetTitleLabel_OFF",
+        "WidgetTitleLabel_ON", "WidgetTitleLogo", "WidgetTitleMenu", "WidgetTitleRoute_OFF",
+        "WidgetTitleRoute_ON", "WidgetTitleSmall"}},
+    {"WidgetTop", {"WidgetTopBalanceLine", "WidgetTopBalancePic", "WidgetTopButtonEQ",
+        "WidgetTopButtonEQ_ON", "WidgetTopButtonQL", "WidgetTopButtonQR", "WidgetTopCurve_OFF",
+        "WidgetTopCurve_ON"}},
+    {"WidgetsUniversal", {"QComboBoxUniversal", "QFrameLineUniversal", "QLabelUniversal",
+        "QPushButtonUniversal"}},
+    };
+    return table;
+}
+
+// Sheets completed with QString::arg, and the placeholders each must hold.
+const QMap<QString, QStringList>& templates()
+{
+    static const QMap<QString, QStringList> t = {
+        {"QLabelUniversal", {"%1", "%2", "%3"}},
+        {"QPushButtonUniversal", {"%1"}},
+        {"QFrameLineUniversal", {"%1"}},
+        {"WidgetNQGChBtn_ON", {"%1"}},
+    };
+    return t;
+}
+
+// Pictures that pages name in their own literal style texts.
+const QStringList& pageImages()
+{
+    static const QStringList names = {
+    "222", "CH_but1", "CH_click1", "EQ_slider_but_click_pass", "EQ_slider_but_pass",
+    "EQ_slider_click_route2", "EQ_slider_pass", "EQ_slider_route2", "Link_Delay_but",
+    "Link_Delay_but_click", "Polarity_but2", "Polarity_but_click2", "Polygon_48", "Polygon_R",
+    "Power_hande_but", "Power_hande_click_ZQ", "Power_sloder", "btn_M1_but1", "btn_M1_but_click1",
+    "btn_M1_but_move1", "btn_PEQ", "btn_PEQ_move", "btn_background1", "btn_background3", "btn_but",
+    "btn_but_click", "btn_but_click_pass", "btn_click333", "btn_click999", "btn_cm_background",
+    "btn_cm_click2", "car_img3", "car_scale", "car_scale_lineEdit", "car_scale_lineEdit2",
+    "car_slider2", "car_slider_click2", "chan_EQ_lineEdit", "chan_EQ_scale", "delay_img",
+    "dropDown", "edit_pen", "edit_pen_click", "lineEdit_pass2", "m_but_73px", "m_but_click_73px",
+    "route3", "scale", "scale_lineEdit", "select_but2", "select_but_click2", "slider_but",
+    "slider_click", "sound_bg", "sound_bg2", "under", "under_click", "upper", "upper_click",
+    };
+    return names;
+}
+
+QString sheetPath(const QString& folder, const QString& name)
+{
+    return kQssRoot + (folder.isEmpty() ? QString() : folder + '/') + name + ".qss";
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+// A sheet as a widget would get it: templates filled the way their users fill them.
+QString usableSheet(const QString& name)
+{
+    QString text = QString::fromUtf8(readAll(sheetPath(QString(), name)));
+    for (const Folder& f : sheetTable())
+        if (f.sheets.contains(name))
+            text = QString::fromUtf8(readAll(sheetPath(f.name, name)));
+    if (name == "QLabelUniversal")
+        return text.arg("14px", "#BAD1E8", "500");
+    if (name == "QPushButtonUniversal")
+        return text.arg("12px");
+    if (name == "QFrameLineUniversal")
+        return text.arg("#2B415B");
+    if (name == "WidgetNQGChBtn_ON")
+        return text.arg("#2E64E0");
+    return text;
+}
+
+QStringList allSheetNames()
+{
+    QStringList names;
+    for (const Folder& f : sheetTable())
+        names += f.sheets;
+    return names;
+}
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        g_warnings << msg;
+    if (g_previousHandler)
+        g_previousHandler(type, ctx, msg);
+}
+
+// Mean colour of a rendered widget, as one number per channel.
+QColor meanColour(const QImage& image)
+{
+    qint64 r = 0, g = 0, b = 0;
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+    const qint64 n = qMax<qint64>(1, qint64(img.width()) * img.height());
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+// A button on the window background, rendered with a sheet.
+QImage renderButton(const QString& sheet, const QSize& size, const QString& text)
+{
+    QWidget back;
+    back.setAttribute(Qt::WA_StyledBackground, true);
+    back.setStyleSheet("QWidget#back{background-color:#0C101B;}");
+    back.setObjectName("back");
+    back.resize(size);
+    auto* button = new QPushButton(text, &back);
+    button->setStyleSheet(sheet);
+    button->setGeometry(QRect(QPoint(0, 0), size));
+    return back.grab().toImage();
+}
+
+} // namespace
+
+class TestStyleResources : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFontDatabase::addApplicationFont(":/res/font/Inter-Regular.otf") >= 0);
+        QVERIFY(QFontDatabase::addApplicationFont(":/res/font/Inter-Medium.otf") >= 0);
+        QFont font("Inter");
+        font.setPointSize(8);
+        QApplication::setFont(font);
+    }
+
+    // Exactly the listed sheets, in their folders, and nothing else.
+    void bundleHoldsExactlyTheListedSheets()
+    {
+        QStringList expected;
+        for (const Folder& f : sheetTable())
+            for (const QString& n : f.sheets)
+                expected << sheetPath(f.name, n);
+        QCOMPARE(expected.size(), 152);
+        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 152);
+
+        QStringList found;
+        QDirIterator it(kQssRoot, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        expected.sort();
+        found.sort();
+        QCOMPARE(found, expected);
+
+        QStringList baseNames;
+        for (const QString& path : found)
+            baseNames << QFileInfo(path).baseName();
+        baseNames.removeDuplicates();
+        QCOMPARE(baseNames.size(), 152);
+    }
+
+    void sheetText_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const Folder& f : sheetTable())
+            for (const QString& n : f.sheets)
+                QTest::newRow(qPrintable(n)) << sheetPath(f.name, n);
+    }
+
+    // The text form the rest of the program relies on.
+    void sheetText()
+    {
+        QFETCH(QString, path);
+        const QByteArray bytes = readAll(path);
+        QVERIFY2(!bytes.isEmpty(), "empty or unreadable sheet");
+        QVERIFY2(!bytes.contains('\0'), "a zero byte would cut the text short");
+
+        // CRLF line ends only: no bare LF, no bare CR.
+        QVERIFY(bytes.endsWith("\r\n"));
+        for (int i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n')
+                QVERIFY2(i > 0 && bytes[i - 1] == '\r', qPrintable(QString("bare LF at %1").arg(i)));
+            if (bytes[i] == '\r')
+                QVERIFY2(i + 1 < bytes.size() && bytes[i + 1] == '\n', qPrintable(QString("bare CR at %1").arg(i)));
+        }
+
+        const QString text = QString::fromUtf8(bytes);
+        const QString name = QFileInfo(path).baseName();
+        const bool isTemplate = templates().contains(name);
+
+        // Every font size in whole pixels, the form the window rescales; a
+        // template may take its size from a placeholder instead.
+        static const QRegularExpression anySize("font-size\\s*:[^;}]*[;}]?");
+        static const QRegularExpression pixelSize("^font-size:\\d+px;$");
+        static const QRegularExpression placeholderSize("^font-size:%\\d;$");
+        auto sizes = anySize.globalMatch(text);
+        while (sizes.hasNext()) {
+            const QString s = sizes.next().captured(0);
+            const bool ok = pixelSize.match(s).hasMatch() || (isTemplate && placeholderSize.match(s).hasMatch());
+            QVERIFY2(ok, qPrintable(s));
+        }
+        // The shorthand would hide sizes from the rescaling.
+        QVERIFY2(!QRegularExpression("[{;]\\s*font\\s*:").match(text).hasMatch(), "font shorthand");
+
+        // Templates carry their placeholders; no other sheet has any, so a
+        // stray arg() cannot change it.
+        static const QRegularExpression placeholder("%\\d");
+        if (isTemplate) {
+            for (const QString& p : templates().value(name))
+                QVERIFY2(text.contains(p), qPrintable(p));
+        } else {
+            QVERIFY2(!placeholder.match(text).hasMatch(), "placeholder in a plain sheet");
+        }
+
+        // Pictures come from the bundle.
+        static const QRegularExpression url("url\\(([^)]*)\\)");
+        auto urls = url.globalMatch(text);
+        while (urls.hasNext()) {
+            const QString target = urls.next().captured(1);
+            QVERIFY2(target.startsWith(":/res/img/K64_PC/"), qPrintable(target));
+            QVERIFY2(QFile::exists(target), qPrintable(target));
+            QVERIFY2(!QImage(target).isNull(), qPrintable(target));
+        }
+    }
+
+    // Qt accepts every sheet: no parse error, no picture it cannot load.
+    void sheetsApplyCleanly()
+    {
+        QWidget host;
+        auto* grid = new QGridLayout(&host);
+        grid->addWidget(new QPushButton("CH 1", &host), 0, 0);
+        grid->addWidget(new QLabel("Gain", &host), 0, 1);
+        grid->addWidget(new QLineEdit("-50.0", &host), 0, 2);
+        grid->addWidget(new QSlider(Qt::Horizontal, &host), 1, 0);
+        grid->addWidget(new QSlider(Qt::Vertical, &host), 1, 1);
+        auto* combo = new QComboBox(&host);
+        combo->addItems({" High Input", " Low Input"});
+        grid->addWidget(combo, 1, 2);
+        host.resize(300, 120);
+
+        g_previousHandler = qInstallMessageHandler(collectWarnings);
+        QStringList failures;
+        for (const QString& name : allSheetNames()) {
+            g_warnings.clear();
+            host.setStyleSheet(usableSheet(name));
+            host.ensurePolished();
+            host.grab();
+            for (const QString& w : qAsConst(g_warnings))
+                failures << name + ": " + w;
+        }
+        qInstallMessageHandler(g_previousHandler);
+        host.setStyleSheet(QString());
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    }
+
+    // The pictures that pages name in their own style texts exist and load.
+    void pageImagesExist()
+    {
+        for (const QString& n : pageImages()) {
+            const QString path = ":/res/img/K64_PC/" + n + ".png";
+            QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+        }
+    }
+
+    void switchedOnIsSeenAtAGlance_data()
+    {
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<QString>("off");
+        QTest::addColumn<QSize>("size");
+        const QSize btn(66, 24), lamp(12, 12), mark(20, 20);
+        auto row = [&](const char* on, const char* off, QSize s) {
+            QTest::newRow(on) << QString(on) << QString(off) << s;
+        };
+        row("WidgetTitleBtn_ON", "WidgetTitleBtn_OFF", btn);
+        row("WidgetTitleRoute_ON", "WidgetTitleRoute_OFF", btn);
+        row("WidgetTitleConnect", "WidgetTitleDisconnect", btn);
+        row("WidgetTitleChoose_ON", "WidgetTitleChoose_OFF", btn);
+        row("WidgetBottomBtn_ON", "WidgetBottomBtn_OFF", btn);
+        row("WidgetChannelButton_ON", "WidgetChannelButton_OFF", btn);
+        row("WidgetChannelButtondB_ON", "WidgetChannelButtondB_OFF", QSize(32, 22));
+        row("WidgetChannelLink_ON", "WidgetChannelLink_OFF", lamp);
+        row("WidgetChannelMute", "WidgetChannelMute_OFF", lamp);
+        row("WidgetChannelSwitchSolo_ON", "WidgetChannelSwitchSolo_OFF", mark);
+        row("WidgetConnectButton_ON", "WidgetConnectButton_OFF", btn);
+        row("WidgetConnectFunc_ON", "WidgetConnectFunc_OFF", btn);
+        row("WidgetCarCircle_ON", "WidgetCarCircle_OFF", QSize(17, 17));
+        row("WidgetCarDist_ON", "WidgetCarDist_OFF", QSize(22, 22));
+        row("WidgetDelayCM_ON", "WidgetDelayCM_OFF", btn);
+        row("WidgetDelayItem_ON", "WidgetDelayItem_OFF", btn);
+        row("WidgetDelayPhase_ON", "WidgetDelayPhase_OFF", QSize(32, 20));
+        row("WidgetDlgBridgeLink_ON", "WidgetDlgBridgeLink_OFF", mark);
+        row("WidgetDlgM1_ON", "WidgetDlgM1_OFF", QSize(48, 36));
+        row("WidgetDlgMode_ON", "WidgetDlgMode_OFF", btn);
+        row("WidgetDlgNoise_ON", "WidgetDlgNoise_OFF", btn);
+        row("WidgetMainValumeMute", "WidgetMainValumeMute_OFF", mark);
+        row("WidgetNQGChBtn_ON", "WidgetNQGChBtn_OFF", btn);
+        row("WidgetNQGFDot_ON", "WidgetNQGFDot_OFF", lamp);
+        // The EQ-pass switch takes these two crossed: _OFF is its on look.
+        row("WidgetNQGFEQPass_OFF", "WidgetNQGFEQPass_ON", QSize(37, 25));
+        row("WidgetNQGFPass_ON", "WidgetNQGFPass_OFF", QSize(37, 25));
+        row("WidgetPassBtn_ON", "WidgetPassBtn_OFF", btn);
+        row("WidgetPassSlope_ON", "WidgetPassSlope_OFF", btn);
+        row("PushButtonRouteItem_on", "PushButtonRouteItem_off", QSize(8, 8));
+        row("WidgetRouteNewItemEdit_ck1", "WidgetRouteNewItemEdit_ck2", QSize(60, 28));
+        row("WidgetRouteNewItemEdit_ck1_Tran50", "WidgetRouteNewItemEdit_ck2_Tran50", QSize(60, 28));
+        row("WidgetRouteVolume_ON", "WidgetRouteVolume_OFF", btn);
+        row("WidgetTopButtonEQ_ON", "WidgetTopButtonEQ", QSize(18, 16));
+        row("WidgetTopCurve_ON", "WidgetTopCurve_OFF", QSize(37, 36));
+    }
+
+    // A control that is on differs from its off state by its fill, not only by text.
+    void switchedOnIsSeenAtAGlance()
+    {
+        QFETCH(QString, on);
+        QFETCH(QString, off);
+        QFETCH(QSize, size);
+        const QColor a = meanColour(renderButton(usableSheet(on), size, QString()));
+        const QColor b = meanColour(renderButton(usableSheet(off), size, QString()));
+        const int distance = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+        QVERIFY2(distance >= 30, qPrintable(QString("on %1 / off %2, distance %3")
+                                                .arg(a.name(), b.name()).arg(distance)));
+    }
+
+    // Not a check: a picture of the look beside the test binary, to be looked at.
+    void renderGallery()
+    {
+        QWidget page;
+        page.setObjectName("page");
+        page.setAttribute(Qt::WA_StyledBackground, true);
+        page.setStyleSheet(usableSheet("WidgetMain") + "QWidget#page{background-color:#0C101B;}");
+        auto* grid = new QGridLayout(&page);
+        grid->setSpacing(8);
+        int r = 0, c = 0;
+        auto place = [&](QWidget* w, const QString& sheet, QSize s) {
+            w->setStyleSheet(usableSheet(sheet));
+            w->setFixedSize(s);
+            auto* cell = new QWidget(&page);
+            auto* v = new QVBoxLayout(cell);
+            v->setContentsMargins(0, 0, 0, 0);
+            auto* caption = new QLabel(sheet, cell);
+            caption->setStyleSheet("QLabel{color:#8C95A3;font-size:9px;}");
+            v->addWidget(caption);
+            v->addWidget(w, 0, Qt::AlignLeft);
+            v->addStretch();
+            w->setParent(cell);
+            grid->addWidget(cell, r, c);
+            if (++c == 6) {
+                c = 0;
+                ++r;
+            }
+        };
+        auto button = [&](const QString& sheet, const QString& text, QSize s = QSize(98, 25)) {
+            place(new QPushButton(text), sheet, s);
+        };
+        auto edit = [&](const QString& sheet, const QString& text, QSize s = QSize(70, 22)) {
+            auto* e = new QLineEdit(text);
+            e->setAlignment(Qt::AlignCenter);
+            place(e, sheet, s);
+        };
+        auto label = [&](const QString& sheet, const QString& text, QSize s = QSize(110, 16)) {
+            place(new QLabel(text), sheet, s);
+        };
+        auto slider = [&](const QString& sheet, Qt::Orientation o, QSize s) {
+            auto* sl = new QSlider(o);
+            sl->setRange(0, 100);
+            sl->setValue(60);
+            place(sl, sheet, s);
+        };
+        button("WidgetTitleBtn_ON", " High Input");
+        button("WidgetTitleBtn_OFF", " Low Input");
+        button("WidgetTitleConnect", "Disconnect");
+        button("WidgetTitleDisconnect", "Connect");
+        button("WidgetTitleRoute_ON", "Routing", QSize(66, 22));
+        button("WidgetTitleMenu", " Presets", QSize(100, 25));
+        button("WidgetBottomBtn_ON", "EQ");
+        button("WidgetBottomBtn_OFF", "Delay");
+        button("WidgetChannelButton_ON", "   CH1", QSize(114, 36));
+        button("WidgetChannelButton_OFF", "   CH2", QSize(114, 36));
+        button("WidgetChannelButton_LINK", "   CH3", QSize(114, 36));
+        button("WidgetNQGChBtn_ON", "CH1", QSize(60, 24));
+        button("WidgetNQGChBtn_OFF", "CH2", QSize(60, 24));
+        button("WidgetChannelButtondB_ON", "180°", QSize(32, 22));
+        button("WidgetChannelButtondB_OFF", "0°", QSize(32, 22));
+        button("WidgetDlgButton", "OK", QSize(84, 26));
+        button("WidgetDlgM1_ON", "M1", QSize(48, 36));
+        button("WidgetDlgM1_OFF", "M2", QSize(48, 36));
+        button("WidgetNQGFPass_ON", "BYP", QSize(37, 25));
+        button("WidgetNQGFReset", "RST", QSize(37, 25));
+        button("WidgetTopCurve_OFF", "PEQ", QSize(37, 36));
+        button("WidgetTopButtonEQ", "12", QSize(18, 16));
+        button("WidgetTopButtonEQ_ON", "13", QSize(18, 16));
+        button("WidgetRouteNewItemEdit_ck1", "ON", QSize(60, 28));
+        button("WidgetRouteNewItemEdit_ck2", "", QSize(60, 28));
+        button("WidgetRouteNewItemEdit_ck1_Tran50", "ON", QSize(60, 28));
+        button("WidgetChannelLink_ON", "", QSize(11, 11));
+        button("WidgetChannelMute", "", QSize(11, 11));
+        button("WidgetChannelSwitchSolo_ON", "", QSize(20, 20));
+        button("WidgetChannelSwitchSolo_OFF", "", QSize(20, 20));
+        button("WidgetMainValumeMute", "", QSize(20, 20));
+        button("WidgetMainValumeMute_OFF", "", QSize(20, 20));
+        button("WidgetCarDist_ON", "", QSize(22, 22));
+        button("WidgetDlgBridgeLink_ON", "", QSize(20, 20));
+        button("WidgetDlgBridgeLink_OFF", "", QSize(20, 20));
+        button("WidgetTitleClose", "", QSize(27, 22));
+        button("WidgetPassPushButtonL", "", QSize(20, 20));
+        button("WidgetDlgModeButton", "", QSize(88, 30));
+        auto* disabled = new QPushButton("Disabled");
+        disabled->setEnabled(false);
+        place(disabled, "WidgetDlgButton", QSize(84, 26));
+        edit("WidgetChannelLineEdit", "-3.5", QSize(42, 22));
+        edit("WidgetDlgLineEdit", "1234", QSize(100, 20));
+        edit("WidgetPassEdit", "20000", QSize(34, 18));
+        edit("WidgetDelayEditChannel_Dimout", "0.00");
+        edit("WidgetRouteLineEdit_ON", "100", QSize(77, 32));
+        label("WidgetDlgTextWarn", "Keep the volume to minimum", QSize(170, 16));
+        label("WidgetPassLabelText", "Slope:");
+        label("WidgetDlgTitle", "  Tips");
+        label("WidgetTitleLogo", "", QSize(78, 24));
+        label("WidgetTitleLabel_ON", "", QSize(20, 20));
+        slider("WidgetChannelSlider", Qt::Vertical, QSize(30, 84));
+        slider("WidgetChannelSlider_ON", Qt::Vertical, QSize(30, 84));
+        slider("WidgetPassSlider", Qt::Horizontal, QSize(110, 29));
+        auto* combo = new QComboBox;
+        combo->addItems({" Bluetooth", " USB"});
+        place(combo, "QComboBoxUniversal", QSize(88, 22));
+        auto* lit = new QPushButton("Phase 180°");
+        place(lit, "WidgetDlgButton", QSize(144, 33));
+        lit->setStyleSheet("QPushButton{border-image:url(:/res/img/K64_PC/Polarity_but_click2.png);color:#FFFFFF;font-size:13px;}");
+        auto* car = new QLabel;
+        place(car, "WidgetCarLabelCar", QSize(98, 196));
+        auto* groove = new QSlider(Qt::Horizontal);
+        place(groove, "WidgetPassSlider", QSize(176, 32));
+        groove->setStyleSheet("QSlider::groove{border-image:url(:/res/img/K64_PC/scale.png);}"
+                              "QSlider::handle{image:url(:/res/img/K64_PC/car_slider2.png);}");
+        page.resize(page.sizeHint());
+        const QString out = QCoreApplication::applicationDirPath() + "/style_gallery.png";
+        QVERIFY(page.grab().toImage().save(out));
+        qInfo("gallery: %s", qPrintable(out));
+    }
+};
+
+QTEST_MAIN(TestStyleResources)
+#include "test_styleresources.moc"
