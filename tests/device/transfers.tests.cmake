@@ -1,0 +1,15 @@
+# Mode files, archives, firmware transfers and the boot-loader update.
+set(FILES_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# Generator of the built-in default mode file; its committed output must match.
+add_executable(mkdefaultmode ${CMAKE_SOURCE_DIR}/res/tools/mkdefaultmode.cpp)
+target_link_libraries(mkdefaultmode PRIVATE dsp_device)
+add_test(NAME default_mode_file_up_to_date
+  COMMAND ${CMAKE_COMMAND}
+    -DGENERATOR=$<TARGET_FILE:mkdefaultmode>
+    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/Default_HLPF_data.generated.dat
+    -DCOMMITTED=${CMAKE_SOURCE_DIR}/res/tr/Default_HLPF_data.dat
+    -P ${FILES_TEST_DIR}/compare_default_mode.cmake)
+
+dsp_add_test(test_mode_file SOURCES ${FILES_TEST_DIR}/test_mode_file.cpp LIBS dsp_device dsp_res)
+dsp_add_test(test_firmware_package SOURCES ${FILES_TEST_DIR}/test_firmware_package.cpp LIBS dsp_device)
