@@ -13,3 +13,5 @@ add_test(NAME default_mode_file_up_to_date
 
 dsp_add_test(test_mode_file SOURCES ${FILES_TEST_DIR}/test_mode_file.cpp LIBS dsp_device dsp_res)
 dsp_add_test(test_firmware_package SOURCES ${FILES_TEST_DIR}/test_firmware_package.cpp LIBS dsp_device)
+dsp_add_test(test_mode_transfer SOURCES ${FILES_TEST_DIR}/test_mode_transfer.cpp LIBS dsp_device dsp_res)
+dsp_add_test(test_archive_transfer SOURCES ${FILES_TEST_DIR}/test_archive_transfer.cpp LIBS dsp_device)

@@ -1,0 +1,83 @@
+#include "device/DeviceTransfers.h"
+
+#include "communication/records/ReplyCode.h"
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
+#include "device/ArchiveTransfer.h"
+#include "device/ModuleId.h"
+
+DeviceTransfers::DeviceTransfers(TransferHost *host)
+    : m_host(host), m_modeFile(host), m_firmware(host)
+{
+}
+
+DeviceTransfers::~DeviceTransfers() = default;
+
+bool DeviceTransfers::handleSystemFunction(SystemData *request)
+{
+    switch (request->type) {
+    case SYSTEM_SAVE_MODE_FILE:
+        m_modeFile.saveModeFile(request);
+        return true;
+    case SYSTEM_LOAD_MODE_FILE:
+        m_modeFile.loadModeFile(request->pathText());
+        return true;
+    case SYSTEM_IMPORT_ARCHIVE:
+        m_import = std::make_unique<ArchiveTransfer>(ArchiveTransfer::Import, m_host);
+        m_import->start(request->pathText());
+        return true;
+    case SYSTEM_EXPORT_ARCHIVE:
+        m_export = std::make_unique<ArchiveTransfer>(ArchiveTransfer::Export, m_host);
+        m_export->start(request->pathText());
+        return true;
+    case SYSTEM_FIRMWARE_UPGRADE:
+        m_firmware.requestUpgrade(request->pathText());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DeviceTransfers::handleReply(const RequestData &request, const quint8 *reply, int length)
+{
+    const ReplyCode code = ReplyCodes::classify(reply, length);
+    switch (request.moduleId & 0xFFFF) {
+    case MODULE_MODE_FILE:
+        if (code == REPLY_ACK)
+            m_modeFile.onAcknowledged();
+        return true;
+    case MODULE_FIRMWARE_UPGRADE:
+        m_firmware.onReply(request, reply, length);
+        return true;
+    case MODULE_ALL_FILE:
+        if (m_import && m_import->isActive()) {
+            if (code == REPLY_ACK || code == REPLY_REFUSED)
+                m_import->importStep(code == REPLY_REFUSED);
+        } else if (m_export && m_export->isActive()) {
+            m_export->exportStep(reply, length, code == REPLY_REFUSED);
+        }
+        if (m_import && m_import->isFinished())
+            m_import.reset();
+        if (m_export && m_export->isFinished())
+            m_export.reset();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DeviceTransfers::handleTimeout(const RequestData &request)
+{
+    switch (request.moduleId & 0xFFFF) {
+    case MODULE_FIRMWARE_UPGRADE:
+        m_firmware.onTimeout();
+        break;
+    case MODULE_ALL_FILE:
+        if (m_import && m_import->isActive())
+            m_import->chunkTimedOut();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,137 @@
+#include "device/FirmwareTransfer.h"
+
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/ReplyCode.h"
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemResult.h"
+#include "device/ModuleId.h"
+#include "device/TransferFile.h"
+#include "device/TransferHost.h"
+#include "device/TransferRequest.h"
+
+#include <QDebug>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+const QByteArray kTag("ACTTEST0");
+const int kAnswerAt = 7;   // answer letter; offset and length follow
+const int kAnswerSize = 9; // letter, 32-bit offset, 32-bit length
+
+quint8 byteAt(const quint8 *reply, int length, int at) { return at < length ? reply[at] : 0; }
+}
+
+void FirmwareTransfer::requestUpgrade(const QString &path)
+{
+    if (!m_host->transferConnected())
+        return;
+    m_host->transferHeartbeat(false);
+    m_path = path;
+    m_state = Starting;
+    m_host->transferRequest(TransferRequest::writeU8(MODULE_FIRMWARE_UPGRADE, kStart));
+}
+
+void FirmwareTransfer::startFirmwareUpgrade(const QString &path)
+{
+    qDebug() << "uploadModeFile 开始传输";
+    QByteArray bytes;
+    const bool read = TransferFile::readFile(path, kImageCapacity, &bytes);
+    qDebug() << "dataArray.size() = " << bytes.size();
+    m_image = read ? bytes : QByteArray();
+    if (!read || !m_image.startsWith(kTag)) {
+        m_image.clear();
+        finish(kResultBadFile);
+        return;
+    }
+    m_state = Polling;
+    poll();
+}
+
+void FirmwareTransfer::poll()
+{
+    m_host->transferRequest(TransferRequest::readU8(MODULE_FIRMWARE_UPGRADE, kPoll));
+}
+
+void FirmwareTransfer::finish(int value)
+{
+    m_state = Idle;
+    auto *r = new SystemData;
+    r->type = RESULT_FIRMWARE;
+    r->value = value;
+    m_host->transferResult(r);
+    m_host->transferHeartbeat(true);
+}
+
+void FirmwareTransfer::sendBlock(const quint8 *reply, int length)
+{
+    // Bytes beyond the received length read as zero.
+    quint8 answer[kAnswerAt + kAnswerSize] = {};
+    std::memcpy(answer, reply, size_t(qBound(0, length, int(sizeof answer))));
+    const quint32 offset = qFromLittleEndian<quint32>(answer + kAnswerAt + 1);
+    const quint32 size = qFromLittleEndian<quint32>(answer + kAnswerAt + 5);
+    qDebug() << char(kBlock) << offset << size;
+    // The amplifier chooses offset and length: only a block inside the
+    // image that fits one frame is sent.
+    if (size > quint32(TransferRequest::kFirmwareBlockMax)
+        || quint64(offset) + size > quint64(m_image.size())) {
+        qWarning() << "firmware block request refused: offset" << offset << "length" << size
+                   << "image" << m_image.size();
+        finish(kResultOutOfBounds);
+        return;
+    }
+    m_host->transferRequest(
+        TransferRequest::firmwareBlock(m_image.constData() + offset, int(size)));
+}
+
+void FirmwareTransfer::onReply(const RequestData &request, const quint8 *reply, int length)
+{
+    if (m_state == Idle)
+        return;
+    const ReplyCode code = ReplyCodes::classify(reply, length);
+    const bool isStart = request.command == CMD_WRITE && request.payloadType == PAYLOAD_U8
+                         && request.payload[0] == kStart;
+    const bool isPoll = request.command == CMD_READ && request.payload[0] == kPoll;
+    const bool isBlock = request.payloadType == PAYLOAD_FIRMWARE_BLOCK;
+
+    if (isStart) {
+        if (m_state != Starting)
+            return;
+        if (code == REPLY_ACK)
+            startFirmwareUpgrade(m_path);
+        else if (code == REPLY_REFUSED)
+            finish(kResultRefused);
+        return;
+    }
+    if (m_state != Polling)
+        return;
+    if (code == REPLY_REFUSED) {
+        // A refusal ends the transfer; nothing after it is read as a request.
+        finish(kResultRefused);
+        return;
+    }
+    const quint8 answer = byteAt(reply, length, kAnswerAt);
+    if (isPoll) {
+        if (answer == kBusy) {
+            poll();
+        } else if (answer == kDone) {
+            finish(byteAt(reply, length, kAnswerAt + 1));
+        } else if (answer == kBlock) {
+            qDebug() << "--cmd-1------";
+            sendBlock(reply, length);
+        }
+    } else if (isBlock) {
+        if (code == REPLY_ACK) {
+            poll();
+        } else if (answer == kBlock) {
+            qDebug() << "--cmd-2------";
+            sendBlock(reply, length);
+        }
+    }
+}
+
+void FirmwareTransfer::onTimeout()
+{
+    m_state = Idle;
+}

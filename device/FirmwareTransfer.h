@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TransferHost;
+struct RequestData;
+
+// The device-driven firmware transfer over module 10: after the start
+// command the PC polls, and the amplifier answers each poll by asking for
+// a block of the image, by saying it is busy, or by ending the transfer
+// with a status. The heartbeat stays stopped while it runs.
+class FirmwareTransfer
+{
+public:
+    static constexpr int kImageCapacity = 2500000;
+    static constexpr quint8 kStart = 'U';
+    static constexpr quint8 kPoll = 'V';
+    static constexpr quint8 kBlock = 'V';
+    static constexpr quint8 kDone = 'W';
+    static constexpr quint8 kBusy = 'X';
+
+    // RESULT_FIRMWARE values besides the amplifier's final status byte.
+    static constexpr int kResultBadFile = -1;
+    static constexpr int kResultOutOfBounds = -2;
+    static constexpr int kResultRefused = 1;
+
+    enum State { Idle, Starting, Polling };
+
+    explicit FirmwareTransfer(TransferHost *host) : m_host(host) {}
+
+    // SYSTEM_FIRMWARE_UPGRADE: only while connected.
+    void requestUpgrade(const QString &path);
+    // Loads and checks the image, then polls (on the start's acknowledgement).
+    void startFirmwareUpgrade(const QString &path);
+    // One reply to a module-10 request; request is the request it answers.
+    void onReply(const RequestData &request, const quint8 *reply, int length);
+    // A module-10 request went unanswered: the link is lost.
+    void onTimeout();
+
+    State state() const { return m_state; }
+    int imageSize() const { return m_image.size(); }
+
+private:
+    void poll();
+    void finish(int value);
+    void sendBlock(const quint8 *reply, int length);
+
+    TransferHost *m_host;
+    State m_state = Idle;
+    QString m_path;
+    QByteArray m_image;
+};

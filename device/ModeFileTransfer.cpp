@@ -1,0 +1,144 @@
+#include "device/ModeFileTransfer.h"
+
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemResult.h"
+#include "device/ModeFile.h"
+#include "device/ModuleId.h"
+#include "device/TransferFile.h"
+#include "device/TransferHost.h"
+#include "device/TransferRequest.h"
+
+#include <QDebug>
+
+namespace {
+SystemData *result(int type)
+{
+    auto *r = new SystemData;
+    r->type = type;
+    return r;
+}
+}
+
+bool ModeFileTransfer::saveModeFile(SystemData *request)
+{
+    const QString path = request->pathText();
+    qDebug() << "save path" << path;
+    // The main window builds a full image; anything shorter is padded so
+    // the file always has the mode-file size.
+    const QByteArray image = ModeFile(request->data
+        ? QByteArray(reinterpret_cast<const char *>(request->data), qMax(0, request->dataSize))
+        : QByteArray()).image();
+    const bool ok = request->data && TransferFile::writeFile(path, image);
+    qDebug() << "size" << ModeFile::kSize;
+    request->releaseData();
+    if (!ok) {
+        qWarning() << "save mode file failed" << path;
+        SystemData *r = result(RESULT_MODE_FILE_SAVE_FAILED);
+        r->setPath(path);
+        m_host->transferResult(r);
+    }
+    return ok;
+}
+
+void ModeFileTransfer::loadModeFile(const QString &path)
+{
+    endUpload();
+    if (parseFileData(path))
+        uploadModeFile(path);
+}
+
+bool ModeFileTransfer::parseFileData(const QString &path)
+{
+    qDebug() << "parseFileData" << path;
+    QByteArray bytes;
+    if (!TransferFile::readFile(path, ModeFile::kSize, &bytes))
+        bytes.clear();
+    const ModeFile file(bytes);
+    if (!ModeFile::passesLoadCheck(file.image())) {
+        qDebug() << " USER_CODE != m_USER_CODE-----------------and return---------------";
+        return false;
+    }
+    for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
+        SystemData *r = result(RESULT_CHANNEL_DATA);
+        r->index = quint8(ch);
+        const QByteArray record = file.channelRecord(ch);
+        r->setItem(record.constData(), record.size());
+        m_host->transferResult(r);
+    }
+    for (int i = 0; i < ModeFile::kSourceCount; ++i) {
+        SystemData *r = result(RESULT_SOURCE_VOLUME);
+        r->value = i;
+        r->value2.f = file.sourceVolume(i);
+        m_host->transferResult(r);
+    }
+    for (int i : {0, 2, 3, 4, 5}) {
+        SystemData *r = result(RESULT_SOURCE_SWITCH);
+        r->value = i;
+        r->flag = file.sourceSwitch(i);
+        m_host->transferResult(r);
+    }
+    for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
+        SystemData *r = result(RESULT_CHANNEL_NAME);
+        r->index = quint8(ch);
+        const QByteArray name = file.channelName(ch);
+        r->setItem(name.constData(), name.size());
+        m_host->transferResult(r);
+    }
+    return true;
+}
+
+void ModeFileTransfer::uploadModeFile(const QString &path)
+{
+    if (!m_active) {
+        startUpload(path);
+        return;
+    }
+    if (m_position >= m_size) {
+        endUpload();
+        return;
+    }
+    const int remaining = m_size - m_position;
+    if (remaining > TransferRequest::kModeChunkMax) {
+        qDebug() << "uploadModeFile 传输ing ";
+        m_host->transferRequest(TransferRequest::modeChunk(
+            false, m_buffer.constData() + m_position, TransferRequest::kModeChunkMax));
+        m_position += TransferRequest::kModeChunkMax;
+    } else {
+        qDebug() << "uploadModeFile 传输end";
+        m_host->transferRequest(
+            TransferRequest::modeChunk(true, m_buffer.constData() + m_position, remaining));
+        m_position = m_size;
+        m_host->transferReadBack(false);
+    }
+}
+
+void ModeFileTransfer::onAcknowledged()
+{
+    // A late or repeated acknowledgement must not start a size-0 upload.
+    if (m_active)
+        uploadModeFile(QString());
+}
+
+void ModeFileTransfer::startUpload(const QString &path)
+{
+    qDebug() << "uploadModeFile 开始传输";
+    QByteArray bytes;
+    if (!TransferFile::readFile(path, kUploadCapacity, &bytes)) {
+        qWarning() << "uploadModeFile cannot read" << path;
+        return;
+    }
+    m_buffer = bytes;
+    m_size = bytes.size();
+    m_position = 0;
+    m_active = true;
+    m_host->transferRequest(TransferRequest::writeU32(MODULE_MODE_FILE, quint32(m_size)));
+    qDebug() << "uploadModeFile path = " << path << "size = " << m_size;
+}
+
+void ModeFileTransfer::endUpload()
+{
+    m_active = false;
+    m_buffer.clear();
+    m_size = 0;
+    m_position = 0;
+}

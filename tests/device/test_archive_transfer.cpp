@@ -1,0 +1,350 @@
+// Whole-device archive export and import: chunking, headers, refusals,
+// wrong sizes and time-outs.
+#include "RecordingHost.h"
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemResult.h"
+#include "device/ArchiveChunk.h"
+#include "device/ArchiveTransfer.h"
+#include "device/DeviceTransfers.h"
+#include "device/TransferFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+
+namespace {
+quint16 u16(const quint8 *p) { return qFromLittleEndian<quint16>(p); }
+
+// Archive file whose byte i (after the header) is a pattern of i.
+QByteArray archiveFile(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 128; i < size; ++i)
+        b[i] = char((i * 11 + i / 240) & 0xFF);
+    return b;
+}
+
+// The amplifier's answer to an export read: the header repeated in bytes
+// 7..12 and the data of its mode image from byte 13.
+QByteArray exportReply(const RequestData &read, const QByteArray &archive, int modeOverride = 0)
+{
+    const ArchiveChunk c = ArchiveChunk::fromHeader(reinterpret_cast<const char *>(read.payload));
+    ArchiveChunk r = c;
+    if (modeOverride)
+        r.mode = modeOverride;
+    QByteArray reply(7, '\0');
+    reply += r.header();
+    reply += archive.mid(c.fileOffset(), c.length);
+    return reply;
+}
+
+SystemData *request(int type, const QString &path)
+{
+    auto *d = new SystemData;
+    d->type = type;
+    d->setPath(path);
+    return d;
+}
+}
+
+class TestArchiveTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void chunkHeader();
+    void progressValues_data();
+    void progressValues();
+    void fullExport();
+    void exportIgnoresUnknownMode();
+    void exportFailures_data();
+    void exportFailures();
+    void fullImport();
+    void importRefusesWrongSize_data();
+    void importRefusesWrongSize();
+    void importRefusal_data();
+    void importRefusal();
+    void importChunkTimeout();
+};
+
+void TestArchiveTransfer::chunkHeader()
+{
+    ArchiveChunk c;
+    c.start = 8640;
+    c.length = 156;
+    c.mode = 6;
+    QCOMPARE(c.header(), QByteArray("\xC0\x21\x9C\x5C\x22\x06", 6));
+    const ArchiveChunk back = ArchiveChunk::fromHeader(c.header().constData());
+    QCOMPARE(back.start, 8640);
+    QCOMPARE(back.length, 156);
+    QCOMPARE(back.imageSize, 8796);
+    QCOMPARE(back.mode, 6);
+    QCOMPARE(c.fileOffset(), 44108 + 8640);
+    QCOMPARE(ArchiveChunk::chunksPerImage(), 37);
+    QCOMPARE(ArchiveChunk::lengthAt(8640), 156);
+    QCOMPARE(ArchiveChunk::lengthAt(8400), 240);
+    QCOMPARE(ArchiveChunk::kFileSize, 52904);
+}
+
+void TestArchiveTransfer::progressValues_data()
+{
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("value");
+    QTest::newRow("start") << 0 << 52776 << 0;
+    QTest::newRow("first chunk") << 240 << 52776 << 0;
+    QTest::newRow("half") << 26388 << 52776 << 50;
+    QTest::newRow("almost") << 52775 << 52776 << 99;
+    QTest::newRow("all") << 52776 << 52776 << 100;
+    QTest::newRow("finished") << -1 << -1 << -1;
+    QTest::newRow("failed") << -2 << -2 << -2;
+}
+
+void TestArchiveTransfer::progressValues()
+{
+    QFETCH(int, done);
+    QFETCH(int, total);
+    QFETCH(int, value);
+    QCOMPARE(ArchiveTransfer::progressValue(done, total), value);
+}
+
+void TestArchiveTransfer::fullExport()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("all.bin");
+    const QByteArray archive = archiveFile(52904);
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(request(SYSTEM_EXPORT_ARCHIVE, path));
+    QVERIFY(transfers.handleSystemFunction(req.get()));
+
+    int reads = 0;
+    QList<int> lengths;
+    while (!host.requests.empty()) {
+        QCOMPARE(int(host.requests.size()), 1);
+        std::unique_ptr<RequestData> r = host.take();
+        QCOMPARE(r->moduleId, 44);
+        QCOMPARE(int(r->command), int(CMD_READ));
+        QCOMPARE(r->payloadType, int(PAYLOAD_ARCHIVE_READ));
+        QCOMPARE(u16(r->payload + 3), quint16(8796));
+        lengths << r->payload[2];
+        ++reads;
+        const QByteArray reply = exportReply(*r, archive);
+        QVERIFY(transfers.handleReply(*r, RecordingHost::bytes(reply), reply.size()));
+    }
+    QCOMPARE(reads, 222);
+    QCOMPARE(lengths.count(240), 216);
+    QCOMPARE(lengths.count(156), 6);
+    const QList<int> progress = host.resultValues(RESULT_EXPORT_PROGRESS);
+    QCOMPARE(progress.first(), 0);
+    QCOMPARE(progress.last(), -1);
+    QCOMPARE(progress.size(), 222 + 1);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    QCOMPARE(written.size(), 52904);
+    QCOMPARE(written.left(128), QByteArray(128, '\0'));
+    QCOMPARE(written.mid(128), archive.mid(128));
+    QVERIFY(!transfers.exportTransfer()); // freed when finished
+}
+
+void TestArchiveTransfer::exportIgnoresUnknownMode()
+{
+    RecordingHost host;
+    ArchiveTransfer t(ArchiveTransfer::Export, &host);
+    t.start(QStringLiteral("unused"));
+    std::unique_ptr<RequestData> r = host.take();
+    host.clear();
+    const QByteArray reply = exportReply(*r, archiveFile(52904), 7);
+    t.exportStep(RecordingHost::bytes(reply), reply.size(), false);
+    QVERIFY(host.requests.empty());
+    QVERIFY(host.results.empty());
+    QVERIFY(t.isActive());
+    QCOMPARE(t.done(), 0);
+}
+
+void TestArchiveTransfer::exportFailures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("ack only") << "ack";
+    QTest::newRow("zero length") << "zero";
+    QTest::newRow("data cut short") << "short";
+    QTest::newRow("file not writable") << "file";
+}
+
+void TestArchiveTransfer::exportFailures()
+{
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const QString path = failure == "file" ? dir.filePath("no/such/dir/all.bin") : dir.filePath("a.bin");
+    const QByteArray archive = archiveFile(52904);
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(request(SYSTEM_EXPORT_ARCHIVE, path));
+    transfers.handleSystemFunction(req.get());
+    if (failure == "file")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("writeFile"));
+    while (!host.requests.empty()) {
+        std::unique_ptr<RequestData> r = host.take();
+        QByteArray reply = exportReply(*r, archive);
+        if (failure == "refused")
+            reply = RecordingHost::refused();
+        else if (failure == "ack")
+            reply = RecordingHost::ack();
+        else if (failure == "zero")
+            reply[9] = 0;
+        else if (failure == "short")
+            reply.chop(1);
+        transfers.handleReply(*r, RecordingHost::bytes(reply), reply.size());
+    }
+    QCOMPARE(host.resultValues(RESULT_EXPORT_PROGRESS).last(), -2);
+    QVERIFY(!host.resultValues(RESULT_EXPORT_PROGRESS).contains(-1));
+    if (failure != "file")
+        QVERIFY(!QFile::exists(path));
+}
+
+void TestArchiveTransfer::fullImport()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.bin");
+    const QByteArray archive = archiveFile(52904);
+    QVERIFY(TransferFile::writeFile(path, archive));
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
+    transfers.handleSystemFunction(req.get());
+
+    std::unique_ptr<RequestData> mute = host.take();
+    QCOMPARE(mute->moduleId, 13);
+    QCOMPARE(int(mute->command), int(CMD_WRITE));
+    QCOMPARE(int(mute->payload[0]), 1);
+
+    QByteArray sent(52904, '\0');
+    int writes = 0;
+    ArchiveChunk lastChunk;
+    while (!host.requests.empty()) {
+        std::unique_ptr<RequestData> r = host.take();
+        if (r->moduleId == 13) {
+            QCOMPARE(int(r->payload[0]), 0); // unmute after the last acknowledgement
+            QVERIFY(host.requests.empty());
+            break;
+        }
+        QCOMPARE(r->moduleId, 44);
+        QCOMPARE(r->payloadType, int(PAYLOAD_ARCHIVE_WRITE));
+        const ArchiveChunk c = ArchiveChunk::fromHeader(reinterpret_cast<const char *>(r->payload));
+        QVERIFY(c.length > 0 && c.length <= 240);
+        QCOMPARE(c.imageSize, 8796);
+        std::memcpy(sent.data() + c.fileOffset(), r->payload + 6, size_t(c.length));
+        lastChunk = c;
+        ++writes;
+        transfers.handleReply(*r, RecordingHost::bytes(RecordingHost::ack()), 2);
+    }
+    QCOMPARE(writes, 222);
+    QCOMPARE(lastChunk.mode, 6);
+    QCOMPARE(lastChunk.start, 8640);
+    QCOMPARE(lastChunk.length, 156);
+    QCOMPARE(sent.mid(128), archive.mid(128));
+    const QList<int> progress = host.resultValues(RESULT_IMPORT_PROGRESS);
+    QCOMPARE(progress.first(), 0);
+    QVERIFY(progress.contains(100));
+    QCOMPARE(progress.last(), -1);
+    QCOMPARE(host.readBacks, std::vector<bool>{true});
+    QVERIFY(!transfers.importTransfer());
+}
+
+void TestArchiveTransfer::importRefusesWrongSize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("missing") << -1;
+    QTest::newRow("empty") << 0;
+    QTest::newRow("header only") << 128;
+    QTest::newRow("1000 data bytes") << 1128;
+    QTest::newRow("one short") << 52903;
+    QTest::newRow("one long") << 52905;
+}
+
+void TestArchiveTransfer::importRefusesWrongSize()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.bin");
+    if (size >= 0)
+        QVERIFY(TransferFile::writeFile(path, archiveFile(size)));
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("importAllFile refused"));
+    transfers.handleSystemFunction(req.get());
+    QVERIFY(host.requests.empty()); // not even the mute
+    QCOMPARE(host.resultValues(RESULT_IMPORT_PROGRESS), QList<int>{-2});
+}
+
+void TestArchiveTransfer::importRefusal_data()
+{
+    QTest::addColumn<int>("refuseAt"); // write number that is refused
+    QTest::newRow("first") << 1;
+    QTest::newRow("middle") << 100;
+    QTest::newRow("last") << 222;
+}
+
+void TestArchiveTransfer::importRefusal()
+{
+    QFETCH(int, refuseAt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.bin");
+    QVERIFY(TransferFile::writeFile(path, archiveFile(52904)));
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
+    transfers.handleSystemFunction(req.get());
+    host.take(); // mute
+    int writes = 0;
+    while (!host.requests.empty()) {
+        std::unique_ptr<RequestData> r = host.take();
+        if (r->moduleId != 44)
+            break;
+        ++writes;
+        const QByteArray reply = writes == refuseAt ? RecordingHost::refused() : RecordingHost::ack();
+        transfers.handleReply(*r, RecordingHost::bytes(reply), reply.size());
+        if (writes == refuseAt)
+            break;
+    }
+    QCOMPARE(writes, refuseAt);
+    QCOMPARE(int(host.requests.size()), 1);
+    QCOMPARE(host.last().moduleId, 13);
+    QCOMPARE(int(host.last().payload[0]), 0);
+    QCOMPARE(host.resultValues(RESULT_IMPORT_PROGRESS).last(), -2);
+    QVERIFY(!host.resultValues(RESULT_IMPORT_PROGRESS).contains(-1));
+    QVERIFY(host.readBacks.empty());
+}
+
+void TestArchiveTransfer::importChunkTimeout()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.bin");
+    QVERIFY(TransferFile::writeFile(path, archiveFile(52904)));
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
+    transfers.handleSystemFunction(req.get());
+    host.take(); // mute
+    std::unique_ptr<RequestData> chunk = host.take();
+    transfers.handleReply(*chunk, RecordingHost::bytes(RecordingHost::ack()), 2);
+    chunk = host.take();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("timed out"));
+    transfers.handleTimeout(*chunk);
+    QCOMPARE(int(host.requests.size()), 1);
+    QCOMPARE(host.last().moduleId, 13);
+    QCOMPARE(int(host.last().payload[0]), 0);
+    QCOMPARE(host.resultValues(RESULT_IMPORT_PROGRESS).last(), -2);
+    // A late acknowledgement after the failure sends nothing more.
+    host.clear();
+    transfers.handleReply(*chunk, RecordingHost::bytes(RecordingHost::ack()), 2);
+    QVERIFY(host.requests.empty());
+}
+
+QTEST_GUILESS_MAIN(TestArchiveTransfer)
+#include "test_archive_transfer.moc"

@@ -1,0 +1,262 @@
+// Mode file save, parse into results and upload through module 5.
+#include "RecordingHost.h"
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemResult.h"
+#include "device/DeviceTransfers.h"
+#include "device/ModeFile.h"
+#include "device/TransferFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray patterned(int size)
+{
+    ModeFile f;
+    QByteArray b = f.image().left(5);
+    for (int i = 5; i < size; ++i)
+        b.append(char((i * 3 + 1) & 0xFF));
+    return b.left(size);
+}
+
+SystemData *loadRequest(const QString &path)
+{
+    auto *d = new SystemData;
+    d->type = SYSTEM_LOAD_MODE_FILE;
+    d->setPath(path);
+    return d;
+}
+
+// Answers every request with an acknowledgement; returns the chunks sent.
+std::vector<std::unique_ptr<RequestData>> ackAll(RecordingHost &host, DeviceTransfers &transfers)
+{
+    std::vector<std::unique_ptr<RequestData>> sent;
+    while (!host.requests.empty()) {
+        std::unique_ptr<RequestData> r = host.take();
+        transfers.handleReply(*r, RecordingHost::bytes(RecordingHost::ack()), 2);
+        sent.push_back(std::move(r));
+    }
+    return sent;
+}
+}
+
+class TestModeTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadEmitsResultsInOrder();
+    void uploadChunks_data();
+    void uploadChunks();
+    void badFilesSendNothing_data();
+    void badFilesSendNothing();
+    void strayAcknowledgementIgnored();
+    void newLoadRestartsUpload();
+    void saveWritesImage();
+    void failedSaveIsReported();
+};
+
+void TestModeTransfer::loadEmitsResultsInOrder()
+{
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(loadRequest(":/res/tr/Default_HLPF_data.dat"));
+    QVERIFY(transfers.handleSystemFunction(req.get()));
+    const QByteArray file = [] {
+        QFile f(":/res/tr/Default_HLPF_data.dat");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QCOMPARE(int(host.results.size()), 27);
+    for (int ch = 1; ch <= 8; ++ch) {
+        const SystemData &r = *host.results[size_t(ch - 1)];
+        QCOMPARE(r.type, int(RESULT_CHANNEL_DATA));
+        QCOMPARE(int(r.index), ch);
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(r.item), r.itemSize), file.mid(235 + 216 * (ch - 1), 216));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const SystemData &r = *host.results[size_t(8 + i)];
+        QCOMPARE(r.type, int(RESULT_SOURCE_VOLUME));
+        QCOMPARE(r.value, i);
+        QCOMPARE(r.value2.f, 0.0f);
+    }
+    const int switches[5] = {0, 2, 3, 4, 5};
+    for (int k = 0; k < 5; ++k) {
+        const SystemData &r = *host.results[size_t(14 + k)];
+        QCOMPARE(r.type, int(RESULT_SOURCE_SWITCH));
+        QCOMPARE(r.value, switches[k]);
+        QCOMPARE(int(r.flag), switches[k] == 2 ? 1 : 0);
+    }
+    for (int ch = 1; ch <= 8; ++ch) {
+        const SystemData &r = *host.results[size_t(18 + ch)];
+        QCOMPARE(r.type, int(RESULT_CHANNEL_NAME));
+        QCOMPARE(int(r.index), ch);
+        QCOMPARE(r.itemSize, 20);
+    }
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(host.results[19]->item)), QByteArray("Front L High"));
+    // The upload starts with the size.
+    QCOMPARE(int(host.requests.size()), 1);
+    QCOMPARE(host.last().moduleId, 5);
+    QCOMPARE(host.last().payloadType, int(PAYLOAD_U32));
+    QCOMPARE(int(host.last().command), int(CMD_WRITE));
+    QCOMPARE(qFromLittleEndian<quint32>(host.last().payload), 2397u);
+}
+
+void TestModeTransfer::uploadChunks_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("fullChunks");
+    QTest::addColumn<int>("lastChunk");
+    QTest::newRow("2397") << 2397 << 18 << 93;
+    QTest::newRow("2309") << 2309 << 18 << 5;
+    QTest::newRow("2304") << 2304 << 17 << 128;
+    QTest::newRow("129") << 129 << 1 << 1;
+    QTest::newRow("100") << 100 << 0 << 100;
+}
+
+void TestModeTransfer::uploadChunks()
+{
+    QFETCH(int, size);
+    QFETCH(int, fullChunks);
+    QFETCH(int, lastChunk);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.dat");
+    const QByteArray bytes = patterned(size);
+    QVERIFY(TransferFile::writeFile(path, bytes));
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(loadRequest(path));
+    transfers.handleSystemFunction(req.get());
+    QCOMPARE(int(host.results.size()), 27); // short files are applied with zeros
+    std::vector<std::unique_ptr<RequestData>> sent = ackAll(host, transfers);
+
+    QCOMPARE(int(sent.size()), 1 + fullChunks + 1);
+    QCOMPARE(qFromLittleEndian<quint32>(sent[0]->payload), quint32(size));
+    QByteArray uploaded;
+    for (size_t i = 1; i < sent.size(); ++i) {
+        const RequestData &c = *sent[i];
+        QCOMPARE(c.moduleId, 5);
+        QCOMPARE(c.payloadType, int(PAYLOAD_MODE_CHUNK));
+        const bool last = i == sent.size() - 1;
+        QCOMPARE(int(c.payload[0]), last ? 1 : 0);
+        QCOMPARE(c.blockLength, last ? lastChunk : 128);
+        uploaded.append(reinterpret_cast<const char *>(c.payload + 1), c.blockLength);
+    }
+    QCOMPARE(uploaded, bytes);
+    QCOMPARE(host.readBacks, std::vector<bool>{false});
+    QVERIFY(!transfers.modeFile().uploadActive());
+}
+
+void TestModeTransfer::badFilesSendNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("short") << QByteArray("DSP") << true;
+    QTest::newRow("long") << patterned(2398) << true;
+    QByteArray wrong = patterned(2397);
+    wrong[1] = 'x';
+    QTest::newRow("wrong signature") << wrong << true;
+}
+
+void TestModeTransfer::badFilesSendNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.dat");
+    if (exists)
+        QVERIFY(TransferFile::writeFile(path, content));
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(loadRequest(path));
+    transfers.handleSystemFunction(req.get());
+    QVERIFY(host.results.empty());
+    QVERIFY(host.requests.empty());
+    QVERIFY(!transfers.modeFile().uploadActive());
+}
+
+void TestModeTransfer::strayAcknowledgementIgnored()
+{
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    RequestData ack;
+    ack.moduleId = 5;
+    QVERIFY(transfers.handleReply(ack, RecordingHost::bytes(RecordingHost::ack()), 2));
+    QVERIFY(host.requests.empty());
+
+    // After a whole upload a late acknowledgement sends nothing either.
+    std::unique_ptr<SystemData> req(loadRequest(":/res/tr/Default_HLPF_data.dat"));
+    transfers.handleSystemFunction(req.get());
+    ackAll(host, transfers);
+    host.clear();
+    transfers.handleReply(ack, RecordingHost::bytes(RecordingHost::ack()), 2);
+    QVERIFY(host.requests.empty());
+    QVERIFY(host.readBacks.empty());
+}
+
+void TestModeTransfer::newLoadRestartsUpload()
+{
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(loadRequest(":/res/tr/Default_HLPF_data.dat"));
+    transfers.handleSystemFunction(req.get());
+    // A refusal leaves the upload where it stopped.
+    std::unique_ptr<RequestData> size = host.take();
+    transfers.handleReply(*size, RecordingHost::bytes(RecordingHost::ack()), 2);
+    std::unique_ptr<RequestData> chunk = host.take();
+    transfers.handleReply(*chunk, RecordingHost::bytes(RecordingHost::refused()), 2);
+    QVERIFY(host.requests.empty());
+    QCOMPARE(transfers.modeFile().uploadPosition(), 128);
+    host.clear();
+    std::unique_ptr<SystemData> again(loadRequest(":/res/tr/Default_HLPF_data.dat"));
+    transfers.handleSystemFunction(again.get());
+    QCOMPARE(host.last().payloadType, int(PAYLOAD_U32));
+    QCOMPARE(transfers.modeFile().uploadPosition(), 0);
+    QCOMPARE(int(ackAll(host, transfers).size()), 1 + 19);
+}
+
+void TestModeTransfer::saveWritesImage()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.dat");
+    ModeFile image;
+    image.setChannelName(3, "Mid");
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    auto *req = new SystemData;
+    req->type = SYSTEM_SAVE_MODE_FILE;
+    req->setPath(path);
+    req->setData(image.image().constData(), image.image().size());
+    QVERIFY(transfers.handleSystemFunction(req));
+    QVERIFY(!req->data); // freed once written
+    delete req;
+    QVERIFY(host.results.empty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), image.image());
+}
+
+void TestModeTransfer::failedSaveIsReported()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/s.dat");
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    SystemData req;
+    req.type = SYSTEM_SAVE_MODE_FILE;
+    req.setPath(path);
+    req.setData(ModeFile().image().constData(), ModeFile::kSize);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("writeFile"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("save mode file failed"));
+    transfers.handleSystemFunction(&req);
+    QCOMPARE(int(host.results.size()), 1);
+    QCOMPARE(host.results[0]->type, int(RESULT_MODE_FILE_SAVE_FAILED));
+    QCOMPARE(host.results[0]->pathText(), path);
+}
+
+QTEST_GUILESS_MAIN(TestModeTransfer)
+#include "test_mode_transfer.moc"
