@@ -1,0 +1,223 @@
+// Device-driven firmware transfer: the poll loop and its bounds checks.
+#include "FirmwareFiles.h"
+#include "RecordingHost.h"
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemResult.h"
+#include "device/DeviceTransfers.h"
+#include "device/TransferFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// The amplifier's answer to a poll: letter at byte 7, then its fields.
+QByteArray answer(char letter, quint32 offset = 0, quint32 length = 0)
+{
+    QByteArray r(7, '\0');
+    r.append(letter);
+    r.append(FirmwareFiles::u32(offset));
+    r.append(FirmwareFiles::u32(length));
+    return r;
+}
+QByteArray done(quint8 status)
+{
+    QByteArray r(7, '\0');
+    r.append('W');
+    r.append(char(status));
+    return r;
+}
+}
+
+class TestFirmwareTransfer : public QObject
+{
+    Q_OBJECT
+private:
+    // Starts a transfer of image and answers the start with an acknowledgement.
+    void start(RecordingHost &host, DeviceTransfers &t, const QByteArray &image)
+    {
+        QVERIFY(TransferFile::writeFile(m_dir.filePath("fw.bin"), image));
+        SystemData req;
+        req.type = SYSTEM_FIRMWARE_UPGRADE;
+        req.setPath(m_dir.filePath("fw.bin"));
+        QVERIFY(t.handleSystemFunction(&req));
+        QCOMPARE(int(host.requests.size()), 1);
+        answerLast(host, t, RecordingHost::ack());
+    }
+    std::unique_ptr<RequestData> answerLast(RecordingHost &host, DeviceTransfers &t, const QByteArray &reply)
+    {
+        std::unique_ptr<RequestData> r = host.take();
+        t.handleReply(*r, RecordingHost::bytes(reply), reply.size());
+        return r;
+    }
+    static bool isPoll(const RequestData &r)
+    {
+        return r.moduleId == 10 && r.command == CMD_READ && r.payloadType == PAYLOAD_U8 && r.payload[0] == 'V';
+    }
+    QTemporaryDir m_dir;
+
+private slots:
+    void notConnectedSendsNothing();
+    void pollLoop();
+    void badImage_data();
+    void badImage();
+    void blockBounds_data();
+    void blockBounds();
+    void refusalStops_data();
+    void refusalStops();
+    void blockAnsweredWithNextRequest();
+};
+
+void TestFirmwareTransfer::notConnectedSendsNothing()
+{
+    RecordingHost host;
+    host.connected = false;
+    DeviceTransfers t(&host);
+    SystemData req;
+    req.type = SYSTEM_FIRMWARE_UPGRADE;
+    req.setPath("whatever");
+    QVERIFY(t.handleSystemFunction(&req));
+    QVERIFY(host.requests.empty());
+    QVERIFY(host.results.empty());
+    QVERIFY(host.heartbeat.empty());
+}
+
+void TestFirmwareTransfer::pollLoop()
+{
+    const QByteArray image = FirmwareFiles::actImage(1000);
+    RecordingHost host;
+    DeviceTransfers t(&host);
+    QVERIFY(TransferFile::writeFile(m_dir.filePath("fw.bin"), image));
+    SystemData req;
+    req.type = SYSTEM_FIRMWARE_UPGRADE;
+    req.setPath(m_dir.filePath("fw.bin"));
+    t.handleSystemFunction(&req);
+    QCOMPARE(host.heartbeat, std::vector<bool>{false});
+    QCOMPARE(host.last().moduleId, 10);
+    QCOMPARE(int(host.last().command), int(CMD_WRITE));
+    QCOMPARE(int(host.last().payload[0]), int('U'));
+    answerLast(host, t, RecordingHost::ack());
+    QVERIFY(isPoll(host.last()));
+
+    for (int i = 0; i < 3; ++i) { // busy: poll again
+        answerLast(host, t, answer('X'));
+        QCOMPARE(int(host.requests.size()), 1);
+        QVERIFY(isPoll(host.last()));
+    }
+    answerLast(host, t, answer('V', 0, 200));
+    RequestData &block = host.last();
+    QCOMPARE(block.payloadType, int(PAYLOAD_FIRMWARE_BLOCK));
+    QCOMPARE(int(block.command), int(CMD_WRITE));
+    QCOMPARE(block.firmwareLength, 201);
+    QCOMPARE(int(block.payload[0]), int('V'));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(block.payload + 1), 200), image.left(200));
+    answerLast(host, t, RecordingHost::ack());
+    QVERIFY(isPoll(host.last()));
+    answerLast(host, t, answer('V', 753, 247)); // the last bytes, a full frame
+    QCOMPARE(host.last().firmwareLength, 248);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(host.last().payload + 1), 247), image.mid(753));
+    answerLast(host, t, RecordingHost::ack());
+    answerLast(host, t, done(0x42));
+    QVERIFY(host.requests.empty());
+    QCOMPARE(host.resultValues(RESULT_FIRMWARE), QList<int>{0x42});
+    QCOMPARE(host.heartbeat, (std::vector<bool>{false, true}));
+    QCOMPARE(t.firmware().state(), FirmwareTransfer::Idle);
+}
+
+void TestFirmwareTransfer::badImage_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QByteArray tag = FirmwareFiles::actImage(100);
+    tag[7] = '1';
+    QTest::newRow("eighth byte") << tag;
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("too large") << FirmwareFiles::actImage(2500001);
+}
+
+void TestFirmwareTransfer::badImage()
+{
+    QFETCH(QByteArray, image);
+    RecordingHost host;
+    DeviceTransfers t(&host);
+    start(host, t, image);
+    QVERIFY(host.requests.empty());
+    QCOMPARE(host.resultValues(RESULT_FIRMWARE), QList<int>{-1});
+    QCOMPARE(host.heartbeat, (std::vector<bool>{false, true}));
+}
+
+void TestFirmwareTransfer::blockBounds_data()
+{
+    QTest::addColumn<quint32>("offset");
+    QTest::addColumn<quint32>("length");
+    QTest::newRow("past end") << 900u << 101u;
+    QTest::newRow("offset outside") << 1000u << 1u;
+    QTest::newRow("wraps") << 0xFFFFFFF0u << 0x20u;
+    QTest::newRow("longer than a frame") << 0u << 248u;
+}
+
+void TestFirmwareTransfer::blockBounds()
+{
+    QFETCH(quint32, offset);
+    QFETCH(quint32, length);
+    RecordingHost host;
+    DeviceTransfers t(&host);
+    start(host, t, FirmwareFiles::actImage(1000));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("firmware block request refused"));
+    std::unique_ptr<RequestData> poll = answerLast(host, t, answer('V', offset, length));
+    QVERIFY(host.requests.empty());
+    QCOMPARE(host.resultValues(RESULT_FIRMWARE), QList<int>{-2});
+    QCOMPARE(host.heartbeat.back(), true);
+    // After the refusal the transfer has stopped: further answers send nothing.
+    t.handleReply(*poll, RecordingHost::bytes(answer('V', 0, 10)), 16);
+    QVERIFY(host.requests.empty());
+}
+
+void TestFirmwareTransfer::refusalStops_data()
+{
+    QTest::addColumn<int>("step"); // 0 start, 1 poll, 2 block
+    QTest::newRow("start") << 0;
+    QTest::newRow("poll") << 1;
+    QTest::newRow("block") << 2;
+}
+
+void TestFirmwareTransfer::refusalStops()
+{
+    QFETCH(int, step);
+    RecordingHost host;
+    DeviceTransfers t(&host);
+    QVERIFY(TransferFile::writeFile(m_dir.filePath("fw.bin"), FirmwareFiles::actImage(1000)));
+    SystemData req;
+    req.type = SYSTEM_FIRMWARE_UPGRADE;
+    req.setPath(m_dir.filePath("fw.bin"));
+    t.handleSystemFunction(&req);
+    if (step >= 1)
+        answerLast(host, t, RecordingHost::ack());
+    if (step >= 2)
+        answerLast(host, t, answer('V', 0, 10));
+    // A refusal that also looks like a block request must not send a block.
+    QByteArray refusal = answer('V', 0, 10);
+    refusal[0] = char(0xEE);
+    refusal[1] = 0x55;
+    std::unique_ptr<RequestData> last = answerLast(host, t, refusal);
+    QVERIFY(host.requests.empty());
+    QCOMPARE(host.resultValues(RESULT_FIRMWARE), QList<int>{1});
+    QCOMPARE(host.heartbeat.back(), true);
+    t.handleReply(*last, RecordingHost::bytes(answer('X')), 8);
+    QVERIFY(host.requests.empty());
+}
+
+void TestFirmwareTransfer::blockAnsweredWithNextRequest()
+{
+    const QByteArray image = FirmwareFiles::actImage(600);
+    RecordingHost host;
+    DeviceTransfers t(&host);
+    start(host, t, image);
+    answerLast(host, t, answer('V', 0, 100));
+    answerLast(host, t, answer('V', 100, 50)); // the amplifier asks again at once
+    QCOMPARE(host.last().payloadType, int(PAYLOAD_FIRMWARE_BLOCK));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(host.last().payload + 1), 50), image.mid(100, 50));
+}
+
+QTEST_GUILESS_MAIN(TestFirmwareTransfer)
+#include "test_firmware_transfer.moc"
