@@ -53,6 +53,18 @@ SystemData *request(int type, const QString &path)
 class TestArchiveTransfer : public QObject
 {
     Q_OBJECT
+    // Asks for the import of an archive file of size bytes (none: -1).
+    void startImport(DeviceTransfers &transfers, int size)
+    {
+        const QString path = m_dir.filePath("in.bin");
+        QFile::remove(path);
+        if (size >= 0)
+            QVERIFY(TransferFile::writeFile(path, archiveFile(size)));
+        std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
+        transfers.handleSystemFunction(req.get());
+    }
+    QTemporaryDir m_dir;
+
 private slots:
     void chunkHeader();
     void progressValues_data();
@@ -208,14 +220,10 @@ void TestArchiveTransfer::exportFailures()
 
 void TestArchiveTransfer::fullImport()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("in.bin");
     const QByteArray archive = archiveFile(52904);
-    QVERIFY(TransferFile::writeFile(path, archive));
     RecordingHost host;
     DeviceTransfers transfers(&host);
-    std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
-    transfers.handleSystemFunction(req.get());
+    startImport(transfers, 52904);
 
     std::unique_ptr<RequestData> mute = host.take();
     QCOMPARE(mute->moduleId, 13);
@@ -269,15 +277,10 @@ void TestArchiveTransfer::importRefusesWrongSize_data()
 void TestArchiveTransfer::importRefusesWrongSize()
 {
     QFETCH(int, size);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("in.bin");
-    if (size >= 0)
-        QVERIFY(TransferFile::writeFile(path, archiveFile(size)));
     RecordingHost host;
     DeviceTransfers transfers(&host);
-    std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("importAllFile refused"));
-    transfers.handleSystemFunction(req.get());
+    startImport(transfers, size);
     QVERIFY(host.requests.empty()); // not even the mute
     QCOMPARE(host.resultValues(RESULT_IMPORT_PROGRESS), QList<int>{-2});
 }
@@ -293,13 +296,9 @@ void TestArchiveTransfer::importRefusal_data()
 void TestArchiveTransfer::importRefusal()
 {
     QFETCH(int, refuseAt);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("in.bin");
-    QVERIFY(TransferFile::writeFile(path, archiveFile(52904)));
     RecordingHost host;
     DeviceTransfers transfers(&host);
-    std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
-    transfers.handleSystemFunction(req.get());
+    startImport(transfers, 52904);
     host.take(); // mute
     int writes = 0;
     while (!host.requests.empty()) {
@@ -323,13 +322,9 @@ void TestArchiveTransfer::importRefusal()
 
 void TestArchiveTransfer::importChunkTimeout()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("in.bin");
-    QVERIFY(TransferFile::writeFile(path, archiveFile(52904)));
     RecordingHost host;
     DeviceTransfers transfers(&host);
-    std::unique_ptr<SystemData> req(request(SYSTEM_IMPORT_ARCHIVE, path));
-    transfers.handleSystemFunction(req.get());
+    startImport(transfers, 52904);
     host.take(); // mute
     std::unique_ptr<RequestData> chunk = host.take();
     transfers.handleReply(*chunk, RecordingHost::bytes(RecordingHost::ack()), 2);
