@@ -3,6 +3,9 @@
 // a page names is in the bundle. Also renders a gallery of the look.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QMenu>
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
@@ -512,6 +515,106 @@ private slots:
         page.resize(page.sizeHint());
         const QString out = QCoreApplication::applicationDirPath() + "/style_gallery.png";
         QVERIFY(page.grab().toImage().save(out));
+        qInfo("gallery: %s", qPrintable(out));
+    }
+
+    // Not a check: a dialog, a menu and every picture of the bundle, to be looked at.
+    void renderDialogAndPictures()
+    {
+        QWidget sheet;
+        sheet.setObjectName("sheet");
+        sheet.setAttribute(Qt::WA_StyledBackground, true);
+        sheet.setStyleSheet("QWidget#sheet{background-color:#0C101B;}");
+        sheet.resize(1000, 900);
+
+        // A message dialog as the dialogs build it: frame, title, message, two buttons.
+        auto* dialog = new QDialog(&sheet, Qt::Widget);
+        dialog->setStyleSheet(usableSheet("WidgetDlgMain"));
+        dialog->setGeometry(10, 10, 315, 194);
+        auto* title = new QLabel("  Tips", dialog);
+        title->setStyleSheet(usableSheet("WidgetDlgResetLabel"));
+        title->setGeometry(1, 1, 313, 37);
+        auto* close = new QPushButton(dialog);
+        close->setStyleSheet(usableSheet("WidgetDlgClose"));
+        close->setGeometry(315 - 48, 9, 22, 22);
+        auto* message = new QLabel("Reset all or current EQ", dialog);
+        message->setAlignment(Qt::AlignCenter);
+        message->setStyleSheet(usableSheet("WidgetDlgResetLabel"));
+        message->setGeometry(0, 90, 315, 15);
+        const QStringList texts = {"All", "Current", "Cancel"};
+        for (int i = 0; i < 3; ++i) {
+            auto* b = new QPushButton(texts[i], dialog);
+            b->setStyleSheet(usableSheet("WidgetDlgButton"));
+            b->setGeometry(28 + 87 * i, 130, 84, 26);
+        }
+        // Controls without a sheet of their own take the dialog's defaults.
+        auto* karaoke = new QDialog(&sheet, Qt::Widget);
+        karaoke->setStyleSheet(usableSheet("WidgetDlgMain"));
+        karaoke->setGeometry(340, 10, 300, 194);
+        auto* spin = new QDoubleSpinBox(karaoke);
+        spin->setGeometry(20, 50, 90, 24);
+        spin->setValue(12.5);
+        auto* plain = new QPushButton("Echo", karaoke);
+        plain->setGeometry(130, 50, 70, 26);
+        auto* kslider = new QSlider(Qt::Horizontal, karaoke);
+        kslider->setRange(0, 10);
+        kslider->setValue(4);
+        kslider->setGeometry(20, 100, 180, 24);
+        auto* klabel = new QLabel("Reverb level", karaoke);
+        klabel->setGeometry(20, 140, 120, 16);
+        // Embedded rather than as windows, so that one grab shows them.
+        for (QDialog* d : {dialog, karaoke}) {
+            d->setWindowFlags(Qt::Widget);
+            d->setVisible(true);
+        }
+
+        // The title bar's menu.
+        auto* menuButton = new QPushButton(" Options", &sheet);
+        menuButton->setStyleSheet(usableSheet("WidgetTitleMenu"));
+        menuButton->setGeometry(660, 10, 87, 25);
+        QMenu menu;
+        menu.setStyleSheet(usableSheet("WidgetTitleMenu"));
+        menu.addAction("Bluetooth PIN");
+        menu.addAction("Factory reset");
+        menu.addSeparator();
+        menu.addMenu("Language")->addAction("English");
+        menu.adjustSize();
+        auto* menuPicture = new QLabel(&sheet);
+        menuPicture->setPixmap(menu.grab());
+        menuPicture->setGeometry(660, 40, menu.width(), menu.height());
+
+        // Every picture at its own size, scaled down when wider than a column.
+        QDirIterator it(":/res/img/K64_PC", {"*.png"}, QDir::Files);
+        QStringList pictures;
+        while (it.hasNext())
+            pictures << it.next();
+        pictures.sort();
+        int x = 10, y = 230, rowHeight = 0;
+        for (const QString& path : qAsConst(pictures)) {
+            QPixmap pix(path);
+            QVERIFY2(!pix.isNull(), qPrintable(path));
+            if (pix.width() > 240)
+                pix = pix.scaledToWidth(240, Qt::SmoothTransformation);
+            if (pix.height() > 150)
+                pix = pix.scaledToHeight(150, Qt::SmoothTransformation);
+            const int w = qMax(pix.width(), 80);
+            if (x + w > 990) {
+                x = 10;
+                y += rowHeight + 22;
+                rowHeight = 0;
+            }
+            auto* name = new QLabel(QFileInfo(path).baseName(), &sheet);
+            name->setStyleSheet("QLabel{color:#8C95A3;font-size:9px;}");
+            name->setGeometry(x, y, w + 20, 12);
+            auto* picture = new QLabel(&sheet);
+            picture->setPixmap(pix);
+            picture->setGeometry(x, y + 13, pix.width(), pix.height());
+            x += w + 14;
+            rowHeight = qMax(rowHeight, pix.height());
+        }
+        sheet.resize(1000, y + rowHeight + 30);
+        const QString out = QCoreApplication::applicationDirPath() + "/style_gallery_dialogs.png";
+        QVERIFY(sheet.grab().toImage().save(out));
         qInfo("gallery: %s", qPrintable(out));
     }
 };
