@@ -1,0 +1,14 @@
+#include "communication/CommunicationBleFactory.h"
+
+#include "communication/CommunicationBleWorker.h"
+#include "communication/records/CommunicationType.h"
+
+CommunicationWorker* CommunicationBleFactory::create()
+{
+    return new CommunicationBleWorker;
+}
+
+int CommunicationBleFactory::type()
+{
+    return COMMUNICATION_TYPE_BLE;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "communication/CommunicationWorkerFactory.h"
+
+class CommunicationComFactory : public CommunicationWorkerFactory {
+public:
+    CommunicationWorker* create() override;
+    int type() override;
+};

@@ -1,0 +1,96 @@
+#include "communication/CommunicationExecutor.h"
+
+#include "communication/CommunicationBleFactory.h"
+#include "communication/CommunicationComFactory.h"
+#include "communication/CommunicationTcpFactory.h"
+#include "communication/CommunicationWHidFactory.h"
+#include "communication/CommunicationWorker.h"
+#include "communication/records/RecordMetaTypes.h"
+
+#include <QDebug>
+#include <QThread>
+
+CommunicationExecutor::CommunicationExecutor(QObject* parent) : QObject(parent)
+{
+    registerRecordMetaTypes();
+    m_factories << new CommunicationBleFactory << new CommunicationComFactory
+                << new CommunicationTcpFactory << new CommunicationWHidFactory;
+}
+
+CommunicationExecutor::~CommunicationExecutor()
+{
+    retireWorker();
+    qDeleteAll(m_factories);
+}
+
+void CommunicationExecutor::on_startExecutorThread()
+{
+    qDebug() << "start  CommunicationExecutor thread , thread id is " << QThread::currentThreadId();
+}
+
+bool CommunicationExecutor::selectCommunication(int type)
+{
+    m_selectedType = type;
+    for (CommunicationWorkerFactory* factory : qAsConst(m_factories)) {
+        if (factory->type() != type)
+            continue;
+        retireWorker();
+        m_worker = factory->create();
+        m_thread = new QThread;
+        m_thread->start(QThread::InheritPriority);
+
+        connect(this, SIGNAL(evt_startWorkThread()), m_worker, SLOT(on_startThread()),
+                Qt::QueuedConnection);
+        connect(this, SIGNAL(evt_sendPacket(void*)), m_worker, SLOT(on_sendPacket(void*)),
+                Qt::QueuedConnection);
+        connect(this, SIGNAL(evt_changeCommunicationInfo(void*)), m_worker,
+                SLOT(on_changeCommunicationInfo(void*)), Qt::QueuedConnection);
+        connect(this, SIGNAL(evt_closeCommunication()), m_worker, SLOT(on_closeCommunication()),
+                Qt::QueuedConnection);
+        connect(m_worker, &CommunicationWorker::evt_recvMessage, this,
+                &CommunicationExecutor::evt_recvMessage, Qt::QueuedConnection);
+        connect(m_worker, &CommunicationWorker::evt_logger, this,
+                &CommunicationExecutor::evt_logger, Qt::QueuedConnection);
+        // Runs in the worker's thread after its event loop has stopped.
+        CommunicationWorker* worker = m_worker;
+        connect(m_thread, &QThread::finished, worker, [worker] { worker->releaseTransport(); },
+                Qt::DirectConnection);
+
+        m_worker->moveToThread(m_thread);
+        emit evt_startWorkThread();
+    }
+    return true;
+}
+
+void CommunicationExecutor::retireWorker()
+{
+    if (!m_worker)
+        return;
+    m_thread->exit(0);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+    delete m_thread;
+    m_worker = nullptr;
+    m_thread = nullptr;
+}
+
+void CommunicationExecutor::changeCommunicationInfo(void* info)
+{
+    emit evt_changeCommunicationInfo(info);
+}
+
+void CommunicationExecutor::closeCommunication()
+{
+    emit evt_closeCommunication();
+}
+
+int CommunicationExecutor::connectState() const
+{
+    return m_worker ? m_worker->connectState() : 0;
+}
+
+bool CommunicationExecutor::isConnected() const
+{
+    return m_worker && m_worker->isConnected();
+}

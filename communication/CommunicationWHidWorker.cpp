@@ -1,0 +1,360 @@
+#include "communication/CommunicationWHidWorker.h"
+
+#include "communication/HidReportLayout.h"
+#include "communication/LateReplyFilter.h"
+#include "communication/records/HidConnectionInfo.h"
+#include "communication/records/SystemRequestStatus.h"
+#include "communication/records/WorkerLinkState.h"
+#include "platform/HidBackendRegistry.h"
+#include "platform/HidDevice.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <cstring>
+
+namespace {
+
+// The two loops hold pool threads for the worker's lifetime; the pool grows
+// by as much so that other users of the global pool are not starved.
+constexpr int LOOP_THREADS = 2;
+
+}
+
+CommunicationWHidWorker::CommunicationWHidWorker(QObject* parent)
+    : CommunicationWorker(parent), linkState(LINK_IDLE)
+{
+}
+
+CommunicationWHidWorker::~CommunicationWHidWorker()
+{
+    sendRunning = false;
+    recvRunning = false;
+    t_recvSem.release(1);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (m_loopsStarted && !(sendFinished && recvFinished) && waited.elapsed() < 200)
+        QThread::msleep(5);
+    if (m_loopsStarted && sendFinished && recvFinished)
+        qDebug() << "alll thread quit";
+    // A loop stuck in a device call still uses our members: wait for it.
+    m_sendFuture.waitForFinished();
+    m_recvFuture.waitForFinished();
+    if (m_loopsStarted) {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->setMaxThreadCount(qMax(1, pool->maxThreadCount() - LOOP_THREADS));
+    }
+    closeDevice();
+    QMutexLocker lock(&queueMutex);
+    deleteQueue();
+}
+
+bool CommunicationWHidWorker::isConnected()
+{
+    return connected;
+}
+
+int CommunicationWHidWorker::connectState()
+{
+    return linkState;
+}
+
+std::shared_ptr<HidDevice> CommunicationWHidWorker::device() const
+{
+    QMutexLocker lock(&m_deviceMutex);
+    return m_device;
+}
+
+void CommunicationWHidWorker::closeDevice()
+{
+    std::shared_ptr<HidDevice> old;
+    {
+        QMutexLocker lock(&m_deviceMutex);
+        old.swap(m_device);
+    }
+    // Waits for a loop's call in progress on the device, then frees it.
+    if (old)
+        old->close();
+}
+
+void CommunicationWHidWorker::on_startThread()
+{
+    const int sendLeft = t_sendSem.available();
+    t_sendSem.tryAcquire(sendLeft);
+    qDebug() << "t_sendSem" << sendLeft;
+    const int recvLeft = t_recvSem.available();
+    t_recvSem.tryAcquire(recvLeft);
+    qDebug() << "t_recvSem" << recvLeft;
+    if (m_loopsStarted)
+        return;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(pool->maxThreadCount() + LOOP_THREADS);
+    m_loopsStarted = true;
+    sendRunning = true;
+    recvRunning = true;
+    startSendThread();
+    startRecvThread();
+}
+
+void CommunicationWHidWorker::startSendThread()
+{
+    m_sendFuture = QtConcurrent::run(QThreadPool::globalInstance(),
+                                     [this] { threadFuncSend(); });
+}
+
+void CommunicationWHidWorker::startRecvThread()
+{
+    m_recvFuture = QtConcurrent::run(QThreadPool::globalInstance(),
+                                     [this] { threadFuncRecv(); });
+}
+
+void CommunicationWHidWorker::stopRecvThread()
+{
+    if (!recvRunning)
+        return;
+    recvRunning = false;
+    m_recvFuture.cancel();
+    QElapsedTimer waited;
+    waited.start();
+    while (!recvFinished && waited.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    qDebug() << "stopRecvThread success";
+}
+
+void CommunicationWHidWorker::stopSendThread()
+{
+    if (!sendRunning)
+        return;
+    sendRunning = false;
+    m_sendFuture.cancel();
+    t_recvSem.release(1);
+    QElapsedTimer waited;
+    waited.start();
+    while (!sendFinished && waited.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void CommunicationWHidWorker::on_sendPacket(void* requestData)
+{
+    auto* request = static_cast<SystemRequest*>(requestData);
+    if (!request)
+        return;
+    QMutexLocker lock(&queueMutex);
+    sendQueue.append(request);
+}
+
+void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
+{
+    qDebug() << "on_changeCommunicationInfo";
+    connected = false;
+    closeDevice();
+
+    QList<SystemRequest*> flushed;
+    {
+        QMutexLocker lock(&queueMutex);
+        flushed.swap(sendQueue);
+    }
+    for (SystemRequest* request : qAsConst(flushed)) {
+        request->setStatus(COMMUNICATION_ERROR_LINK_CHANGED);
+        emit evt_recvMessage(request);
+    }
+
+    auto* target = static_cast<HidConnectionInfo*>(info);
+    if (target) {
+        vendorId = target->vendorId;
+        productId = target->productId;
+        m_index = target->deviceIndex;
+        delete target;
+    }
+    search();
+}
+
+void CommunicationWHidWorker::search()
+{
+    linkState = LINK_IDLE;
+    interfaces = HidBackendRegistry::backend()->enumerate(0, 0);
+    qDebug() << "111***111";
+    for (const HidDeviceInfo& info : qAsConst(interfaces)) {
+        if (!info.matches(vendorId, productId) || vendorId == 0 || productId == 0)
+            continue;
+        if (!openInterface(info))
+            continue;
+        qDebug() << "m_index = " << m_index;
+        if (m_index == 0) {
+            connected = true;
+            linkState = LINK_OPEN;
+            qDebug() << "connect success";
+            return;
+        }
+        --m_index;
+        closeDevice();
+    }
+    qDebug() << "222***222";
+    linkState = LINK_NOT_FOUND;
+}
+
+bool CommunicationWHidWorker::openInterface(const HidDeviceInfo& info)
+{
+    HidOpenResult result = HidBackendRegistry::backend()->open(info.path);
+    if (!result.ok()) {
+        qDebug() << "m_hCom open failed";
+        if (result.error == HidOpenResult::PermissionDenied)
+            qWarning().noquote() << "HID device" << info.path
+                                 << "found but not accessible (permission denied): the udev rule "
+                                    "70-dsp-tuner.rules is probably missing; run "
+                                    "scripts/install-udev-rule.sh";
+        else if (!result.message.isEmpty())
+            qDebug().noquote() << result.message;
+        return false;
+    }
+    QMutexLocker lock(&m_deviceMutex);
+    m_device = result.device;
+    return true;
+}
+
+void CommunicationWHidWorker::on_closeCommunication()
+{
+    // Lets a request posted just before the close (the disconnect command)
+    // reach the queue and go out while the device is still open.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    connected = false;
+    linkState = LINK_IDLE;
+    if (device()) {
+        qDebug() << "当前HID通讯中，关闭HANDLE";
+        closeDevice();
+    }
+}
+
+void CommunicationWHidWorker::handBack(SystemRequest* request, std::atomic<bool>& running)
+{
+    if (!running) {
+        QMutexLocker lock(&queueMutex);
+        sendQueue.prepend(request);
+        return;
+    }
+    emit evt_recvMessage(request);
+}
+
+void CommunicationWHidWorker::threadFuncSend()
+{
+    qDebug() << "threadFuncSend begin threadId = " << QThread::currentThreadId();
+    quint8 report[HidReportLayout::REPORT_SIZE] = {};
+    sendFinished = false;
+    while (sendRunning) {
+        QThread::msleep(10);
+        if (!connected || !sendRunning)
+            continue;
+
+        int delay = 0;
+        bool haveFrame = false;
+        SystemRequest* expired = nullptr;
+        {
+            QMutexLocker lock(&queueMutex);
+            if (sendQueue.isEmpty())
+                continue;
+            SystemRequest* head = sendQueue.first();
+            if (head->sendCount() >= MAX_SENDS) {
+                expired = sendQueue.takeFirst();
+            } else {
+                HidReportLayout::buildOutputReport(report, head->frameData(), head->frameLength());
+                delay = head->delayMs();
+                head->countSend();
+                haveFrame = true;
+            }
+        }
+        if (expired) {
+            expired->setStatus(COMMUNICATION_ERROR_TIMEOUT);
+            qDebug() << "request COMMUNICATION_ERROR_TIMEOUT" << static_cast<void*>(expired);
+            handBack(expired, sendRunning);
+            continue;
+        }
+        if (!haveFrame)
+            continue;
+        if (delay > 0)
+            QThread::msleep(ulong(delay));
+        // A failed write (device gone) still counts as a write.
+        if (std::shared_ptr<HidDevice> dev = device())
+            dev->write(report, HidReportLayout::REPORT_SIZE);
+        t_sendSem.release(1);
+        waitForReplyWindow();
+    }
+    sendFinished = true;
+}
+
+void CommunicationWHidWorker::waitForReplyWindow()
+{
+    for (;;) {
+        if (t_recvSem.tryAcquire(1, 20))
+            return;
+        if (!sendRunning)
+            return;
+        // The link went down before the receive loop took the write up:
+        // take the write back so no stale window opens later.
+        if (!connected && t_sendSem.tryAcquire(1))
+            return;
+    }
+}
+
+void CommunicationWHidWorker::threadFuncRecv()
+{
+    qDebug() << "threadFuncRecv begin , threadId = " << QThread::currentThreadId();
+    quint8 buffer[RECORD_BUFFER_SIZE] = {};
+    recvFinished = false;
+    while (recvRunning) {
+        QThread::msleep(10);
+        if (connected && t_sendSem.available() > 0) {
+            if (!recvRunning)
+                break;
+            if (!t_sendSem.tryAcquire(1))
+                continue;
+            QElapsedTimer window;
+            window.start();
+            while (window.elapsed() < REPLY_WINDOW_MS && recvRunning) {
+                QThread::msleep(10);
+                std::shared_ptr<HidDevice> dev = device();
+                if (!dev)
+                    continue;
+                std::memset(buffer, 0, sizeof buffer);
+                const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
+                if (received < 0)
+                    continue;
+                const int length = HidReportLayout::boundedReplyLength(buffer, received,
+                                                                       RECORD_BUFFER_SIZE);
+                const quint8* reply = buffer + HidReportLayout::REPLY_OFFSET;
+                SystemRequest* head = nullptr;
+                {
+                    QMutexLocker lock(&queueMutex);
+                    if (!sendQueue.isEmpty()) {
+                        SystemRequest* first = sendQueue.first();
+                        if (LateReplyFilter::isLateWriteReply(first->frameData(),
+                                                              first->frameLength(), reply,
+                                                              qMax(length, 0))) {
+                            qDebug() << "late write reply dropped for a read";
+                            continue;
+                        }
+                        head = sendQueue.takeFirst();
+                    }
+                }
+                if (!head) {
+                    qDebug() << "recv empty";
+                } else {
+                    if (length >= 0)
+                        head->setReply(reply, length);
+                    handBack(head, recvRunning);
+                }
+                break;
+            }
+            t_recvSem.release(1);
+        }
+        QThread::msleep(5);
+    }
+    recvFinished = true;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "communication/CommunicationWorker.h"
+#include "platform/HidDeviceInfo.h"
+
+#include <QFuture>
+#include <QMutex>
+#include <QSemaphore>
+
+#include <atomic>
+#include <memory>
+
+class HidDevice;
+
+// USB HID transport. Opens the n-th interface with the wanted vendor and
+// product id (HidConnectionInfo) through the process-wide HID backend and
+// moves frames with two loops on the global thread pool: the send loop writes
+// the head of the queue as one output report, the receive loop then polls
+// input reports for one reply window; the first report in the window is the
+// head's reply. A request is written at most four times, then handed back
+// with COMMUNICATION_ERROR_TIMEOUT.
+class CommunicationWHidWorker : public CommunicationWorker {
+    Q_OBJECT
+public:
+    static constexpr int MAX_SENDS = 4;
+    static constexpr int REPLY_WINDOW_MS = 100;
+
+    explicit CommunicationWHidWorker(QObject* parent = nullptr);
+    // Stops and joins both loops before any member goes.
+    ~CommunicationWHidWorker() override;
+
+    bool isConnected() override;
+    int connectState() override;
+
+    void stopRecvThread();
+    void stopSendThread();
+
+public slots:
+    void on_startThread() override;
+    void on_sendPacket(void* requestData) override;
+    void on_changeCommunicationInfo(void* info) override;
+    void on_closeCommunication() override;
+
+private:
+    void search();
+    bool openInterface(const HidDeviceInfo& info);
+    void closeDevice();
+    std::shared_ptr<HidDevice> device() const;
+
+    void startSendThread();
+    void startRecvThread();
+    void threadFuncSend();
+    void threadFuncRecv();
+    void waitForReplyWindow();
+    // Hands a request back, or keeps it queued for the destructor when the
+    // loops are being stopped (nobody would receive it then).
+    void handBack(SystemRequest* request, std::atomic<bool>& running);
+
+    std::atomic<bool> sendRunning{false};
+    std::atomic<bool> recvRunning{false};
+    std::atomic<bool> sendFinished{false};
+    std::atomic<bool> recvFinished{false};
+    std::atomic<bool> connected{false};
+    std::atomic<int> linkState;
+    bool m_loopsStarted = false;
+
+    int m_index = 0;
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    HidDeviceInfoList interfaces;
+
+    mutable QMutex m_deviceMutex;
+    std::shared_ptr<HidDevice> m_device;
+
+    QMutex queueMutex;
+    // Counts writes not yet taken up by the receive loop, and closed windows.
+    QSemaphore t_sendSem;
+    QSemaphore t_recvSem;
+    QFuture<void> m_sendFuture;
+    QFuture<void> m_recvFuture;
+};
