@@ -1,0 +1,212 @@
+#include "tests/support/SimulatedAmplifier.h"
+
+#include <QTest>
+
+#include <cstring>
+
+SimulatedAmplifier::SimulatedAmplifier()
+{
+    m_clock.start();
+}
+
+void SimulatedAmplifier::setFirmwareVersion(const QByteArray& text)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state.setFirmwareVersion(text);
+}
+
+void SimulatedAmplifier::addFrameHandler(FrameHandler handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_handlers.prepend(std::move(handler));
+}
+
+void SimulatedAmplifier::setReplyDelayMs(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_delayMs = ms;
+}
+
+void SimulatedAmplifier::setSilent(bool silent)
+{
+    QMutexLocker lock(&m_mutex);
+    m_silent = silent;
+}
+
+void SimulatedAmplifier::dropReplies(int count)
+{
+    QMutexLocker lock(&m_mutex);
+    m_drop = count;
+}
+
+void SimulatedAmplifier::garbleReplies(int count)
+{
+    QMutexLocker lock(&m_mutex);
+    m_garble = count;
+}
+
+void SimulatedAmplifier::setRefuseWrites(bool refuse)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refuseWrites = refuse;
+}
+
+void SimulatedAmplifier::queueReply(const QByteArray& reply)
+{
+    QMutexLocker lock(&m_mutex);
+    m_pending.append({inputReportFor(reply), m_clock.elapsed()});
+}
+
+void SimulatedAmplifier::queueInputReport(const QByteArray& report)
+{
+    QMutexLocker lock(&m_mutex);
+    QByteArray r = report.left(REPORT_SIZE);
+    r.append(QByteArray(REPORT_SIZE - r.size(), '\0'));
+    m_pending.append({r, m_clock.elapsed()});
+}
+
+QList<SimulatedAmplifier::Received> SimulatedAmplifier::received() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_received;
+}
+
+QList<AmplifierFrame> SimulatedAmplifier::frames() const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<AmplifierFrame> list;
+    for (const Received& r : m_received)
+        list.append(r.frame);
+    return list;
+}
+
+int SimulatedAmplifier::frameCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_received.size();
+}
+
+int SimulatedAmplifier::badChecksumCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_badChecksums;
+}
+
+int SimulatedAmplifier::pendingReplies() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pending.size();
+}
+
+int SimulatedAmplifier::inputReportsDelivered() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_delivered;
+}
+
+QList<QByteArray> SimulatedAmplifier::featureReports() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_features;
+}
+
+void SimulatedAmplifier::clearLog()
+{
+    QMutexLocker lock(&m_mutex);
+    m_received.clear();
+    m_features.clear();
+    m_badChecksums = 0;
+    m_delivered = 0;
+}
+
+bool SimulatedAmplifier::waitForFrames(int n, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return frameCount() >= n; }, timeoutMs);
+}
+
+int SimulatedAmplifier::outputReport(const quint8* data, int length)
+{
+    QMutexLocker lock(&m_mutex);
+    Received r;
+    r.report = QByteArray(reinterpret_cast<const char*>(data), length);
+    r.frame = AmplifierFrame::parse(r.report.mid(1));
+    r.atMs = m_clock.elapsed();
+    m_received.append(r);
+    if (!r.frame.valid || !r.frame.checksumOk) {
+        ++m_badChecksums;
+        return length;
+    }
+    answer(r.frame);
+    return length;
+}
+
+void SimulatedAmplifier::answer(const AmplifierFrame& frame)
+{
+    const qint64 due = m_clock.elapsed() + m_delayMs;
+    QList<QByteArray> replies;
+    bool handled = false;
+    for (const FrameHandler& handler : qAsConst(m_handlers)) {
+        if (handler(frame, &replies)) {
+            handled = true;
+            break;
+        }
+    }
+    if (!handled) {
+        if (frame.command == 0xB7) {
+            const bool accepted = !m_refuseWrites && m_state.applyWrite(frame);
+            replies.append(AmplifierFrame::ackReply(frame, accepted));
+        } else {
+            int channelCode = -1;
+            const QByteArray data = m_state.readData(frame, &channelCode);
+            replies.append(AmplifierFrame::dataReply(frame, data, channelCode));
+        }
+    }
+    for (const QByteArray& reply : qAsConst(replies))
+        enqueue(reply, due);
+}
+
+void SimulatedAmplifier::enqueue(const QByteArray& reply, qint64 dueMs)
+{
+    if (m_silent)
+        return;
+    if (m_drop > 0) {
+        --m_drop;
+        return;
+    }
+    QByteArray report = inputReportFor(reply);
+    if (m_garble > 0) {
+        --m_garble;
+        for (int i = 3; i < 3 + reply.size() && i < report.size(); ++i)
+            report[i] = char(~quint8(report[i]));
+    }
+    m_pending.append({report, dueMs});
+}
+
+QByteArray SimulatedAmplifier::inputReportFor(const QByteArray& reply)
+{
+    QByteArray report(REPORT_SIZE, '\0');
+    const int n = qMin(reply.size(), REPORT_SIZE - 3);
+    report[1] = char(reply.size() & 0xFF);
+    report[2] = char((reply.size() >> 8) & 0xFF);
+    std::memcpy(report.data() + 3, reply.constData(), size_t(n));
+    return report;
+}
+
+int SimulatedAmplifier::getInputReport(quint8* data, int length)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_pending.isEmpty() || m_pending.first().dueMs > m_clock.elapsed())
+        return -1;
+    const QByteArray report = m_pending.takeFirst().report;
+    const int n = qMin(length, report.size());
+    std::memcpy(data, report.constData(), size_t(n));
+    ++m_delivered;
+    return n;
+}
+
+int SimulatedAmplifier::featureReport(const quint8* data, int length)
+{
+    QMutexLocker lock(&m_mutex);
+    m_features.append(QByteArray(reinterpret_cast<const char*>(data), length));
+    return length;
+}
