@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -198,6 +199,47 @@ QImage renderButton(const QString& sheet, const QSize& size, const QString& text
     button->setStyleSheet(sheet);
     button->setGeometry(QRect(QPoint(0, 0), size));
     return back.grab().toImage();
+}
+
+// Places plain Qt widgets at design pixels, scaled as the window scales its
+// children and its sheets' font sizes. Sheets written against the program's own
+// classes are read as the Qt classes those derive from.
+class Mock {
+public:
+    Mock(QWidget* root, double scale)
+        : m_root(root), m_scale(scale) {}
+
+    template <class W>
+    W* add(W* w, int x, int y, int width, int height, QString style)
+    {
+        style.replace("PushButtonSwitchText{", "QPushButton{")
+            .replace(QRegularExpression("(^|[^Q])Slider::"), "\\1QSlider::")
+            .replace(QRegularExpression("(^|[}\\s])Label\\{"), "\\1QLabel{");
+        QRegularExpression size("font-size:(\\d+)px;");
+        QString scaled;
+        int last = 0;
+        auto it = size.globalMatch(style);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            scaled += style.mid(last, m.capturedStart() - last);
+            scaled += QString("font-size:%1px;").arg(qRound(m.captured(1).toInt() * m_scale));
+            last = m.capturedEnd();
+        }
+        scaled += style.mid(last);
+        w->setParent(m_root);
+        w->setStyleSheet(scaled);
+        w->setGeometry(qRound(x * m_scale), qRound(y * m_scale), qRound(width * m_scale), qRound(height * m_scale));
+        return w;
+    }
+
+private:
+    QWidget* m_root;
+    double m_scale;
+};
+
+QString imgStyle(const char* selector, const char* image)
+{
+    return QString("%1{border-image:url(:/res/img/K64_PC/%2.png);}").arg(selector, image);
 }
 
 } // namespace
@@ -614,6 +656,139 @@ private slots:
         }
         sheet.resize(1000, y + rowHeight + 30);
         const QString out = QCoreApplication::applicationDirPath() + "/style_gallery_dialogs.png";
+        QVERIFY(sheet.grab().toImage().save(out));
+        qInfo("gallery: %s", qPrintable(out));
+    }
+
+    // Not a check: the title bar and the delay page as the pages lay them out,
+    // mixing the shared sheets with the pages' own literal styles; the title bar
+    // also at 1.5 times the design size.
+    void renderPages()
+    {
+        QWidget sheet;
+        sheet.setObjectName("sheet");
+        sheet.setAttribute(Qt::WA_StyledBackground, true);
+        sheet.setStyleSheet(usableSheet("WidgetMain") + "QWidget#sheet{background-color:#0C101B;}");
+        sheet.resize(1800, 60 + 90 + 560);
+
+        auto titleBar = [&](int top, double scale) {
+            auto* bar = new QWidget(&sheet);
+            bar->setGeometry(0, top, qRound(1200 * scale), qRound(62 * scale));
+            Mock m(bar, scale);
+            m.add(new QLabel, 45, 30, 78, 24, usableSheet("WidgetTitleLogo"));
+            m.add(new QPushButton("Connect"), 134, 29, 98, 28, usableSheet("WidgetTitleDisconnect"));
+            m.add(new QLabel, 255, 31, 492, 25, imgStyle("QLabel", "btn_background1"));
+            const QStringList sources = {" High Input", " Low Input", " Optical", " USB", " Bluetooth"};
+            for (int i = 0; i < 5; ++i)
+                m.add(new QPushButton(sources[i]), 255 + 98 * i, 31, 98, 25,
+                      usableSheet(i == 0 ? "WidgetTitleBtn_ON" : "WidgetTitleBtn_OFF"));
+            m.add(new QPushButton("Preset: M1"), 959, 31, 100, 25, usableSheet("WidgetTitleMenu"));
+            m.add(new QLabel, 1033, 32, 20, 20, imgStyle("QLabel", "dropDown"));
+            m.add(new QPushButton(" Options"), 1100, 31, 87, 25, usableSheet("WidgetTitleMenu"));
+            m.add(new QLabel, 1160, 32, 20, 20, imgStyle("QLabel", "dropDown"));
+            m.add(new QPushButton, 1101, 4, 27, 22, usableSheet("WidgetTitleSmall"));
+            m.add(new QPushButton, 1131, 4, 27, 22, usableSheet("WidgetTitleBig"));
+            m.add(new QPushButton, 1161, 4, 27, 22, usableSheet("WidgetTitleClose"));
+        };
+        titleBar(0, 1.0);
+
+        auto* page = new QWidget(&sheet);
+        page->setGeometry(5, 70, 1190, 550);
+        Mock d(page, 1.0);
+        d.add(new QWidget, 0, 0, 1190, 550, "QWidget{border-image:url(:/res/img/K64_PC/delay_img.png);}")
+            ->setAttribute(Qt::WA_StyledBackground, true);
+        d.add(new QLabel(" "), 109, 35, 453, 453, imgStyle("QLabel", "car_img3"));
+        auto* slider = d.add(new QSlider(Qt::Horizontal), 635, 80, 176, 32,
+                             "Slider::groove{border-image:url(:/res/img/K64_PC/car_scale.png);}"
+                             "Slider::handle{image:url(:/res/img/K64_PC/car_slider2.png);}");
+        slider->setValue(30);
+        auto* top = d.add(new QLineEdit("0.00"), 815, 80, 115, 33, usableSheet("WidgetDelayCM_Edit"));
+        top->setAlignment(Qt::AlignCenter);
+        d.add(new QLabel("Delay group"), 1022, 120, 120, 26, usableSheet("WidgetDelayGroupLabel"));
+        d.add(new QLabel(" "), 635, 120, 297, 25, imgStyle("QLabel", "btn_cm_background"));
+        const QStringList units = {" cm", " ms", " in"};
+        for (int i = 0; i < 3; ++i)
+            d.add(new QPushButton(units[i]), 635 + 99 * i, 120, 98, 25,
+                  usableSheet(i == 1 ? "WidgetDelayCM_ON" : "WidgetDelayCM_OFF"));
+        d.add(new QPushButton(" Phase 180°"), 785, 458, 144, 33,
+              "QPushButton{border-image:url(:/res/img/K64_PC/Polarity_but_click2.png);color:rgba(255, 255, 255, 1);font-size:13px;}");
+        const QStringList names = {"Front L High", "Front R High", "Front L Mid", "Front R Mid", "Front L Low",
+                                   "Front R Low"};
+        const QList<QPoint> carButtons = {{185, 148}, {446, 148}, {170, 248}, {461, 248}, {185, 348}, {446, 348}};
+        const QList<QPoint> carEdits = {{76, 156}, {524, 156}, {55, 256}, {545, 256}, {76, 356}, {524, 356}};
+        for (int i = 0; i < names.size(); ++i) {
+            const int y = 50 * i;
+            d.add(new QPushButton, 635, 155 + y, 296, 28,
+                  imgStyle("QPushButton", i == 0 ? "select_but_click2" : "select_but2"));
+            d.add(new QLabel(names[i]), 643, 155 + y, 170, 28, usableSheet("WidgetDelayLabelChannel"));
+            auto* row = d.add(new QLineEdit(i == 0 ? "12.48" : "0"), 755, 156 + y, 70, 26,
+                              "QLineEdit{background-color: transparent;border: 2px solid transparent;font-size:10px;}QLineEdit{color:#BFC0BF;}");
+            row->setAlignment(Qt::AlignCenter);
+            d.add(new QPushButton(i == 2 ? "  180°" : "  0°"), 832, 158 + y, 42, 20,
+                  i == 2 ? "PushButtonSwitchText{background-color: transparent;color:rgba(102, 188, 70, 1);font-size:13px;}"
+                         : "PushButtonSwitchText{background-color: transparent;color:rgba(255, 255, 255, 1);font-size:13px;}");
+            d.add(new QPushButton, 880, 159 + y, 20, 20,
+                  usableSheet(i == 3 ? "WidgetChannelSwitchSolo_ON" : "WidgetChannelSwitchSolo_OFF"));
+            d.add(new QPushButton, 908, 164 + y, 10, 10, usableSheet(i == 4 ? "WidgetChannelMute" : "WidgetChannelMute_OFF"));
+            d.add(new QPushButton, 955, 155 + y, 72, 28,
+                  QString("QPushButton{font-size:12px;font-weight:400;color:rgba(255,255,255,1);border-image:url(:/res/img/K64_PC/%1.png);}")
+                      .arg(i < 2 ? "Link_Delay_but_click" : "Link_Delay_but"))
+                ->setText(i < 2 ? "Front" : "Rear");
+            d.add(new QPushButton, carButtons[i].x(), carButtons[i].y(), 46, 46,
+                  QString("QPushButton{border:none;image:url(:/res/img/K64_PC/%1.png); }").arg(i == 0 ? "m_but_click_73px" : "m_but_73px"));
+            auto* carEdit = d.add(new QLineEdit(i == 0 ? "12.48" : "0.00"), carEdits[i].x(), carEdits[i].y(), 77, 28,
+                                  "QLineEdit{border-image:url(:/res/img/K64_PC/CH_but1.png);}QLineEdit{color:#BFC0BF;font-size:10px;}");
+            carEdit->setAlignment(Qt::AlignCenter);
+        }
+        // Bottom-bar page switches over their strip, band gain rows, channel
+        // buttons in their colours and a delay-group selector.
+        auto* eq = new QWidget(&sheet);
+        eq->setGeometry(1200, 70, 600, 550);
+        Mock e(eq, 1.0);
+        e.add(new QLabel, 11, 8, 335, 29, imgStyle("QLabel", "btn_background3"));
+        const QStringList pages = {"Equalizer", " Delays", " Route"};
+        for (int i = 0; i < 3; ++i)
+            e.add(new QPushButton(pages[i]), 110 * i, 0, 135, 53,
+                  usableSheet(i == 0 ? "WidgetBottomBtn_ON" : "WidgetBottomBtn_OFF"));
+        for (int band = 0; band < 8; ++band) {
+            const int x = 10 + 34 * band;
+            auto* gain = e.add(new QLineEdit(band == 2 ? "-4.5" : "0.0"), x, 70, 26, 19,
+                               "QLineEdit {background:transparent; font-size:10px; color:rgba(255,255,255,1);border-image:url(:/res/img/K64_PC/chan_EQ_lineEdit.png); }");
+            gain->setAlignment(Qt::AlignCenter);
+            auto* s = e.add(new QSlider(Qt::Vertical), x, 93, 26, 125,
+                            "Slider::groove{border-image:url(:/res/img/K64_PC/chan_EQ_scale.png);}"
+                            "Slider::handle{image:url(:/res/img/K64_PC/EQ_slider_route2.png);}");
+            s->setRange(-120, 120);
+            s->setValue(band == 2 ? -45 : 0);
+            auto* f = e.add(new QLineEdit(QString::number(int(20 * std::pow(2.0, band)))), x - 4, 222, 34, 18,
+                            usableSheet("WidgetNQGFLineEdit"));
+            f->setAlignment(Qt::AlignCenter);
+        }
+        const QStringList colours = {"#245A10", "#DCAE4C", "#10A595", "#2E64E0", "#A32EE0", "#D22874"};
+        for (int ch = 0; ch < 6; ++ch) {
+            const QString on = usableSheet("WidgetNQGChBtn_ON").replace("#2E64E0", colours[ch]);
+            e.add(new QPushButton(QString("CH%1").arg(ch + 1)), 10 + 56 * ch, 260, 50, 24,
+                  ch % 2 == 0 ? on : usableSheet("WidgetNQGChBtn_OFF"));
+        }
+        const QStringList groups = {"Twi", "Mid", "Woo", "Sub", "FF"};
+        for (int i = 0; i < 5; ++i)
+            e.add(new QPushButton(groups[i]), 10 + 30 * i, 300, 30, 36,
+                  i == 1 ? "QPushButton{background-color: transparent;color:rgba(255, 255, 255, 1);font-size:10px;}"
+                         : "QPushButton{background-color: transparent;color:#BFC0BF;font-size:10px;}");
+        e.add(new QLabel, 10, 300, 150, 36, imgStyle("QLabel", "car_scale_lineEdit"))
+            ->setAttribute(Qt::WA_TransparentForMouseEvents);
+        for (int i = 0; i < 6; ++i)
+            e.add(new QPushButton(i == 0 ? "x" : QString::number(i)), 180 + 35 * i, 304, 30, 28,
+                  QString("QPushButton{font-size:12px;font-weight:400;color:rgba(255,255,255,1);border-image:url(:/res/img/K64_PC/%1.png);}")
+                      .arg(i == 2 ? "Link_Delay_but_click" : "Link_Delay_but"));
+        auto* volume = e.add(new QSlider(Qt::Vertical), 420, 100, 28, 124, usableSheet("WidgetMainValumeSlider"));
+        volume->setRange(-600, 60);
+        volume->setValue(-500);
+        e.add(new QLabel("Master"), 390, 230, 94, 15, usableSheet("WidgetMainValumeLabelText"))->setAlignment(Qt::AlignCenter);
+        e.add(new QPushButton, 426, 250, 20, 20, usableSheet("WidgetMainValumeMute_OFF"));
+        titleBar(630, 1.5);
+        sheet.resize(1800, 630 + 95);
+        const QString out = QCoreApplication::applicationDirPath() + "/style_gallery_pages.png";
         QVERIFY(sheet.grab().toImage().save(out));
         qInfo("gallery: %s", qPrintable(out));
     }
