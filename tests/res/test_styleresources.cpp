@@ -188,7 +188,7 @@ QColor meanColour(const QImage& image)
 }
 
 // A button on the window background, rendered with a sheet.
-QImage renderButton(const QString& sheet, const QSize& size, const QString& text)
+QImage renderButton(const QString& sheet, const QSize& size, const QString& text, bool enabled = true)
 {
     QWidget back;
     back.setAttribute(Qt::WA_StyledBackground, true);
@@ -198,6 +198,7 @@ QImage renderButton(const QString& sheet, const QSize& size, const QString& text
     auto* button = new QPushButton(text, &back);
     button->setStyleSheet(sheet);
     button->setGeometry(QRect(QPoint(0, 0), size));
+    button->setEnabled(enabled);
     return back.grab().toImage();
 }
 
@@ -389,9 +390,10 @@ private slots:
         QTest::addColumn<QString>("on");
         QTest::addColumn<QString>("off");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("enabled");
         const QSize btn(66, 24), lamp(12, 12), mark(20, 20);
-        auto row = [&](const char* on, const char* off, QSize s) {
-            QTest::newRow(on) << QString(on) << QString(off) << s;
+        auto row = [&](const char* on, const char* off, QSize s, bool enabled = true) {
+            QTest::newRow(enabled ? on : qPrintable(QString(on) + " disabled")) << QString(on) << QString(off) << s << enabled;
         };
         row("WidgetTitleBtn_ON", "WidgetTitleBtn_OFF", btn);
         row("WidgetTitleRoute_ON", "WidgetTitleRoute_OFF", btn);
@@ -426,6 +428,8 @@ private slots:
         row("WidgetRouteNewItemEdit_ck1", "WidgetRouteNewItemEdit_ck2", QSize(60, 28));
         row("WidgetRouteNewItemEdit_ck1_Tran50", "WidgetRouteNewItemEdit_ck2_Tran50", QSize(60, 28));
         row("WidgetRouteVolume_ON", "WidgetRouteVolume_OFF", btn);
+        // Name buttons that a routing page keeps disabled still show their state.
+        row("WidgetRouteVolume_ON", "WidgetRouteVolume_OFF", btn, false);
         row("WidgetTopButtonEQ_ON", "WidgetTopButtonEQ", QSize(18, 16));
         row("WidgetTopCurve_ON", "WidgetTopCurve_OFF", QSize(37, 36));
     }
@@ -436,8 +440,9 @@ private slots:
         QFETCH(QString, on);
         QFETCH(QString, off);
         QFETCH(QSize, size);
-        const QColor a = meanColour(renderButton(usableSheet(on), size, QString()));
-        const QColor b = meanColour(renderButton(usableSheet(off), size, QString()));
+        QFETCH(bool, enabled);
+        const QColor a = meanColour(renderButton(usableSheet(on), size, QString(), enabled));
+        const QColor b = meanColour(renderButton(usableSheet(off), size, QString(), enabled));
         const int distance = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
         QVERIFY2(distance >= 30, qPrintable(QString("on %1 / off %2, distance %3")
                                                 .arg(a.name(), b.name()).arg(distance)));
