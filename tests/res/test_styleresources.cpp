@@ -121,6 +121,38 @@ const QStringList& pageImages()
     return names;
 }
 
+// Qt ignores a property or pseudo-state it does not know without a word, so a
+// typing slip would silently drop part of the look.
+const QSet<QString>& knownProperties()
+{
+    static const QSet<QString> names = {
+        "alternate-background-color", "background", "background-color", "background-image",
+        "background-repeat", "background-position", "background-attachment", "background-clip",
+        "background-origin", "border", "border-top", "border-right", "border-bottom", "border-left",
+        "border-color", "border-top-color", "border-right-color", "border-bottom-color",
+        "border-left-color", "border-style", "border-top-style", "border-right-style",
+        "border-bottom-style", "border-left-style", "border-width", "border-top-width",
+        "border-right-width", "border-bottom-width", "border-left-width", "border-radius",
+        "border-top-left-radius", "border-top-right-radius", "border-bottom-left-radius",
+        "border-bottom-right-radius", "border-image", "bottom", "color", "font-family", "font-size",
+        "font-style", "font-weight", "gridline-color", "height", "icon-size", "image",
+        "image-position", "left", "margin", "margin-top", "margin-right", "margin-bottom",
+        "margin-left", "max-height", "max-width", "min-height", "min-width", "opacity", "outline",
+        "padding", "padding-top", "padding-right", "padding-bottom", "padding-left", "position",
+        "right", "selection-background-color", "selection-color", "spacing", "subcontrol-origin",
+        "subcontrol-position", "text-align", "text-decoration", "top", "width"};
+    return names;
+}
+
+const QSet<QString>& knownPseudoStates()
+{
+    static const QSet<QString> names = {
+        "active", "checked", "default", "disabled", "enabled", "focus", "horizontal", "hover",
+        "indeterminate", "off", "on", "open", "pressed", "read-only", "selected", "unchecked",
+        "vertical", "flat", "editable", "closed", "has-children", "!hover", "!focus", "!enabled"};
+    return names;
+}
+
 QString sheetPath(const QString& folder, const QString& name)
 {
     return kQssRoot + (folder.isEmpty() ? QString() : folder + '/') + name + ".qss";
@@ -334,6 +366,33 @@ private slots:
         } else {
             QVERIFY2(!placeholder.match(text).hasMatch(), "placeholder in a plain sheet");
         }
+
+        // Only properties and pseudo-states Qt knows.
+        QString bare = text;
+        bare.remove(QRegularExpression("/\\*.*?\\*/", QRegularExpression::DotMatchesEverythingOption));
+        static const QRegularExpression block("([^{}]*)\\{([^{}]*)\\}");
+        auto blocks = block.globalMatch(bare);
+        int count = 0;
+        while (blocks.hasNext()) {
+            const auto b = blocks.next();
+            ++count;
+            for (const QString& decl : b.captured(2).split(';', Qt::SkipEmptyParts)) {
+                if (decl.trimmed().isEmpty())
+                    continue;
+                const QString property = decl.section(':', 0, 0).trimmed();
+                QVERIFY2(knownProperties().contains(property), qPrintable(property));
+            }
+            static const QRegularExpression pseudo(":{1,2}(!?[a-z-]+)");
+            auto states = pseudo.globalMatch(b.captured(1));
+            while (states.hasNext()) {
+                const auto m = states.next();
+                if (m.captured(0).startsWith("::"))
+                    continue; // a sub-control
+                QVERIFY2(knownPseudoStates().contains(m.captured(1)), qPrintable(m.captured(1)));
+            }
+        }
+        QVERIFY2(count > 0, "no rule");
+        QCOMPARE(bare.count('{'), count);
 
         // Pictures come from the bundle.
         static const QRegularExpression url("url\\(([^)]*)\\)");
