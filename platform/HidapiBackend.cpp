@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,16 +23,25 @@ bool pathBefore(const HidDeviceInfo& a, const HidDeviceInfo& b)
 
 }
 
+// hidapi's state is process-wide: initialise it with the first backend and
+// release it with the last.
+static QMutex g_hidapiMutex;
+static int g_hidapiUsers = 0;
+
 HidapiBackend::HidapiBackend()
 {
-    m_initialised = hid_init() == 0;
-    if (!m_initialised)
+    QMutexLocker lock(&g_hidapiMutex);
+    m_initialised = g_hidapiUsers > 0 || hid_init() == 0;
+    if (m_initialised)
+        ++g_hidapiUsers;
+    else
         qWarning() << "hid_init failed";
 }
 
 HidapiBackend::~HidapiBackend()
 {
-    if (m_initialised)
+    QMutexLocker lock(&g_hidapiMutex);
+    if (m_initialised && --g_hidapiUsers == 0)
         hid_exit();
 }
 

@@ -1,0 +1,188 @@
+#include "tests/support/AmplifierFrame.h"
+#include "tests/support/SimulatedAmplifier.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+// Writes one frame as an output report and returns the reply of the input
+// report that follows (empty when none is due).
+QByteArray exchange(SimulatedAmplifier& amp, const QByteArray& frame)
+{
+    QByteArray report(257, '\0');
+    report.replace(1, frame.size(), frame);
+    amp.outputReport(reinterpret_cast<const quint8*>(report.constData()), report.size());
+    quint8 in[257] = {};
+    if (amp.getInputReport(in, 257) != 257)
+        return QByteArray();
+    const int n = in[1] | (in[2] << 8);
+    return QByteArray(reinterpret_cast<const char*>(in + 3), n);
+}
+
+QByteArray floatBytes(float v)
+{
+    QByteArray b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+}
+
+class TestSimulatedAmplifier : public QObject {
+    Q_OBJECT
+private slots:
+    void knownFramesCheckOut_data();
+    void knownFramesCheckOut();
+    void badChecksumIsLoggedAndUnanswered();
+    void writesAreAcknowledgedAndKept();
+    void connectCommandOpensAndClosesTheLink();
+    void versionAndChannelReads_data();
+    void versionAndChannelReads();
+    void faultsShapeTheReplies();
+};
+
+void TestSimulatedAmplifier::knownFramesCheckOut_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::newRow("heartbeat read") << QByteArray::fromHex("E0A20400B00015A5") << 0xB0
+                                    << QByteArray::fromHex("0015") << QByteArray();
+    QTest::newRow("connect") << QByteArray::fromHex("E0A20500B7000311AB") << 0xB7
+                             << QByteArray::fromHex("0003") << QByteArray::fromHex("11");
+    QTest::newRow("disconnect") << QByteArray::fromHex("E0A20500B70003AA44") << 0xB7
+                                << QByteArray::fromHex("0003") << QByteArray::fromHex("AA");
+    QTest::newRow("version read") << QByteArray::fromHex("E0A20400B0000999") << 0xB0
+                                  << QByteArray::fromHex("0009") << QByteArray();
+    QTest::newRow("input channel 1 record") << QByteArray::fromHex("E0A20500B000048115") << 0xB0
+                                            << QByteArray::fromHex("0004")
+                                            << QByteArray::fromHex("81");
+    QTest::newRow("master volume -10 dB") << QByteArray::fromHex("E0A20800B7000C000020C184")
+                                          << 0xB7 << QByteArray::fromHex("000C")
+                                          << QByteArray::fromHex("000020C1");
+}
+
+void TestSimulatedAmplifier::knownFramesCheckOut()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(int, command);
+    QFETCH(QByteArray, address);
+    QFETCH(QByteArray, payload);
+    const AmplifierFrame f = AmplifierFrame::parse(frame + QByteArray(20, '\0'));
+    QVERIFY(f.valid);
+    QVERIFY(f.checksumOk);
+    QCOMPARE(int(f.command), command);
+    QCOMPARE(int(f.addressHi), int(quint8(address[0])));
+    QCOMPARE(int(f.addressLo), int(quint8(address[1])));
+    QCOMPARE(f.payload, payload);
+    QCOMPARE(f.raw, frame);
+    QCOMPARE(AmplifierFrame::build(f.command, f.addressHi, f.addressLo, f.payload), frame);
+}
+
+void TestSimulatedAmplifier::badChecksumIsLoggedAndUnanswered()
+{
+    SimulatedAmplifier amp;
+    QCOMPARE(exchange(amp, QByteArray::fromHex("E0A20400B00015A6")), QByteArray());
+    QCOMPARE(exchange(amp, QByteArray::fromHex("E0A1")), QByteArray());
+    QCOMPARE(amp.frameCount(), 2);
+    QCOMPARE(amp.badChecksumCount(), 2);
+    QCOMPARE(amp.pendingReplies(), 0);
+}
+
+void TestSimulatedAmplifier::writesAreAcknowledgedAndKept()
+{
+    SimulatedAmplifier amp;
+    const QByteArray volume = AmplifierFrame::build(0xB7, 0x00, 0x0C, floatBytes(-10.0f));
+    const QByteArray ack = exchange(amp, volume);
+    QCOMPARE(ack.left(2), QByteArray::fromHex("EEBB"));
+    QCOMPARE(amp.state().masterVolume(), -10.0f);
+    // Output channel 3 gain, then its record read back.
+    exchange(amp, AmplifierFrame::build(0xB7, 0x03, 0x03, floatBytes(-6.5f)));
+    const QByteArray reply =
+        exchange(amp, AmplifierFrame::build(0xB0, 0x00, 0x04, QByteArray(1, '\x03')));
+    QCOMPARE(int(quint8(reply[5])), 3);
+    QCOMPARE(reply.mid(7 + 7, 4), floatBytes(-6.5f));
+    QCOMPARE(reply.size(), 7 + AmplifierState::OUTPUT_SIZE + 1);
+
+    amp.setRefuseWrites(true);
+    QCOMPARE(exchange(amp, AmplifierFrame::build(0xB7, 0x00, 0x0C, floatBytes(0.0f))).left(2),
+             QByteArray::fromHex("EE55"));
+    QCOMPARE(amp.state().masterVolume(), -10.0f);
+}
+
+void TestSimulatedAmplifier::connectCommandOpensAndClosesTheLink()
+{
+    SimulatedAmplifier amp;
+    QCOMPARE(exchange(amp, QByteArray::fromHex("E0A20500B7000311AB")).left(2),
+             QByteArray::fromHex("EEBB"));
+    QVERIFY(amp.state().linkOpen);
+    QCOMPARE(exchange(amp, QByteArray::fromHex("E0A20500B70003AA44")).left(2),
+             QByteArray::fromHex("EEBB"));
+    QVERIFY(!amp.state().linkOpen);
+}
+
+void TestSimulatedAmplifier::versionAndChannelReads_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("code");       // reply byte 5
+    QTest::addColumn<int>("dataLength");
+    QTest::newRow("version") << QByteArray::fromHex("E0A20400B0000999") << 0 << 12;
+    QTest::newRow("heartbeat") << QByteArray::fromHex("E0A20400B00015A5") << 0 << 7;
+    QTest::newRow("system record") << AmplifierFrame::build(0xB0, 0, 4, QByteArray(1, '\0')) << 0
+                                   << AmplifierState::SYSTEM_SIZE;
+    QTest::newRow("input 17") << AmplifierFrame::build(0xB0, 0, 4, QByteArray(1, '\x91'))
+                              << 0x91 << AmplifierState::INPUT_SIZE;
+}
+
+void TestSimulatedAmplifier::versionAndChannelReads()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(int, code);
+    QFETCH(int, dataLength);
+    SimulatedAmplifier amp;
+    amp.setFirmwareVersion("RV-2.31");
+    amp.state().setMasterVolume(-3.0f);
+    const QByteArray reply = exchange(amp, frame);
+    QCOMPARE(reply.left(2), QByteArray::fromHex("E0A2"));
+    QCOMPARE(int(quint8(reply[5])), code);
+    QCOMPARE(reply.size(), 7 + dataLength + 1);
+    if (frame.at(6) == '\x09')
+        QCOMPARE(reply.mid(7, 12), QByteArray("RV-2.31").append(QByteArray(5, '\0')));
+    if (frame.at(6) == '\x15')
+        QCOMPARE(reply.mid(10, 4), floatBytes(-3.0f));
+    if (code == 0 && dataLength == AmplifierState::SYSTEM_SIZE)
+        QCOMPARE(reply.mid(7 + 7, 7), QByteArray("RV-2.31"));
+}
+
+void TestSimulatedAmplifier::faultsShapeTheReplies()
+{
+    SimulatedAmplifier amp;
+    const QByteArray beat = QByteArray::fromHex("E0A20400B00015A5");
+    const QByteArray good = exchange(amp, beat);
+
+    amp.dropReplies(1);
+    QCOMPARE(exchange(amp, beat), QByteArray());
+    QCOMPARE(exchange(amp, beat), good);
+
+    amp.garbleReplies(1);
+    const QByteArray garbled = exchange(amp, beat);
+    QCOMPARE(garbled.size(), good.size());
+    for (int i = 0; i < good.size(); ++i)
+        QCOMPARE(quint8(garbled[i]), quint8(~quint8(good[i])));
+
+    amp.setSilent(true);
+    QCOMPARE(exchange(amp, beat), QByteArray());
+    amp.setSilent(false);
+
+    amp.setReplyDelayMs(200);
+    QCOMPARE(exchange(amp, beat), QByteArray());  // not due yet
+    quint8 in[257] = {};
+    QVERIFY(QTest::qWaitFor([&] { return amp.getInputReport(in, 257) == 257; }, 5000));
+    QCOMPARE(int(in[1] | in[2] << 8), good.size());
+}
+
+QTEST_GUILESS_MAIN(TestSimulatedAmplifier)
+#include "test_simulated_amplifier.moc"
