@@ -16,3 +16,4 @@ dsp_add_test(test_firmware_package SOURCES ${FILES_TEST_DIR}/test_firmware_packa
 dsp_add_test(test_mode_transfer SOURCES ${FILES_TEST_DIR}/test_mode_transfer.cpp LIBS dsp_device dsp_res)
 dsp_add_test(test_archive_transfer SOURCES ${FILES_TEST_DIR}/test_archive_transfer.cpp LIBS dsp_device)
 dsp_add_test(test_firmware_transfer SOURCES ${FILES_TEST_DIR}/test_firmware_transfer.cpp LIBS dsp_device)
+dsp_add_test(test_boot_loader SOURCES ${FILES_TEST_DIR}/test_boot_loader.cpp LIBS dsp_device dsp_testsupport)
