@@ -21,6 +21,12 @@ void SimulatedAmplifier::addFrameHandler(FrameHandler handler)
     m_handlers.prepend(std::move(handler));
 }
 
+void SimulatedAmplifier::setFeatureHandler(std::function<void(const QByteArray&)> handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_featureHandler = std::move(handler);
+}
+
 void SimulatedAmplifier::setReplyDelayMs(int ms)
 {
     QMutexLocker lock(&m_mutex);
@@ -207,6 +213,9 @@ int SimulatedAmplifier::getInputReport(quint8* data, int length)
 int SimulatedAmplifier::featureReport(const quint8* data, int length)
 {
     QMutexLocker lock(&m_mutex);
-    m_features.append(QByteArray(reinterpret_cast<const char*>(data), length));
+    const QByteArray report(reinterpret_cast<const char*>(data), length);
+    m_features.append(report);
+    if (m_featureHandler)
+        m_featureHandler(report);
     return length;
 }

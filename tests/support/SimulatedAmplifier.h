@@ -63,6 +63,9 @@ public:
     void setFirmwareVersion(const QByteArray& text);
 
     void addFrameHandler(FrameHandler handler);
+    // Sees every feature report after it is logged (the enter-boot-loader
+    // request {00 55}, for one); runs under the amplifier's lock.
+    void setFeatureHandler(std::function<void(const QByteArray& report)> handler);
 
     void setReplyDelayMs(int ms);
     void setSilent(bool silent);
@@ -101,6 +104,7 @@ private:
     QElapsedTimer m_clock;
     AmplifierState m_state;
     QList<FrameHandler> m_handlers;
+    std::function<void(const QByteArray&)> m_featureHandler;
     QList<Received> m_received;
     QList<QByteArray> m_features;
     QList<Pending> m_pending;

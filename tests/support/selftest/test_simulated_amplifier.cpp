@@ -41,6 +41,7 @@ private slots:
     void versionAndChannelReads_data();
     void versionAndChannelReads();
     void faultsShapeTheReplies();
+    void featureReportsAreLoggedAndHandled();
 };
 
 void TestSimulatedAmplifier::knownFramesCheckOut_data()
@@ -182,6 +183,18 @@ void TestSimulatedAmplifier::faultsShapeTheReplies()
     quint8 in[257] = {};
     QVERIFY(QTest::qWaitFor([&] { return amp.getInputReport(in, 257) == 257; }, 5000));
     QCOMPARE(int(in[1] | in[2] << 8), good.size());
+}
+
+void TestSimulatedAmplifier::featureReportsAreLoggedAndHandled()
+{
+    SimulatedAmplifier amp;
+    QByteArray seen;
+    amp.setFeatureHandler([&](const QByteArray& report) { seen = report; });
+    const quint8 enterBootLoader[2] = {0x00, 0x55};
+    QCOMPARE(amp.featureReport(enterBootLoader, 2), 2);
+    QCOMPARE(seen, QByteArray::fromHex("0055"));
+    QCOMPARE(amp.featureReports(), QList<QByteArray>{QByteArray::fromHex("0055")});
+    QCOMPARE(amp.frameCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedAmplifier)
