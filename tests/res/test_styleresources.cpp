@@ -466,7 +466,7 @@ private slots:
         row("WidgetTitleRoute_ON", "WidgetTitleRoute_OFF", btn);
         row("WidgetTitleConnect", "WidgetTitleDisconnect", btn);
         row("WidgetTitleChoose_ON", "WidgetTitleChoose_OFF", btn);
-        row("WidgetBottomBtn_ON", "WidgetBottomBtn_OFF", btn);
+        row("WidgetBottomBtn_ON", "WidgetBottomBtn_OFF", QSize(135, 53));
         row("WidgetChannelButton_ON", "WidgetChannelButton_OFF", btn);
         row("WidgetChannelButtondB_ON", "WidgetChannelButtondB_OFF", QSize(32, 22));
         row("WidgetChannelLink_ON", "WidgetChannelLink_OFF", lamp);
@@ -567,8 +567,8 @@ private slots:
         button("WidgetTitleDisconnect", "Connect");
         button("WidgetTitleRoute_ON", "Routing", QSize(66, 22));
         button("WidgetTitleMenu", " Presets", QSize(100, 25));
-        button("WidgetBottomBtn_ON", "EQ");
-        button("WidgetBottomBtn_OFF", "Delay");
+        button("WidgetBottomBtn_ON", "EQ", QSize(135, 53));
+        button("WidgetBottomBtn_OFF", "Delay", QSize(135, 53));
         button("WidgetChannelButton_ON", "   CH1", QSize(114, 36));
         button("WidgetChannelButton_OFF", "   CH2", QSize(114, 36));
         button("WidgetChannelButton_LINK", "   CH3", QSize(114, 36));
