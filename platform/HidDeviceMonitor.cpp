@@ -24,6 +24,31 @@ bool parseHidId(const char* text, quint16* vendor, quint16* product)
     return okV && okP;
 }
 
+// On removal sysfs is gone and the parent cannot be looked up; the event's
+// device path still names the hid device: .../0003:5555:1234.000A/hidraw/hidraw3
+bool parseDevPath(const char* devpath, quint16* vendor, quint16* product)
+{
+    if (!devpath)
+        return false;
+    const QList<QByteArray> parts = QByteArray(devpath).split('/');
+    for (const QByteArray& part : parts) {
+        const QList<QByteArray> ids = part.split(':');
+        // bus:vendor:product.instance, four hex digits each (not a PCI address)
+        if (ids.size() != 3 || ids[0].size() != 4 || ids[1].size() != 4 || ids[2].size() < 6
+            || ids[2].at(4) != '.')
+            continue;
+        bool okV = false, okP = false;
+        const quint16 v = quint16(ids[1].toUInt(&okV, 16));
+        const quint16 p = quint16(ids[2].left(ids[2].indexOf('.')).toUInt(&okP, 16));
+        if (okV && okP) {
+            *vendor = v;
+            *product = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 }
 
 HidDeviceMonitor::HidDeviceMonitor(quint16 vendorId, quint16 productId, QObject* parent)
@@ -89,8 +114,8 @@ void HidDeviceMonitor::on_udevReadable()
     const char* node = udev_device_get_devnode(dev);
     quint16 vendor = 0, product = 0;
     udev_device* hid = udev_device_get_parent_with_subsystem_devtype(dev, "hid", nullptr);
-    if (hid)
-        parseHidId(udev_device_get_property_value(hid, "HID_ID"), &vendor, &product);
+    if (!hid || !parseHidId(udev_device_get_property_value(hid, "HID_ID"), &vendor, &product))
+        parseDevPath(udev_device_get_devpath(dev), &vendor, &product);
     const QString path = node ? QString::fromLocal8Bit(node) : QString();
     if (action && std::strcmp(action, "add") == 0) {
         emit evt_deviceArrived(vendor, product, path);
