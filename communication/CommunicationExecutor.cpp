@@ -7,6 +7,7 @@
 #include "communication/CommunicationWorker.h"
 #include "communication/records/RecordMetaTypes.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
 
@@ -20,6 +21,9 @@ CommunicationExecutor::CommunicationExecutor(QObject* parent) : QObject(parent)
 CommunicationExecutor::~CommunicationExecutor()
 {
     retireWorker();
+    // Requests the worker handed back while it was being retired are still
+    // posted to us; pass them on rather than drop them with this object.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     qDeleteAll(m_factories);
 }
 
@@ -66,6 +70,9 @@ void CommunicationExecutor::retireWorker()
 {
     if (!m_worker)
         return;
+    // Every request already posted to the worker reaches its queue first (and
+    // is deleted with it) instead of being dropped with the thread's events.
+    QMetaObject::invokeMethod(m_worker, [] {}, Qt::BlockingQueuedConnection);
     m_thread->exit(0);
     m_thread->quit();
     m_thread->wait();

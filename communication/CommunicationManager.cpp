@@ -3,6 +3,7 @@
 #include "communication/CommunicationExecutor.h"
 #include "communication/records/RecordMetaTypes.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace {
@@ -31,6 +32,7 @@ CommunicationManager::~CommunicationManager()
 {
     qDebug() << "CommunicationManager~";
     delete m_executor;
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     // A later instance() makes a new manager instead of using a deleted one.
     if (g_instance == this)
         g_instance = nullptr;
