@@ -1,0 +1,36 @@
+#pragma once
+// Drop-down list whose selection can be changed from code without being
+// reported as a user choice; Left and Right walk the focus group.
+#include <QComboBox>
+#include <QStringList>
+
+class Combobox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit Combobox(QWidget* parent = nullptr);
+
+    // text and style are not applied.
+    static void setup(Combobox* box, const QString& text, int x, int y, int w, int h,
+                      const QString& style, const QStringList& items);
+    static void setupRect(Combobox* box, const QStringList& items, const QRect& geometry);
+    static void setupStyled(Combobox* box, const QString& style, const QStringList& items);
+    static void appendItems(Combobox* box, const QStringList& items);
+
+    // Selects without emitting evt_indexChanged.
+    void setIndex(int index);
+    int index() const { return currentIndex(); }
+    void setEmitFlag();
+    bool suppressNextIndexSignal() const { return m_suppressNextIndexSignal; }
+
+signals:
+    void evt_indexChanged(int index);
+
+public slots:
+    void on_indexChanged(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_suppressNextIndexSignal = false;
+};

@@ -1,0 +1,3 @@
+#include "widgets/ProgressBar.h"
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {}

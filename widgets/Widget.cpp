@@ -1,0 +1,96 @@
+#include "widgets/Widget.h"
+
+#include "widgets/TruncateToInt.h"
+
+#include <QChildEvent>
+#include <QFontInfo>
+#include <QPainter>
+#include <QStyleOption>
+
+Widget::Widget(QWidget* parent) : QWidget(parent) {}
+
+void Widget::recordChild(QWidget* child)
+{
+    const int w = width();
+    const int h = height();
+    // A parent without area gives no usable fractions; record at a later resize.
+    if (w <= 0 || h <= 0)
+        return;
+    const QRect g = child->geometry();
+    RadioUSerData& r = m_layout[child];
+    r.xRatio = static_cast<double>(g.x()) / w;
+    r.yRatio = static_cast<double>(g.y()) / h;
+    r.widthRatio = static_cast<double>(g.width()) / w;
+    r.heightRatio = static_cast<double>(g.height()) / h;
+    r.storedWidth = g.width();
+    r.storedHeight = g.height();
+    r.font = child->font();
+    r.fontPixelSize = QFontInfo(r.font).pixelSize();
+}
+
+void Widget::saveChildLayout()
+{
+    for (QObject* obj : children()) {
+        if (!obj->isWidgetType())
+            continue;
+        auto* child = static_cast<QWidget*>(obj);
+        if (child->isWindow())
+            continue;
+        recordChild(child);
+        if (auto* sub = qobject_cast<Widget*>(child))
+            sub->saveChildLayout();
+    }
+}
+
+QRect Widget::scaledGeometry(double xRatio, double yRatio, double widthRatio, double heightRatio) const
+{
+    const double w = width();
+    const double h = height();
+    return QRect(truncToInt(w * xRatio + 0.5), truncToInt(h * yRatio + 0.5),
+                 truncToInt(w * widthRatio + 0.5), truncToInt(h * heightRatio + 0.5));
+}
+
+const RadioUSerData* Widget::layoutRecord(const QWidget* child) const
+{
+    auto it = m_layout.constFind(child);
+    return it == m_layout.constEnd() ? nullptr : &it.value();
+}
+
+void Widget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_relayoutEnabled)
+        return;
+    const QObjectList kids = children();
+    for (QObject* obj : kids) {
+        if (!obj->isWidgetType())
+            continue;
+        auto* child = static_cast<QWidget*>(obj);
+        // Dialogs parented here are windows of their own, not part of the layout.
+        if (child->isWindow())
+            continue;
+        auto it = m_layout.constFind(child);
+        if (it != m_layout.constEnd()) {
+            const RadioUSerData& r = it.value();
+            child->setGeometry(scaledGeometry(r.xRatio, r.yRatio, r.widthRatio, r.heightRatio));
+        } else {
+            recordChild(child);
+        }
+    }
+}
+
+void Widget::paintEvent(QPaintEvent*)
+{
+    QStyleOption opt;
+    opt.initFrom(this);
+    opt.rect = rect();
+    QPainter p(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+}
+
+void Widget::childEvent(QChildEvent* event)
+{
+    if (event->removed())
+        m_layout.remove(event->child());
+    QWidget::childEvent(event);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Base of the window and of nearly every page: style-sheet painting, a
+// proportional re-layout of the direct children, and the upward send path.
+#include "widgets/RadioUSerData.h"
+
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+struct RequestData;
+struct SystemData;
+
+class Widget : public QWidget {
+    Q_OBJECT
+public:
+    explicit Widget(QWidget* parent = nullptr);
+
+    // Records every direct child's geometry as fractions of this widget's
+    // size, and recurses into children that are Widgets.
+    void saveChildLayout();
+    QRect scaledGeometry(double xRatio, double yRatio, double widthRatio, double heightRatio) const;
+
+    bool relayoutEnabled() const { return m_relayoutEnabled; }
+    void setRelayoutEnabled(bool on) { m_relayoutEnabled = on; }
+    // The record of a direct child, or null when it has none yet.
+    const RadioUSerData* layoutRecord(const QWidget* child) const;
+
+signals:
+    void evt_dataChanged(RequestData* data);
+    void evt_systemFunc(SystemData* data, bool isEmit);
+    void evt_saveModeFile(QString str);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+
+private:
+    void recordChild(QWidget* child);
+
+    bool m_relayoutEnabled = true;
+    // Keyed by the child; an entry goes when the child leaves or dies.
+    QHash<const QObject*, RadioUSerData> m_layout;
+};
