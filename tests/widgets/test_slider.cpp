@@ -1,0 +1,320 @@
+#include "app/NumericAttr.h"
+#include "widgets/FrequencyIndex.h"
+#include "widgets/Slider.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+NumericAttr volumeAttr()
+{
+    NumericAttr a;
+    a.maximum = 0;
+    a.minimum = -60;
+    a.initial = -30;
+    a.step = 0.1f;
+    a.decimals = 1;
+    a.deviceScale = 1;
+    return a;
+}
+
+QList<float> values(const QSignalSpy& spy)
+{
+    QList<float> out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).toFloat();
+    return out;
+}
+
+enum Op {
+    UpdateUi, DeviceValue, StepUp, StepDown, KeyUp, KeyDown, KeyLeft, WheelUp, WheelDown, UserMove,
+};
+}
+
+Q_DECLARE_METATYPE(Op)
+
+class TestSlider : public QObject {
+    Q_OBJECT
+private slots:
+    void frequencyIndexRoundTrip();
+    void frequencyIndexKnownPoints_data();
+    void frequencyIndexKnownPoints();
+
+    void setupEmitsInitialOnce();
+    void emission_data();
+    void emission();
+    void outOfRangeUpdateKeepsUnboundedPosition();
+    void deviceValueWithScaleAndOffset();
+    void deviceScaleZeroCountsAsOne();
+    void dragAfterStepAtEndReportsNewPosition();
+    void userMoveStopsAtEnabledLimit();
+    void notSelfSteppingOnlyAsks();
+    void limitOperations();
+    void frequencyPositions();
+    void armedPressTakesFocusOnce();
+};
+
+void TestSlider::frequencyIndexRoundTrip()
+{
+    for (int i = 0; i <= FrequencyIndex::kMaxIndex; ++i)
+        QCOMPARE(FrequencyIndex::index(FrequencyIndex::frequency(i)), i);
+}
+
+void TestSlider::frequencyIndexKnownPoints_data()
+{
+    QTest::addColumn<float>("hz");
+    QTest::addColumn<int>("index");
+    QTest::newRow("19.7") << 19.7f << 0;
+    QTest::newRow("20") << 20.0f << 0;
+    QTest::newRow("1000") << 1000.0f << 203;
+    QTest::newRow("20000") << 20000.0f << 359;
+}
+
+void TestSlider::frequencyIndexKnownPoints()
+{
+    QFETCH(float, hz);
+    QFETCH(int, index);
+    QCOMPARE(FrequencyIndex::index(hz), index);
+    QVERIFY(qAbs(FrequencyIndex::frequency(360) - 20172.8f) < 0.5f);
+}
+
+void TestSlider::setupEmitsInitialOnce()
+{
+    Slider s;
+    QSignalSpy spy(&s, &Slider::evt_valueChanged);
+    Slider::setup(&s, 1, 2, 100, 20, "n", volumeAttr(), "a");
+    // The handle moved from 0 to -3000 (reported), then the initial once more.
+    QCOMPARE(values(spy).last(), -30.0f);
+    QCOMPARE(s.position(), -3000);
+    QCOMPARE(s.value(), -3000);
+    QCOMPARE(s.geometry(), QRect(1, 2, 100, 20));
+}
+
+void TestSlider::emission_data()
+{
+    QTest::addColumn<float>("start");
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<float>("arg");
+    QTest::addColumn<QList<float>>("emitted");
+    QTest::addColumn<int>("position");
+    using L = QList<float>;
+    QTest::newRow("on_updateUi silent") << -30.f << UpdateUi << -20.f << L{} << -2000;
+    QTest::newRow("setDeviceValue silent") << -30.f << DeviceValue << -20.f << L{} << -2000;
+    QTest::newRow("setDeviceValue outside ignored") << -30.f << DeviceValue << -70.f << L{} << -3000;
+    QTest::newRow("stepUp") << -30.f << StepUp << 0.f << L{-29.9f} << -2990;
+    QTest::newRow("stepDown") << -30.f << StepDown << 0.f << L{-30.1f} << -3010;
+    QTest::newRow("stepUp at max still emits") << 0.f << StepUp << 0.f << L{0.f} << 0;
+    QTest::newRow("Down key at min still emits") << -60.f << KeyDown << 0.f << L{-60.f} << -6000;
+    QTest::newRow("Up key") << -30.f << KeyUp << 0.f << L{-29.9f} << -2990;
+    QTest::newRow("Left key swallowed") << -30.f << KeyLeft << 0.f << L{} << -3000;
+    QTest::newRow("wheel up") << -30.f << WheelUp << 0.f << L{-29.9f} << -2990;
+    QTest::newRow("wheel down") << -30.f << WheelDown << 0.f << L{-30.1f} << -3010;
+    QTest::newRow("user move") << -30.f << UserMove << -2500.f << L{-25.f} << -2500;
+    // A stored position beyond the range must not leak out through a step.
+    QTest::newRow("stepUp from below min clamps") << -70.f << StepUp << 0.f << L{-60.f} << -6000;
+    QTest::newRow("stepDown from below min clamps") << -70.f << StepDown << 0.f << L{-60.f} << -6000;
+    QTest::newRow("wheel down from below min clamps") << -70.f << WheelDown << 0.f << L{-60.f} << -6000;
+    QTest::newRow("stepDown from above max clamps") << 10.f << StepDown << 0.f << L{0.f} << 0;
+}
+
+void TestSlider::emission()
+{
+    QFETCH(float, start);
+    QFETCH(Op, op);
+    QFETCH(float, arg);
+    QFETCH(QList<float>, emitted);
+    QFETCH(int, position);
+
+    Slider s;
+    s.setOrientation(Qt::Horizontal);
+    Slider::setup(&s, 0, 0, 200, 20, QString(), volumeAttr(), QString());
+    s.on_updateUi(start);
+    QSignalSpy spy(&s, &Slider::evt_valueChanged);
+    switch (op) {
+    case UpdateUi: s.on_updateUi(arg); break;
+    case DeviceValue: s.setDeviceValue(arg); break;
+    case StepUp: s.stepUp(); break;
+    case StepDown: s.stepDown(); break;
+    case KeyUp: QTest::keyClick(&s, Qt::Key_Up); break;
+    case KeyDown: QTest::keyClick(&s, Qt::Key_Down); break;
+    case KeyLeft: QTest::keyClick(&s, Qt::Key_Left); break;
+    case WheelUp:
+    case WheelDown: {
+        const int d = op == WheelUp ? 120 : -120;
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, d), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&s, &e);
+        break;
+    }
+    case UserMove: s.setSliderPosition(int(arg)); break;
+    }
+    QCOMPARE(values(spy), emitted);
+    QCOMPARE(s.position(), position);
+    for (float v : values(spy)) {
+        QVERIFY(v >= -60.f);
+        QVERIFY(v <= 0.f);
+    }
+}
+
+void TestSlider::outOfRangeUpdateKeepsUnboundedPosition()
+{
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), volumeAttr(), QString());
+    QSignalSpy spy(&s, &Slider::evt_valueChanged);
+    s.on_updateUi(-70);
+    QCOMPARE(s.value(), -6000);
+    QCOMPARE(s.currentValue(), -70.f);
+    QCOMPARE(spy.count(), 0);
+    // The next user move is reported again.
+    s.setSliderPosition(-5000);
+    QCOMPARE(values(spy), QList<float>{-50.f});
+}
+
+void TestSlider::deviceValueWithScaleAndOffset()
+{
+    NumericAttr a = volumeAttr();
+    a.deviceScale = 2;
+    a.deviceOffset = 100;
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), a, QString());
+    s.setDeviceValue(60);  // (60 - 100) / 2 = -20
+    QCOMPARE(s.currentValue(), -20.f);
+    QCOMPARE(s.deviceValue(), 60.f);
+}
+
+void TestSlider::deviceScaleZeroCountsAsOne()
+{
+    NumericAttr a = volumeAttr();
+    a.deviceScale = 0;
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), a, QString());
+    s.setDeviceValue(-20);
+    QCOMPARE(s.currentValue(), -20.f);
+    QCOMPARE(s.deviceValue(), -20.f);
+    QVERIFY(std::isfinite(s.deviceValue()));
+}
+
+void TestSlider::dragAfterStepAtEndReportsNewPosition()
+{
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), volumeAttr(), QString());
+    s.on_updateUi(-60);
+    QSignalSpy spy(&s, &Slider::evt_valueChanged);
+    s.stepDown();
+    s.setSliderPosition(-5990);
+    QCOMPARE(values(spy), (QList<float>{-60.f, -59.9f}));
+}
+
+void TestSlider::userMoveStopsAtEnabledLimit()
+{
+    NumericAttr a = volumeAttr();
+    a.altLimits = true;
+    a.altMaximum = -10;
+    a.altMinimum = -50;
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), a, QString());
+    QSignalSpy spy(&s, &Slider::evt_valueChanged);
+    QSignalSpy act(&s, &Slider::evt_itemActivate);
+    s.setSliderPosition(-500);
+    QCOMPARE(values(spy), QList<float>{-10.f});
+    QCOMPARE(s.value(), -1000);
+    QCOMPARE(act.count(), 1);
+    spy.clear();
+    s.on_updateUi(-10);
+    s.stepUp();
+    QCOMPARE(values(spy), QList<float>{-10.f});
+}
+
+void TestSlider::notSelfSteppingOnlyAsks()
+{
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), volumeAttr(), QString());
+    s.setSelfStepping(false);
+    QSignalSpy value(&s, &Slider::evt_valueChanged);
+    QSignalSpy add(&s, &Slider::evt_addValue);
+    QSignalSpy sub(&s, &Slider::evt_subValue);
+    QTest::keyClick(&s, Qt::Key_Up);
+    QTest::keyClick(&s, Qt::Key_Down);
+    QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&s, &e);
+    QCOMPARE(add.count(), 1);
+    QCOMPARE(sub.count(), 2);
+    QCOMPARE(value.count(), 0);
+    QCOMPARE(s.position(), -3000);
+}
+
+void TestSlider::limitOperations()
+{
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), volumeAttr(), QString());
+    QSignalSpy spy(&s, &Slider::evt_valueChanged);
+    s.storeLowerLimit(-20);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(s.position(), -3000);
+    s.setLowerLimit(-20);  // pulls up, reported through the notification path
+    QCOMPARE(values(spy), QList<float>{-20.f});
+    spy.clear();
+    s.setLimits(-50, -40);  // above the upper: pulled, notified, then once more
+    QCOMPARE(values(spy), (QList<float>{-40.f, -40.f}));
+    spy.clear();
+    s.setUpperLimit(-30);  // position -4000 lies below: nothing moves
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestSlider::frequencyPositions()
+{
+    NumericAttr a;
+    a.maximum = 360;
+    a.minimum = 0;
+    a.step = 1;
+    a.deviceScale = 1;
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), a, QString());
+    QSignalSpy spy(&s, &Slider::evt_valueChanged);
+    s.on_updateUi1(1000);
+    QCOMPARE(s.position(), 20300);
+    s.on_updateUi1(20);
+    QCOMPARE(s.position(), 0);
+    s.setFrequencyDeviceValue(1000);
+    QCOMPARE(s.position(), 20300);
+    QCOMPARE(spy.count(), 0);
+    s.setFrequencyLowerLimit(2000);  // index 239
+    QCOMPARE(s.position(), 23900);
+    QCOMPARE(values(spy), QList<float>{239.f});
+    spy.clear();
+    s.storeFrequencyLowerLimit(5000);
+    QCOMPARE(s.position(), 23900);
+    s.setFrequencyUpperLimit(1000);
+    QCOMPARE(s.position(), 20300);
+    QCOMPARE(values(spy), QList<float>{203.f});
+}
+
+void TestSlider::armedPressTakesFocusOnce()
+{
+    QWidget window;
+    auto* s = new Slider(&window);
+    Slider::setup(s, 0, 0, 200, 20, QString(), volumeAttr(), QString());
+    s->setFocusPolicy(Qt::NoFocus);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy act(s, &Slider::evt_itemActivate);
+    s->itemActivateArmed = true;
+    QTest::ignoreMessage(QtDebugMsg, "Slider::on_itemActivate");
+    s->setSliderDown(true);
+    s->setSliderDown(false);
+    QCOMPARE(act.count(), 1);
+    QVERIFY(!s->itemActivateArmed);
+    QCOMPARE(s->focusPolicy(), Qt::ClickFocus);
+    QTRY_VERIFY(s->hasFocus());
+    QCOMPARE(s->focusPolicy(), Qt::NoFocus);
+    s->clearFocus();
+    s->setSliderDown(true);  // not armed: no focus change
+    QCOMPARE(s->focusPolicy(), Qt::NoFocus);
+    QTest::qWait(400);
+    QVERIFY(!s->hasFocus());
+}
+
+QTEST_MAIN(TestSlider)
+#include "test_slider.moc"
