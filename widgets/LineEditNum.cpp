@@ -217,16 +217,23 @@ bool LineEditNum::takeTypedValue(float* out)
     return true;
 }
 
-void LineEditNum::on_Enter()
+bool LineEditNum::takeLimitText()
 {
     const QString t = textWithoutUnit();
     if (!m_textAtMax.isEmpty() && t == m_textAtMax) {
         showValue(m_maximum);
-        emit evt_valueChanged(m_value);
     } else if (!m_textAtMin.isEmpty() && t == m_textAtMin) {
         showValue(m_minimum);
-        emit evt_valueChanged(m_value);
     } else {
+        return false;
+    }
+    emit evt_valueChanged(m_value);
+    return true;
+}
+
+void LineEditNum::on_Enter()
+{
+    if (!takeLimitText()) {
         float p = 0;
         if (takeTypedValue(&p)) {
             showValue(p);
@@ -244,14 +251,7 @@ void LineEditNum::focusOutEvent(QFocusEvent* event)
     if (skipNextFocusOut) {
         skipNextFocusOut = false;
     } else {
-        const QString t = textWithoutUnit();
-        if (!m_textAtMax.isEmpty() && t == m_textAtMax) {
-            showValue(m_maximum);
-            emit evt_valueChanged(m_value);
-        } else if (!m_textAtMin.isEmpty() && t == m_textAtMin) {
-            showValue(m_minimum);
-            emit evt_valueChanged(m_value);
-        } else {
+        if (!takeLimitText()) {
             float p = 0;
             if (takeTypedValue(&p)) {
                 const float old = m_value;

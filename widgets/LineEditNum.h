@@ -85,6 +85,9 @@ private:
     // Takes the typed text as the user's value; false when it is not a number,
     // in which case the text shown before is restored.
     bool takeTypedValue(float* out);
+    // A field left showing a limit word stands for that limit: shows and
+    // reports it. False when the text is no limit word.
+    bool takeLimitText();
     void restoreText();
 
     float m_maximum = 0;

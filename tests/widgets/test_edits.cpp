@@ -6,6 +6,8 @@
 #include "widgets/textedit.h"
 
 #include <QApplication>
+#include "tests/widgets/SpyValues.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -36,13 +38,6 @@ NumericAttr frequencyAttr()
     return a;
 }
 
-QList<float> values(const QSignalSpy& spy)
-{
-    QList<float> out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).toFloat();
-    return out;
-}
 
 void focusOut(QWidget* w)
 {
@@ -164,7 +159,7 @@ void TestEdits::emission()
     }
     case Limits: e.setLimitsEnabled(true); e.setLimits(-50, -40); break;
     }
-    QCOMPARE(values(spy), emitted);
+    QCOMPARE(spyValues(spy), emitted);
     QCOMPARE(e.text(), shown);
     if (op == TypeFocusOut || op == TypeEnter) {
         QCOMPARE(act.count(), 1);
@@ -183,17 +178,17 @@ void TestEdits::limitTextAtFocusOutEmitsTheLimit()
     QCOMPARE(e.text(), QString("OFF"));
     QSignalSpy spy(&e, &LineEdit::evt_valueChanged);
     focusOut(&e);
-    QCOMPARE(values(spy), QList<float>{-60.f});
+    QCOMPARE(spyValues(spy), QList<float>{-60.f});
     // Enter knows the limit texts as well, instead of reading them as 0.
     spy.clear();
     e.setText("MAX");
     QTest::keyClick(&e, Qt::Key_Return);
-    QCOMPARE(values(spy), QList<float>{0.f});
+    QCOMPARE(spyValues(spy), QList<float>{0.f});
     QCOMPARE(e.text(), QString("MAX"));
     spy.clear();
     e.setText("OFF");
     QTest::keyClick(&e, Qt::Key_Enter);
-    QCOMPARE(values(spy), QList<float>{-60.f});
+    QCOMPARE(spyValues(spy), QList<float>{-60.f});
 }
 
 void TestEdits::integerDisplay_data()
@@ -230,7 +225,7 @@ void TestEdits::skipAndIgnoreFocusOut()
     QCOMPARE(act.count(), 1);
     QVERIFY(!e.skipNextFocusOut);
     focusOut(&e);  // the flag was one-shot: now the text is taken
-    QCOMPARE(values(spy), QList<float>{-10.f});
+    QCOMPARE(spyValues(spy), QList<float>{-10.f});
 
     spy.clear();
     act.clear();
@@ -249,7 +244,7 @@ void TestEdits::roundedValueIsTakenAtNextFocusOut()
     QCOMPARE(e.text(), QString("991Hz"));
     QSignalSpy spy(&e, &LineEdit::evt_valueChanged);
     focusOut(&e);
-    QCOMPARE(values(spy), QList<float>{991.f});
+    QCOMPARE(spyValues(spy), QList<float>{991.f});
     QCOMPARE(e.value(), 991.f);
 }
 
@@ -361,7 +356,7 @@ void TestEdits::limitsPullTheValue()
     e.storeLowerLimit(2000);
     QCOMPARE(spy.count(), 0);
     e.setLowerLimit(2000);
-    QCOMPARE(values(spy), QList<float>{2000.f});
+    QCOMPARE(spyValues(spy), QList<float>{2000.f});
     spy.clear();
     e.setUpperLimit(5000);  // value 2000 lies inside: nothing
     QCOMPARE(spy.count(), 0);

@@ -2,6 +2,8 @@
 #include "widgets/FrequencyIndex.h"
 #include "widgets/Slider.h"
 
+#include "tests/widgets/SpyValues.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -18,13 +20,6 @@ NumericAttr volumeAttr()
     return a;
 }
 
-QList<float> values(const QSignalSpy& spy)
-{
-    QList<float> out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).toFloat();
-    return out;
-}
 
 enum Op {
     UpdateUi, DeviceValue, StepUp, StepDown, KeyUp, KeyDown, KeyLeft, WheelUp, WheelDown, UserMove,
@@ -84,7 +79,7 @@ void TestSlider::setupEmitsInitialOnce()
     QSignalSpy spy(&s, &Slider::evt_valueChanged);
     Slider::setup(&s, 1, 2, 100, 20, "n", volumeAttr(), "a");
     // The handle moved from 0 to -3000 (reported), then the initial once more.
-    QCOMPARE(values(spy).last(), -30.0f);
+    QCOMPARE(spyValues(spy).last(), -30.0f);
     QCOMPARE(s.position(), -3000);
     QCOMPARE(s.value(), -3000);
     QCOMPARE(s.geometry(), QRect(1, 2, 100, 20));
@@ -148,9 +143,9 @@ void TestSlider::emission()
     }
     case UserMove: s.setSliderPosition(int(arg)); break;
     }
-    QCOMPARE(values(spy), emitted);
+    QCOMPARE(spyValues(spy), emitted);
     QCOMPARE(s.position(), position);
-    for (float v : values(spy)) {
+    for (float v : spyValues(spy)) {
         QVERIFY(v >= -60.f);
         QVERIFY(v <= 0.f);
     }
@@ -167,7 +162,7 @@ void TestSlider::outOfRangeUpdateKeepsUnboundedPosition()
     QCOMPARE(spy.count(), 0);
     // The next user move is reported again.
     s.setSliderPosition(-5000);
-    QCOMPARE(values(spy), QList<float>{-50.f});
+    QCOMPARE(spyValues(spy), QList<float>{-50.f});
 }
 
 void TestSlider::deviceValueWithScaleAndOffset()
@@ -202,7 +197,7 @@ void TestSlider::dragAfterStepAtEndReportsNewPosition()
     QSignalSpy spy(&s, &Slider::evt_valueChanged);
     s.stepDown();
     s.setSliderPosition(-5990);
-    QCOMPARE(values(spy), (QList<float>{-60.f, -59.9f}));
+    QCOMPARE(spyValues(spy), (QList<float>{-60.f, -59.9f}));
 }
 
 void TestSlider::userMoveStopsAtEnabledLimit()
@@ -216,13 +211,13 @@ void TestSlider::userMoveStopsAtEnabledLimit()
     QSignalSpy spy(&s, &Slider::evt_valueChanged);
     QSignalSpy act(&s, &Slider::evt_itemActivate);
     s.setSliderPosition(-500);
-    QCOMPARE(values(spy), QList<float>{-10.f});
+    QCOMPARE(spyValues(spy), QList<float>{-10.f});
     QCOMPARE(s.value(), -1000);
     QCOMPARE(act.count(), 1);
     spy.clear();
     s.on_updateUi(-10);
     s.stepUp();
-    QCOMPARE(values(spy), QList<float>{-10.f});
+    QCOMPARE(spyValues(spy), QList<float>{-10.f});
 }
 
 void TestSlider::notSelfSteppingOnlyAsks()
@@ -253,10 +248,10 @@ void TestSlider::limitOperations()
     QCOMPARE(spy.count(), 0);
     QCOMPARE(s.position(), -3000);
     s.setLowerLimit(-20);  // pulls up, reported through the notification path
-    QCOMPARE(values(spy), QList<float>{-20.f});
+    QCOMPARE(spyValues(spy), QList<float>{-20.f});
     spy.clear();
     s.setLimits(-50, -40);  // above the upper: pulled, notified, then once more
-    QCOMPARE(values(spy), (QList<float>{-40.f, -40.f}));
+    QCOMPARE(spyValues(spy), (QList<float>{-40.f, -40.f}));
     spy.clear();
     s.setUpperLimit(-30);  // position -4000 lies below: nothing moves
     QCOMPARE(spy.count(), 0);
@@ -281,13 +276,13 @@ void TestSlider::frequencyPositions()
     QCOMPARE(spy.count(), 0);
     s.setFrequencyLowerLimit(2000);  // index 239
     QCOMPARE(s.position(), 23900);
-    QCOMPARE(values(spy), QList<float>{239.f});
+    QCOMPARE(spyValues(spy), QList<float>{239.f});
     spy.clear();
     s.storeFrequencyLowerLimit(5000);
     QCOMPARE(s.position(), 23900);
     s.setFrequencyUpperLimit(1000);
     QCOMPARE(s.position(), 20300);
-    QCOMPARE(values(spy), QList<float>{203.f});
+    QCOMPARE(spyValues(spy), QList<float>{203.f});
 }
 
 void TestSlider::armedPressTakesFocusOnce()

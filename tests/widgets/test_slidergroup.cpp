@@ -6,6 +6,8 @@
 #include "widgets/Slider.h"
 #include "widgets/WidgetSliderGroup.h"
 
+#include "tests/widgets/SpyValues.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 #include <cstring>
@@ -27,13 +29,6 @@ NumericAttr hzAttr(float initial = 1000)
     return a;
 }
 
-QList<float> values(const QSignalSpy& spy)
-{
-    QList<float> out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).toFloat();
-    return out;
-}
 }
 
 class TestSliderGroup : public QObject {
@@ -107,7 +102,7 @@ void TestSliderGroup::typingMovesSliderAndEmitsOnce()
     QSignalSpy sliderSpy(group->slider(), &Slider::evt_valueChanged);
     group->edit()->setText("1000");
     QTest::keyClick(group->edit(), Qt::Key_Return);
-    QCOMPARE(values(spy), QList<float>{1000.f});
+    QCOMPARE(spyValues(spy), QList<float>{1000.f});
     QCOMPARE(group->slider()->position(), 20300);
     QCOMPARE(sliderSpy.count(), 0);
 }
@@ -118,7 +113,7 @@ void TestSliderGroup::wheelStepsTheEdit()
     QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(group->slider(), &e);
-    QCOMPARE(values(spy), QList<float>{1001.f});
+    QCOMPARE(spyValues(spy), QList<float>{1001.f});
     QCOMPARE(group->slider()->position(), FrequencyIndex::index(1001) * 100);
 }
 
@@ -205,7 +200,7 @@ void TestSliderGroup::splitAttributesKeepHalvesInStep()
     group->setFrequency(1000);
     QSignalSpy spy(group, &WidgetSliderGroup::evt_valueChanged);
     group->edit()->addValue();
-    QCOMPARE(values(spy), QList<float>{1000.1f});
+    QCOMPARE(spyValues(spy), QList<float>{1000.1f});
     QCOMPARE(group->edit()->text(), QString("1000.1Hz"));
 }
 
