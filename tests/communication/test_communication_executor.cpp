@@ -90,6 +90,8 @@ void TestCommunicationExecutor::reselectingDeletesTheOldWorkerAndItsQueue()
     emit executor.evt_sendPacket(RequestCollector::makeRequest(
         AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray(4, '\0'))));
     QTest::qWait(100);
+    // Both idle loops end well within the grace period.
+    QTest::ignoreMessage(QtDebugMsg, "alll thread quit");
     executor.selectCommunication(COMMUNICATION_TYPE_USB_HID);
     QVERIFY(first.isNull());
     QVERIFY(firstThread.isNull());
