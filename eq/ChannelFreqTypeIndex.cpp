@@ -1,0 +1,8 @@
+#include "eq/ChannelFreqTypeIndex.h"
+
+int ChannelFreqTypeIndex[kChannelFreqTypeCount] = {
+    kFreqTypeIndexFull, kFreqTypeIndexFull, kFreqTypeIndexFull, kFreqTypeIndexFull,
+    kFreqTypeIndexFull, kFreqTypeIndexFull, kFreqTypeIndexFull, kFreqTypeIndexFull,
+    kFreqTypeIndexFull, kFreqTypeIndexFull, kFreqTypeIndexFull, kFreqTypeIndexFull,
+    kFreqTypeIndexFull, kFreqTypeIndexFull, kFreqTypeIndexFull, kFreqTypeIndexFull,
+};

@@ -1,0 +1,185 @@
+#include "eq/InfoShowGroup.h"
+
+#include "config/GlobalXMLConfiguration.h"
+#include "config/StyleSheetMap.h"
+#include "eq/EQPointInfo.h"
+#include "eq/PushButtonEQ.h"
+#include "eq/PushButtonQ.h"
+#include "widgets/Label.h"
+
+#include <QDebug>
+
+namespace {
+
+constexpr int kArrowWidth = 13;
+constexpr int kArrowHeight = 14;
+
+float roundedToOneDecimal(float v)
+{
+    return QString::number(double(v), 'f', 1).toFloat();
+}
+
+}  // namespace
+
+InfoShowGroup::InfoShowGroup(QWidget* graph, QObject* parent) : QObject(parent)
+{
+    m_label = new Label(graph);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_leftButton = new PushButtonQ(graph);
+    m_rightButton = new PushButtonQ(graph);
+    m_label->hide();
+    m_leftButton->hide();
+    m_rightButton->hide();
+    PushButtonQ::setup(m_leftButton, 0, 0, kArrowWidth, kArrowHeight, StyleSheetMap["WidgetTopButtonQL"]);
+    PushButtonQ::setup(m_rightButton, 0, 0, kArrowWidth, kArrowHeight, StyleSheetMap["WidgetTopButtonQR"]);
+
+    const UIWidgetAttr attr = g_xmlConfiguration.GetUIWidgetAttributes("InfoShowGroupLabel");
+    const QString style = GlobalXMLConfiguration::labelStyle(StyleSheetMap["QLabelUniversal"], attr);
+    Label::setup(m_label, tr("F: Q: G:"), 0, 0, 164, 12, style);
+
+    connect(m_leftButton, &PushButtonQ::evt_buttonMoved, this, &InfoShowGroup::on_leftButtonMoved);
+    connect(m_rightButton, &PushButtonQ::evt_buttonMoved, this, &InfoShowGroup::on_rightButtonMoved);
+    connect(m_leftButton, &PushButtonQ::evt_buttonClicked, this, &InfoShowGroup::on_leftButtonClick);
+    connect(m_rightButton, &PushButtonQ::evt_buttonClicked, this, &InfoShowGroup::on_rightButtonClick);
+}
+
+PushButtonEQ* InfoShowGroup::selectedMarker() const { return m_selectedMarker; }
+PushButtonQ* InfoShowGroup::leftButton() const { return m_leftButton; }
+PushButtonQ* InfoShowGroup::rightButton() const { return m_rightButton; }
+Label* InfoShowGroup::label() const { return m_label; }
+
+void InfoShowGroup::selectMarker(PushButtonEQ* marker, bool show)
+{
+    m_selectedMarker = marker;
+    if (!show || !marker || !marker->band())
+        return;
+    m_selectedBand = marker->band();
+    place();
+}
+
+void InfoShowGroup::updatePosition()
+{
+    if (m_selectedMarker && m_selectedMarker->band())
+        place();
+}
+
+void InfoShowGroup::EQButtonClicked(PushButtonEQ* marker)
+{
+    qDebug() << "InfoShowGroup::EQButtonClicked";
+    selectMarker(marker, true);
+}
+
+void InfoShowGroup::place()
+{
+    if (!m_leftButton || !m_rightButton || !m_selectedBand)
+        return;
+    const int mx = m_selectedMarker->x();
+    const int my = m_selectedMarker->y();
+    const int mw = m_selectedMarker->width();
+    const int L = m_leftButton->width();
+    const int R = m_rightButton->width();
+    const float q = roundedToOneDecimal(m_selectedBand->curveInfo()->q);
+
+    const int leftMin = mx - (kArrowSteps + 1) * L - L / 2;
+    const int rightMin = mx + mw + L / 2;
+    m_leftButton->setBounds(leftMin, mx - L - L / 2, my, my);
+    m_rightButton->setBounds(rightMin, rightMin + kArrowSteps * L, my, my);
+
+    const float n = (q - kMinQ) / kQSpan * kArrowSteps * L;
+    m_leftButton->move(int(float(leftMin) + n), my);
+    m_rightButton->move(int(float(mx + mw + R / 2 + kArrowSteps * L) - n), my);
+    m_leftButton->show();
+    m_rightButton->show();
+    updateText();
+}
+
+void InfoShowGroup::updateText()
+{
+    if (!m_selectedMarker || !m_selectedBand || !m_label)
+        return;
+    const CurveInfo* info = m_selectedBand->curveInfo();
+    const float g = roundedToOneDecimal(info->gain);
+    m_label->setText(QStringLiteral("F:%1Hz. G:%3dB. Q:%2")
+                         .arg(double(info->freq), 0, 'f', 0)
+                         .arg(double(info->q), 0, 'f', 1)
+                         .arg(double(info->gain), 0, 'f', 1));
+    m_label->adjustSize();
+    const int mx = m_selectedMarker->x();
+    const int my = m_selectedMarker->y();
+    const int x = mx + m_selectedMarker->width() / 2 - m_label->width() / 2;
+    const int y = g > 0 ? my + m_selectedMarker->height() : my - m_label->height();
+    m_label->move(x, y);
+    m_label->show();
+}
+
+void InfoShowGroup::hide()
+{
+    if (m_label)
+        m_label->hide();
+    if (m_leftButton)
+        m_leftButton->hide();
+    if (m_rightButton)
+        m_rightButton->hide();
+}
+
+void InfoShowGroup::show()
+{
+    if (m_label)
+        m_label->show();
+    if (m_leftButton)
+        m_leftButton->show();
+    if (m_rightButton)
+        m_rightButton->show();
+}
+
+void InfoShowGroup::setQButtonsDisabled(bool disabled)
+{
+    if (m_leftButton)
+        m_leftButton->setEnabled(!disabled);
+    if (m_rightButton)
+        m_rightButton->setEnabled(!disabled);
+}
+
+void InfoShowGroup::on_leftButtonMoved(int x, int)
+{
+    if (!m_selectedMarker || !m_leftButton || !m_rightButton)
+        return;
+    const int mx = m_selectedMarker->x();
+    const int my = m_selectedMarker->y();
+    const int mw = m_selectedMarker->width();
+    const int L = m_leftButton->width();
+    const int R = m_rightButton->width();
+    const int offset = x - (mx - (kArrowSteps + 1) * L - L / 2);
+    const float q = float(offset) / float(kArrowSteps * L) * kQSpan + kMinQ;
+    emit evt_QButtonMoved(m_selectedMarker, q);
+    m_rightButton->move(mx + mw + R / 2 + kArrowSteps * L - offset, my);
+    updateText();
+}
+
+void InfoShowGroup::on_rightButtonMoved(int x, int)
+{
+    if (!m_selectedMarker || !m_leftButton || !m_rightButton)
+        return;
+    const int mx = m_selectedMarker->x();
+    const int my = m_selectedMarker->y();
+    const int mw = m_selectedMarker->width();
+    const int L = m_leftButton->width();
+    const int R = m_rightButton->width();
+    const int offset = (mx + mw + R / 2 + kArrowSteps * R) - x;
+    const float q = float(offset) / float(kArrowSteps * R) * kQSpan + kMinQ;
+    emit evt_QButtonMoved(m_selectedMarker, q);
+    m_leftButton->move(mx - L - L / 2 - kArrowSteps * R + offset, my);
+    updateText();
+}
+
+void InfoShowGroup::on_leftButtonClick()
+{
+    qDebug() << "on_leftButtonClick";
+    emit evt_QButtonClick(m_selectedBand);
+}
+
+void InfoShowGroup::on_rightButtonClick()
+{
+    qDebug() << "on_rightButtonClick";
+    emit evt_QButtonClick(m_selectedBand);
+}

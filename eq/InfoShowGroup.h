@@ -1,0 +1,57 @@
+#pragma once
+// The read-out of the selected band (frequency, gain, Q) with the two Q
+// arrows placed around its marker. The arrows' distance from the marker shows
+// the Q; dragging one reports a new Q, which the graph writes into the band.
+#include <QObject>
+#include <QPointer>
+
+class EQPointInfo;
+class Label;
+class PushButtonEQ;
+class PushButtonQ;
+class QWidget;
+
+class InfoShowGroup : public QObject {
+    Q_OBJECT
+public:
+    static constexpr float kMinQ = 0.4f;
+    static constexpr float kMaxQ = 15.0f;
+    static constexpr float kQSpan = kMaxQ - kMinQ;
+    static constexpr int kArrowSteps = 5;  // the full Q range spans five arrow widths
+
+    InfoShowGroup(QWidget* graph, QObject* parent = nullptr);
+
+    void selectMarker(PushButtonEQ* marker, bool show);
+    void updatePosition();
+    void updateText();
+    void hide();
+    void show();
+    void setQButtonsDisabled(bool disabled);
+    void EQButtonClicked(PushButtonEQ* marker);
+
+    PushButtonEQ* selectedMarker() const;
+    EQPointInfo* selectedBand() const { return m_selectedBand; }
+    PushButtonQ* leftButton() const;
+    PushButtonQ* rightButton() const;
+    Label* label() const;
+
+signals:
+    void evt_QButtonMoved(PushButtonEQ* pEQPointInfo, float Q);
+    void evt_QButtonClick(EQPointInfo* pEQPointInfo);
+
+public slots:
+    void on_leftButtonMoved(int x, int y);
+    void on_rightButtonMoved(int x, int y);
+    void on_leftButtonClick();
+    void on_rightButtonClick();
+
+private:
+    void place();
+
+    // The widgets are the graph's children; guarded in case the graph goes first.
+    QPointer<PushButtonQ> m_leftButton;
+    QPointer<PushButtonQ> m_rightButton;
+    QPointer<PushButtonEQ> m_selectedMarker;
+    QPointer<Label> m_label;
+    EQPointInfo* m_selectedBand = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "eq/OverlayChannelList.h"
+
+QList<int> OverlayChannelList;

@@ -1,0 +1,52 @@
+#pragma once
+// The draggable marker of one band on the EQ graph. It follows the mouse
+// inside its drag box and reports its centre; it changes no band itself.
+#include "widgets/PushButton.h"
+
+class EQPointInfo;
+
+class PushButtonEQ : public PushButton {
+    Q_OBJECT
+public:
+    PushButtonEQ(int key, int channel, EQPointInfo* band, QWidget* parent = nullptr);
+
+    void setup(const QString& text, int x, int y, int w, int h, const QString& offStyle,
+               const QString& onStyle);
+    void setDragBox(int minX, int maxX, int minY, int maxY);
+    void setMinX(int x) { m_minX = x; }
+    void setMaxX(int x) { m_maxX = x; }
+    int minX() const { return m_minX; }
+    int maxX() const { return m_maxX; }
+    int minY() const { return m_minY; }
+    int maxY() const { return m_maxY; }
+    void setVerticalOnly(bool on) { m_verticalOnly = on; }
+    bool isVerticalOnly() const { return m_verticalOnly; }
+    void setHighlighted(bool on);
+    bool isHighlighted() const;
+    bool isDragging() const { return m_dragging; }
+
+    EQPointInfo* band() const { return m_band; }
+    int channel() const { return m_channel; }
+    int key() const { return m_key; }
+
+signals:
+    void evt_buttonMoved(int x, int y);  // the new centre in the parent
+    void evt_buttonClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool m_dragging = false;
+    bool m_verticalOnly = false;
+    int m_key;
+    int m_channel;
+    int m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;
+    EQPointInfo* m_band;
+    QString m_offStyle;
+    QString m_onStyle;
+    int m_pressOffsetX = 0, m_pressOffsetY = 0;
+    int m_pressX = 0, m_pressY = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// One of the two arrows beside the selected band marker; dragging it sideways
+// sets the band's Q (InfoShowGroup turns its position into a Q).
+#include "widgets/PushButton.h"
+
+class PushButtonQ : public PushButton {
+    Q_OBJECT
+public:
+    explicit PushButtonQ(QWidget* parent = nullptr);
+
+    static void setup(PushButtonQ* button, int x, int y, int w, int h, const QString& style);
+    void setBounds(int minX, int maxX, int minY, int maxY);
+    int minX() const { return m_minX; }
+    int maxX() const { return m_maxX; }
+    bool isDragging() const { return m_dragging; }
+
+signals:
+    void evt_buttonMoved(int x, int y);  // the new top-left position
+    void evt_buttonClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    int m_pressOffsetX = 0, m_pressOffsetY = 0;
+    bool m_dragging = false;
+    int m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;
+};

@@ -1,0 +1,225 @@
+#include "eq/WidgetOnPainting.h"
+
+#include "app/UiConstants.h"
+#include "eq/CurveData.h"
+#include "eq/CurveDataManager.h"
+#include "eq/DrawCenteredText.h"
+#include "eq/EQPointInfo.h"
+#include "eq/InfoShowGroup.h"
+#include "eq/OverlayChannelList.h"
+#include "eq/PixelMath.h"
+#include "eq/PushButtonEQ.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// Plot proportions of the 996 x 173 design size.
+constexpr double kLeftRatio = 35.0 / 996;
+constexpr double kTopRatio = 5.0 / 173;
+constexpr double kBottomRatio = 14.0 / 173;
+const QColor kLabelColor(201, 201, 201, 255);
+const QColor kEqPassColor(0x24, 0x5A, 0x10);  // channel 1's colour
+
+QColor channelColor(int channel)
+{
+    if (channel < 0 || channel > CHANNEL_COUNT)
+        return QColor();
+    return QColor(QRgb(ChannelColorValues[channel]));
+}
+
+}  // namespace
+
+WidgetOnPainting::WidgetOnPainting(int channel, QWidget* parent) : Widget(parent), m_channel(channel)
+{
+    resize(996, 173);
+    resize(923, 167);
+    m_model = CurveDataManager::instance()->curveData(channel);
+    buildGrid();
+    if (m_model) {
+        m_bandCount = m_model->bandCount();
+        for (int k = 1; k <= m_bandCount - 2; ++k)
+            addMarker(k, false);
+        addMarker(BAND_KEY_LPF, true);
+        addMarker(BAND_KEY_HPF, true);
+        m_infoGroup = m_model->createInfoGroup(this);
+        connect(m_infoGroup, &InfoShowGroup::evt_QButtonMoved, this, &WidgetOnPainting::on_QButtonMoved);
+        connect(m_infoGroup, &InfoShowGroup::evt_QButtonClick, this, &WidgetOnPainting::on_QButtonClick);
+        m_infoGroup->hide();
+    }
+    buildGrid();
+}
+
+WidgetOnPainting::~WidgetOnPainting()
+{
+    // The group's widgets are this graph's children; the group goes with it.
+    delete m_infoGroup;
+}
+
+void WidgetOnPainting::addMarker(int key, bool crossover)
+{
+    PushButtonEQ* m = m_model->createMarker(key, this);
+    if (!m)
+        return;
+    if (crossover)
+        connect(m, &PushButtonEQ::evt_buttonMoved, this, &WidgetOnPainting::on_buttonPFMoved);
+    else
+        connect(m, &PushButtonEQ::evt_buttonMoved, this, &WidgetOnPainting::on_buttonMoved);
+    connect(m, &PushButtonEQ::evt_buttonClicked, this, &WidgetOnPainting::on_buttonClick);
+    m_markers.insert(key, m);
+}
+
+void WidgetOnPainting::buildGrid()
+{
+    rebuild(GridLabels::English);
+}
+
+void WidgetOnPainting::buildGridRussian()
+{
+    rebuild(GridLabels::Russian);
+}
+
+void WidgetOnPainting::rebuild(GridLabels labels)
+{
+    if (!m_model)
+        return;
+    buildCurveGrid(m_model, width(), height(), labels);
+    m_model->initCurvePoints();
+    m_model->updateMarkerBounds();
+    placeMarkers();
+    if (m_infoGroup && m_selectedMarker) {
+        m_selectedMarker->setFocus(Qt::OtherFocusReason);
+        if (!isCrossoverKey(m_selectedMarker->key()))
+            m_infoGroup->updatePosition();
+    }
+}
+
+void WidgetOnPainting::placeMarkers()
+{
+    const float row = m_model->dbToY(-3);
+    for (auto it = m_markers.constBegin(); it != m_markers.constEnd(); ++it) {
+        PushButtonEQ* m = it.value();
+        const CurveInfo* info = CurveDataManager::instance()->bandInfo(m_channel, it.key());
+        if (!info)
+            continue;
+        const int w = m->width();
+        const int h = m->height();
+        const int x = truncPixel(m_model->hzToX(info->freq) - w / 2);
+        if (it.key() == BAND_KEY_HPF)
+            m->move(x, truncPixel(row - h / 2));
+        else if (it.key() == BAND_KEY_LPF)
+            m->move(x, truncPixel(row - h / 2 + 20));
+        else
+            m->move(x, truncPixel(m_model->dbToY(info->gain) - h / 2));
+    }
+}
+
+void WidgetOnPainting::setLanguage(int language)
+{
+    m_language = language;
+    if (language == 0)
+        buildGrid();
+    else if (language == 2)
+        buildGridRussian();
+}
+
+void WidgetOnPainting::setInputAndOutput(bool flag)
+{
+    int n = 0;
+    for (PushButtonEQ* m : qAsConst(m_markers)) {
+        ++n;
+        if (!flag)
+            m->show();
+        else if (n >= 11 && n <= 31)
+            m->hide();
+    }
+}
+
+void WidgetOnPainting::setGraphicEqMode(bool on)
+{
+    if (m_model)
+        m_model->setMarkersVerticalOnly(on);
+    if (m_infoGroup)
+        m_infoGroup->setQButtonsDisabled(on);
+}
+
+void WidgetOnPainting::redraw()
+{
+    update();
+}
+
+void WidgetOnPainting::setEqPassShown(bool on)
+{
+    m_eqPassShown = on;
+    update();
+}
+
+void WidgetOnPainting::setCurveFillColor(const QColor& color)
+{
+    m_curveFillColor = color;
+}
+
+void WidgetOnPainting::setGridLineColor(const QColor& color)
+{
+    m_gridLineColor = color;
+    update();
+}
+
+int WidgetOnPainting::labelPointSize() const
+{
+    const int base = (width() * 8) / 996;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double d = screen ? screen->logicalDotsPerInch() : 96.0;
+    if (window() && window()->isMaximized()) {
+        qDebug() << "isMax";
+        if (d < 110)
+            return base;
+        if (d < 135)
+            return base * 100 / 125;
+        if (d < 160)
+            return base * 100 / 150;
+        return base * 100 / 160;
+    }
+    if (d < 135)
+        return base;
+    if (d < 160)
+        return base * 100 / 140;
+    return base * 100 / 160;
+}
+
+void WidgetOnPainting::paintEvent(QPaintEvent*)
+{
+    const int W = width();
+    const int H = height();
+    if (W != m_paintedWidth || H != m_paintedHeight) {
+        if (m_language == 0)
+            buildGrid();
+        else if (m_language == 2)
+            buildGridRussian();
+    }
+    m_paintedWidth = W;
+    m_paintedHeight = H;
+
+    if (m_eqPassShown) {
+        QFont font(QString::fromUtf8("宋体"));
+        font.setPointSize(std::max(1, W * 70 / 996));
+        font.setWeight(QFont::Normal);
+        font.setItalic(false);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 10.0);
+        const int x = int(W * kLeftRatio + W * (1 - kLeftRatio) * 0.5);
+        const int y = int(H * kTopRatio + H * (1 - kTopRatio - kBottomRatio) * 0.5) - 3 * (H / 20);
+        drawCenteredText(this, font, kEqPassColor, x, y, tr("EqPass"));
+    }
+
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSize(std::max(1, labelPointSize()));
+    labelFont.setWeight(QFont::Light);
+    labelFont.setItalic(false);
+    CurveDataManager* manager = CurveDataManager::instance();
+    manager->drawGrid(this, m_channel, m_gridLineColor, labelFont, kLabelColor);
+    manager->drawCurve(this, m_channel, channelColor(m_channel), m_curveFillColor, false);
+    for (int c : qAsConst(OverlayChannelList))
+        manager->drawCurve(this, c, channelColor(c), m_curveFillColor, false);
+}

@@ -1,0 +1,491 @@
+// The EQ graph: container, markers and their drag boxes, marker and Q-arrow
+// drags with mouse events, the panels' slots, and the painted image.
+#include "EqChannelFixture.h"
+#include "GraphTestHelpers.h"
+
+#include "app/DeviceLimitInfo.h"
+#include "app/UiConstants.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/StyleSheetMap.h"
+#include "eq/ChannelFreqTypeIndex.h"
+#include "eq/CoordinatePointInfo.h"
+#include "eq/EQPointInfo.h"
+#include "eq/InfoShowGroup.h"
+#include "eq/OverlayChannelList.h"
+#include "eq/PushButtonEQ.h"
+#include "eq/PushButtonQ.h"
+#include "eq/WidgetCurve.h"
+#include "eq/WidgetOnPainting.h"
+#include "widgets/Label.h"
+
+#include <QImage>
+#include <QSignalSpy>
+
+#include <cmath>
+
+namespace {
+
+CurveDataManager* mgr() { return CurveDataManager::instance(); }
+
+QImage renderGraph(QWidget* w, QColor background = QColor(12, 16, 27))
+{
+    QImage img(w->size(), QImage::Format_ARGB32);
+    img.fill(background);
+    w->render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    return img;
+}
+
+// Whether some pixel of column x between y0 and y1 is near colour c.
+bool columnHasColour(const QImage& img, int x, int y0, int y1, QColor c, int tolerance = 40)
+{
+    for (int y = y0; y <= y1; ++y) {
+        const QColor p = img.pixelColor(x, y);
+        if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < tolerance)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+class TstGraph : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void containerBasics();
+    void markersAndBoxes();
+    void bandDragClampsToBox();
+    void bandDragUpdatesLinkedChannels();
+    void graphicEqDragKeepsFrequency();
+    void crossoverConflicts_data();
+    void crossoverConflicts();
+    void crossoverFloors_data();
+    void crossoverFloors();
+    void qArrows();
+    void readOut_data();
+    void readOut();
+    void panelSlots();
+    void inputViewAndLanguage();
+    void paintedCurve();
+    void overlayColours();
+
+private:
+    WidgetCurve* m_curve = nullptr;
+    WidgetOnPainting* m_graph = nullptr;
+    CurveData* m_cd = nullptr;
+};
+
+void TstGraph::initTestCase()
+{
+    g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/64.xml"));
+    loadStyleSheets();
+}
+
+void TstGraph::init()
+{
+    for (int c = 1; c <= 17; ++c)
+        createDefaultChannel(c);
+    std::fill(ChannelFreqTypeIndex, ChannelFreqTypeIndex + kChannelFreqTypeCount, kFreqTypeIndexFull);
+    OverlayChannelList.clear();
+    m_curve = new WidgetCurve(1);
+    m_curve->show();
+    m_graph = m_curve->paintingWidget();
+    m_cd = mgr()->curveData(1);
+}
+
+void TstGraph::cleanup()
+{
+    delete m_curve;
+    m_curve = nullptr;
+}
+
+void TstGraph::containerBasics()
+{
+    QCOMPARE(m_curve->size(), QSize(923, 180));
+    QCOMPARE(m_graph->pos(), QPoint(0, 0));
+    QCOMPARE(m_graph->size(), QSize(923, 167));
+    QCOMPARE(m_curve->focusedBand(), 1);
+    emit m_curve->evt_ConfigLightChanged(7, false);
+    QCOMPARE(m_curve->focusedBand(), 1);
+    emit m_curve->evt_ConfigLightChanged(2050, true);
+    QCOMPARE(m_curve->focusedBand(), 2050);
+
+    // The shipped slot is empty: the container paints no background.
+    m_curve->updateBackground();
+    QImage img(m_curve->size(), QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    m_curve->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    QCOMPARE(img.pixelColor(5, 175), QColor(Qt::red));
+    QCOMPARE(img.pixelColor(400, 2), QColor(Qt::red));
+}
+
+void TstGraph::markersAndBoxes()
+{
+    QCOMPARE(m_graph->markers().size(), 33);
+    PushButtonEQ* band = m_graph->marker(1);
+    PushButtonEQ* h = m_graph->marker(BAND_KEY_HPF);
+    PushButtonEQ* l = m_graph->marker(BAND_KEY_LPF);
+    QCOMPARE(band->text(), QStringLiteral("1"));
+    QCOMPARE(m_graph->marker(31)->text(), QStringLiteral("31"));
+    QCOMPARE(band->size(), QSize(18, 16));
+    QCOMPARE(h->text(), QStringLiteral("H"));
+    QCOMPARE(l->text(), QStringLiteral("L"));
+    QCOMPARE(h->size(), QSize(16, 16));
+    QCOMPARE(band->band(), m_cd->bandPoint(1));
+
+    QCOMPARE(band->minX(), 50);
+    QCOMPARE(band->maxX(), 884);
+    QCOMPARE(band->minY(), -4);
+    QCOMPARE(band->maxY(), 144);
+    QCOMPARE(h->minY(), 89);
+    QCOMPARE(h->maxY(), 89);
+    QCOMPARE(l->minY(), 109);
+    // Band 18 (1 kHz, 0 dB) sits centred on its line; H centred on -3 dB.
+    QCOMPARE(m_graph->marker(18)->pos(), QPoint(532 - 9, 80 - 8));
+    QCOMPARE(h->pos(), QPoint(59 - 8, 89));
+
+    mgr()->updateBand(1, BAND_KEY_HPF, crossoverBand(EQ_HPF_12, 80));
+    mgr()->updateBand(1, BAND_KEY_LPF, crossoverBand(EQ_LPF_12, 3500));
+    const int x80 = int(m_cd->hzToX(80)), x3500 = int(m_cd->hzToX(3500));
+    m_cd->updateCrossoverMarkerBounds();
+    QCOMPARE(h->minX(), 59 - 8);
+    QCOMPARE(h->maxX(), x3500 - 8);
+    QCOMPARE(l->minX(), x80 - 8);
+    QCOMPARE(l->maxX(), 893 - 7);
+    m_graph->buildGrid();
+    QCOMPARE(h->minX(), x80 - 8);
+    QCOMPARE(h->maxX(), x3500 - 7);
+    QCOMPARE(l->minX(), x80 - 8);
+    QCOMPARE(l->maxX(), x3500 - 7);
+}
+
+void TstGraph::bandDragClampsToBox()
+{
+    PushButtonEQ* m = m_graph->marker(5);  // 50 Hz, 0 dB
+    QSignalSpy clicked(m_graph, &WidgetOnPainting::evt_EQButtonClick);
+    QSignalSpy changed(m_graph, &WidgetOnPainting::evt_CurveChanged);
+    const QPoint start = pressCentre(m);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 5);
+    QCOMPARE(changed.count(), 0);  // the press moves nothing
+    moveGlobal(m, start + QPoint(0, -500));
+    QCOMPARE(m->y(), -4);
+    QCOMPARE(mgr()->bandInfo(1, 5)->gain, 12.f);
+    QCOMPARE(mgr()->bandInfo(1, 5)->freq, 50.f);
+    moveGlobal(m, start + QPoint(5000, 5000));
+    QCOMPARE(m->pos(), QPoint(884, 144));
+    QCOMPARE(mgr()->bandInfo(1, 5)->freq, 20000.f);
+    QCOMPARE(mgr()->bandInfo(1, 5)->gain, -12.f);
+    releaseAt(m);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(m_graph->selectedMarker(), m);
+    QVERIFY(m_graph->infoGroup()->label()->isVisible());
+    // Without a press a move does nothing.
+    moveGlobal(m, start);
+    QCOMPARE(m->pos(), QPoint(884, 144));
+}
+
+void TstGraph::bandDragUpdatesLinkedChannels()
+{
+    mgr()->setLinkGroup(1, 1);
+    mgr()->setLinkGroup(4, 1);
+    dragBy(m_graph->marker(9), QPoint(0, -20));
+    QVERIFY(mgr()->bandInfo(1, 9)->gain > 2);
+    QCOMPARE(mgr()->bandInfo(4, 9)->gain, mgr()->bandInfo(1, 9)->gain);
+    QCOMPARE(mgr()->bandInfo(2, 9)->gain, 0.f);
+    mgr()->clearLinkGroups();
+}
+
+void TstGraph::graphicEqDragKeepsFrequency()
+{
+    m_graph->setGraphicEqMode(true);
+    QVERIFY(!m_graph->infoGroup()->leftButton()->isEnabled());
+    QVERIFY(!m_graph->marker(BAND_KEY_HPF)->isVerticalOnly());
+    PushButtonEQ* m = m_graph->marker(3);  // 31.5 Hz: not on a grid line
+    const int x = m->x();
+    dragBy(m, QPoint(137, -30));
+    QCOMPARE(m->x(), x);
+    QCOMPARE(mgr()->bandInfo(1, 3)->freq, 31.5f);
+    QVERIFY(mgr()->bandInfo(1, 3)->gain > 4);
+    m_graph->setGraphicEqMode(false);
+    QVERIFY(m_graph->infoGroup()->leftButton()->isEnabled());
+}
+
+void TstGraph::crossoverConflicts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<float>("hp");
+    QTest::addColumn<float>("lp");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<float>("expected");  // stored frequency of the dragged band
+    QTest::newRow("H onto the low pass stops 1 Hz below") << int(BAND_KEY_HPF) << 300.f << 2000.f << 600 << 1999.f;
+    QTest::newRow("L onto the high pass stops 1 Hz above") << int(BAND_KEY_LPF) << 300.f << 2000.f << -600 << 301.f;
+    QTest::newRow("H far left is clamped to 20 Hz") << int(BAND_KEY_HPF) << 30.f << 2000.f << -600 << 20.f;
+    QTest::newRow("L far right is clamped to 20 kHz") << int(BAND_KEY_LPF) << 300.f << 19990.f << 600 << 20000.f;
+}
+
+void TstGraph::crossoverConflicts()
+{
+    QFETCH(int, key);
+    QFETCH(float, hp);
+    QFETCH(float, lp);
+    QFETCH(int, dx);
+    QFETCH(float, expected);
+    mgr()->updateBand(1, BAND_KEY_HPF, crossoverBand(EQ_HPF_24, hp));
+    mgr()->updateBand(1, BAND_KEY_LPF, crossoverBand(EQ_LPF_24, lp));
+    emit m_curve->evt_ByPass_H_L_Freq(0, 1, hp);
+    emit m_curve->evt_ByPass_H_L_Freq(1, 1, lp);
+    emit m_curve->evt_ConfigPFChanged(BAND_KEY_HPF);
+    emit m_curve->evt_ConfigPFChanged(BAND_KEY_LPF);
+    m_graph->buildGrid();
+    PushButtonEQ* m = m_graph->marker(key);
+    QSignalSpy pf(m_graph, &WidgetOnPainting::evt_CurvePFChanged);
+    // Two steps: the first widens the box that a grid rebuild narrowed.
+    const QPoint start = pressCentre(m);
+    moveGlobal(m, start + QPoint(dx / 2, 0));
+    moveGlobal(m, start + QPoint(dx, 0));
+    releaseAt(m);
+    QCOMPARE(mgr()->bandInfo(1, key)->freq, expected);
+    QCOMPARE(mgr()->bandInfo(1, key)->gain, 0.f);
+    QCOMPARE(pf.count(), 2);
+    QCOMPARE(pf.at(0).at(0).toInt(), key);
+    QVERIFY(mgr()->bandInfo(1, BAND_KEY_HPF)->freq <= mgr()->bandInfo(1, BAND_KEY_LPF)->freq);
+    if (key == BAND_KEY_HPF && expected == 1999.f)
+        QCOMPARE(m->maxX(), int(m_cd->hzToX(1999) - 8 + 1));
+}
+
+void TstGraph::crossoverFloors_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("highRange");
+    QTest::addColumn<float>("floor");
+    QTest::newRow("channel 17 stops at 20 Hz like the others") << 17 << false << 20.f;
+    QTest::newRow("a high-range output stops at its floor") << 2 << true << 1000.f;
+    QTest::newRow("a full-range output stops at 20 Hz") << 2 << false << 20.f;
+}
+
+void TstGraph::crossoverFloors()
+{
+    QFETCH(int, channel);
+    QFETCH(bool, highRange);
+    QFETCH(float, floor);
+    if (highRange)
+        ChannelFreqTypeIndex[channel - 1] = kFreqTypeIndexHigh;
+    mgr()->updateBand(channel, BAND_KEY_HPF, crossoverBand(EQ_HPF_12, 2200));
+    WidgetCurve curve(channel);
+    curve.show();
+    WidgetOnPainting* g = curve.paintingWidget();
+    PushButtonEQ* h = g->marker(BAND_KEY_HPF);
+    const QPoint start = pressCentre(h);
+    moveGlobal(h, start + QPoint(-2, 0));
+    const int x20 = int(g->model()->hzToX(20) - 8);
+    QCOMPARE(h->minX(), highRange ? int(g->model()->hzToX(1000) - 8) : x20);
+    moveGlobal(h, start + QPoint(-900, 0));
+    moveGlobal(h, start + QPoint(-901, 0));
+    releaseAt(h);
+    QCOMPARE(mgr()->bandInfo(channel, BAND_KEY_HPF)->freq, floor);
+    QVERIFY(h->x() >= x20);
+}
+
+void TstGraph::qArrows()
+{
+    InfoShowGroup* group = m_graph->infoGroup();
+    PushButtonEQ* m = m_graph->marker(18);
+    m->move(400, 60);
+    group->selectMarker(m, true);
+    PushButtonQ* left = group->leftButton();
+    PushButtonQ* right = group->rightButton();
+    QCOMPARE(left->minX(), 316);
+    QCOMPARE(left->maxX(), 381);
+    QCOMPARE(right->minX(), 424);
+    QCOMPARE(right->maxX(), 489);
+    QCOMPARE(left->pos(), QPoint(333, 60));
+    QCOMPARE(right->pos(), QPoint(471, 60));
+
+    QSignalSpy click(m_graph, &WidgetOnPainting::evt_EQButtonClick);
+    QSignalSpy changed(m_graph, &WidgetOnPainting::evt_CurveChanged);
+    const QPoint start = pressCentre(left);
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(click.at(0).at(0).toInt(), 18);
+    QCOMPARE(changed.count(), 0);
+    moveGlobal(left, start + QPoint(200, 40));  // to the inner end, vertical ignored
+    QCOMPARE(left->pos(), QPoint(381, 60));
+    QCOMPARE(mgr()->bandInfo(1, 18)->q, 15.f);
+    QCOMPARE(right->x(), 424);
+    moveGlobal(left, start + QPoint(-200, 0));
+    QCOMPARE(mgr()->bandInfo(1, 18)->q, 0.4f);
+    QCOMPARE(right->x(), 489);
+    moveGlobal(left, QPoint(left->mapToGlobal(centreOf(left)).x() + 1, start.y()));
+    QVERIFY(std::fabs(mgr()->bandInfo(1, 18)->q - (0.4f + 14.6f / 65)) < 1e-4f);
+    releaseAt(left);
+
+    const QPoint rs = pressCentre(right);
+    moveGlobal(right, rs + QPoint(-300, 0));
+    QCOMPARE(mgr()->bandInfo(1, 18)->q, 15.f);
+    QCOMPARE(left->x(), 381);
+    releaseAt(right);
+    QVERIFY(group->label()->text().endsWith("Q:15.0"));
+
+    // A selected marker gets its arrows again, with the same ranges, after a
+    // grid rebuild.
+    QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, centreOf(m));
+    QCOMPARE(m_graph->selectedMarker(), m);
+    m_graph->buildGrid();
+    QCOMPARE(m->pos(), QPoint(532 - 9, 80 - 8));
+    QCOMPARE(left->maxX() - left->minX(), 65);
+    QCOMPARE(left->maxX(), m->x() - 13 - 6);
+}
+
+void TstGraph::readOut_data()
+{
+    QTest::addColumn<float>("gain");
+    QTest::addColumn<bool>("below");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("negative") << -3.5f << false << "F:1000Hz. G:-3.5dB. Q:4.3";
+    QTest::newRow("0.04 shows 0.0, above") << 0.04f << false << "F:1000Hz. G:0.0dB. Q:4.3";
+    QTest::newRow("0.05 shows 0.1, below") << 0.05f << true << "F:1000Hz. G:0.1dB. Q:4.3";
+}
+
+void TstGraph::readOut()
+{
+    QFETCH(float, gain);
+    QFETCH(bool, below);
+    QFETCH(QString, text);
+    mgr()->updateBand(1, 18, peakBand(1000, gain));
+    emit m_curve->evt_ConfigChanged(18);
+    Label* label = m_graph->infoGroup()->label();
+    PushButtonEQ* m = m_graph->marker(18);
+    QCOMPARE(label->text(), text);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->y(), below ? m->y() + m->height() : m->y() - label->height());
+    QCOMPARE(label->x(), m->x() + m->width() / 2 - label->width() / 2);
+}
+
+void TstGraph::panelSlots()
+{
+    InfoShowGroup* group = m_graph->infoGroup();
+    for (int k = 1; k <= 31; ++k)
+        emit m_curve->evt_ConfigChanged(k);
+    QCOMPARE(group->selectedMarker(), m_graph->marker(31));
+    emit m_curve->evt_ConfigChanged(9999);
+    QVERIFY(!group->label()->isVisible());
+    QCOMPARE(m_graph->marker(31)->pos(), QPoint(int(m_cd->hzToX(20000)) - 9, 72));
+
+    PushButtonEQ* five = m_graph->marker(5);
+    emit m_curve->evt_ConfigLightChanged(5, true);
+    QVERIFY(five->isHighlighted());
+    emit m_curve->evt_ConfigLightChanged(5, false);
+    QVERIFY(!five->isHighlighted());
+    QCOMPARE(group->selectedMarker(), five);
+    QVERIFY(group->label()->isVisible());
+    emit m_curve->evt_ConfigLightChanged(BAND_KEY_LPF, true);
+    QVERIFY(!group->label()->isVisible());
+
+    emit m_curve->evt_PEQPASSChanged(1);
+    QVERIFY(m_graph->eqPassShown());
+    emit m_curve->evt_PEQPASSChanged(2);
+    QVERIFY(m_graph->eqPassShown());
+    emit m_curve->evt_PEQPASSChanged(0);
+    QVERIFY(!m_graph->eqPassShown());
+
+    emit m_curve->evt_ByPass_H_L_Freq(0, 0, 400);
+    QCOMPARE(m_graph->hpfFreq(), 20.f);
+    emit m_curve->evt_ByPass_H_L_Freq(0, 1, 400);
+    emit m_curve->evt_ByPass_H_L_Freq(1, 1, 9000);
+    QCOMPARE(m_graph->hpfFreq(), 400.f);
+    QCOMPARE(m_graph->lpfFreq(), 9000.f);
+}
+
+void TstGraph::inputViewAndLanguage()
+{
+    m_curve->setInputAndOutput(true);
+    for (int k = 1; k <= 31; ++k)
+        QCOMPARE(m_graph->marker(k)->isVisible(), k <= 10);
+    QVERIFY(m_graph->marker(BAND_KEY_LPF)->isVisible());
+    QVERIFY(m_graph->marker(BAND_KEY_HPF)->isVisible());
+    m_curve->setInputAndOutput(false);
+    for (PushButtonEQ* m : m_graph->markers())
+        QVERIFY(m->isVisible());
+
+    m_graph->setLanguage(2);
+    QCOMPARE(m_cd->frequencyGrid().at(31)->label, QString::fromUtf8("20кГц"));
+    m_graph->setLanguage(1);
+    QCOMPARE(m_cd->frequencyGrid().at(31)->label, QString::fromUtf8("20кГц"));
+    m_graph->setLanguage(0);
+    QCOMPARE(m_cd->frequencyGrid().at(31)->label, QStringLiteral("20KHz"));
+}
+
+void TstGraph::paintedCurve()
+{
+    // The defaults: flat except the crossovers' edges, on the 0 dB line (y 80).
+    const QColor own = QColor::fromRgb(ChannelColorValues[1]);
+    QImage img = renderGraph(m_graph);
+    QVERIFY(columnHasColour(img, 532, 79, 81, own));
+    QVERIFY(!columnHasColour(img, 532, 5, 76, own));
+    QVERIFY(columnHasColour(img, 532, 20, 60, ThemeColors::gridColor, 10));
+
+    // Two +9 dB bands on 1 kHz sum to 18 dB: clamped to the +12 dB edge,
+    // which lies on the clip's border, so the column shows no curve; the
+    // flanks enter the plot from that edge.
+    mgr()->updateBand(1, 17, peakBand(1000, 9));
+    mgr()->updateBand(1, 18, peakBand(1000, 9));
+    img = renderGraph(m_graph);
+    QVERIFY(!columnHasColour(img, 532, 0, 166, own));
+    bool flank = false;
+    for (int x = 500; x < 564; ++x)
+        flank = flank || columnHasColour(img, x, 5, 7, own);
+    QVERIFY(flank);
+    for (int x = 0; x < img.width(); ++x)
+        QVERIFY(!columnHasColour(img, x, 0, 4, own));
+    // A high pass's zero is clamped to the -12 dB edge, also clipped away.
+    mgr()->updateBand(1, BAND_KEY_HPF, crossoverBand(EQ_HPF_12, 400));
+    img = renderGraph(m_graph);
+    const EQPointInfo* hp = m_cd->bandPoint(BAND_KEY_HPF);
+    const int centre = hp->nearestPointIndex(400);
+    QVERIFY(!columnHasColour(img, int(hp->point(centre - 116)->x), 0, 166, own));
+    QVERIFY(columnHasColour(img, int(hp->point(centre)->x), 95, 99, own));  // -3 dB
+
+    m_graph->setEqPassShown(true);
+    img = renderGraph(m_graph);
+    int notice = 0;
+    for (int x = 300; x < 450; ++x)
+        notice += columnHasColour(img, x, 30, 60, QColor(0x24, 0x5A, 0x10), 30) ? 1 : 0;
+    QVERIFY(notice > 20);
+    m_graph->setEqPassShown(false);
+    img = renderGraph(m_graph);
+    notice = 0;
+    for (int x = 300; x < 450; ++x)  // left of the raised bands
+        notice += columnHasColour(img, x, 30, 60, QColor(0x24, 0x5A, 0x10), 30) ? 1 : 0;
+    QCOMPARE(notice, 0);
+}
+
+void TstGraph::overlayColours()
+{
+    // Channels 3 and 5 with their own grids, as the main window builds them.
+    WidgetCurve three(3), five(5);
+    mgr()->updateBand(1, 18, peakBand(1000, 3));
+    mgr()->updateBand(3, 8, peakBand(100, 6));
+    mgr()->updateBand(5, 25, peakBand(5000, -6));
+    OverlayChannelList = {3, 5};
+    const QImage img = renderGraph(m_graph);
+    const QColor c1 = QColor::fromRgb(ChannelColorValues[1]);
+    const QColor c3 = QColor::fromRgb(ChannelColorValues[3]);
+    const QColor c5 = QColor::fromRgb(ChannelColorValues[5]);
+    const int x100 = int(m_cd->hzToX(100));
+    const int x5k = int(m_cd->hzToX(5000));
+    const int y6 = int(m_cd->dbToY(6));
+    const int ym6 = int(m_cd->dbToY(-6));
+    QVERIFY(columnHasColour(img, x100, y6 - 1, y6 + 1, c3));
+    QVERIFY(columnHasColour(img, x5k, ym6 - 1, ym6 + 1, c5));
+    const int x1k = int(m_cd->hzToX(1000));
+    const int y3 = int(m_cd->dbToY(3));
+    QVERIFY(columnHasColour(img, x1k, y3 - 1, y3 + 1, c1));
+    // Unfilled: below the overlay peak lies the page background.
+    QCOMPARE(img.pixelColor(x100 + 1, y6 + 8), QColor(12, 16, 27));
+    OverlayChannelList.clear();
+}
+
+QTEST_MAIN(TstGraph)
+#include "tst_graph.moc"
