@@ -16,6 +16,7 @@ void CurveData::addBand(int key, int kind)
 {
     // A band added again is reset, not replaced: its marker and the read-out
     // keep pointing at it.
+    ++m_revision;
     if (EQPointInfo* band = m_bands.value(key)) {
         band->reset(kind);
         return;
@@ -36,8 +37,10 @@ CurveInfo* CurveData::bandInfo(int key) const
 
 void CurveData::setBand(int key, const CurveInfo& info)
 {
-    if (EQPointInfo* band = m_bands.value(key))
+    if (EQPointInfo* band = m_bands.value(key)) {
         band->setBandAndRecompute(info);
+        ++m_revision;
+    }
 }
 
 void CurveData::freezeBand(int key)
@@ -54,6 +57,7 @@ void CurveData::unfreezeBand(int key)
 
 void CurveData::resetInPlace()
 {
+    ++m_revision;
     m_linkGroup = 0;
     m_freqType = kDefaultFreqType;
     for (EQPointInfo* band : qAsConst(m_bands))

@@ -69,6 +69,12 @@ public:
     const QList<CoordinatePointInfo*>& frequencyGrid() const { return m_freqGrid; }
     const QList<CoordinatePointInfo*>& levelGrid() const { return m_levelGrid; }
 
+    // Grows whenever the drawn curve may change (bands, points, geometry),
+    // so a painter can keep a drawn curve until it does.
+    quint64 revision() const { return m_revision; }
+    // Grows whenever the geometry or the grid changes.
+    quint64 gridRevision() const { return m_gridRevision; }
+
     // Curve.
     void initCurvePoints();
     // The summed, clamped levels and their x positions (what drawSumCurve draws).
@@ -93,6 +99,8 @@ public slots:
 private:
     PushButtonEQ* makeMarker(int key, const QString& text, int w, int h, QWidget* parent);
 
+    quint64 m_revision = 0;
+    quint64 m_gridRevision = 0;
     int m_linkGroup = 0;
     int m_channel;
     int m_freqType = kDefaultFreqType;

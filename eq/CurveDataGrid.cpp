@@ -51,6 +51,8 @@ int pairByValue(const QList<CoordinatePointInfo*>& g, double v)
 void CurveData::setGeometry(int top, int bottom, int left, int right, int plotWidth,
                             int plotHeight, int minHz, int maxHz, int minDb, int maxDb)
 {
+    ++m_revision;
+    ++m_gridRevision;
     m_top = top;
     m_bottom = bottom;
     m_left = left;
@@ -71,6 +73,8 @@ void CurveData::clearGrid()
         all.insert(p);
     for (CoordinatePointInfo* p : qAsConst(m_levelGrid))
         all.insert(p);
+    ++m_revision;
+    ++m_gridRevision;
     qDeleteAll(all);
     m_freqGrid.clear();
     m_levelGrid.clear();
@@ -78,6 +82,8 @@ void CurveData::clearGrid()
 
 void CurveData::addGridPoint(const CoordinatePoint& p)
 {
+    ++m_revision;
+    ++m_gridRevision;
     auto* info = new CoordinatePointInfo(p);
     if (p.axisKind == AXIS_FREQUENCY || p.axisKind == AXIS_BOTH)
         m_freqGrid.append(info);

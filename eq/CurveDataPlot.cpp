@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 void CurveData::initCurvePoints()
@@ -21,6 +22,7 @@ void CurveData::initCurvePoints()
             band->addPoint(p);
         }
     }
+    ++m_revision;
     // A resize moves the points sideways; their levels stay as they were.
     for (EQPointInfo* band : qAsConst(m_bands)) {
         const int n = band->pointCount();
@@ -66,24 +68,31 @@ void CurveData::drawSumCurve(QPaintDevice* device, const QColor& curveColor,
     float x[kCurvePointCount];
     float sum[kCurvePointCount];
     summedCurve(x, sum);
-
-    QPainterPath path;
-    path.moveTo(x[0], dbToY(sum[0]));
-    for (int i = 1; i < kCurvePointCount; ++i)
-        path.lineTo(x[i], dbToY(sum[i]));
+    QPointF pts[kCurvePointCount];
+    for (int i = 0; i < kCurvePointCount; ++i)
+        pts[i] = QPointF(x[i], dbToY(sum[i]));
 
     QPainter painter(device);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(QRect(m_left, m_top + 1, m_plotWidth, m_plotHeight - 2), Qt::ReplaceClip);
     painter.save();
     painter.setPen(QPen(QBrush(curveColor), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.drawPath(path);
+    // Stroked in short runs that share their end points: the antialiased
+    // rasteriser's cost grows with a stroke's extent, so one stroke across the
+    // whole plot costs several times as much for the same pixels.
+    constexpr int kRun = 32;
+    for (int a = 0; a < kCurvePointCount - 1; a += kRun)
+        painter.drawPolyline(pts + a, std::min(kRun + 1, kCurvePointCount - a));
     painter.restore();
     if (fill) {
+        QPainterPath path;
+        path.moveTo(pts[0]);
+        for (int i = 1; i < kCurvePointCount; ++i)
+            path.lineTo(pts[i]);
         const float floorY = dbToY(float(m_minDb)) - 1;
         path.lineTo(x[kCurvePointCount - 1], floorY);
         path.lineTo(x[0], floorY);
-        path.lineTo(x[0], dbToY(sum[0]));
+        path.lineTo(pts[0]);
         painter.fillPath(path, QBrush(fillColor));
     }
 }

@@ -11,6 +11,7 @@
 #include "eq/PushButtonEQ.h"
 
 #include <QDebug>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -189,6 +190,42 @@ int WidgetOnPainting::labelPointSize() const
     return base * 100 / 160;
 }
 
+QImage WidgetOnPainting::newLayer() const
+{
+    const qreal dpr = devicePixelRatioF();
+    QImage layer(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+void WidgetOnPainting::paintBackLayer(int W, int H)
+{
+    m_backLayer = newLayer();
+    if (m_eqPassShown) {
+        QFont font(QString::fromUtf8("宋体"));
+        font.setPointSize(std::max(1, W * 70 / 996));
+        font.setWeight(QFont::Normal);
+        font.setItalic(false);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 10.0);
+        const int x = int(W * kLeftRatio + W * (1 - kLeftRatio) * 0.5);
+        const int y = int(H * kTopRatio + H * (1 - kTopRatio - kBottomRatio) * 0.5) - 3 * (H / 20);
+        drawCenteredText(&m_backLayer, font, kEqPassColor, x, y, tr("EqPass"));
+    }
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSize(m_backKey.labelPointSize);
+    labelFont.setWeight(QFont::Light);
+    labelFont.setItalic(false);
+    CurveDataManager::instance()->drawGrid(&m_backLayer, m_channel, m_gridLineColor, labelFont, kLabelColor);
+}
+
+void WidgetOnPainting::paintOverlayLayer()
+{
+    m_overlayLayer = newLayer();
+    for (int c : qAsConst(OverlayChannelList))
+        CurveDataManager::instance()->drawCurve(&m_overlayLayer, c, channelColor(c), m_curveFillColor, false);
+}
+
 void WidgetOnPainting::paintEvent(QPaintEvent*)
 {
     const int W = width();
@@ -201,25 +238,42 @@ void WidgetOnPainting::paintEvent(QPaintEvent*)
     }
     m_paintedWidth = W;
     m_paintedHeight = H;
+    CurveDataManager* manager = CurveDataManager::instance();
 
-    if (m_eqPassShown) {
-        QFont font(QString::fromUtf8("宋体"));
-        font.setPointSize(std::max(1, W * 70 / 996));
-        font.setWeight(QFont::Normal);
-        font.setItalic(false);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 10.0);
-        const int x = int(W * kLeftRatio + W * (1 - kLeftRatio) * 0.5);
-        const int y = int(H * kTopRatio + H * (1 - kTopRatio - kBottomRatio) * 0.5) - 3 * (H / 20);
-        drawCenteredText(this, font, kEqPassColor, x, y, tr("EqPass"));
+    // Under the curve: the "EqPass" notice, then the grid and its labels.
+    BackKey back;
+    back.size = size();
+    back.dpr = devicePixelRatioF();
+    back.grid = m_model ? m_model->gridRevision() : 0;
+    back.gridColor = m_gridLineColor.rgba();
+    back.labelPointSize = std::max(1, labelPointSize());
+    back.eqPass = m_eqPassShown;
+    if (!(back == m_backKey) || m_backLayer.isNull()) {
+        m_backKey = back;
+        paintBackLayer(W, H);
+    }
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_backLayer);
     }
 
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPointSize(std::max(1, labelPointSize()));
-    labelFont.setWeight(QFont::Light);
-    labelFont.setItalic(false);
-    CurveDataManager* manager = CurveDataManager::instance();
-    manager->drawGrid(this, m_channel, m_gridLineColor, labelFont, kLabelColor);
     manager->drawCurve(this, m_channel, channelColor(m_channel), m_curveFillColor, false);
-    for (int c : qAsConst(OverlayChannelList))
-        manager->drawCurve(this, c, channelColor(c), m_curveFillColor, false);
+
+    // Over it, the overlaid channels in list order.
+    OverlayKey over;
+    over.size = size();
+    over.dpr = devicePixelRatioF();
+    over.channels = OverlayChannelList;
+    for (int c : qAsConst(OverlayChannelList)) {
+        const CurveData* cd = manager->curveData(c);
+        over.revisions.append(cd ? cd->revision() : 0);
+    }
+    if (!(over == m_overlayKey) || m_overlayLayer.isNull()) {
+        m_overlayKey = over;
+        paintOverlayLayer();
+    }
+    if (!OverlayChannelList.isEmpty()) {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_overlayLayer);
+    }
 }

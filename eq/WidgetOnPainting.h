@@ -6,6 +6,7 @@
 #include "widgets/Widget.h"
 
 #include <QColor>
+#include <QImage>
 #include <QMap>
 
 class CurveData;
@@ -73,6 +74,9 @@ private:
     bool isHighRangeOutput() const;
     float crossoverFreq(int key) const;
     int labelPointSize() const;
+    QImage newLayer() const;
+    void paintBackLayer(int W, int H);
+    void paintOverlayLayer();
 
     int m_channel;
     bool m_eqPassShown = false;
@@ -88,4 +92,35 @@ private:
     QMap<int, PushButtonEQ*> m_markers;
     InfoShowGroup* m_infoGroup = nullptr;
     PushButtonEQ* m_selectedMarker = nullptr;
+
+    // What lies under and over the own curve is kept as two pictures, drawn
+    // again only when what they show changes: a marker drag then repaints
+    // just the own curve, however many channels are overlaid.
+    struct BackKey {
+        QSize size;
+        qreal dpr = 0;
+        quint64 grid = 0;
+        QRgb gridColor = 0;
+        int labelPointSize = 0;
+        bool eqPass = false;
+        bool operator==(const BackKey& o) const
+        {
+            return size == o.size && dpr == o.dpr && grid == o.grid && gridColor == o.gridColor
+                && labelPointSize == o.labelPointSize && eqPass == o.eqPass;
+        }
+    };
+    struct OverlayKey {
+        QSize size;
+        qreal dpr = 0;
+        QList<int> channels;
+        QList<quint64> revisions;
+        bool operator==(const OverlayKey& o) const
+        {
+            return size == o.size && dpr == o.dpr && channels == o.channels && revisions == o.revisions;
+        }
+    };
+    BackKey m_backKey;
+    OverlayKey m_overlayKey;
+    QImage m_backLayer;
+    QImage m_overlayLayer;
 };

@@ -185,6 +185,12 @@ void TstGraph::bandDragClampsToBox()
     // Without a press a move does nothing.
     moveGlobal(m, start);
     QCOMPARE(m->pos(), QPoint(884, 144));
+
+    // A box whose lower bound exceeds its upper one leaves the marker at the
+    // upper bound: the lower is applied first.
+    m->setDragBox(300, 200, 50, 40);
+    dragBy(m, QPoint(-3, 3));
+    QCOMPARE(m->pos(), QPoint(200, 40));
 }
 
 void TstGraph::bandDragUpdatesLinkedChannels()

@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>InfoShowGroup</name>
+    <message>
+        <source>F: Q: G:</source>
+        <translation>F: Q: G:</translation>
+    </message>
+</context>
+</TS>
