@@ -88,5 +88,13 @@ int main(int argc, char* argv[])
         image.fill(Qt::black);
         own.render(&image);
     });
+    // Linked with the 16 overlaid channels: every overlay changes each step.
+    for (int c = 1; c <= 17; ++c)
+        CurveDataManager::instance()->setLinkGroup(c, 1);
+    measure("drag step, all 17 channels linked", 10, 10, [&](int i) {
+        recompute(i);
+        image.fill(Qt::black);
+        own.render(&image);
+    });
     return 0;
 }
