@@ -1,15 +1,12 @@
 #include "mainwindow/DialogLogger.h"
 #include "config/MsgHandlerWapper.h"
-#include "config/StyleSheetMap.h"
 #include <QTextBrowser>
 #include <QTextCursor>
 
 DialogLogger::DialogLogger(QWidget* parent)
-    : QDialog(parent)
+    : Dialog(parent)
 {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     setObjectName("DialogLogger");
-    setStyleSheet(StyleSheetMap["WidgetDlgMain"]);
     resize(600, 800);
     browser = new QTextBrowser(this);
     browser->setGeometry(0, 0, 590, 790);

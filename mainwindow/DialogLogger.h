@@ -1,10 +1,10 @@
 #pragma once
 // The log window: every log line of the process, newest last. Closed with Esc.
-#include <QDialog>
+#include "widgets/Dialog.h"
 
 class QTextBrowser;
 
-class DialogLogger : public QDialog {
+class DialogLogger : public Dialog {
     Q_OBJECT
 public:
     explicit DialogLogger(QWidget* parent = nullptr);

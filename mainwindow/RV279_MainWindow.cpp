@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 
 RV279_MainWindow::RV279_MainWindow(QWidget* parent)
-    : QWidget(parent)
+    : Widget(parent)
 {
     setObjectName("RV279_MainWindow");
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
@@ -37,5 +37,5 @@ void RV279_MainWindow::keyPressEvent(QKeyEvent* event)
         qDebug() << "ctrl + t";
         openLogWindow();
     }
-    QWidget::keyPressEvent(event);
+    Widget::keyPressEvent(event);
 }

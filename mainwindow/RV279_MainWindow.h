@@ -1,10 +1,10 @@
 #pragma once
-#include <QWidget>
+#include "widgets/Widget.h"
 
 class DialogLogger;
 
 // The frameless 1200 x 700 main window.
-class RV279_MainWindow : public QWidget {
+class RV279_MainWindow : public Widget {
     Q_OBJECT
 public:
     explicit RV279_MainWindow(QWidget* parent = nullptr);
