@@ -104,7 +104,7 @@ void TestGallery::renderGallery()
                   sheet("WidgetChannelSlider_ON"));
     s2->setActiveStyle(true);
     auto* s3 = new Slider(panel);
-    Slider::setup(s3, 620, y() - 2, 29, 180, sheet("WidgetMainValumeSlider"), attr(-60, 6, -30, 0.1f, 1, ""),
+    Slider::setup(s3, 1120, 8, 29, 180, sheet("WidgetMainValumeSlider"), attr(-60, 6, -30, 0.1f, 1, ""),
                   sheet("WidgetMainValumeSlider_ON"));
     ++row;
 
