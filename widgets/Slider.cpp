@@ -87,6 +87,9 @@ void Slider::moveQuietly(int position)
     if (shown != value())
         m_quiet = true;
     setValue(shown);
+    // The notification has been swallowed by now, unless none came (signals
+    // blocked); then the next user move must still be reported.
+    m_quiet = false;
 }
 
 void Slider::on_updateUi(float value)

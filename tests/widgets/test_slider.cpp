@@ -47,6 +47,7 @@ private slots:
     void limitOperations();
     void frequencyPositions();
     void armedPressTakesFocusOnce();
+    void updateWithBlockedSignalsKeepsUserMovesReported();
 };
 
 void TestSlider::frequencyIndexRoundTrip()
@@ -309,6 +310,18 @@ void TestSlider::armedPressTakesFocusOnce()
     QCOMPARE(s->focusPolicy(), Qt::NoFocus);
     QTest::qWait(400);
     QVERIFY(!s->hasFocus());
+}
+
+void TestSlider::updateWithBlockedSignalsKeepsUserMovesReported()
+{
+    Slider s;
+    Slider::setup(&s, 0, 0, 200, 20, QString(), volumeAttr(), QString());
+    s.blockSignals(true);
+    s.on_updateUi(-20);
+    s.blockSignals(false);
+    QSignalSpy spy(&s, &Slider::evt_valueChanged);
+    s.setSliderPosition(-1000);
+    QCOMPARE(spyValues(spy), QList<float>{-10.f});
 }
 
 QTEST_MAIN(TestSlider)
