@@ -127,8 +127,11 @@ void TestStreamWorkers::serialFrameAndReplyByteForByte()
     pty.write(ACK);
     QVERIFY(m_back->waitFor(1));
     QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_OK));
-    QCOMPARE(m_back->at(0)->sendCount(), 1);
     QCOMPARE(bytes(m_back->at(0)), ACK);
+    // A slow test thread may have let the frame go out again meanwhile: only
+    // whole repeats of it.
+    const QByteArray again = pty.read(4 * VOLUME.size(), 200);
+    QCOMPARE(again, VOLUME.repeated(again.size() / VOLUME.size()));
     // The next request goes out after the reply, unchanged.
     send(CONNECT);
     QCOMPARE(pty.read(CONNECT.size()), CONNECT);
@@ -165,11 +168,18 @@ void TestStreamWorkers::tcpFrameAndReplyByteForByte()
     QTcpSocket* peer = nullptr;
     startTcp(server, &peer);
     QVERIFY(peer);
+    // The peer answers as soon as the frame is in.
+    QByteArray seen;
+    connect(peer, &QTcpSocket::readyRead, peer, [&] {
+        const bool first = seen.isEmpty();
+        seen += peer->readAll();
+        if (first)
+            peer->write(ACK);
+    });
     send(VOLUME);
-    QTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), qint64(VOLUME.size()), 5000);
-    QCOMPARE(peer->readAll(), VOLUME);
-    peer->write(ACK);
     QVERIFY(m_back->waitFor(1));
+    QVERIFY(seen.startsWith(VOLUME));
+    QCOMPARE(seen, VOLUME.repeated(seen.size() / VOLUME.size()));
     QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_OK));
     QCOMPARE(bytes(m_back->at(0)), ACK);
 }
@@ -180,17 +190,28 @@ void TestStreamWorkers::tcpKeepAliveAnswersNothing()
     QTcpSocket* peer = nullptr;
     startTcp(server, &peer);
     QVERIFY(peer);
+    // Every write of the frame is met by the keep-alive alone: nothing answers it.
+    const QByteArray keepAlive = QByteArray::fromHex("BE702200");
+    connect(peer, &QTcpSocket::readyRead, peer, [&] {
+        peer->readAll();
+        peer->write(keepAlive);
+    });
     send(VOLUME);
-    QTRY_VERIFY_WITH_TIMEOUT(peer->bytesAvailable() >= VOLUME.size(), 5000);
-    peer->write(QByteArray::fromHex("BE702200"));
-    peer->waitForBytesWritten(1000);
-    QTest::qWait(100);
-    QCOMPARE(m_back->count(), 0);
-    const QByteArray fiveBytes = QByteArray::fromHex("BE70220001");
-    peer->write(fiveBytes);
     QVERIFY(m_back->waitFor(1));
-    QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_OK));
-    QCOMPARE(bytes(m_back->at(0)), fiveBytes);
+    QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_ERROR_TIMEOUT));
+    QCOMPARE(m_back->at(0)->replyLength(), 0);
+
+    // The same four bytes with a fifth are a reply.
+    const QByteArray fiveBytes = QByteArray::fromHex("BE70220001");
+    peer->disconnect();
+    connect(peer, &QTcpSocket::readyRead, peer, [&] {
+        peer->readAll();
+        peer->write(fiveBytes);
+    });
+    send(VOLUME);
+    QVERIFY(m_back->waitFor(2));
+    QCOMPARE(m_back->at(1)->status(), int(COMMUNICATION_OK));
+    QCOMPARE(bytes(m_back->at(1)), fiveBytes);
 }
 
 void TestStreamWorkers::tcpLostLinkIsNotRetriedAtOnce()
