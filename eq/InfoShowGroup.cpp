@@ -112,24 +112,23 @@ void InfoShowGroup::updateText()
     m_label->show();
 }
 
+void InfoShowGroup::setAllVisible(bool visible)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_leftButton),
+                       static_cast<QWidget*>(m_rightButton)}) {
+        if (w)
+            w->setVisible(visible);
+    }
+}
+
 void InfoShowGroup::hide()
 {
-    if (m_label)
-        m_label->hide();
-    if (m_leftButton)
-        m_leftButton->hide();
-    if (m_rightButton)
-        m_rightButton->hide();
+    setAllVisible(false);
 }
 
 void InfoShowGroup::show()
 {
-    if (m_label)
-        m_label->show();
-    if (m_leftButton)
-        m_leftButton->show();
-    if (m_rightButton)
-        m_rightButton->show();
+    setAllVisible(true);
 }
 
 void InfoShowGroup::setQButtonsDisabled(bool disabled)
@@ -140,7 +139,7 @@ void InfoShowGroup::setQButtonsDisabled(bool disabled)
         m_rightButton->setEnabled(!disabled);
 }
 
-void InfoShowGroup::on_leftButtonMoved(int x, int)
+void InfoShowGroup::arrowMoved(bool left, int x)
 {
     if (!m_selectedMarker || !m_leftButton || !m_rightButton)
         return;
@@ -149,27 +148,28 @@ void InfoShowGroup::on_leftButtonMoved(int x, int)
     const int mw = m_selectedMarker->width();
     const int L = m_leftButton->width();
     const int R = m_rightButton->width();
-    const int offset = x - (mx - (kArrowSteps + 1) * L - L / 2);
-    const float q = float(offset) / float(kArrowSteps * L) * kQSpan + kMinQ;
+    // The offset of the dragged arrow from the outer end of its range; the
+    // other arrow mirrors it.
+    const int steps = kArrowSteps * (left ? L : R);
+    const int offset = left ? x - (mx - (kArrowSteps + 1) * L - L / 2)
+                            : (mx + mw + R / 2 + kArrowSteps * R) - x;
+    const float q = float(offset) / float(steps) * kQSpan + kMinQ;
     emit evt_QButtonMoved(m_selectedMarker, q);
-    m_rightButton->move(mx + mw + R / 2 + kArrowSteps * L - offset, my);
+    if (left)
+        m_rightButton->move(mx + mw + R / 2 + kArrowSteps * L - offset, my);
+    else
+        m_leftButton->move(mx - L - L / 2 - kArrowSteps * R + offset, my);
     updateText();
+}
+
+void InfoShowGroup::on_leftButtonMoved(int x, int)
+{
+    arrowMoved(true, x);
 }
 
 void InfoShowGroup::on_rightButtonMoved(int x, int)
 {
-    if (!m_selectedMarker || !m_leftButton || !m_rightButton)
-        return;
-    const int mx = m_selectedMarker->x();
-    const int my = m_selectedMarker->y();
-    const int mw = m_selectedMarker->width();
-    const int L = m_leftButton->width();
-    const int R = m_rightButton->width();
-    const int offset = (mx + mw + R / 2 + kArrowSteps * R) - x;
-    const float q = float(offset) / float(kArrowSteps * R) * kQSpan + kMinQ;
-    emit evt_QButtonMoved(m_selectedMarker, q);
-    m_leftButton->move(mx - L - L / 2 - kArrowSteps * R + offset, my);
-    updateText();
+    arrowMoved(false, x);
 }
 
 void InfoShowGroup::on_leftButtonClick()

@@ -47,6 +47,8 @@ public slots:
 
 private:
     void place();
+    void arrowMoved(bool left, int x);
+    void setAllVisible(bool visible);
 
     // The widgets are the graph's children; guarded in case the graph goes first.
     QPointer<PushButtonQ> m_leftButton;

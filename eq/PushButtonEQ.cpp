@@ -20,10 +20,7 @@ void PushButtonEQ::setup(const QString& text, int x, int y, int w, int h, const 
 
 void PushButtonEQ::setDragBox(int minX, int maxX, int minY, int maxY)
 {
-    m_minX = minX;
-    m_maxX = maxX;
-    m_minY = minY;
-    m_maxY = maxY;
+    m_box = DragBox{minX, maxX, minY, maxY};
 }
 
 void PushButtonEQ::setHighlighted(bool on)
@@ -39,12 +36,9 @@ bool PushButtonEQ::isHighlighted() const
 void PushButtonEQ::mousePressEvent(QMouseEvent* event)
 {
     PushButton::mousePressEvent(event);
-    const QPoint global = event->globalPos();
-    m_pressOffsetX = global.x() - pos().x();
-    m_pressOffsetY = global.y() - pos().y();
+    m_pressOffset = event->globalPos() - pos();
     m_dragging = true;
-    m_pressX = pos().x();
-    m_pressY = pos().y();
+    m_pressPos = pos();
     emit evt_buttonClicked();
 }
 
@@ -53,24 +47,11 @@ void PushButtonEQ::mouseMoveEvent(QMouseEvent* event)
     PushButton::mouseMoveEvent(event);
     if (!m_dragging)
         return;
-    const QPoint global = event->globalPos();
-    int y = global.y() - m_pressOffsetY;
-    if (y < m_minY)
-        y = m_minY;
-    if (y > m_maxY)
-        y = m_maxY;
-    int x;
-    if (m_verticalOnly) {
-        x = m_pressX;
-    } else {
-        x = global.x() - m_pressOffsetX;
-        if (x < m_minX)
-            x = m_minX;
-        if (x > m_maxX)
-            x = m_maxX;
-    }
-    move(x, y);
-    emit evt_buttonMoved(x + width() / 2, y + height() / 2);
+    QPoint p = m_box.place(event->globalPos(), m_pressOffset);
+    if (m_verticalOnly)
+        p.setX(m_pressPos.x());
+    move(p);
+    emit evt_buttonMoved(p.x() + width() / 2, p.y() + height() / 2);
 }
 
 void PushButtonEQ::mouseReleaseEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 // The draggable marker of one band on the EQ graph. It follows the mouse
 // inside its drag box and reports its centre; it changes no band itself.
+#include "eq/DragBox.h"
 #include "widgets/PushButton.h"
 
 class EQPointInfo;
@@ -13,12 +14,12 @@ public:
     void setup(const QString& text, int x, int y, int w, int h, const QString& offStyle,
                const QString& onStyle);
     void setDragBox(int minX, int maxX, int minY, int maxY);
-    void setMinX(int x) { m_minX = x; }
-    void setMaxX(int x) { m_maxX = x; }
-    int minX() const { return m_minX; }
-    int maxX() const { return m_maxX; }
-    int minY() const { return m_minY; }
-    int maxY() const { return m_maxY; }
+    void setMinX(int x) { m_box.minX = x; }
+    void setMaxX(int x) { m_box.maxX = x; }
+    int minX() const { return m_box.minX; }
+    int maxX() const { return m_box.maxX; }
+    int minY() const { return m_box.minY; }
+    int maxY() const { return m_box.maxY; }
     void setVerticalOnly(bool on) { m_verticalOnly = on; }
     bool isVerticalOnly() const { return m_verticalOnly; }
     void setHighlighted(bool on);
@@ -43,10 +44,10 @@ private:
     bool m_verticalOnly = false;
     int m_key;
     int m_channel;
-    int m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;
+    DragBox m_box;
     EQPointInfo* m_band;
     QString m_offStyle;
     QString m_onStyle;
-    int m_pressOffsetX = 0, m_pressOffsetY = 0;
-    int m_pressX = 0, m_pressY = 0;
+    QPoint m_pressOffset;
+    QPoint m_pressPos;
 };

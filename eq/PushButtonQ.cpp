@@ -14,19 +14,14 @@ void PushButtonQ::setup(PushButtonQ* button, int x, int y, int w, int h, const Q
 
 void PushButtonQ::setBounds(int minX, int maxX, int minY, int maxY)
 {
-    m_minX = minX;
-    m_maxX = maxX;
-    m_minY = minY;
-    m_maxY = maxY;
+    m_box = DragBox{minX, maxX, minY, maxY};
 }
 
 void PushButtonQ::mousePressEvent(QMouseEvent* event)
 {
     qDebug() << "mousePressEvent";
     PushButton::mousePressEvent(event);
-    const QPoint global = event->globalPos();
-    m_pressOffsetX = global.x() - pos().x();
-    m_pressOffsetY = global.y() - pos().y();
+    m_pressOffset = event->globalPos() - pos();
     m_dragging = true;
     emit evt_buttonClicked();
 }
@@ -37,19 +32,9 @@ void PushButtonQ::mouseMoveEvent(QMouseEvent* event)
     PushButton::mouseMoveEvent(event);
     if (!m_dragging)
         return;
-    const QPoint global = event->globalPos();
-    int y = global.y() - m_pressOffsetY;
-    if (y < m_minY)
-        y = m_minY;
-    if (y > m_maxY)
-        y = m_maxY;
-    int x = global.x() - m_pressOffsetX;
-    if (x < m_minX)
-        x = m_minX;
-    if (x > m_maxX)
-        x = m_maxX;
-    move(x, y);
-    emit evt_buttonMoved(x, y);
+    const QPoint p = m_box.place(event->globalPos(), m_pressOffset);
+    move(p);
+    emit evt_buttonMoved(p.x(), p.y());
 }
 
 void PushButtonQ::mouseReleaseEvent(QMouseEvent* event)

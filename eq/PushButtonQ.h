@@ -1,6 +1,7 @@
 #pragma once
 // One of the two arrows beside the selected band marker; dragging it sideways
 // sets the band's Q (InfoShowGroup turns its position into a Q).
+#include "eq/DragBox.h"
 #include "widgets/PushButton.h"
 
 class PushButtonQ : public PushButton {
@@ -10,8 +11,8 @@ public:
 
     static void setup(PushButtonQ* button, int x, int y, int w, int h, const QString& style);
     void setBounds(int minX, int maxX, int minY, int maxY);
-    int minX() const { return m_minX; }
-    int maxX() const { return m_maxX; }
+    int minX() const { return m_box.minX; }
+    int maxX() const { return m_box.maxX; }
     bool isDragging() const { return m_dragging; }
 
 signals:
@@ -24,7 +25,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    int m_pressOffsetX = 0, m_pressOffsetY = 0;
+    QPoint m_pressOffset;
     bool m_dragging = false;
-    int m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;
+    DragBox m_box;
 };

@@ -1,5 +1,7 @@
 // Plot geometry, grid and conversions at the graph's 923 x 167 size, and the
 // channel model's curve points and summed levels.
+#include "EqChannelFixture.h"
+
 #include "eq/BandResponse.h"
 #include "eq/CoordinatePointInfo.h"
 #include "eq/CurveData.h"
@@ -20,15 +22,6 @@ void addChannelBands(CurveData& cd)
         cd.addBand(k, BAND_KIND_EQ);
 }
 
-CurveInfo peak(float freq, float gain, float q = 4.3f)
-{
-    CurveInfo i;
-    i.filterType = EQ_PEAK;
-    i.freq = freq;
-    i.gain = gain;
-    i.q = q;
-    return i;
-}
 
 }  // namespace
 
@@ -175,18 +168,10 @@ void TstCurveGeometry::summedCurve()
 
     // Two +9 dB peaks on one point reach the +12 dB limit; a high pass's
     // zero is drawn at the -12 dB limit; bypassed crossovers add nothing.
-    m_cd->setBand(3, peak(1000, 9));
-    m_cd->setBand(4, peak(1000, 9));
-    CurveInfo hp;
-    hp.filterType = EQ_HPF_12;
-    hp.freq = 200;
-    hp.q = 0.72f;
-    m_cd->setBand(BAND_KEY_HPF, hp);
-    CurveInfo lp;
-    lp.filterType = EQ_LPF_48;
-    lp.freq = 20601;
-    lp.q = 0.5f;
-    m_cd->setBand(BAND_KEY_LPF, lp);
+    m_cd->setBand(3, peakBand(1000, 9));
+    m_cd->setBand(4, peakBand(1000, 9));
+    m_cd->setBand(BAND_KEY_HPF, crossoverBand(EQ_HPF_12, 200, 0.72f));
+    m_cd->setBand(BAND_KEY_LPF, crossoverBand(EQ_LPF_48, 20601, 0.5f));
     m_cd->summedCurve(x, sum);
     QCOMPARE(sum[288], 12.f);
     const int hpCentre = m_cd->bandPoint(BAND_KEY_HPF)->nearestPointIndex(200);
@@ -194,7 +179,7 @@ void TstCurveGeometry::summedCurve()
     QCOMPARE(sum[0], -12.f);
     QVERIFY(std::fabs(sum[500]) < 0.01f);
 
-    m_cd->setBand(32, peak(1000, 9));  // not a band of the channel
+    m_cd->setBand(32, peakBand(1000, 9));  // not a band of the channel
     m_cd->summedCurve(x, sum);
     QCOMPARE(sum[288], 12.f);
 }
@@ -203,7 +188,7 @@ void TstCurveGeometry::resizeKeepsShape()
 {
     addChannelBands(*m_cd);
     m_cd->initCurvePoints();
-    m_cd->setBand(5, peak(1000, -6, 1));
+    m_cd->setBand(5, peakBand(1000, -6, 1));
     float x1[kCurvePointCount], s1[kCurvePointCount];
     m_cd->summedCurve(x1, s1);
     buildCurveGrid(m_cd, 1400, 240, GridLabels::English);
