@@ -332,7 +332,7 @@ private slots:
         QVERIFY(KaraokeState::recordWrite(MODULE_KGB_WET_SCALE, p));
         p[0] = 2;
         QVERIFY(KaraokeState::recordWrite(MODULE_KGB_BASS_GAIN, p));
-        QCOMPARE(KaraokeState::echo().volume, -12.0f);
+        QCOMPARE(float(KaraokeState::echo().volume), -12.0f);
         QCOMPARE(int(KaraokeState::reverb().wetScale), 280);
         QCOMPARE(int(KaraokeState::reverb().bassGain), 2);
         std::memcpy(p, &kNaN, 4);
