@@ -1,0 +1,162 @@
+#include "tests/support/SimulatedTransfers.h"
+
+#include "tests/support/AmplifierFrame.h"
+#include "tests/support/SimulatedAmplifier.h"
+
+#include <QtEndian>
+
+namespace {
+const quint8 kRead = 0xB0;
+const quint8 kWrite = 0xB7;
+const int kArchiveImage = 8796;
+const int kArchiveHeader = 128;
+
+QByteArray u32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(v, b.data());
+    return b;
+}
+}
+
+std::shared_ptr<SimulatedTransfers> SimulatedTransfers::install(SimulatedAmplifier& amplifier)
+{
+    auto t = std::make_shared<SimulatedTransfers>();
+    t->m_archive = QByteArray(kArchiveHeader + 6 * kArchiveImage, '\0');
+    std::weak_ptr<SimulatedTransfers> weak = t;
+    amplifier.addFrameHandler([weak](const AmplifierFrame& frame, QList<QByteArray>* replies) {
+        auto self = weak.lock();
+        return self && self->handle(frame, replies);
+    });
+    return t;
+}
+
+bool SimulatedTransfers::handle(const AmplifierFrame& frame, QList<QByteArray>* replies)
+{
+    if (frame.addressHi != 0x00)
+        return false;
+    QMutexLocker lock(&m_mutex);
+    switch (frame.addressLo) {
+    case 0x05: return handleMode(frame, replies);
+    case 0xF1: return handleArchive(frame, replies);
+    case 0x0A: return handleFirmware(frame, replies);
+    default: return false;
+    }
+}
+
+bool SimulatedTransfers::handleMode(const AmplifierFrame& frame, QList<QByteArray>* replies)
+{
+    if (frame.command != kWrite)
+        return false;
+    if (!m_modeChunksDue && frame.payload.size() == 4) {
+        // A size announcement starts a new upload.
+        m_modeSize = qFromLittleEndian<quint32>(frame.payload.constData());
+        m_mode.clear();
+        m_chunkLengths.clear();
+        m_chunkFlags.clear();
+        m_modeChunksDue = true;
+    } else if (frame.payload.size() >= 1) {
+        if (frame.payload.at(0) == 1)
+            m_modeChunksDue = false;
+        m_chunkFlags.append(quint8(frame.payload.at(0)));
+        m_chunkLengths.append(frame.payload.size() - 1);
+        m_mode.append(frame.payload.mid(1));
+    }
+    replies->append(AmplifierFrame::ackReply(frame, true));
+    return true;
+}
+
+bool SimulatedTransfers::handleArchive(const AmplifierFrame& frame, QList<QByteArray>* replies)
+{
+    if (frame.payload.size() < 6)
+        return false;
+    const int n = ++m_archiveRequests;
+    if (n == m_silenceArchive)
+        return true;
+    if (n == m_refuseArchive) {
+        replies->append(AmplifierFrame::ackReply(frame, false));
+        return true;
+    }
+    const quint16 start = qFromLittleEndian<quint16>(frame.payload.constData());
+    const int length = quint8(frame.payload.at(2));
+    const int mode = quint8(frame.payload.at(5));
+    const int at = kArchiveHeader + (mode - 1) * kArchiveImage + start;
+    const bool inside = mode >= 1 && mode <= 6 && start + length <= kArchiveImage;
+    if (frame.command == kRead) {
+        ++m_archiveReads;
+        QByteArray data = frame.payload.left(6);
+        data.append(inside ? m_archive.mid(at, length) : QByteArray(length, '\0'));
+        replies->append(AmplifierFrame::dataReply(frame, data));
+    } else {
+        ++m_archiveWrites;
+        if (inside)
+            m_archive.replace(at, length, frame.payload.mid(6, length));
+        replies->append(AmplifierFrame::ackReply(frame, inside));
+    }
+    return true;
+}
+
+bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByteArray>* replies)
+{
+    if (frame.payload.isEmpty())
+        return false;
+    const char letter = frame.payload.at(0);
+    if (frame.command == kWrite && letter == 'U' && frame.payload.size() == 1) {
+        m_fwNext = 0;
+        m_fwReceived = QByteArray(m_fwSize, '\0');
+        replies->append(AmplifierFrame::ackReply(frame, true));
+        return true;
+    }
+    if (frame.command == kWrite && letter == 'V') {
+        const QByteArray block = frame.payload.mid(1);
+        m_fwReceived.replace(int(m_fwLastOffset), block.size(), block);
+        replies->append(AmplifierFrame::ackReply(frame, true));
+        return true;
+    }
+    if (frame.command != kRead || letter != 'V')
+        return false;
+    ++m_fwPolls;
+    QByteArray data;
+    if (m_fwBusy > 0) {
+        --m_fwBusy;
+        data.append('X');
+    } else if (m_fwOverride) {
+        m_fwOverride = false;
+        m_fwLastOffset = m_fwOverrideOffset;
+        data.append('V').append(u32(m_fwOverrideOffset)).append(u32(m_fwOverrideLength));
+    } else if (int(m_fwNext) < m_fwSize) {
+        const quint32 length = quint32(qMin(m_fwBlock, m_fwSize - int(m_fwNext)));
+        m_fwLastOffset = m_fwNext;
+        data.append('V').append(u32(m_fwNext)).append(u32(length));
+        m_fwNext += length;
+    } else {
+        data.append('W').append(char(m_fwStatus));
+    }
+    replies->append(AmplifierFrame::dataReply(frame, data));
+    return true;
+}
+
+QByteArray SimulatedTransfers::modeFile() const { QMutexLocker l(&m_mutex); return m_mode; }
+quint32 SimulatedTransfers::announcedModeSize() const { QMutexLocker l(&m_mutex); return m_modeSize; }
+QList<int> SimulatedTransfers::modeChunkLengths() const { QMutexLocker l(&m_mutex); return m_chunkLengths; }
+QList<int> SimulatedTransfers::modeChunkFlags() const { QMutexLocker l(&m_mutex); return m_chunkFlags; }
+void SimulatedTransfers::setArchive(const QByteArray& file) { QMutexLocker l(&m_mutex); m_archive = file; }
+QByteArray SimulatedTransfers::archive() const { QMutexLocker l(&m_mutex); return m_archive; }
+int SimulatedTransfers::archiveReads() const { QMutexLocker l(&m_mutex); return m_archiveReads; }
+int SimulatedTransfers::archiveWrites() const { QMutexLocker l(&m_mutex); return m_archiveWrites; }
+void SimulatedTransfers::refuseArchiveRequest(int n) { QMutexLocker l(&m_mutex); m_refuseArchive = n; }
+void SimulatedTransfers::silenceArchiveRequest(int n) { QMutexLocker l(&m_mutex); m_silenceArchive = n; }
+void SimulatedTransfers::setFirmwareImageSize(int size) { QMutexLocker l(&m_mutex); m_fwSize = size; }
+void SimulatedTransfers::setFirmwareBlockSize(int size) { QMutexLocker l(&m_mutex); m_fwBlock = size; }
+void SimulatedTransfers::setFirmwareBusyPolls(int count) { QMutexLocker l(&m_mutex); m_fwBusy = count; }
+void SimulatedTransfers::setFirmwareStatus(quint8 status) { QMutexLocker l(&m_mutex); m_fwStatus = status; }
+QByteArray SimulatedTransfers::firmwareReceived() const { QMutexLocker l(&m_mutex); return m_fwReceived; }
+int SimulatedTransfers::firmwarePolls() const { QMutexLocker l(&m_mutex); return m_fwPolls; }
+
+void SimulatedTransfers::askFirmwareBlock(quint32 offset, quint32 length)
+{
+    QMutexLocker l(&m_mutex);
+    m_fwOverride = true;
+    m_fwOverrideOffset = offset;
+    m_fwOverrideLength = length;
+}

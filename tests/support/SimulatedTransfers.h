@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+
+#include <memory>
+
+class SimulatedAmplifier;
+
+// The amplifier's side of the transfers, installed on a SimulatedAmplifier
+// as frame handlers:
+//   00 05  mode file: a U32 write announces the size, then chunks of
+//          {last flag, data} are collected; each write is acknowledged
+//   00 F1  archive: a read {start u16, length, image size u16, mode} is
+//          answered with that header and the bytes of the held archive; a
+//          write of header and data is stored and acknowledged
+//   00 0A  device-driven firmware: 'U' is acknowledged; each 'V' poll is
+//          answered 'X' (busy, as often as set), 'V' with the next block of
+//          blockSize bytes, and 'W' with the final status once the whole
+//          image was asked for; a block write is stored and acknowledged
+// Refusals and silences can be set per chunk.
+//
+//   auto amp = hid->plugAmplifier();
+//   auto transfers = SimulatedTransfers::install(*amp);
+class SimulatedTransfers {
+public:
+    static std::shared_ptr<SimulatedTransfers> install(SimulatedAmplifier& amplifier);
+
+    // mode file
+    QByteArray modeFile() const;
+    quint32 announcedModeSize() const;
+    QList<int> modeChunkLengths() const;
+    QList<int> modeChunkFlags() const;
+
+    // archive: 52904-byte file image (header zero) that exports read from
+    // and imports write to
+    void setArchive(const QByteArray& file);
+    QByteArray archive() const;
+    int archiveReads() const;
+    int archiveWrites() const;
+    // The n-th archive request (counting from 1) is refused / not answered.
+    void refuseArchiveRequest(int n);
+    void silenceArchiveRequest(int n);
+
+    // firmware
+    void setFirmwareImageSize(int size);
+    void setFirmwareBlockSize(int size);
+    void setFirmwareBusyPolls(int count);
+    void setFirmwareStatus(quint8 status);
+    // Asks for this block instead of the next one (once).
+    void askFirmwareBlock(quint32 offset, quint32 length);
+    QByteArray firmwareReceived() const;  // the image as rebuilt from blocks
+    int firmwarePolls() const;
+
+private:
+    bool handle(const struct AmplifierFrame& frame, QList<QByteArray>* replies);
+    bool handleMode(const AmplifierFrame& frame, QList<QByteArray>* replies);
+    bool handleArchive(const AmplifierFrame& frame, QList<QByteArray>* replies);
+    bool handleFirmware(const AmplifierFrame& frame, QList<QByteArray>* replies);
+
+    mutable QMutex m_mutex;
+    QByteArray m_mode;
+    quint32 m_modeSize = 0;
+    bool m_modeChunksDue = false;
+    QList<int> m_chunkLengths;
+    QList<int> m_chunkFlags;
+
+    QByteArray m_archive;
+    int m_archiveRequests = 0;
+    int m_archiveReads = 0;
+    int m_archiveWrites = 0;
+    int m_refuseArchive = 0;
+    int m_silenceArchive = 0;
+
+    int m_fwSize = 0;
+    int m_fwBlock = 200;
+    int m_fwBusy = 0;
+    quint8 m_fwStatus = 0;
+    quint32 m_fwNext = 0;
+    bool m_fwOverride = false;
+    quint32 m_fwOverrideOffset = 0;
+    quint32 m_fwOverrideLength = 0;
+    QByteArray m_fwReceived;
+    quint32 m_fwLastOffset = 0;
+    int m_fwPolls = 0;
+};
