@@ -1,0 +1,751 @@
+#include "device/VirtualDeviceRV278Executor.h"
+#include "communication/CommunicationManager.h"
+#include "communication/records/ConnectResult.h"
+#include "communication/records/FrameCommand.h"
+#include "communication/records/HidConnectionInfo.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/ReplyCode.h"
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemRequest.h"
+#include "communication/records/SystemRequestStatus.h"
+#include "communication/records/SystemResult.h"
+#include "communication/records/WorkerLinkState.h"
+#include "device/BandMaskBlock.h"
+#include "device/ChannelNameBlock.h"
+#include "device/DeviceBytes.h"
+#include "device/DeviceEnvironment.h"
+#include "device/DeviceInfoBlock.h"
+#include "device/FirmwareVersionCheck.h"
+#include "device/FrameWriter.h"
+#include "device/HeartbeatData.h"
+#include "device/InputChannelRecord.h"
+#include "device/KaraokeState.h"
+#include "device/ModuleAddressTable.h"
+#include "device/OutputChannelRecord.h"
+#include "device/VNDeviceAttribute.h"
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QTimer>
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+constexpr quint16 kVendorId = 0x5555;
+constexpr quint16 kProductId = 0x1234;
+constexpr quint8 kConnectByte = 0x11;
+constexpr quint8 kDisconnectByte = 0xAA;
+constexpr int kData = ReplyCodes::DATA_OFFSET;
+
+std::atomic<int> g_heartbeatMs{2000};
+std::atomic<int> g_connectCheckMs{1900};
+std::atomic<int> g_coalesceMs{200};
+std::atomic<int> g_rereadMs{500};
+
+bool isBypassed(int id)
+{
+    switch (id) {
+    case MODULE_OUTPUT_RESET:
+    case RV278_System_Connect_Status:
+    case MODULE_CHANNEL_DATA:
+    case MODULE_MODE_FILE:
+    case MODULE_MODE:
+    case MODULE_EQ_RESET:
+    case MODULE_FIRMWARE_UPGRADE:
+    case MODULE_HEARTBEAT:
+    case RV278_System_Read_Module_Pass_Data:
+    case MODULE_BAND_SWITCH:
+    case RV278_System_Read_Input_Module_Pass_Data:
+    case MODULE_INPUT_BAND_SWITCH:
+    case MODULE_PURE_PROCESSOR_SWITCH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The firmware poll waits a second before each write; nothing else waits.
+int sendDelayFor(const RequestData& r)
+{
+    const bool firmwarePoll = (r.moduleId & 0xFFFF) == MODULE_FIRMWARE_UPGRADE && r.command == CMD_READ
+        && r.payloadType == PAYLOAD_U8 && r.payload[0] == 'V';
+    return firmwarePoll ? 1000 : 0;
+}
+
+bool isKaraokeId(int id) { return id >= MODULE_KGB_ECHO_SWITCH && id <= MODULE_KGB_DIRECT_VOLUME; }
+
+quint8 replyByte(const QByteArray& reply, int i) { return i < reply.size() ? quint8(reply.at(i)) : 0; }
+
+ReplyCode replyCode(const QByteArray& reply)
+{
+    return ReplyCodes::classify(reinterpret_cast<const unsigned char*>(reply.constData()), reply.size());
+}
+
+}  // namespace
+
+void VirtualDeviceRV278Executor::setTimings(const Timings& t)
+{
+    g_heartbeatMs = t.heartbeatMs;
+    g_connectCheckMs = t.connectCheckMs;
+    g_coalesceMs = t.coalesceMs;
+    g_rereadMs = t.rereadMs;
+}
+
+VirtualDeviceRV278Executor::Timings VirtualDeviceRV278Executor::timings()
+{
+    return Timings{g_heartbeatMs, g_connectCheckMs, g_coalesceMs, g_rereadMs};
+}
+
+VirtualDeviceRV278Executor::VirtualDeviceRV278Executor(QObject* parent)
+    : VirtualDeviceExecutor(parent), m_channelSlots(kChannelCount + 1)
+{
+}
+
+VirtualDeviceRV278Executor::~VirtualDeviceRV278Executor()
+{
+    delete m_held;
+    qDeleteAll(m_moduleTable);
+}
+
+// ---- module table ---------------------------------------------------------
+
+void VirtualDeviceRV278Executor::on_startThread()
+{
+    qDeleteAll(m_moduleTable);
+    m_moduleTable.clear();
+    buildModuleTable();
+}
+
+void VirtualDeviceRV278Executor::buildModuleTable()
+{
+    m_moduleTable.reserve(ModuleAddressTable::kSize);
+    for (int i = 0; i < ModuleAddressTable::kSize; ++i) {
+        const ModuleAddress a = ModuleAddressTable::at(i);
+        m_moduleTable.append(new VNDeviceAttribute(quint16(i), a.hi, a.lo));
+    }
+}
+
+void VirtualDeviceRV278Executor::rebuildModuleTable()
+{
+    on_startThread();
+}
+
+VNDeviceAttribute* VirtualDeviceRV278Executor::findModule(int moduleId) const
+{
+    const quint16 id = quint16(moduleId & 0xFFFF);
+    for (VNDeviceAttribute* d : m_moduleTable)
+        if (d->moduleId() == id)
+            return d;
+    return nullptr;
+}
+
+// ---- send path ------------------------------------------------------------
+
+void VirtualDeviceRV278Executor::on_dataChanged(RequestData* data, bool)
+{
+    if (!data)
+        return;
+    if (m_stopping) {
+        delete data;
+        return;
+    }
+    const VNDeviceAttribute* d = findModule(data->moduleId);
+    if (!d) {
+        delete data;
+        return;
+    }
+    const int id = d->moduleId();
+    quint8 hi = d->addressHi();
+    const quint8 lo = d->addressLo();
+    if (id >= kInputViewFirstId && id <= kInputViewLastId && DeviceEnvironment::inputView())
+        hi = quint8(hi + 0x80);
+
+    if (isBypassed(id)) {
+        data->addressHi = hi;
+        data->addressLo = lo;
+        sendRequest(data, sendDelayFor(*data));
+        return;
+    }
+
+    // Repeats of one request (same address, same command) are merged: the
+    // first goes at once, later ones wait for the window and the newest wins.
+    if (hi == m_lastHi && lo == m_lastLo && data->command == m_lastCommand) {
+        if (m_heldFlag) {
+            delete m_held;
+            m_held = data;
+        } else {
+            m_held = data;
+            m_heldFlag = true;
+            QTimer::singleShot(g_coalesceMs.load(), this, &VirtualDeviceRV278Executor::on_limitTimeOut);
+        }
+        return;
+    }
+
+    // Anything else sends the held request first, so the order holds on the wire.
+    on_limitTimeOut();
+    data->addressHi = hi;
+    data->addressLo = lo;
+    m_lastHi = hi;
+    m_lastLo = lo;
+    m_lastCommand = data->command;
+    sendRequest(data, 0);
+}
+
+void VirtualDeviceRV278Executor::on_limitTimeOut()
+{
+    if (!m_heldFlag)
+        return;
+    m_heldFlag = false;
+    RequestData* held = m_held;
+    m_held = nullptr;
+    held->addressHi = m_lastHi;
+    held->addressLo = m_lastLo;
+    sendRequest(held, 0);
+}
+
+void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
+{
+    auto* request = new SystemRequest;
+    request->setContext(data);
+    request->setDelayMs(delayMs);
+    const int n = FrameWriter::buildPacket(request->frameBuffer(), *data);
+    if (n > FrameWriter::kMaxReportFrame) {
+        // One output report carries 256 bytes: a longer frame would arrive cut.
+        qDebug() << "frame too long for one report, not sent:" << data->moduleId << n;
+        SystemRequest::deleteWithContext(request);
+        return;
+    }
+    request->setFrameLength(n);
+    emit evt_sendMsg(request);
+}
+
+void VirtualDeviceRV278Executor::sendRead(int moduleId, int payloadType, int byte0)
+{
+    auto* r = new RequestData;
+    r->payloadType = payloadType;
+    r->moduleId = moduleId;
+    r->command = CMD_READ;
+    r->payload[0] = quint8(byte0);
+    on_dataChanged(r);
+}
+
+void VirtualDeviceRV278Executor::sendWriteU8(int moduleId, quint8 value)
+{
+    auto* r = new RequestData;
+    r->payloadType = PAYLOAD_U8;
+    r->moduleId = moduleId;
+    r->command = CMD_WRITE;
+    r->payload[0] = value;
+    on_dataChanged(r);
+}
+
+void VirtualDeviceRV278Executor::runLater(int ms, std::function<void()> action)
+{
+    // A child timer rather than a free single shot, so that a pending action
+    // goes with the executor when the device thread ends.
+    auto* t = new QTimer(this);
+    t->setSingleShot(true);
+    connect(t, &QTimer::timeout, this, [t, action]() {
+        t->deleteLater();
+        action();
+    });
+    t->start(ms);
+}
+
+// ---- link -----------------------------------------------------------------
+
+void VirtualDeviceRV278Executor::connectToDevice(int index)
+{
+    qDebug() << "connectToDevice";
+    if (m_disconnectAsked) {
+        // The earlier disconnect got no answer; it is over now in any case.
+        m_disconnectAsked = false;
+        emitResult(RESULT_DISCONNECTED);
+    }
+    m_userDisconnected = false;
+    ++m_attempt;
+    m_attemptPending = false;
+    auto* info = new HidConnectionInfo;
+    info->vendorId = kVendorId;
+    info->productId = kProductId;
+    info->deviceIndex = index;
+    CommunicationManager::instance()->changeCommunicationInfo(QString(), info);
+    if (!m_heartTimer) {
+        m_heartTimer = new QTimer(this);
+        connect(m_heartTimer, &QTimer::timeout, this, &VirtualDeviceRV278Executor::on_heartTimeOut);
+    }
+    m_heartTimer->setInterval(g_heartbeatMs.load());
+    m_connected = false;
+    m_heartTimer->start();
+}
+
+void VirtualDeviceRV278Executor::on_heartTimeOut()
+{
+    m_linkState = CommunicationManager::instance()->connectState();
+    if (m_linkState == LINK_OPEN && m_connected) {
+        sendRead(MODULE_HEARTBEAT);
+    } else if (m_linkState == LINK_OPEN) {
+        qDebug() << "发送链接指令";
+        sendWriteU8(RV278_System_Connect_Status, kConnectByte);
+        const int attempt = ++m_attempt;
+        m_attemptPending = true;
+        runLater(g_connectCheckMs.load(), [this, attempt]() { connectTimeoutCheck(attempt); });
+    } else if (m_linkState == LINK_ABSENT) {
+        qDebug() << "初始化未发现设备";
+        emitConnection(CONNECT_NOT_FOUND);
+        stopHeartbeat();
+        CommunicationManager::instance()->closeCommunication();
+    } else {
+        qDebug() << "初始化 略过";
+        m_connected = false;
+    }
+}
+
+void VirtualDeviceRV278Executor::connectTimeoutCheck(int attempt)
+{
+    // Only the latest attempt, and only while it has no result yet.
+    if (attempt != m_attempt || !m_attemptPending || m_connected)
+        return;
+    emitConnection(CONNECT_NOT_FOUND);
+    stopHeartbeat();
+    CommunicationManager::instance()->closeCommunication();
+}
+
+void VirtualDeviceRV278Executor::disconnectDevice()
+{
+    m_disconnectAsked = true;
+    m_userDisconnected = true;
+    m_attemptPending = false;  // no connect result after the user's disconnect
+    stopHeartbeat();
+    sendWriteU8(RV278_System_Connect_Status, kDisconnectByte);
+    CommunicationManager::instance()->closeCommunication();
+    runLater(g_connectCheckMs.load(), [this]() { disconnectCheck(); });
+}
+
+void VirtualDeviceRV278Executor::disconnectCheck()
+{
+    // An unanswered disconnect is still a disconnect.
+    if (!m_disconnectAsked)
+        return;
+    m_disconnectAsked = false;
+    emitResult(RESULT_DISCONNECTED);
+}
+
+void VirtualDeviceRV278Executor::handleConnectStatus(const RequestData& data, const QByteArray& reply)
+{
+    if (replyCode(reply) != REPLY_ACK)
+        return;
+    if (data.payload[0] == kConnectByte && !m_connected && m_attemptPending && !m_userDisconnected)
+        sendRead(MODULE_FIRMWARE_VERSION);
+    if (m_heartTimer && !m_heartTimer->isActive() && m_disconnectAsked) {
+        m_disconnectAsked = false;
+        emitResult(RESULT_DISCONNECTED);
+    }
+}
+
+void VirtualDeviceRV278Executor::handleVersion(const QByteArray& reply)
+{
+    const QByteArray version = FirmwareVersionCheck::versionText(
+        reinterpret_cast<const unsigned char*>(reply.constData()), reply.size());
+    qDebug() << "==============Fireware_Version" << version;
+    if (!m_attemptPending || m_userDisconnected) {
+        // The attempt this read belonged to has ended.
+        qDebug() << "version reply outside a connect attempt ignored";
+        return;
+    }
+    if (!FirmwareVersionCheck::accepts(version, DeviceEnvironment::expectedFirmwareVersion())) {
+        m_connected = false;
+        qDebug() << "版本号" << version;
+        emitConnection(CONNECT_VERSION_MISMATCH);
+        stopHeartbeat();
+        CommunicationManager::instance()->closeCommunication();
+        return;
+    }
+    qDebug() << "版本号检验通过,成功建立连接";
+    m_connected = true;
+    emitConnection(CONNECT_OK);
+    emitResult(RESULT_SHOW_LOADING);
+    if (DeviceEnvironment::inputView()) {
+        readSystemPureProcessorSwitch();
+        readAllPassSetting();
+        runLater(g_rereadMs.load(), [this]() { readAllInputModules(); });
+    } else {
+        runLater(g_rereadMs.load(), [this]() { readAllModules(); });
+    }
+}
+
+void VirtualDeviceRV278Executor::handleTimeout(const RequestData& data)
+{
+    const int id = data.moduleId & 0xFFFF;
+    if (id != RV278_System_Connect_Status && id != MODULE_FIRMWARE_UPGRADE && id != MODULE_HEARTBEAT) {
+        qDebug() << "";
+        return;
+    }
+    m_connected = false;
+    stopHeartbeat();
+    if (m_userDisconnected) {
+        // The user ended the link: report that, never a loss to recover from.
+        if (m_disconnectAsked) {
+            m_disconnectAsked = false;
+            emitResult(RESULT_DISCONNECTED);
+        }
+        return;
+    }
+    emitConnection(CONNECT_NO_REPLY);
+}
+
+void VirtualDeviceRV278Executor::stopHeartbeat()
+{
+    if (m_heartTimer)
+        m_heartTimer->stop();
+}
+
+void VirtualDeviceRV278Executor::emitResult(int type, int value)
+{
+    auto* d = new SystemData;
+    d->type = type;
+    d->value = value;
+    emit evt_systemResult(d);
+}
+
+void VirtualDeviceRV278Executor::emitConnection(int connectResult)
+{
+    m_attemptPending = false;
+    emitResult(RESULT_CONNECTION, connectResult);
+}
+
+void VirtualDeviceRV278Executor::on_stopThread()
+{
+    m_stopping = true;
+    for (QTimer* t : findChildren<QTimer*>())
+        t->stop();
+    delete m_held;
+    m_held = nullptr;
+    m_heldFlag = false;
+    // Records already posted to us are freed, not acted on.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+// ---- replies --------------------------------------------------------------
+
+void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
+{
+    if (!request)
+        return;
+    RequestData* data = request->context();
+    const int status = request->status();
+    if (m_stopping) {
+        SystemRequest::deleteWithContext(request);
+        return;
+    }
+    if (!data) {
+        delete request;
+        return;
+    }
+    if (status == COMMUNICATION_ERROR_TIMEOUT) {
+        handleTimeout(*data);
+        SystemRequest::deleteWithContext(request);
+        return;
+    }
+    if (status == COMMUNICATION_ERROR_LINK_CHANGED) {
+        qDebug() << "清理垃圾消息";
+        SystemRequest::deleteWithContext(request);
+        return;
+    }
+    if (status != COMMUNICATION_OK) {
+        SystemRequest::deleteWithContext(request);
+        return;
+    }
+    const QByteArray reply(reinterpret_cast<const char*>(request->replyData()), request->replyLength());
+    request->setContext(nullptr);
+    delete request;
+    if (!handleReply(data, reply))
+        delete data;
+}
+
+bool VirtualDeviceRV278Executor::needBytes(const RequestData& data, const QByteArray& reply, int needed)
+{
+    if (reply.size() >= needed)
+        return true;
+    qDebug() << "reply too short, dropped: module" << data.moduleId << "bytes" << reply.size() << "need" << needed;
+    return false;
+}
+
+bool VirtualDeviceRV278Executor::handOver(RequestData* data, int replyKind, const QByteArray& bytes)
+{
+    data->replyKind = replyKind;
+    std::memset(data->payload, 0, sizeof data->payload);
+    std::memcpy(data->payload, bytes.constData(), size_t(qMin(bytes.size(), int(sizeof data->payload))));
+    emit evt_updateUi(data);
+    return true;
+}
+
+bool VirtualDeviceRV278Executor::handOverRecord(RequestData* data, quint8 code, const QByteArray& record)
+{
+    data->replyKind = PAYLOAD_CHANNEL_RECORD;
+    std::memset(data->payload, 0, sizeof data->payload);
+    data->payload[0] = code;
+    data->setRecord(record.constData(), record.size());
+    emit evt_updateUi(data);
+    return true;
+}
+
+bool VirtualDeviceRV278Executor::handleReply(RequestData* data, const QByteArray& reply)
+{
+    const int id = data->moduleId & 0xFFFF;
+    const ReplyCode code = replyCode(reply);
+    switch (id) {
+    case MODULE_FACTORY_RESET:
+        emit evt_updateUi(data);
+        return true;
+    case RV278_System_Connect_Status:
+        handleConnectStatus(*data, reply);
+        return false;
+    case MODULE_CHANNEL_DATA:
+        return handleChannelData(data, reply);
+    case MODULE_FIRMWARE_VERSION:
+        handleVersion(reply);
+        return false;
+    case MODULE_NOISE_THRESHOLD:
+        if (code == REPLY_ACK) {
+            qDebug() << "噪声设置成功";
+            return false;
+        }
+        if (!needBytes(*data, reply, kData + 4) || !std::isfinite(DeviceBytes::floatAt(reply, kData)))
+            return false;
+        return handOver(data, PAYLOAD_FLOAT, reply.mid(kData, 4));
+    case MODULE_HEARTBEAT: {
+        if (!needBytes(*data, reply, kData + HeartbeatData::kSize))
+            return false;
+        const QByteArray bytes = reply.mid(kData, HeartbeatData::kSize);
+        if (!HeartbeatData::fromBytes(bytes))
+            return false;
+        return handOver(data, PAYLOAD_HEARTBEAT, bytes);
+    }
+    case MODULE_NOISE_AUTO:
+        if (code != REPLY_ACK)
+            return false;
+        qDebug() << "噪声设置成功";
+        if (!needBytes(*data, reply, kData + 4) || !std::isfinite(DeviceBytes::floatAt(reply, kData)))
+            return false;
+        return handOver(data, PAYLOAD_FLOAT, reply.mid(kData, 4));
+    case RV278_System_DSPEnable:
+        if (code == REPLY_ACK) {
+            qDebug() << "RV278_System_DSPEnable";
+            return false;
+        }
+        if (!needBytes(*data, reply, kData + 1))
+            return false;
+        return handOver(data, PAYLOAD_U8, reply.mid(kData, 1));
+    case MODULE_AUX_VERSION: {
+        const QByteArray tail = reply.mid(kData);
+        DeviceEnvironment::storeAuxVersionText(
+            QString::fromLatin1(DeviceBytes::zeroTerminated(tail.constData(), tail.size())));
+        return false;
+    }
+    case MODULE_DEVICE_INFO: {
+        const auto block = DeviceInfoBlock::fromBytes(reply.mid(kData));
+        if (!block) {
+            qDebug() << "device information dropped: short or limits out of order" << reply.size();
+            return false;
+        }
+        m_deviceInfo = reply.mid(kData, block->totalSize());
+        return handOverRecord(data, replyByte(reply, ReplyCodes::CHANNEL_OFFSET), block->limits);
+    }
+    case RV278_System_GetModeName:
+    case RV278_System_Read_Channel_Name:
+        qDebug() << (id == RV278_System_GetModeName
+                         ? "RV278_System_GetModeName"
+                         : "RV278_System_Read_Channel_Name//////////////////////////////////////");
+        if (!needBytes(*data, reply, kData + ChannelNameBlock::kSize))
+            return false;
+        return handOver(data, PAYLOAD_NAME_BLOCK, reply.mid(kData, ChannelNameBlock::kSize));
+    case RV278_System_Read_Module_Pass_Data:
+    case RV278_System_Read_Input_Module_Pass_Data: {
+        const int masks = id == RV278_System_Read_Module_Pass_Data ? BandMaskBlock::kOutputMasks
+                                                                   : BandMaskBlock::kInputMasks;
+        if (!needBytes(*data, reply, kData + masks * 4))
+            return false;
+        return handOver(data, PAYLOAD_NONE, reply.mid(kData, masks * 4));
+    }
+    case MODULE_PURE_PROCESSOR_SWITCH:
+        if (code == REPLY_ACK)
+            return false;
+        if (!needBytes(*data, reply, kData + 1))
+            return false;
+        return handOver(data, PAYLOAD_U8, reply.mid(kData, 1));
+    default:
+        break;
+    }
+    if (isKaraokeId(id)) {
+        // Only a value the amplifier accepted is its state.
+        if (data->command == CMD_WRITE && code == REPLY_ACK)
+            KaraokeState::recordWrite(id, data->payload);
+        return false;
+    }
+    return false;
+}
+
+bool VirtualDeviceRV278Executor::handleChannelData(RequestData* data, const QByteArray& reply)
+{
+    const quint8 asked = data->payload[0];
+    const bool inputView = DeviceEnvironment::inputView();
+    if ((asked == 0x0C && !inputView) || (asked == 0x91 && inputView))
+        emitResult(RESULT_ALL_CHANNELS_READ);
+    if (!needBytes(*data, reply, ReplyCodes::CHANNEL_OFFSET + 1))
+        return false;
+    const quint8 c = replyByte(reply, ReplyCodes::CHANNEL_OFFSET);
+    qDebug() << "================buffer[5]" << c;
+    const QByteArray body = reply.mid(kData);
+
+    if (c == 0) {
+        if (!needBytes(*data, reply, kData + RV279SystemData::kSize))
+            return false;
+        const auto rec = RV279SystemData::fromBytes(body);
+        if (!rec) {
+            qDebug() << "system record dropped: a value is not a number";
+            return false;
+        }
+        m_systemRecord = *rec;
+        qDebug() << "RV279SystemData Fireware_Version : " << rec->firmwareVersionText();
+        qDebug() << "RV279SystemData HC4052_InputSel : " << rec->HC4052_InputSel;
+        qDebug() << "RV279SystemData : "
+                 << "link1 :" << rec->links[0] << "link2 :" << rec->links[1] << "link3 :" << rec->links[2]
+                 << "link4 :" << rec->links[3] << "link5 :" << rec->links[4] << "link6 :" << rec->links[5]
+                 << "link7 :" << rec->links[6] << "link8 :" << rec->links[7];
+        return handOverRecord(data, 0, body.left(RV279SystemData::kSize));
+    }
+    if (c >= 1 && c <= 12) {
+        if (!needBytes(*data, reply, kData + OutputChannelRecord::kSize))
+            return false;
+        if (!OutputChannelRecord::fromBytes(body)) {
+            qDebug() << "output record dropped: a value is not a number" << c;
+            return false;
+        }
+        const QByteArray rec = body.left(OutputChannelRecord::kSize);
+        m_channelSlots[c] = rec;
+        qDebug() << "LEN : " << OutputChannelRecord::kSize;
+        return handOverRecord(data, c, rec);
+    }
+    if (c >= 0x81 && c <= 0x91) {
+        if (!needBytes(*data, reply, kData + InputChannelRecord::kSize))
+            return false;
+        if (!InputChannelRecord::fromBytes(body)) {
+            qDebug() << "input record dropped: a value is not a number" << c;
+            return false;
+        }
+        const QByteArray rec = body.left(InputChannelRecord::kSize);
+        m_channelSlots[c - 0x80] = rec;
+        return handOverRecord(data, quint8(c - 0x80), rec);
+    }
+    if (c >= 0xC0 && c <= 0xC2) {
+        if (!KaraokeState::recordBlock(c, body))
+            qDebug() << "karaoke block dropped: short or not a number" << c;
+        return false;
+    }
+    qDebug() << "不识别的模块ID";
+    return false;
+}
+
+// ---- system functions and full reads -------------------------------------
+
+bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
+{
+    if (!data)
+        return false;
+    if (m_stopping) {
+        delete data;
+        return false;
+    }
+    qDebug() << "on_systemFunc";
+    switch (data->type) {
+    case SYSTEM_CONNECT:
+        qDebug() << "开始连接" << data->value;
+        connectToDevice(data->value);
+        break;
+    case SYSTEM_DISCONNECT:
+        disconnectDevice();
+        break;
+    case 3:
+    case 6:
+        break;
+    case SYSTEM_READ_ALL_MODULES:
+        runLater(g_rereadMs.load(), [this]() { readAllModules(); });
+        break;
+    case SYSTEM_READ_PASS_SETTING:
+        readAllPassSetting();
+        runLater(g_rereadMs.load(), [this]() { readAllInputModules(); });
+        break;
+    case SYSTEM_READ_PURE_PROCESSOR_SWITCH:
+        readSystemPureProcessorSwitch();
+        break;
+    case SYSTEM_SAVE_MODE_FILE:
+    case SYSTEM_LOAD_MODE_FILE:
+    case SYSTEM_IMPORT_ARCHIVE:
+    case SYSTEM_EXPORT_ARCHIVE:
+    case SYSTEM_FIRMWARE_UPGRADE:
+        // Mode files, archives and firmware: the transfer code takes these.
+        qDebug() << "transfer function not available:" << data->type;
+        break;
+    default:
+        qDebug() << "不识别的功能ID";
+        break;
+    }
+    if (isEmit)
+        emit evt_systemResult(data);
+    else
+        delete data;
+    return false;
+}
+
+void VirtualDeviceRV278Executor::readAllModes() {}
+
+void VirtualDeviceRV278Executor::readAllModules()
+{
+    qDebug() << "readAllModules";
+    sendRead(RV278_System_Read_Channel_Name);
+    for (int c = 1; c <= 6; ++c)
+        sendRead(MODULE_CHANNEL_DATA, PAYLOAD_U8, c);
+    sendRead(MODULE_CHANNEL_DATA, PAYLOAD_U8, 0);
+}
+
+void VirtualDeviceRV278Executor::readAllInputModules()
+{
+    qDebug() << "readAllInputModules";
+    sendRead(MODULE_DEVICE_INFO);
+    sendRead(MODULE_CHANNEL_DATA, PAYLOAD_U8, 0);
+    for (int c = 0x81; c <= 0x91; ++c)
+        sendRead(MODULE_CHANNEL_DATA, PAYLOAD_U8, c);
+}
+
+void VirtualDeviceRV278Executor::readAllPassSetting()
+{
+    sendRead(DeviceEnvironment::inputView() ? RV278_System_Read_Input_Module_Pass_Data
+                                            : RV278_System_Read_Module_Pass_Data);
+}
+
+void VirtualDeviceRV278Executor::readSystemPureProcessorSwitch()
+{
+    sendRead(MODULE_PURE_PROCESSOR_SWITCH);
+}
+
+// ---- files ----------------------------------------------------------------
+
+bool VirtualDeviceRV278Executor::writeFile(const QString& path, const char* data, int size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(data, size) == size;
+}
+
+int VirtualDeviceRV278Executor::readFile(const QString& path, char* buffer, int capacity)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(f.read(buffer, capacity));
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The device link as the program wires it (communication manager with the
+// USB HID worker, device manager with its thread), in front of one simulated
+// amplifier. Collects what the executor hands to the window.
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+#include "device/VirtualDeviceRV278Executor.h"
+#include "tests/support/SimulatedAmplifier.h"
+#include "tests/support/SimulatedHidBackend.h"
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <atomic>
+#include <memory>
+
+class CommunicationManager;
+class VirtualDeviceManager;
+
+class DeviceLinkFixture : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kExpectedVersion = "R310 ZQ-6DSP-V1.00";
+
+    struct Result {
+        int type;
+        int value;
+        qint64 atMs;
+    };
+    struct Update {
+        RequestData* data;
+        qint64 atMs;
+    };
+
+    explicit DeviceLinkFixture(const VirtualDeviceRV278Executor::Timings& timings = {});
+    ~DeviceLinkFixture() override;
+
+    std::shared_ptr<SimulatedHidBackend> hid;
+    std::shared_ptr<SimulatedAmplifier> amp;
+    CommunicationManager* comm = nullptr;
+    VirtualDeviceManager* device = nullptr;
+    std::atomic<bool> inputView{false};
+
+    qint64 nowMs() const { return m_clock.elapsed(); }
+    void systemFunc(int type, int value = 0);
+    void send(RequestData* data);
+    RequestData* write(int moduleId, int payloadType, const QByteArray& payload);
+    RequestData* read(int moduleId, int payloadType = 0, int byte0 = -1);
+
+    // Connects and waits for CONNECT_OK and the full read of the view.
+    bool connectAndRead(int timeoutMs = 15000);
+
+    QList<Result> results;
+    QList<Update> updates;
+    int countResults(int type, int value = -1) const;
+    bool waitResult(int type, int value = -1, int timeoutMs = 10000) const;
+    QList<AmplifierFrame> framesTo(quint8 hi, quint8 lo) const;
+    // The frames after the first n of the log.
+    QList<SimulatedAmplifier::Received> receivedSince(int n) const;
+
+public slots:
+    void on_updateUi(RequestData* data);
+    void on_systemResult(SystemData* data);
+
+private:
+    QElapsedTimer m_clock;
+};
