@@ -1,0 +1,217 @@
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemResult.h"
+#include "device/DeviceEnvironment.h"
+#include "device/KaraokeState.h"
+#include "device/ModuleAddressTable.h"
+#include "device/ModuleId.h"
+#include "tests/device/DeviceLinkFixture.h"
+#include <QtTest>
+#include <cstring>
+#include <limits>
+
+// Replies of the amplifier turned into what the window gets, malformed ones
+// included. The simulated amplifier answers from its state; a frame handler
+// replaces a reply where a case needs its own bytes.
+class TestReplyDispatch : public QObject {
+    Q_OBJECT
+
+    static VirtualDeviceRV278Executor::Timings openOnly() { return {600000, 600000, 200, 500}; }
+
+    static QByteArray floatBytes(float v)
+    {
+        QByteArray b(4, 0);
+        std::memcpy(b.data(), &v, 4);
+        return b;
+    }
+
+    static void open(DeviceLinkFixture& f)
+    {
+        f.systemFunc(SYSTEM_CONNECT, 0);
+        f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
+        QVERIFY(f.amp->waitForFrames(1, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 1, 5000);
+        f.amp->clearLog();
+    }
+
+    // Answers reads of (hi, lo) with exactly 7 header bytes and data from byte
+    // 7 (channelCode, when set, in byte 5): no checksum byte that would pad a
+    // short block.
+    static void answerWith(DeviceLinkFixture& f, quint8 hi, quint8 lo, const QByteArray& data, int channelCode = -1)
+    {
+        f.amp->addFrameHandler([=](const AmplifierFrame& fr, QList<QByteArray>* replies) {
+            if (fr.addressHi != hi || fr.addressLo != lo)
+                return false;
+            QByteArray r = AmplifierFrame::dataReply(fr, QByteArray(), channelCode).left(7);
+            replies->append(r + data);
+            return true;
+        });
+    }
+
+    static QByteArray outputRecord(float gain)
+    {
+        QByteArray r(216, 0);
+        std::memcpy(r.data() + 7, &gain, 4);
+        const float hz = 1000;
+        for (int k = 0; k < 31; ++k)
+            std::memcpy(r.data() + 30 + 6 * k, &hz, 4);
+        return r;
+    }
+
+private slots:
+    void malformedRepliesAreDropped_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("byte0");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("channelCode");
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("output record one byte short") << 4 << 1 << outputRecord(-3).left(215) << 1;
+        QTest::newRow("output record gain NaN") << 4 << 1 << outputRecord(nan) << 1;
+        QTest::newRow("input record short") << 4 << 0x81 << QByteArray(100, 0) << 0x81;
+        QTest::newRow("system record short") << 4 << 0 << QByteArray(148, 0) << 0;
+        QTest::newRow("unknown channel code") << 4 << 0x20 << QByteArray(216, 0) << 0x20;
+        QTest::newRow("heartbeat short") << 21 << -1 << QByteArray(6, 0) << -1;
+        QTest::newRow("heartbeat volume NaN") << 21 << -1 << QByteArray(3, 0) + floatBytes(nan) << -1;
+        QTest::newRow("threshold short") << 18 << -1 << QByteArray(3, 0) << -1;
+        QTest::newRow("threshold infinite") << 18 << -1 << floatBytes(std::numeric_limits<float>::infinity()) << -1;
+        QTest::newRow("names short") << 47 << -1 << QByteArray(199, 'n') << -1;
+        QTest::newRow("input masks short") << 68 << -1 << QByteArray(95, 0) << -1;
+        QByteArray limits(45, 0);
+        std::memcpy(limits.data() + 9, "\x00\x40\x9c\x46", 4);   // min 20000
+        std::memcpy(limits.data() + 13, "\x00\x00\xa0\x41", 4);  // max 20
+        QTest::newRow("device limits min above max") << 43 << -1 << limits << -1;
+        QTest::newRow("device info short") << 43 << -1 << QByteArray(1, 5) + QByteArray(48, 0) << -1;
+    }
+
+    void malformedRepliesAreDropped()
+    {
+        QFETCH(int, id);
+        QFETCH(int, byte0);
+        QFETCH(QByteArray, data);
+        QFETCH(int, channelCode);
+        DeviceLinkFixture f(openOnly());
+        open(f);
+        const int before = f.updates.size();
+        const ModuleAddress a = ModuleAddressTable::at(id);
+        answerWith(f, a.hi, a.lo, data, channelCode);
+        f.send(f.read(id, byte0 >= 0 ? PAYLOAD_U8 : PAYLOAD_NONE, byte0));
+        // A later read shows the first reply has been dealt with.
+        f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), before + 1, 5000);
+        QCOMPARE(f.updates.last().data->moduleId, int(MODULE_PURE_PROCESSOR_SWITCH));
+    }
+
+    void recordsGoToTheWindow_data()
+    {
+        QTest::addColumn<bool>("inputView");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("size");
+        QTest::newRow("system record") << false << 0 << 0 << 149;
+        QTest::newRow("output 5") << false << 5 << 5 << 216;
+        QTest::newRow("output 12 ends the read") << false << 0x0C << 12 << 216;
+        QTest::newRow("input 17 ends the read") << true << 0x91 << 17 << 212;
+        QTest::newRow("input 3") << true << 0x83 << 3 << 212;
+    }
+
+    void recordsGoToTheWindow()
+    {
+        QFETCH(bool, inputView);
+        QFETCH(int, code);
+        QFETCH(int, channel);
+        QFETCH(int, size);
+        DeviceLinkFixture f(openOnly());
+        f.amp->lock().lock();
+        AmplifierState& s = f.amp->state();
+        QByteArray& block = code == 0 ? s.system : code < 0x80 ? s.outputs[code] : s.inputs[code - 0x80];
+        for (int i = 0; i < block.size(); ++i)
+            block[i] = char(i & 0x3F);  // no float of this pattern is NaN
+        const QByteArray expected = block;
+        f.amp->lock().unlock();
+        open(f);
+        f.inputView = inputView;
+        f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, code));
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 2, 5000);
+        RequestData* d = f.updates.last().data;
+        QCOMPARE(d->replyKind, int(PAYLOAD_CHANNEL_RECORD));
+        QCOMPARE(int(d->payload[0]), channel);
+        QCOMPARE(d->recordSize, size);
+        QCOMPARE(QByteArray(reinterpret_cast<char*>(d->recordPointer), size), expected);
+        const bool ends = (code == 0x0C && !inputView) || (code == 0x91 && inputView);
+        QCOMPARE(f.countResults(RESULT_ALL_CHANNELS_READ), ends ? 1 : 0);
+        if (ends)
+            QVERIFY(f.results.last().atMs <= f.updates.last().atMs);
+    }
+
+    void smallReplies()
+    {
+        DeviceLinkFixture f(openOnly());
+        open(f);
+        // Threshold: an acknowledged write hands nothing over, a read its float.
+        f.send(f.write(MODULE_NOISE_THRESHOLD, PAYLOAD_FLOAT, floatBytes(-40)));
+        QVERIFY(f.amp->waitForFrames(1, 5000));
+        answerWith(f, 0x00, 0x12, floatBytes(-42.5f));
+        f.send(f.read(MODULE_NOISE_THRESHOLD));
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 2, 5000);
+        RequestData* d = f.updates.last().data;
+        QCOMPARE(d->replyKind, int(PAYLOAD_FLOAT));
+        float v;
+        std::memcpy(&v, d->payload, 4);
+        QCOMPARE(v, -42.5f);
+
+        // Device information without a name: the 44 limit bytes from reply byte 8.
+        f.send(f.read(MODULE_DEVICE_INFO));
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 3, 5000);
+        d = f.updates.last().data;
+        QCOMPARE(d->recordSize, 44);
+        QCOMPARE(QByteArray(reinterpret_cast<char*>(d->recordPointer), 44), f.amp->state().deviceInfo.mid(1));
+
+        // Names and band masks come whole.
+        f.send(f.read(RV278_System_Read_Channel_Name));
+        f.send(f.read(RV278_System_Read_Input_Module_Pass_Data));
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 5, 5000);
+        QCOMPARE(f.updates[3].data->replyKind, int(PAYLOAD_NAME_BLOCK));
+        QCOMPARE(f.updates[4].data->replyKind, int(PAYLOAD_NONE));
+
+        // The auxiliary version text goes to its keeper, nothing to the window.
+        QString aux;
+        DeviceEnvironment::setAuxVersionSink([&aux](const QString& t) { aux = t; });
+        f.send(f.read(MODULE_AUX_VERSION));
+        QTRY_COMPARE_WITH_TIMEOUT(aux, QString("AUX-1.0"), 5000);
+        DeviceEnvironment::setAuxVersionSink(nullptr);
+        QCOMPARE(f.updates.size(), 5);
+    }
+
+    void karaokeIsRecordedOnlyWhenAccepted_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("acknowledged") << "ack" << true;
+        QTest::newRow("refused") << "refuse" << false;
+        QTest::newRow("no reply") << "silent" << false;
+    }
+
+    void karaokeIsRecordedOnlyWhenAccepted()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, recorded);
+        KaraokeState::reset();
+        DeviceLinkFixture f(openOnly());
+        open(f);
+        f.amp->setRefuseWrites(answer == "refuse");
+        f.amp->setSilent(answer == "silent");
+        f.send(f.write(MODULE_KGB_REVERB_VOLUME, PAYLOAD_FLOAT, floatBytes(-18)));
+        f.send(f.write(MODULE_KGB_WET_SCALE, PAYLOAD_U16, QByteArray("\x2C\x01", 2)));
+        QVERIFY(f.amp->waitForFrames(answer == "silent" ? 8 : 2, 5000));
+        f.amp->setSilent(false);
+        f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 2, 5000);
+        QCOMPARE(KaraokeState::reverb().volume, recorded ? -18.0f : 0.0f);
+        QCOMPARE(int(KaraokeState::reverb().wetScale), recorded ? 300 : 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplyDispatch)
+#include "test_reply_dispatch.moc"

@@ -1,0 +1,169 @@
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/SystemFunction.h"
+#include "device/ModuleId.h"
+#include "device/VirtualDeviceManager.h"
+#include "tests/device/DeviceLinkFixture.h"
+#include <QtTest>
+#include <cstring>
+
+// The send path: module lookup, input-view addressing, write coalescing.
+// The link is opened without the handshake (heartbeat far away), so every
+// frame on the wire is one the test asked for.
+class TestSendPath : public QObject {
+    Q_OBJECT
+
+    static VirtualDeviceRV278Executor::Timings openOnly() { return {600000, 600000, 200, 500}; }
+
+    static QByteArray gain(float dB)
+    {
+        QByteArray b(4, 0);
+        std::memcpy(b.data(), &dB, 4);
+        return b;
+    }
+
+    static void open(DeviceLinkFixture& f)
+    {
+        f.systemFunc(SYSTEM_CONNECT, 0);
+        // A read that bypasses coalescing shows that the link is up.
+        f.send(f.read(MODULE_HEARTBEAT));
+        QVERIFY(f.amp->waitForFrames(1, 5000));
+        f.amp->clearLog();
+    }
+
+private slots:
+    void burstToOneParameter()
+    {
+        DeviceLinkFixture f(openOnly());
+        open(f);
+        const int id = channelModuleId(1, CH_GAIN);
+        const float values[] = {-1, -2, -3, -4, -5};
+        const int at[] = {0, 50, 100, 150, 300};
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 5; ++i) {
+            while (t.elapsed() < at[i])
+                QTest::qWait(2);
+            f.send(f.write(id, PAYLOAD_FLOAT, gain(values[i])));
+        }
+        QVERIFY(f.amp->waitForFrames(3, 5000));
+        QTest::qWait(600);
+        const auto log = f.amp->received();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log[0].frame.payload, gain(-1));
+        QCOMPARE(log[1].frame.payload, gain(-4));  // sent by the single shot armed at 50 ms
+        QCOMPARE(log[2].frame.payload, gain(-5));  // the last value always goes out
+        for (const auto& r : log) {
+            QCOMPARE(int(r.frame.addressHi), 1);
+            QCOMPARE(int(r.frame.addressLo), 3);
+        }
+        QVERIFY2(log[1].atMs - log[0].atMs >= 150, qPrintable(QString::number(log[1].atMs - log[0].atMs)));
+        QVERIFY2(log[2].atMs - log[1].atMs >= 150, qPrintable(QString::number(log[2].atMs - log[1].atMs)));
+    }
+
+    void orderAcrossParameters_data()
+    {
+        QTest::addColumn<QString>("sequence");  // A, B: two coalesced writes; r: a read of A's address
+        QTest::addColumn<QString>("wire");
+        QTest::newRow("A1 B1 A2") << "A1 B1 A2" << "A1 B1 A2";
+        QTest::newRow("A1 A2 B1") << "A1 A2 B1" << "A1 A2 B1";
+        QTest::newRow("A1 A2 A3 B1") << "A1 A2 A3 B1" << "A1 A3 B1";
+        // A read of the held write's address sends the write first.
+        QTest::newRow("A1 A2 rA") << "A1 A2 rA" << "A1 A2 rA";
+        // Bypassed requests neither flush nor reset the hold.
+        QTest::newRow("A1 A2 heartbeat A3") << "A1 A2 H A3" << "A1 H A3";
+    }
+
+    void orderAcrossParameters()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(QString, wire);
+        DeviceLinkFixture f(openOnly());
+        open(f);
+        const int a = channelModuleId(2, CH_DELAY);
+        const int b = MODULE_MASTER_VOLUME;
+        for (const QString& step : sequence.split(' ')) {
+            if (step == "rA")
+                f.send(f.read(a));
+            else if (step == "H")
+                f.send(f.read(MODULE_HEARTBEAT));
+            else
+                f.send(f.write(step[0] == 'A' ? a : b, PAYLOAD_FLOAT, gain(step.midRef(1).toFloat())));
+        }
+        const QStringList expected = wire.split(' ');
+        QVERIFY(f.amp->waitForFrames(expected.size(), 5000));
+        QTest::qWait(500);
+        QStringList seen;
+        for (const AmplifierFrame& fr : f.amp->frames()) {
+            float v;
+            std::memcpy(&v, fr.payload.constData(), 4);
+            if (fr.addressHi == 0 && fr.addressLo == 0x15)
+                seen << "H";
+            else if (fr.command == CMD_READ)
+                seen << "rA";
+            else
+                seen << QString(fr.addressHi == 2 ? "A" : "B") + QString::number(int(v));
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void addressingByView_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("inputView");
+        QTest::addColumn<int>("hi");
+        QTest::addColumn<int>("lo");
+        QTest::newRow("band 1 of channel 3") << 165 << false << 0x03 << 0x08;
+        QTest::newRow("band 1 of input 3") << 165 << true << 0x83 << 0x08;
+        QTest::newRow("route of channel 17") << 759 << false << 0x11 << 0x00;
+        QTest::newRow("route of input 17") << 759 << true << 0x91 << 0x00;
+        QTest::newRow("frequency type of input 17") << 798 << true << 0x91 << 0x30;
+        QTest::newRow("name of channel 17 keeps its byte") << 801 << true << 0x11 << 0x35;
+        QTest::newRow("heartbeat") << 21 << true << 0x00 << 0x15;
+        QTest::newRow("karaoke echo switch") << 814 << true << 0xC0 << 0x00;
+        QTest::newRow("tone") << 805 << true << 0x21 << 0x00;
+    }
+
+    void addressingByView()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, inputView);
+        QFETCH(int, hi);
+        QFETCH(int, lo);
+        DeviceLinkFixture f(openOnly());
+        open(f);
+        f.inputView = inputView;
+        f.send(f.read(id));
+        QVERIFY(f.amp->waitForFrames(1, 5000));
+        const AmplifierFrame fr = f.amp->frames().first();
+        QCOMPARE(int(fr.addressHi), hi);
+        QCOMPARE(int(fr.addressLo), lo);
+        QVERIFY(fr.checksumOk);
+    }
+
+    void unknownModuleIsDropped()
+    {
+        DeviceLinkFixture f(openOnly());
+        open(f);
+        f.send(f.write(900, PAYLOAD_U8, QByteArray(1, 1)));
+        f.send(f.read(MODULE_HEARTBEAT));
+        QVERIFY(f.amp->waitForFrames(1, 5000));
+        QTest::qWait(300);
+        QCOMPARE(f.amp->frameCount(), 1);
+        QCOMPARE(int(f.amp->frames().first().addressLo), 0x15);
+    }
+
+    void tableIsBuiltOnceInTheDeviceThread()
+    {
+        DeviceLinkFixture f(openOnly());
+        QCOMPARE(VirtualDeviceManager::instance(), f.device);
+        VirtualDeviceRV278Executor* ex = f.device->executor();
+        QCOMPARE(ex->thread(), f.device->deviceThread());
+        QTRY_COMPARE(ex->moduleCount(), 826);
+        QMetaObject::invokeMethod(ex, "on_startThread", Qt::BlockingQueuedConnection);
+        QCOMPARE(ex->moduleCount(), 826);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSendPath)
+#include "test_send_path.moc"
