@@ -17,6 +17,7 @@
 #include "device/DeviceBytes.h"
 #include "device/DeviceEnvironment.h"
 #include "device/DeviceInfoBlock.h"
+#include "device/DeviceTransfers.h"
 #include "device/FirmwareVersionCheck.h"
 #include "device/FrameWriter.h"
 #include "device/HeartbeatData.h"
@@ -100,7 +101,9 @@ VirtualDeviceRV278Executor::Timings VirtualDeviceRV278Executor::timings()
 }
 
 VirtualDeviceRV278Executor::VirtualDeviceRV278Executor(QObject* parent)
-    : VirtualDeviceExecutor(parent), m_channelSlots(kChannelCount + 1)
+    : VirtualDeviceExecutor(parent),
+      m_transfers(std::make_unique<DeviceTransfers>(this)),
+      m_channelSlots(kChannelCount + 1)
 {
 }
 
@@ -446,6 +449,7 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
         return;
     }
     if (status == COMMUNICATION_ERROR_TIMEOUT) {
+        m_transfers->handleTimeout(*data);
         handleTimeout(*data);
         SystemRequest::deleteWithContext(request);
         return;
@@ -501,6 +505,11 @@ bool VirtualDeviceRV278Executor::handleReply(RequestData* data, const QByteArray
     case MODULE_FACTORY_RESET:
         emit evt_updateUi(data);
         return true;
+    case MODULE_MODE_FILE:
+    case MODULE_FIRMWARE_UPGRADE:
+    case MODULE_ALL_FILE:
+        m_transfers->handleReply(*data, reinterpret_cast<const quint8*>(reply.constData()), reply.size());
+        return false;
     case RV278_System_Connect_Status:
         handleConnectStatus(*data, reply);
         return false;
@@ -687,8 +696,7 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
     case SYSTEM_IMPORT_ARCHIVE:
     case SYSTEM_EXPORT_ARCHIVE:
     case SYSTEM_FIRMWARE_UPGRADE:
-        // Mode files, archives and firmware: the transfer code takes these.
-        qDebug() << "transfer function not available:" << data->type;
+        m_transfers->handleSystemFunction(data);
         break;
     default:
         qDebug() << "不识别的功能ID";
@@ -730,6 +738,47 @@ void VirtualDeviceRV278Executor::readAllPassSetting()
 void VirtualDeviceRV278Executor::readSystemPureProcessorSwitch()
 {
     sendRead(MODULE_PURE_PROCESSOR_SWITCH);
+}
+
+// ---- transfers ------------------------------------------------------------
+
+void VirtualDeviceRV278Executor::transferRequest(RequestData* request)
+{
+    on_dataChanged(request);
+}
+
+void VirtualDeviceRV278Executor::transferResult(SystemData* result)
+{
+    emit evt_systemResult(result);
+}
+
+void VirtualDeviceRV278Executor::transferReadBack(bool switchAndPass)
+{
+    if (switchAndPass) {
+        readSystemPureProcessorSwitch();
+        readAllPassSetting();
+    }
+    runLater(g_rereadMs.load(), [this]() {
+        if (DeviceEnvironment::inputView())
+            readAllInputModules();
+        else
+            readAllModules();
+    });
+}
+
+void VirtualDeviceRV278Executor::transferHeartbeat(bool run)
+{
+    if (!m_heartTimer)
+        return;
+    if (run)
+        m_heartTimer->start();
+    else
+        m_heartTimer->stop();
+}
+
+bool VirtualDeviceRV278Executor::transferConnected() const
+{
+    return m_connected;
 }
 
 // ---- files ----------------------------------------------------------------

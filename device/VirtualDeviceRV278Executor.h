@@ -4,12 +4,16 @@
 // amplifier's state blocks, and the full reads. Lives in the device thread;
 // reached only through queued signals of VirtualDeviceManager.
 #include "device/RV279SystemData.h"
+#include "device/TransferHost.h"
 #include "device/VirtualDeviceExecutor.h"
 #include <QByteArray>
 #include <QVector>
 #include <functional>
+#include <memory>
 
-class VirtualDeviceRV278Executor : public VirtualDeviceExecutor {
+class DeviceTransfers;
+
+class VirtualDeviceRV278Executor : public VirtualDeviceExecutor, public TransferHost {
     Q_OBJECT
 public:
     explicit VirtualDeviceRV278Executor(QObject* parent = nullptr);
@@ -23,6 +27,13 @@ public:
     int readFile(const QString& path, char* buffer, int capacity) override;
 
     int moduleCount() const { return m_moduleTable.size(); }
+
+    // What the mode-file, archive and firmware transfers use of the executor.
+    void transferRequest(RequestData* request) override;
+    void transferResult(SystemData* result) override;
+    void transferReadBack(bool switchAndPass) override;
+    void transferHeartbeat(bool run) override;
+    bool transferConnected() const override;
 
     // Delays of the link, in ms. The product uses the defaults; tests that
     // do not measure them may shorten them before the first connect.
@@ -78,6 +89,7 @@ private:
     void stopHeartbeat();
 
     bool m_stopping = false;
+    std::unique_ptr<DeviceTransfers> m_transfers;
 
     // Send path.
     quint8 m_lastHi = 0;
