@@ -1,7 +1,11 @@
+#include "app/FirmwareVersionText.h"
+#include "app/GlobalFlags.h"
 #include "app/SingleInstanceGuard.h"
 #include "communication/records/RecordMetaTypes.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
+#include "device/DeviceEnvironment.h"
+#include "device/DeviceLinkStartup.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include <QApplication>
 #include <QDebug>
@@ -39,9 +43,18 @@ int main(int argc, char* argv[])
     registerRecordMetaTypes();
     loadStyleSheets();
 
+    // What the device layer reads of the rest of the program; set before its
+    // thread starts. The description is read-only from here on.
+    const QString firmwareVersion = g_xmlConfiguration.GetDevAttributes("64").FirmwareVersion;
+    DeviceEnvironment::setFirmwareVersionSource([firmwareVersion]() { return firmwareVersion; });
+    DeviceEnvironment::setInputViewSource([]() { return InputViewFlag.load(); });
+    DeviceEnvironment::setAuxVersionSink([](const QString& text) { FirmwareVersionText::set(text); });
+    DeviceLinkStartup::start();
+
     int exitCode = 0;
     {
         RV279_MainWindow window;
+        DeviceLinkStartup::wireWindow(&window);
         SingleInstanceGuard guard(kInstanceKey);
         switch (guard.acquire()) {
         case SingleInstanceGuard::AnotherRunning:
@@ -58,6 +71,9 @@ int main(int argc, char* argv[])
             exitCode = app.exec();
             break;
         }
+        // Device link first (also on the refusal paths): the HID loops run on
+        // the global pool, which the application object waits for.
+        DeviceLinkStartup::shutdown();
     }
     return exitCode;
 }
