@@ -90,6 +90,23 @@ RequestData* DeviceLinkFixture::read(int moduleId, int payloadType, int byte0)
     return r;
 }
 
+QByteArray DeviceLinkFixture::floatBytes(float v)
+{
+    QByteArray b(4, 0);
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+bool DeviceLinkFixture::openLink()
+{
+    systemFunc(4 /* SYSTEM_CONNECT */, 0);
+    send(read(70 /* pure-processor switch */));
+    if (!amp->waitForFrames(1, 5000) || !QTest::qWaitFor([this]() { return updates.size() == 1; }, 5000))
+        return false;
+    amp->clearLog();
+    return true;
+}
+
 bool DeviceLinkFixture::connectAndRead(int timeoutMs)
 {
     systemFunc(4 /* SYSTEM_CONNECT */, 0);

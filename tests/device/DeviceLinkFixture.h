@@ -46,6 +46,15 @@ public:
     RequestData* write(int moduleId, int payloadType, const QByteArray& payload);
     RequestData* read(int moduleId, int payloadType = 0, int byte0 = -1);
 
+    // Delays for tests that open the link without the handshake: heartbeat
+    // and connect check far away, so each frame is one the test asked for.
+    static VirtualDeviceRV278Executor::Timings openOnly() { return {600000, 600000, 200, 500}; }
+    // Points the worker at the amplifier and waits until one read (the
+    // pure-processor switch) has been answered; the amplifier's log is then
+    // cleared and the one reply stays in updates.
+    bool openLink();
+    static QByteArray floatBytes(float v);
+
     // Connects and waits for CONNECT_OK and the full read of the view.
     bool connectAndRead(int timeoutMs = 15000);
 

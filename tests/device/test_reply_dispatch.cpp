@@ -17,23 +17,7 @@
 class TestReplyDispatch : public QObject {
     Q_OBJECT
 
-    static VirtualDeviceRV278Executor::Timings openOnly() { return {600000, 600000, 200, 500}; }
-
-    static QByteArray floatBytes(float v)
-    {
-        QByteArray b(4, 0);
-        std::memcpy(b.data(), &v, 4);
-        return b;
-    }
-
-    static void open(DeviceLinkFixture& f)
-    {
-        f.systemFunc(SYSTEM_CONNECT, 0);
-        f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
-        QVERIFY(f.amp->waitForFrames(1, 5000));
-        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 1, 5000);
-        f.amp->clearLog();
-    }
+    static QByteArray floatBytes(float v) { return DeviceLinkFixture::floatBytes(v); }
 
     // Answers reads of (hi, lo) with exactly 7 header bytes and data from byte
     // 7 (channelCode, when set, in byte 5): no checksum byte that would pad a
@@ -91,8 +75,8 @@ private slots:
         QFETCH(int, byte0);
         QFETCH(QByteArray, data);
         QFETCH(int, channelCode);
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         const int before = f.updates.size();
         const ModuleAddress a = ModuleAddressTable::at(id);
         answerWith(f, a.hi, a.lo, data, channelCode);
@@ -122,7 +106,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, channel);
         QFETCH(int, size);
-        DeviceLinkFixture f(openOnly());
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
         f.amp->lock().lock();
         AmplifierState& s = f.amp->state();
         QByteArray& block = code == 0 ? s.system : code < 0x80 ? s.outputs[code] : s.inputs[code - 0x80];
@@ -130,7 +114,7 @@ private slots:
             block[i] = char(i & 0x3F);  // no float of this pattern is NaN
         const QByteArray expected = block;
         f.amp->lock().unlock();
-        open(f);
+        QVERIFY(f.openLink());
         f.inputView = inputView;
         f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, code));
         QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 2, 5000);
@@ -147,8 +131,8 @@ private slots:
 
     void smallReplies()
     {
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         // Threshold: an acknowledged write hands nothing over, a read its float.
         f.send(f.write(MODULE_NOISE_THRESHOLD, PAYLOAD_FLOAT, floatBytes(-40)));
         QVERIFY(f.amp->waitForFrames(1, 5000));
@@ -198,8 +182,8 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, recorded);
         KaraokeState::reset();
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         f.amp->setRefuseWrites(answer == "refuse");
         f.amp->setSilent(answer == "silent");
         f.send(f.write(MODULE_KGB_REVERB_VOLUME, PAYLOAD_FLOAT, floatBytes(-18)));

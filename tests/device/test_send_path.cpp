@@ -13,29 +13,13 @@
 class TestSendPath : public QObject {
     Q_OBJECT
 
-    static VirtualDeviceRV278Executor::Timings openOnly() { return {600000, 600000, 200, 500}; }
-
-    static QByteArray gain(float dB)
-    {
-        QByteArray b(4, 0);
-        std::memcpy(b.data(), &dB, 4);
-        return b;
-    }
-
-    static void open(DeviceLinkFixture& f)
-    {
-        f.systemFunc(SYSTEM_CONNECT, 0);
-        // A read that bypasses coalescing shows that the link is up.
-        f.send(f.read(MODULE_HEARTBEAT));
-        QVERIFY(f.amp->waitForFrames(1, 5000));
-        f.amp->clearLog();
-    }
+    static QByteArray gain(float dB) { return DeviceLinkFixture::floatBytes(dB); }
 
 private slots:
     void burstToOneParameter()
     {
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         const int id = channelModuleId(1, CH_GAIN);
         const float values[] = {-1, -2, -3, -4, -5};
         const int at[] = {0, 50, 100, 150, 300};
@@ -78,8 +62,8 @@ private slots:
     {
         QFETCH(QString, sequence);
         QFETCH(QString, wire);
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         const int a = channelModuleId(2, CH_DELAY);
         const int b = MODULE_MASTER_VOLUME;
         for (const QString& step : sequence.split(' ')) {
@@ -130,8 +114,8 @@ private slots:
         QFETCH(bool, inputView);
         QFETCH(int, hi);
         QFETCH(int, lo);
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         f.inputView = inputView;
         f.send(f.read(id));
         QVERIFY(f.amp->waitForFrames(1, 5000));
@@ -143,8 +127,8 @@ private slots:
 
     void unknownModuleIsDropped()
     {
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         f.send(f.write(900, PAYLOAD_U8, QByteArray(1, 1)));
         f.send(f.read(MODULE_HEARTBEAT));
         QVERIFY(f.amp->waitForFrames(1, 5000));
@@ -155,7 +139,7 @@ private slots:
 
     void tableIsBuiltOnceInTheDeviceThread()
     {
-        DeviceLinkFixture f(openOnly());
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
         QCOMPARE(VirtualDeviceManager::instance(), f.device);
         VirtualDeviceRV278Executor* ex = f.device->executor();
         QCOMPARE(ex->thread(), f.device->deviceThread());

@@ -16,17 +16,6 @@ void collect(QtMsgType, const QMessageLogContext&, const QString& text)
 class TestSystemFunctions : public QObject {
     Q_OBJECT
 
-    static VirtualDeviceRV278Executor::Timings openOnly() { return {600000, 600000, 200, 500}; }
-
-    static void open(DeviceLinkFixture& f)
-    {
-        f.systemFunc(SYSTEM_CONNECT, 0);
-        f.systemFunc(SYSTEM_READ_PURE_PROCESSOR_SWITCH);
-        QVERIFY(f.amp->waitForFrames(1, 5000));
-        QCOMPARE(f.amp->frames().first().raw.toHex(), QByteArray("e0a20400b00042d2"));
-        f.amp->clearLog();
-    }
-
     static QStringList wire(const DeviceLinkFixture& f)
     {
         QStringList out;
@@ -47,8 +36,8 @@ class TestSystemFunctions : public QObject {
 private slots:
     void readAllModulesReadsTheOutputsInEitherView()
     {
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         f.inputView = true;
         QElapsedTimer t;
         t.start();
@@ -61,8 +50,8 @@ private slots:
 
     void twoRequestsStartTwoReads()
     {
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         f.systemFunc(SYSTEM_READ_ALL_MODULES);
         QTest::qWait(100);
         f.systemFunc(SYSTEM_READ_ALL_MODULES);
@@ -76,8 +65,8 @@ private slots:
 
     void passSettingThenInputs()
     {
-        DeviceLinkFixture f(openOnly());
-        open(f);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
         f.systemFunc(SYSTEM_READ_PASS_SETTING);
         QVERIFY(f.amp->waitForFrames(20, 8000));
         QStringList expected{"0037", "00f0", "0004/00"};
@@ -100,7 +89,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, unknown);
-        DeviceLinkFixture f(openOnly());
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
         g_log.clear();
         const QtMessageHandler old = qInstallMessageHandler(collect);
         f.systemFunc(type);
