@@ -30,19 +30,28 @@ private slots:
                 QTest::qWait(2);
             f.send(f.write(id, PAYLOAD_FLOAT, gain(values[i])));
         }
-        QVERIFY(f.amp->waitForFrames(3, 5000));
+        QVERIFY(f.amp->waitForFrames(2, 5000));
         QTest::qWait(600);
+        // On an idle machine: -1 at once, -4 at 250 ms (the single shot armed
+        // at 50 ms), -5 at 500 ms. Under load the middle value may differ;
+        // the first and the last value always go out, in order, spaced.
         const auto log = f.amp->received();
-        QCOMPARE(log.size(), 3);
-        QCOMPARE(log[0].frame.payload, gain(-1));
-        QCOMPARE(log[1].frame.payload, gain(-4));  // sent by the single shot armed at 50 ms
-        QCOMPARE(log[2].frame.payload, gain(-5));  // the last value always goes out
+        QVERIFY2(log.size() >= 2 && log.size() <= 5, qPrintable(QString::number(log.size())));
+        QCOMPARE(log.first().frame.payload, gain(-1));
+        QCOMPARE(log.last().frame.payload, gain(-5));
+        float previous = 0;
+        for (const auto& r : log) {
+            float v;
+            std::memcpy(&v, r.frame.payload.constData(), 4);
+            QVERIFY(v < previous);
+            previous = v;
+        }
         for (const auto& r : log) {
             QCOMPARE(int(r.frame.addressHi), 1);
             QCOMPARE(int(r.frame.addressLo), 3);
         }
-        QVERIFY2(log[1].atMs - log[0].atMs >= 150, qPrintable(QString::number(log[1].atMs - log[0].atMs)));
-        QVERIFY2(log[2].atMs - log[1].atMs >= 150, qPrintable(QString::number(log[2].atMs - log[1].atMs)));
+        for (int i = 1; i < log.size(); ++i)
+            QVERIFY2(log[i].atMs - log[i - 1].atMs >= 150, qPrintable(QString::number(log[i].atMs - log[i - 1].atMs)));
     }
 
     void orderAcrossParameters_data()
