@@ -71,7 +71,7 @@ bool SimulatedTransfers::handleArchive(const AmplifierFrame& frame, QList<QByteA
     if (frame.payload.size() < 6)
         return false;
     const int n = ++m_archiveRequests;
-    if (n == m_silenceArchive)
+    if (m_silenceArchive > 0 && n >= m_silenceArchive)
         return true;
     if (n == m_refuseArchive) {
         replies->append(AmplifierFrame::ackReply(frame, false));

@@ -39,7 +39,8 @@ public:
     QByteArray archive() const;
     int archiveReads() const;
     int archiveWrites() const;
-    // The n-th archive request (counting from 1) is refused / not answered.
+    // The n-th archive request (counting from 1) is refused; from the n-th
+    // on none is answered (retries included).
     void refuseArchiveRequest(int n);
     void silenceArchiveRequest(int n);
 

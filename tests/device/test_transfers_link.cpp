@@ -1,0 +1,153 @@
+// The transfers through the real device link (executor, send path, HID
+// worker) against the simulated amplifier's transfer handlers.
+#include "DeviceLinkFixture.h"
+#include "FirmwareFiles.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemResult.h"
+#include "device/TransferFile.h"
+#include "device/VirtualDeviceManager.h"
+#include "tests/support/SimulatedTransfers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+VirtualDeviceRV278Executor::Timings fast()
+{
+    VirtualDeviceRV278Executor::Timings t;
+    t.coalesceMs = 5;
+    t.rereadMs = 50;
+    return t;
+}
+
+QByteArray archiveFile()
+{
+    QByteArray b(52904, '\0');
+    for (int i = 128; i < b.size(); ++i)
+        b[i] = char((i * 7 + i / 97) & 0xFF);
+    return b;
+}
+
+QList<int> values(const DeviceLinkFixture &f, int type)
+{
+    QList<int> out;
+    for (const DeviceLinkFixture::Result &r : f.results)
+        if (r.type == type)
+            out << r.value;
+    return out;
+}
+}
+
+class TestTransfersLink : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    static void systemFunc(DeviceLinkFixture &f, int type, const QString &path)
+    {
+        auto *d = new SystemData;
+        d->type = type;
+        d->setPath(path);
+        emit f.device->evt_systemFunc(d, false);
+    }
+
+private slots:
+    void defaultModeFileUpload();
+    void archiveExport();
+    void archiveImportTimeoutUnmutes();
+    void firmwarePollLoop();
+    void firmwareBlockOutsideImage();
+};
+
+void TestTransfersLink::defaultModeFileUpload()
+{
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    QVERIFY(f.connectAndRead());
+    systemFunc(f, SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
+    QTRY_VERIFY_WITH_TIMEOUT(transfers->modeChunkFlags().contains(1), 15000);
+    QFile file(":/res/tr/Default_HLPF_data.dat");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(transfers->announcedModeSize(), 2397u);
+    QList<int> lengths;
+    for (int i = 0; i < 18; ++i)
+        lengths << 128;
+    lengths << 93;
+    QCOMPARE(transfers->modeChunkLengths(), lengths);
+    QCOMPARE(transfers->modeFile(), file.readAll());
+    QCOMPARE(f.countResults(RESULT_CHANNEL_DATA), 8);
+    QCOMPARE(f.countResults(RESULT_SOURCE_VOLUME), 6);
+    QCOMPARE(f.countResults(RESULT_SOURCE_SWITCH), 5);
+    QCOMPARE(f.countResults(RESULT_CHANNEL_NAME), 8);
+    // The last chunk's acknowledgement is followed by the read-back.
+    const int namesBefore = f.framesTo(0x00, 0x65).size();
+    QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x65).size() > namesBefore, 10000);
+}
+
+void TestTransfersLink::archiveExport()
+{
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const QByteArray archive = archiveFile();
+    transfers->setArchive(archive);
+    QVERIFY(f.connectAndRead());
+
+    const QString exported = m_dir.filePath("export.bin");
+    systemFunc(f, SYSTEM_EXPORT_ARCHIVE, exported);
+    QTRY_VERIFY_WITH_TIMEOUT(values(f, RESULT_EXPORT_PROGRESS).contains(-1), 40000); // -1 also means any value to waitResult
+    QCOMPARE(transfers->archiveReads(), 222);
+    QFile out(exported);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), archive);
+}
+
+void TestTransfersLink::archiveImportTimeoutUnmutes()
+{
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    QVERIFY(f.connectAndRead());
+    transfers->silenceArchiveRequest(3);
+    const QString in = m_dir.filePath("import.bin");
+    QVERIFY(TransferFile::writeFile(in, archiveFile()));
+    systemFunc(f, SYSTEM_IMPORT_ARCHIVE, in);
+    QVERIFY(f.waitResult(RESULT_IMPORT_PROGRESS, -2, 20000));
+    QTRY_COMPARE_WITH_TIMEOUT(f.framesTo(0x00, 0x0D).last().payload, QByteArray(1, '\0'), 20000);
+    QVERIFY(!values(f, RESULT_IMPORT_PROGRESS).contains(-1));
+}
+
+void TestTransfersLink::firmwarePollLoop()
+{
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const QByteArray image = FirmwareFiles::actImage(600);
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(247);
+    transfers->setFirmwareBusyPolls(1);
+    transfers->setFirmwareStatus(0x33);
+    QVERIFY(f.connectAndRead());
+    const QString path = m_dir.filePath("image.bin");
+    QVERIFY(TransferFile::writeFile(path, image));
+    systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
+    QVERIFY(f.waitResult(RESULT_FIRMWARE, 0x33, 30000));
+    QCOMPARE(transfers->firmwareReceived(), image);
+    QCOMPARE(transfers->firmwarePolls(), 1 + 3 + 1);
+}
+
+void TestTransfersLink::firmwareBlockOutsideImage()
+{
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    transfers->setFirmwareImageSize(600);
+    transfers->askFirmwareBlock(500, 200); // past the end of a 600-byte image
+    QVERIFY(f.connectAndRead());
+    const QString path = m_dir.filePath("image.bin");
+    QVERIFY(TransferFile::writeFile(path, FirmwareFiles::actImage(600)));
+    systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
+    QVERIFY(f.waitResult(RESULT_FIRMWARE, -2, 20000));
+    QTest::qWait(1500);
+    QCOMPARE(transfers->firmwarePolls(), 1); // nothing after the refusal
+}
+
+QTEST_GUILESS_MAIN(TestTransfersLink)
+#include "test_transfers_link.moc"
