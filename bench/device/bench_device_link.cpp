@@ -22,6 +22,7 @@
 #include "tests/support/SimulatedHidBackend.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -166,11 +167,16 @@ int main(int argc, char** argv)
     std::printf("design pacing of the loops: about 25 to 40 ms per exchange\n");
 
     // Idle and connected: only the heartbeat runs.
-    waitUntil([]() { return false; }, 1000);
+    auto sleepInLoop = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    sleepInLoop(1000);
     const double cpu0 = cpuSeconds();
     QElapsedTimer idle;
     idle.start();
-    waitUntil([]() { return false; }, 10000);
+    sleepInLoop(10000);
     const double cpu = cpuSeconds() - cpu0;
     std::printf("idle while connected: %.3f s CPU in %.1f s = %.2f %% of one core\n", cpu, idle.elapsed() / 1000.0,
                 100.0 * cpu / (idle.elapsed() / 1000.0));
