@@ -192,7 +192,8 @@ private slots:
         f.amp->setSilent(false);
         f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
         QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 2, 5000);
-        QCOMPARE(KaraokeState::reverb().volume, recorded ? -18.0f : 0.0f);
+        const float volume = KaraokeState::reverb().volume;  // a copy: the block is packed
+        QCOMPARE(volume, recorded ? -18.0f : 0.0f);
         QCOMPARE(int(KaraokeState::reverb().wetScale), recorded ? 300 : 0);
     }
 };
