@@ -14,14 +14,17 @@
 #include "tests/support/SimulatedHidBackend.h"
 #include <QProcess>
 #include <QSharedMemory>
+#include <QMutex>
 #include <QtTest>
 #include <cstring>
 
 namespace {
 QStringList g_log;
+QMutex g_logLock;  // lines come from every thread of the link
 QtMessageHandler g_previous = nullptr;
 void collect(QtMsgType type, const QMessageLogContext& ctx, const QString& text)
 {
+    QMutexLocker lock(&g_logLock);
     g_log << text;
     if (g_previous && type != QtDebugMsg)
         g_previous(type, ctx, text);

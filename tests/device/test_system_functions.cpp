@@ -2,12 +2,15 @@
 #include "communication/records/SystemFunction.h"
 #include "device/VirtualDeviceManager.h"
 #include "tests/device/DeviceLinkFixture.h"
+#include <QMutex>
 #include <QtTest>
 
 namespace {
 QStringList g_log;
+QMutex g_logLock;  // lines come from every thread of the link
 void collect(QtMsgType, const QMessageLogContext&, const QString& text)
 {
+    QMutexLocker lock(&g_logLock);
     g_log << text;
 }
 }  // namespace
@@ -90,7 +93,10 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, unknown);
         DeviceLinkFixture f(DeviceLinkFixture::openOnly());
-        g_log.clear();
+        {
+            QMutexLocker lock(&g_logLock);
+            g_log.clear();
+        }
         const QtMessageHandler old = qInstallMessageHandler(collect);
         f.systemFunc(type);
         auto* echo = new SystemData;
@@ -104,6 +110,7 @@ private slots:
         QCOMPARE(f.results.size(), 1);
         QCOMPARE(f.results.first().type, type);
         QCOMPARE(f.results.first().value, 77);
+        QMutexLocker lock(&g_logLock);
         QCOMPARE(g_log.count("on_systemFunc"), 2);
         QCOMPARE(g_log.count("不识别的功能ID"), unknown ? 2 : 0);
         QCOMPARE(f.amp->frameCount(), 0);
