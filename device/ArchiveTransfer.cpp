@@ -2,7 +2,7 @@
 
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemResult.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 #include "device/TransferFile.h"
 #include "device/TransferHost.h"
 #include "device/TransferRequest.h"

@@ -5,7 +5,7 @@
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
 #include "device/ArchiveTransfer.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 
 DeviceTransfers::DeviceTransfers(TransferHost *host)
     : m_host(host), m_modeFile(host), m_firmware(host)

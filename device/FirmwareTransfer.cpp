@@ -6,7 +6,7 @@
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemResult.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 #include "device/TransferFile.h"
 #include "device/TransferHost.h"
 #include "device/TransferRequest.h"

@@ -2,8 +2,8 @@
 
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemResult.h"
-#include "device/ModeFile.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModeFile.h"
+#include "device/protocol/ModuleId.h"
 #include "device/TransferFile.h"
 #include "device/TransferHost.h"
 #include "device/TransferRequest.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The fixed map from module id to the two frame address bytes.
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"
 #include "device/ArchiveChunk.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -3,7 +3,7 @@
 // link handling (connect, heartbeat, version check), reply dispatch with the
 // amplifier's state blocks, and the full reads. Lives in the device thread;
 // reached only through queued signals of VirtualDeviceManager.
-#include "device/RV279SystemData.h"
+#include "device/protocol/RV279SystemData.h"
 #include "device/TransferHost.h"
 #include "device/VirtualDeviceExecutor.h"
 #include <QByteArray>

@@ -15,7 +15,7 @@
 #include "device/DeviceEnvironment.h"
 #include "device/FrameWriter.h"
 #include "device/ModuleAddressTable.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 #include "device/VirtualDeviceManager.h"
 #include "device/VirtualDeviceRV278Executor.h"
 #include "tests/support/SimulatedAmplifier.h"

@@ -3,7 +3,7 @@
 // committed and a test checks that it is up to date.
 // Usage: mkdefaultmode <output file>
 
-#include "device/ModeFile.h"
+#include "device/protocol/ModeFile.h"
 #include "device/TransferFile.h"
 
 #include <QByteArray>

@@ -8,7 +8,7 @@
 #include "communication/records/SystemResult.h"
 #include "device/DeviceEnvironment.h"
 #include "device/DeviceLinkStartup.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 #include "device/VirtualDeviceManager.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"

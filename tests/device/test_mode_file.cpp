@@ -1,5 +1,5 @@
 // Mode file image: byte layout, the save path and the built-in default file.
-#include "device/ModeFile.h"
+#include "device/protocol/ModeFile.h"
 #include "device/TransferFile.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
 #include "device/DeviceTransfers.h"
-#include "device/ModeFile.h"
+#include "device/protocol/ModeFile.h"
 #include "device/TransferFile.h"
 
 #include <QFile>

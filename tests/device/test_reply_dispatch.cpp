@@ -3,9 +3,9 @@
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
 #include "device/DeviceEnvironment.h"
-#include "device/KaraokeState.h"
+#include "device/protocol/KaraokeState.h"
 #include "device/ModuleAddressTable.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 #include "tests/device/DeviceLinkFixture.h"
 #include <QtTest>
 #include <cstring>

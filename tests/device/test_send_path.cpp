@@ -1,7 +1,7 @@
 #include "communication/records/FrameCommand.h"
 #include "communication/records/PayloadType.h"
 #include "communication/records/SystemFunction.h"
-#include "device/ModuleId.h"
+#include "device/protocol/ModuleId.h"
 #include "device/VirtualDeviceManager.h"
 #include "tests/device/DeviceLinkFixture.h"
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "device/ModeFile.h"
+#include "device/protocol/ModeFile.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // An output channel's parameter block (channel-data reply, mode files).
-#include "device/EqBandEntry.h"
-#include "device/RV278ModeFilePFInfo.h"
+#include "device/protocol/EqBandEntry.h"
+#include "device/protocol/RV278ModeFilePFInfo.h"
 #include <QByteArray>
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "device/RV279SystemData.h"
-#include "device/DeviceBytes.h"
+#include "device/protocol/RV279SystemData.h"
+#include "device/protocol/DeviceBytes.h"
 
 std::optional<RV279SystemData> RV279SystemData::fromBytes(const QByteArray& bytes)
 {

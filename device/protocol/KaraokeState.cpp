@@ -1,6 +1,6 @@
-#include "device/KaraokeState.h"
-#include "device/DeviceBytes.h"
-#include "device/ModuleId.h"
+#include "device/protocol/KaraokeState.h"
+#include "device/protocol/DeviceBytes.h"
+#include "device/protocol/ModuleId.h"
 #include <QMutex>
 #include <QMutexLocker>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "device/DeviceInfoBlock.h"
-#include "device/DeviceBytes.h"
+#include "device/protocol/DeviceInfoBlock.h"
+#include "device/protocol/DeviceBytes.h"
 
 std::optional<DeviceInfoBlock> DeviceInfoBlock::fromBytes(const QByteArray& bytes)
 {

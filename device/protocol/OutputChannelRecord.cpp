@@ -1,5 +1,5 @@
-#include "device/OutputChannelRecord.h"
-#include "device/DeviceBytes.h"
+#include "device/protocol/OutputChannelRecord.h"
+#include "device/protocol/DeviceBytes.h"
 
 std::optional<OutputChannelRecord> OutputChannelRecord::fromBytes(const QByteArray& bytes)
 {

@@ -1,4 +1,4 @@
-#include "device/BandMaskBlock.h"
+#include "device/protocol/BandMaskBlock.h"
 #include <cstring>
 
 std::optional<BandMaskBlock> BandMaskBlock::fromBytes(const QByteArray& bytes, int maskCount)

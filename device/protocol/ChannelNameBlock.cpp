@@ -1,5 +1,5 @@
-#include "device/ChannelNameBlock.h"
-#include "device/DeviceBytes.h"
+#include "device/protocol/ChannelNameBlock.h"
+#include "device/protocol/DeviceBytes.h"
 
 std::optional<ChannelNameBlock> ChannelNameBlock::fromBytes(const QByteArray& bytes)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The karaoke effect values the amplifier was last given or reported.
 // Written in the device thread, read by the karaoke dialog: every access locks.
-#include "device/KgbEchoBlock.h"
-#include "device/KgbReverbBlock.h"
+#include "device/protocol/KgbEchoBlock.h"
+#include "device/protocol/KgbReverbBlock.h"
 #include <QByteArray>
 
 class KaraokeState {

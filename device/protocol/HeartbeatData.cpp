@@ -1,5 +1,5 @@
-#include "device/HeartbeatData.h"
-#include "device/DeviceBytes.h"
+#include "device/protocol/HeartbeatData.h"
+#include "device/protocol/DeviceBytes.h"
 
 std::optional<HeartbeatData> HeartbeatData::fromBytes(const QByteArray& bytes)
 {

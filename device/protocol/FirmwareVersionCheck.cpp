@@ -1,5 +1,5 @@
-#include "device/FirmwareVersionCheck.h"
-#include "device/DeviceBytes.h"
+#include "device/protocol/FirmwareVersionCheck.h"
+#include "device/protocol/DeviceBytes.h"
 #include <algorithm>
 
 QByteArray FirmwareVersionCheck::versionText(const unsigned char* reply, int replyLength)

@@ -1,5 +1,5 @@
-#include "device/InputChannelRecord.h"
-#include "device/DeviceBytes.h"
+#include "device/protocol/InputChannelRecord.h"
+#include "device/protocol/DeviceBytes.h"
 
 std::optional<InputChannelRecord> InputChannelRecord::fromBytes(const QByteArray& bytes)
 {
