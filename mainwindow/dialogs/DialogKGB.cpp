@@ -88,7 +88,8 @@ DialogKGB::DialogKGB(QWidget* parent) : Dialog(parent)
                             StyleSheetMap["WidgetDlgNoise_OFF"], 1, 0,
                             SwitchInit{echo.echoSwitch != 0, MODULE_KGB_ECHO_SWITCH, PAYLOAD_U8});
     m_reverbSwitch = new PushButtonSwitch(this);
-    PushButtonSwitch::setup(m_reverbSwitch, tr(""), 330, 60, 55, 38, StyleSheetMap["WidgetDlgNoise_ON"],
+    // Right of its caption: at 330 the switch covered the end of "Reverb:".
+    PushButtonSwitch::setup(m_reverbSwitch, tr(""), 345, 60, 55, 38, StyleSheetMap["WidgetDlgNoise_ON"],
                             StyleSheetMap["WidgetDlgNoise_OFF"], 1, 0,
                             SwitchInit{reverb.reverbSwitch != 0, MODULE_KGB_REVERB_SWITCH, PAYLOAD_U8});
     connect(m_echoSwitch, &PushButtonSwitch::evt_valueChanged, this, &DialogKGB::PushButtonSwitchEnable);

@@ -159,9 +159,16 @@ private slots:
             DialogTestSupport::saveShot(&mode, "mode-" + tag);
             DialogKGB kgb;
             DialogTestSupport::saveShot(&kgb, "kgb-" + tag);
-            WidgetConnect panel;
-            panel.fillUsbDeviceList(2);
-            DialogTestSupport::saveShot(&panel, "connect-" + tag);
+            // The panel sits on the window's background.
+            QWidget window;
+            window.setObjectName("shotWindow");
+            window.setAttribute(Qt::WA_StyledBackground);
+            window.setStyleSheet("QWidget#shotWindow{background-color:#0C101B;}");
+            window.resize(147, 253);
+            auto* panel = new WidgetConnect(&window);
+            panel->move(10, 10);
+            panel->fillUsbDeviceList(2);
+            DialogTestSupport::saveShot(&window, "connect-" + tag);
         }
         auto large = make("pin", 0, true);
         DialogTestSupport::saveShot(large.get(), "pin-en-large");
