@@ -72,11 +72,9 @@ void WidgetConnect::setConnectStatus(bool connected)
 
 void WidgetConnect::fillUsbDeviceList(int count)
 {
-    m_usbCombo->blockSignals(true);
     m_usbCombo->clear();
     for (int n = 1; n <= count; ++n)
         m_usbCombo->addItem(QStringLiteral("USB%1").arg(n));
-    m_usbCombo->blockSignals(false);
 }
 
 void WidgetConnect::on_ComboboxLinkIndex(int index)

@@ -13,6 +13,7 @@
 #include "mainwindow/dialogs/DialogPowerOnDelay.h"
 #include "mainwindow/dialogs/DialogSensitivity.h"
 #include "mainwindow/dialogs/DialogSourceGain.h"
+#include "mainwindow/dialogs/DialogStyles.h"
 #include "mainwindow/dialogs/DialogVersion.h"
 #include "mainwindow/dialogs/WidgetConnect.h"
 #include "config/StyleSheetMap.h"
@@ -125,6 +126,23 @@ private slots:
         QCOMPARE(shown, expected);
     }
 
+    void labelColours_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("black gives way") << "#000000" << "#E6EAF0";
+        QTest::newRow("near black gives way") << "#202020" << "#E6EAF0";
+        QTest::newRow("none") << "" << "#E6EAF0";
+        QTest::newRow("white kept") << "#FEFEFE" << "#FEFEFE";
+        QTest::newRow("grey kept") << "#BEBEBE" << "#BEBEBE";
+    }
+    void labelColours()
+    {
+        QFETCH(QString, colour);
+        QFETCH(QString, shown);
+        QCOMPARE(DialogStyles::readableColour(colour), shown);
+    }
+
     void chineseHasNoTexts()
     {
         DialogFactoryReset reset(1, false, true);
@@ -170,6 +188,7 @@ private slots:
             panel->fillUsbDeviceList(2);
             DialogTestSupport::saveShot(&window, "connect-" + tag);
         }
+        DialogTestSupport::useLanguage(0);
         auto large = make("pin", 0, true);
         DialogTestSupport::saveShot(large.get(), "pin-en-large");
         DialogSourceGain gain(DialogSourceGain::HighLevel, -6);
