@@ -117,6 +117,8 @@ private slots:
         case 3: {
             DialogFactoryReset d(0, false, true);
             wire(&d, f);
+            RecordSink results;  // the loading notice is the window's
+            QObject::connect(&d, &DialogFactoryReset::evt_tUI, &results, [&](SystemData* s) { results.takeSystem(s); });
             d.okButton()->click();
             expectWrite(f, module, payload);
             break;
