@@ -6,6 +6,7 @@
 #include "tests/device/DeviceLinkFixture.h"
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 // Connection, heartbeat and version check against the simulated amplifier.
@@ -15,6 +16,23 @@ class TestDeviceLink : public QObject {
     using Timings = VirtualDeviceRV278Executor::Timings;
     // For cases that do not measure the link's own delays.
     static Timings quick() { return Timings{800, 1900, 200, 50}; }
+
+    // Waits in an event loop, as the program's window does: a record posted
+    // to this thread is relayed at once, not after a sleep of the test.
+    static bool waitInLoop(const std::function<bool()>& done, int timeoutMs)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
+            if (done())
+                loop.quit();
+        });
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        poll.start(2);
+        if (!done())
+            loop.exec();
+        return done();
+    }
 
 private slots:
     void versionIsChecked_data()
@@ -127,10 +145,10 @@ private slots:
             const int disconnected = f.countResults(RESULT_DISCONNECTED);
             const int before = f.amp->frameCount();
             f.systemFunc(SYSTEM_CONNECT, 0);
-            QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_CONNECTION, CONNECT_OK), ok + 1, 8000);
+            QVERIFY(waitInLoop([&]() { return f.countResults(RESULT_CONNECTION, CONNECT_OK) == ok + 1; }, 8000));
             f.systemFunc(SYSTEM_DISCONNECT);
-            QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_DISCONNECTED), disconnected + 1, 6000);
-            QTRY_COMPARE_WITH_TIMEOUT(f.comm->connectState(), int(LINK_IDLE), 5000);
+            QVERIFY(waitInLoop([&]() { return f.countResults(RESULT_DISCONNECTED) == disconnected + 1; }, 6000));
+            QVERIFY(waitInLoop([&]() { return f.comm->connectState() == LINK_IDLE; }, 5000));
             int commands = 0;
             for (const auto& r : f.receivedSince(before))
                 commands += r.frame.raw.toHex() == "e0a20500b70003aa44";
