@@ -2,7 +2,9 @@
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
 #include "communication/records/WorkerLinkState.h"
+#include "communication/CommunicationExecutor.h"
 #include "communication/CommunicationManager.h"
+#include "communication/CommunicationWorker.h"
 #include "tests/device/DeviceLinkFixture.h"
 #include <QtTest>
 #include <algorithm>
@@ -146,6 +148,10 @@ private slots:
             const int before = f.amp->frameCount();
             f.systemFunc(SYSTEM_CONNECT, 0);
             QVERIFY(waitInLoop([&]() { return f.countResults(RESULT_CONNECTION, CONNECT_OK) == ok + 1; }, 8000));
+            // The transport's thread is busy for a moment (as it may be at
+            // any time): what the executor sends meanwhile queues up there.
+            QMetaObject::invokeMethod(
+                f.comm->executor()->worker(), []() { QThread::msleep(50); }, Qt::QueuedConnection);
             f.systemFunc(SYSTEM_DISCONNECT);
             QVERIFY(waitInLoop([&]() { return f.countResults(RESULT_DISCONNECTED) == disconnected + 1; }, 6000));
             QVERIFY(waitInLoop([&]() { return f.comm->connectState() == LINK_IDLE; }, 5000));
