@@ -35,6 +35,7 @@ CommunicationWHidWorker::~CommunicationWHidWorker()
     sendRunning = false;
     recvRunning = false;
     t_recvSem.release(1);
+    wakeLoops();
 
     QElapsedTimer waited;
     waited.start();
@@ -119,6 +120,7 @@ void CommunicationWHidWorker::stopRecvThread()
         return;
     recvRunning = false;
     m_recvFuture.cancel();
+    wakeLoops();
     QElapsedTimer waited;
     waited.start();
     while (!recvFinished && waited.elapsed() < 50)
@@ -133,6 +135,7 @@ void CommunicationWHidWorker::stopSendThread()
     sendRunning = false;
     m_sendFuture.cancel();
     t_recvSem.release(1);
+    wakeLoops();
     QElapsedTimer waited;
     waited.start();
     while (!sendFinished && waited.elapsed() < 200)
@@ -146,13 +149,16 @@ void CommunicationWHidWorker::on_sendPacket(void* requestData)
         return;
     QMutexLocker lock(&queueMutex);
     sendQueue.append(request);
+    m_work.wakeAll();
 }
 
 void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
 {
     qDebug() << "on_changeCommunicationInfo";
+    settleWrites();
     connected = false;
     closeDevice();
+    releaseWrites();
 
     QList<SystemRequest*> flushed;
     {
@@ -189,6 +195,7 @@ void CommunicationWHidWorker::search()
             connected = true;
             linkState = LINK_OPEN;
             qDebug() << "connect success";
+            wakeLoops();
             return;
         }
         --m_index;
@@ -219,18 +226,49 @@ bool CommunicationWHidWorker::openInterface(const HidDeviceInfo& info)
 
 void CommunicationWHidWorker::on_closeCommunication()
 {
-    // Lets a request posted just before the close (the disconnect command)
-    // reach the queue and go out while the device is still open.
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Closes at once. No events are pumped here: a re-target that ran inside
+    // such a pump would open the device only to have it closed again. The
+    // device executor closes only after its disconnect command was answered.
+    settleWrites();
     connected = false;
     linkState = LINK_IDLE;
     if (device()) {
         qDebug() << "当前HID通讯中，关闭HANDLE";
         closeDevice();
     }
+    releaseWrites();
+}
+
+void CommunicationWHidWorker::settleWrites()
+{
+    QMutexLocker lock(&queueMutex);
+    m_holdWrites = true;
+    QElapsedTimer waited;
+    waited.start();
+    while (m_writeInFlight && waited.elapsed() < SETTLE_MS)
+        m_work.wait(&queueMutex, ulong(qMax<qint64>(1, SETTLE_MS - waited.elapsed())));
+}
+
+void CommunicationWHidWorker::releaseWrites()
+{
+    QMutexLocker lock(&queueMutex);
+    m_holdWrites = false;
+    m_work.wakeAll();
+}
+
+void CommunicationWHidWorker::wakeLoops()
+{
+    QMutexLocker lock(&queueMutex);
+    m_work.wakeAll();
+}
+
+bool CommunicationWHidWorker::waitForWork(const std::atomic<bool>& running, bool receive)
+{
+    QMutexLocker lock(&queueMutex);
+    while (running
+           && !(connected && (!sendQueue.isEmpty() || (receive && t_sendSem.available() > 0))))
+        m_work.wait(&queueMutex);
+    return running;
 }
 
 void CommunicationWHidWorker::handBack(SystemRequest* request, std::atomic<bool>& running)
@@ -249,6 +287,8 @@ void CommunicationWHidWorker::threadFuncSend()
     quint8 report[HidReportLayout::REPORT_SIZE] = {};
     sendFinished = false;
     while (sendRunning) {
+        if (!waitForWork(sendRunning, false))
+            break;
         QThread::msleep(10);
         if (!connected || !sendRunning)
             continue;
@@ -258,7 +298,7 @@ void CommunicationWHidWorker::threadFuncSend()
         SystemRequest* expired = nullptr;
         {
             QMutexLocker lock(&queueMutex);
-            if (sendQueue.isEmpty())
+            if (sendQueue.isEmpty() || m_holdWrites)
                 continue;
             SystemRequest* head = sendQueue.first();
             if (head->sendCount() >= MAX_SENDS) {
@@ -268,6 +308,7 @@ void CommunicationWHidWorker::threadFuncSend()
                 delay = head->delayMs();
                 head->countSend();
                 haveFrame = true;
+                m_writeInFlight = true;
             }
         }
         if (expired) {
@@ -284,7 +325,16 @@ void CommunicationWHidWorker::threadFuncSend()
         if (std::shared_ptr<HidDevice> dev = device())
             dev->write(report, HidReportLayout::REPORT_SIZE);
         t_sendSem.release(1);
+        wakeLoops();
         waitForReplyWindow();
+        QMutexLocker lock(&queueMutex);
+        m_writeInFlight = false;
+        m_work.wakeAll();
+    }
+    {
+        QMutexLocker lock(&queueMutex);
+        m_writeInFlight = false;
+        m_work.wakeAll();
     }
     sendFinished = true;
 }
@@ -309,6 +359,8 @@ void CommunicationWHidWorker::threadFuncRecv()
     quint8 buffer[RECORD_BUFFER_SIZE] = {};
     recvFinished = false;
     while (recvRunning) {
+        if (!waitForWork(recvRunning, true))
+            break;
         QThread::msleep(10);
         if (connected && t_sendSem.available() > 0) {
             if (!recvRunning)
@@ -338,6 +390,13 @@ void CommunicationWHidWorker::threadFuncRecv()
                                                               first->frameLength(), reply,
                                                               qMax(length, 0))) {
                             qDebug() << "late write reply dropped for a read";
+                            continue;
+                        }
+                        if (!first->replyFits(reply, qMax(length, 0))) {
+                            qDebug() << "reply does not fit the request in flight, dropped"
+                                     << QByteArray(reinterpret_cast<const char*>(reply),
+                                                   qBound(0, length, 7))
+                                            .toHex();
                             continue;
                         }
                         head = sendQueue.takeFirst();

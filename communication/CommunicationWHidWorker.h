@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QMutex>
 #include <QSemaphore>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <memory>
@@ -18,12 +19,17 @@ class HidDevice;
 // the head of the queue as one output report, the receive loop then polls
 // input reports for one reply window; the first report in the window is the
 // head's reply. A request is written at most four times, then handed back
-// with COMMUNICATION_ERROR_TIMEOUT.
+// with COMMUNICATION_ERROR_TIMEOUT. While no device is open or nothing is
+// queued both loops sleep until there is work; with work they keep their
+// fixed pace (10 ms before each write, polls every 10 ms in the window).
 class CommunicationWHidWorker : public CommunicationWorker {
     Q_OBJECT
 public:
     static constexpr int MAX_SENDS = 4;
     static constexpr int REPLY_WINDOW_MS = 100;
+    // Longest wait of a close for the write in flight: its send delay (the
+    // firmware poll's second) and its reply window.
+    static constexpr int SETTLE_MS = 1300;
 
     explicit CommunicationWHidWorker(QObject* parent = nullptr);
     // Stops and joins both loops before any member goes.
@@ -52,6 +58,16 @@ private:
     void threadFuncSend();
     void threadFuncRecv();
     void waitForReplyWindow();
+    // The loops block here while no device is open or nothing is queued
+    // (the receive loop also runs while a write waits for its window);
+    // false once the loop is to end.
+    bool waitForWork(const std::atomic<bool>& running, bool receive);
+    void wakeLoops();
+    // Before the device goes: no new write starts, and the one in flight
+    // gets its whole reply window, so that its answer is not left in the
+    // device to be taken for the next session's first reply.
+    void settleWrites();
+    void releaseWrites();
     // Hands a request back, or keeps it queued for the destructor when the
     // loops are being stopped (nobody would receive it then).
     void handBack(SystemRequest* request, std::atomic<bool>& running);
@@ -73,6 +89,11 @@ private:
     std::shared_ptr<HidDevice> m_device;
 
     QMutex queueMutex;
+    // Signalled, under queueMutex, when a loop may have work: a request
+    // queued, a device opened, a write made, the loops told to end.
+    QWaitCondition m_work;
+    bool m_holdWrites = false;    // under queueMutex
+    bool m_writeInFlight = false; // under queueMutex: written, window not closed
     // Counts writes not yet taken up by the receive loop, and closed windows.
     QSemaphore t_sendSem;
     QSemaphore t_recvSem;

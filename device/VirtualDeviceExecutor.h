@@ -7,7 +7,6 @@
 struct RequestData;
 struct SystemData;
 class SystemRequest;
-class QTimer;
 class VNDeviceAttribute;
 
 class VirtualDeviceExecutor : public QObject {
@@ -20,8 +19,6 @@ public:
     virtual void rebuildModuleTable() = 0;
     virtual VNDeviceAttribute* findModule(int moduleId) const = 0;
     virtual void sendRequest(RequestData* data, int delayMs) = 0;
-    virtual bool writeFile(const QString& path, const char* data, int size) = 0;
-    virtual int readFile(const QString& path, char* buffer, int capacity) = 0;
 
 public slots:
     virtual void on_dataChanged(RequestData* data, bool limitFlag = false) = 0;
@@ -36,5 +33,4 @@ signals:
 
 protected:
     QList<VNDeviceAttribute*> m_moduleTable;
-    QTimer* m_heartTimer = nullptr;
 };

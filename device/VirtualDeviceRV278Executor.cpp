@@ -1,8 +1,5 @@
 #include "device/VirtualDeviceRV278Executor.h"
-#include "communication/CommunicationManager.h"
-#include "communication/records/ConnectResult.h"
 #include "communication/records/FrameCommand.h"
-#include "communication/records/HidConnectionInfo.h"
 #include "communication/records/PayloadType.h"
 #include "communication/records/ReplyCode.h"
 #include "communication/records/RequestData.h"
@@ -11,14 +8,13 @@
 #include "communication/records/SystemRequest.h"
 #include "communication/records/SystemRequestStatus.h"
 #include "communication/records/SystemResult.h"
-#include "communication/records/WorkerLinkState.h"
 #include "device/protocol/BandMaskBlock.h"
 #include "device/protocol/ChannelNameBlock.h"
 #include "device/protocol/DeviceBytes.h"
+#include "device/DeviceConnection.h"
 #include "device/DeviceEnvironment.h"
 #include "device/protocol/DeviceInfoBlock.h"
 #include "device/DeviceTransfers.h"
-#include "device/protocol/FirmwareVersionCheck.h"
 #include "device/FrameWriter.h"
 #include "device/protocol/HeartbeatData.h"
 #include "device/protocol/InputChannelRecord.h"
@@ -28,17 +24,12 @@
 #include "device/VNDeviceAttribute.h"
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
 #include <QTimer>
 #include <atomic>
 #include <cstring>
 
 namespace {
 
-constexpr quint16 kVendorId = 0x5555;
-constexpr quint16 kProductId = 0x1234;
-constexpr quint8 kConnectByte = 0x11;
-constexpr quint8 kDisconnectByte = 0xAA;
 constexpr int kData = ReplyCodes::DATA_OFFSET;
 
 std::atomic<int> g_heartbeatMs{2000};
@@ -76,8 +67,6 @@ int sendDelayFor(const RequestData& r)
     return firmwarePoll ? 1000 : 0;
 }
 
-bool isKaraokeId(int id) { return id >= MODULE_KGB_ECHO_SWITCH && id <= MODULE_KGB_DIRECT_VOLUME; }
-
 quint8 replyByte(const QByteArray& reply, int i) { return i < reply.size() ? quint8(reply.at(i)) : 0; }
 
 ReplyCode replyCode(const QByteArray& reply)
@@ -103,6 +92,7 @@ VirtualDeviceRV278Executor::Timings VirtualDeviceRV278Executor::timings()
 VirtualDeviceRV278Executor::VirtualDeviceRV278Executor(QObject* parent)
     : VirtualDeviceExecutor(parent),
       m_transfers(std::make_unique<DeviceTransfers>(this)),
+      m_connection(new DeviceConnection(this, this)),
       m_channelSlots(kChannelCount + 1)
 {
 }
@@ -222,7 +212,38 @@ void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
         return;
     }
     request->setFrameLength(n);
+    expectReply(request, *data);
     emit evt_sendMsg(request);
+}
+
+void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const RequestData& data)
+{
+    if (data.command != CMD_READ)
+        return;
+    // A late reply to an earlier read must not pass for these: a channel
+    // block answers with the channel code asked for in byte 5, the heartbeat
+    // with its own address, and each with its whole block.
+    switch (data.moduleId & 0xFFFF) {
+    case MODULE_CHANNEL_DATA: {
+        const quint8 c = data.payload[0];
+        int size = 0;
+        if (c == 0)
+            size = RV279SystemData::kSize;
+        else if (c >= 1 && c <= 12)
+            size = OutputChannelRecord::kSize;
+        else if (c >= 0x81 && c <= 0x91)
+            size = InputChannelRecord::kSize;
+        else if (c >= 0xC0 && c <= 0xC2)
+            size = c == 0xC0 ? int(sizeof(KgbEchoBlock)) : c == 0xC1 ? int(sizeof(KgbReverbBlock)) : 4;
+        request->expectReply(c, data.addressLo, kData + size);
+        break;
+    }
+    case MODULE_HEARTBEAT:
+        request->expectReply(data.addressHi, data.addressLo, kData + HeartbeatData::kSize);
+        break;
+    default:
+        break;
+    }
 }
 
 void VirtualDeviceRV278Executor::sendRead(int moduleId, int payloadType, int byte0)
@@ -232,16 +253,6 @@ void VirtualDeviceRV278Executor::sendRead(int moduleId, int payloadType, int byt
     r->moduleId = moduleId;
     r->command = CMD_READ;
     r->payload[0] = quint8(byte0);
-    on_dataChanged(r);
-}
-
-void VirtualDeviceRV278Executor::sendWriteU8(int moduleId, quint8 value)
-{
-    auto* r = new RequestData;
-    r->payloadType = PAYLOAD_U8;
-    r->moduleId = moduleId;
-    r->command = CMD_WRITE;
-    r->payload[0] = value;
     on_dataChanged(r);
 }
 
@@ -260,117 +271,18 @@ void VirtualDeviceRV278Executor::runLater(int ms, std::function<void()> action)
 
 // ---- link -----------------------------------------------------------------
 
-void VirtualDeviceRV278Executor::connectToDevice(int index)
+void VirtualDeviceRV278Executor::connectionRequest(RequestData* request)
 {
-    qDebug() << "connectToDevice";
-    if (m_disconnectAsked) {
-        // The earlier disconnect got no answer; it is over now in any case.
-        m_disconnectAsked = false;
-        emitResult(RESULT_DISCONNECTED);
-    }
-    m_userDisconnected = false;
-    ++m_attempt;
-    m_attemptPending = false;
-    auto* info = new HidConnectionInfo;
-    info->vendorId = kVendorId;
-    info->productId = kProductId;
-    info->deviceIndex = index;
-    CommunicationManager::instance()->changeCommunicationInfo(QString(), info);
-    if (!m_heartTimer) {
-        m_heartTimer = new QTimer(this);
-        connect(m_heartTimer, &QTimer::timeout, this, &VirtualDeviceRV278Executor::on_heartTimeOut);
-    }
-    m_heartTimer->setInterval(g_heartbeatMs.load());
-    m_connected = false;
-    m_heartTimer->start();
+    on_dataChanged(request);
 }
 
-void VirtualDeviceRV278Executor::on_heartTimeOut()
+void VirtualDeviceRV278Executor::connectionResult(int type, int value)
 {
-    m_linkState = CommunicationManager::instance()->connectState();
-    if (m_linkState == LINK_OPEN && m_connected) {
-        sendRead(MODULE_HEARTBEAT);
-    } else if (m_linkState == LINK_OPEN) {
-        qDebug() << "发送链接指令";
-        sendWriteU8(RV278_System_Connect_Status, kConnectByte);
-        const int attempt = ++m_attempt;
-        m_attemptPending = true;
-        runLater(g_connectCheckMs.load(), [this, attempt]() { connectTimeoutCheck(attempt); });
-    } else if (m_linkState == LINK_ABSENT) {
-        qDebug() << "初始化未发现设备";
-        emitConnection(CONNECT_NOT_FOUND);
-        stopHeartbeat();
-        CommunicationManager::instance()->closeCommunication();
-    } else {
-        qDebug() << "初始化 略过";
-        m_connected = false;
-    }
+    emitResult(type, value);
 }
 
-void VirtualDeviceRV278Executor::connectTimeoutCheck(int attempt)
+void VirtualDeviceRV278Executor::connectionEstablished()
 {
-    // Only the latest attempt, and only while it has no result yet.
-    if (attempt != m_attempt || !m_attemptPending || m_connected)
-        return;
-    emitConnection(CONNECT_NOT_FOUND);
-    stopHeartbeat();
-    CommunicationManager::instance()->closeCommunication();
-}
-
-void VirtualDeviceRV278Executor::disconnectDevice()
-{
-    m_disconnectAsked = true;
-    m_userDisconnected = true;
-    m_attemptPending = false;  // no connect result after the user's disconnect
-    stopHeartbeat();
-    sendWriteU8(RV278_System_Connect_Status, kDisconnectByte);
-    CommunicationManager::instance()->closeCommunication();
-    runLater(g_connectCheckMs.load(), [this]() { disconnectCheck(); });
-}
-
-void VirtualDeviceRV278Executor::disconnectCheck()
-{
-    // An unanswered disconnect is still a disconnect.
-    if (!m_disconnectAsked)
-        return;
-    m_disconnectAsked = false;
-    emitResult(RESULT_DISCONNECTED);
-}
-
-void VirtualDeviceRV278Executor::handleConnectStatus(const RequestData& data, const QByteArray& reply)
-{
-    if (replyCode(reply) != REPLY_ACK)
-        return;
-    if (data.payload[0] == kConnectByte && !m_connected && m_attemptPending && !m_userDisconnected)
-        sendRead(MODULE_FIRMWARE_VERSION);
-    if (m_heartTimer && !m_heartTimer->isActive() && m_disconnectAsked) {
-        m_disconnectAsked = false;
-        emitResult(RESULT_DISCONNECTED);
-    }
-}
-
-void VirtualDeviceRV278Executor::handleVersion(const QByteArray& reply)
-{
-    const QByteArray version = FirmwareVersionCheck::versionText(
-        reinterpret_cast<const unsigned char*>(reply.constData()), reply.size());
-    qDebug() << "==============Fireware_Version" << version;
-    if (!m_attemptPending || m_userDisconnected) {
-        // The attempt this read belonged to has ended.
-        qDebug() << "version reply outside a connect attempt ignored";
-        return;
-    }
-    if (!FirmwareVersionCheck::accepts(version, DeviceEnvironment::expectedFirmwareVersion())) {
-        m_connected = false;
-        qDebug() << "版本号" << version;
-        emitConnection(CONNECT_VERSION_MISMATCH);
-        stopHeartbeat();
-        CommunicationManager::instance()->closeCommunication();
-        return;
-    }
-    qDebug() << "版本号检验通过,成功建立连接";
-    m_connected = true;
-    emitConnection(CONNECT_OK);
-    emitResult(RESULT_SHOW_LOADING);
     if (DeviceEnvironment::inputView()) {
         readSystemPureProcessorSwitch();
         readAllPassSetting();
@@ -378,32 +290,6 @@ void VirtualDeviceRV278Executor::handleVersion(const QByteArray& reply)
     } else {
         runLater(g_rereadMs.load(), [this]() { readAllModules(); });
     }
-}
-
-void VirtualDeviceRV278Executor::handleTimeout(const RequestData& data)
-{
-    const int id = data.moduleId & 0xFFFF;
-    if (id != RV278_System_Connect_Status && id != MODULE_FIRMWARE_UPGRADE && id != MODULE_HEARTBEAT) {
-        qDebug() << "";
-        return;
-    }
-    m_connected = false;
-    stopHeartbeat();
-    if (m_userDisconnected) {
-        // The user ended the link: report that, never a loss to recover from.
-        if (m_disconnectAsked) {
-            m_disconnectAsked = false;
-            emitResult(RESULT_DISCONNECTED);
-        }
-        return;
-    }
-    emitConnection(CONNECT_NO_REPLY);
-}
-
-void VirtualDeviceRV278Executor::stopHeartbeat()
-{
-    if (m_heartTimer)
-        m_heartTimer->stop();
 }
 
 void VirtualDeviceRV278Executor::emitResult(int type, int value)
@@ -414,15 +300,10 @@ void VirtualDeviceRV278Executor::emitResult(int type, int value)
     emit evt_systemResult(d);
 }
 
-void VirtualDeviceRV278Executor::emitConnection(int connectResult)
-{
-    m_attemptPending = false;
-    emitResult(RESULT_CONNECTION, connectResult);
-}
-
 void VirtualDeviceRV278Executor::on_stopThread()
 {
     m_stopping = true;
+    m_connection->stop();
     for (QTimer* t : findChildren<QTimer*>())
         t->stop();
     delete m_held;
@@ -450,7 +331,11 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
     }
     if (status == COMMUNICATION_ERROR_TIMEOUT) {
         m_transfers->handleTimeout(*data);
-        handleTimeout(*data);
+        const int id = data->moduleId & 0xFFFF;
+        if (id == RV278_System_Connect_Status || id == MODULE_FIRMWARE_UPGRADE || id == MODULE_HEARTBEAT)
+            m_connection->handleTimeout(*data);
+        else
+            qDebug() << "";
         SystemRequest::deleteWithContext(request);
         return;
     }
@@ -497,108 +382,166 @@ bool VirtualDeviceRV278Executor::handOverRecord(RequestData* data, quint8 code, 
     return true;
 }
 
+const QHash<int, VirtualDeviceRV278Executor::ReplyHandler>& VirtualDeviceRV278Executor::replyHandlers()
+{
+    static const QHash<int, ReplyHandler> table = []() {
+        using E = VirtualDeviceRV278Executor;
+        QHash<int, ReplyHandler> t{
+            {MODULE_FACTORY_RESET, &E::replyFactoryReset},
+            {RV278_System_Connect_Status, &E::replyConnectStatus},
+            {MODULE_CHANNEL_DATA, &E::replyChannelData},
+            {MODULE_MODE_FILE, &E::replyTransfer},
+            {MODULE_FIRMWARE_VERSION, &E::replyVersion},
+            {MODULE_FIRMWARE_UPGRADE, &E::replyTransfer},
+            {MODULE_NOISE_THRESHOLD, &E::replyNoiseThreshold},
+            {MODULE_HEARTBEAT, &E::replyHeartbeat},
+            {MODULE_NOISE_AUTO, &E::replyNoiseAuto},
+            {RV278_System_DSPEnable, &E::replyDspEnable},
+            {MODULE_AUX_VERSION, &E::replyAuxVersion},
+            {MODULE_DEVICE_INFO, &E::replyDeviceInfo},
+            {MODULE_ALL_FILE, &E::replyTransfer},
+            {RV278_System_GetModeName, &E::replyNameBlock},
+            {RV278_System_Read_Channel_Name, &E::replyNameBlock},
+            {RV278_System_Read_Module_Pass_Data, &E::replyBandMasks},
+            {RV278_System_Read_Input_Module_Pass_Data, &E::replyBandMasks},
+            {MODULE_PURE_PROCESSOR_SWITCH, &E::replyPureProcessorSwitch},
+        };
+        for (int id = MODULE_KGB_ECHO_SWITCH; id <= MODULE_KGB_DIRECT_VOLUME; ++id)
+            t.insert(id, &E::replyKaraoke);
+        return t;
+    }();
+    return table;
+}
+
 bool VirtualDeviceRV278Executor::handleReply(RequestData* data, const QByteArray& reply)
 {
-    const int id = data->moduleId & 0xFFFF;
-    const ReplyCode code = replyCode(reply);
-    switch (id) {
-    case MODULE_FACTORY_RESET:
-        emit evt_updateUi(data);
-        return true;
-    case MODULE_MODE_FILE:
-    case MODULE_FIRMWARE_UPGRADE:
-    case MODULE_ALL_FILE:
-        m_transfers->handleReply(*data, reinterpret_cast<const quint8*>(reply.constData()), reply.size());
-        return false;
-    case RV278_System_Connect_Status:
-        handleConnectStatus(*data, reply);
-        return false;
-    case MODULE_CHANNEL_DATA:
-        return handleChannelData(data, reply);
-    case MODULE_FIRMWARE_VERSION:
-        handleVersion(reply);
-        return false;
-    case MODULE_NOISE_THRESHOLD:
-        if (code == REPLY_ACK) {
-            qDebug() << "噪声设置成功";
-            return false;
-        }
-        if (!needBytes(*data, reply, kData + 4) || !std::isfinite(DeviceBytes::floatAt(reply, kData)))
-            return false;
-        return handOver(data, PAYLOAD_FLOAT, reply.mid(kData, 4));
-    case MODULE_HEARTBEAT: {
-        if (!needBytes(*data, reply, kData + HeartbeatData::kSize))
-            return false;
-        const QByteArray bytes = reply.mid(kData, HeartbeatData::kSize);
-        if (!HeartbeatData::fromBytes(bytes))
-            return false;
-        return handOver(data, PAYLOAD_HEARTBEAT, bytes);
-    }
-    case MODULE_NOISE_AUTO:
-        if (code != REPLY_ACK)
-            return false;
-        qDebug() << "噪声设置成功";
-        if (!needBytes(*data, reply, kData + 4) || !std::isfinite(DeviceBytes::floatAt(reply, kData)))
-            return false;
-        return handOver(data, PAYLOAD_FLOAT, reply.mid(kData, 4));
-    case RV278_System_DSPEnable:
-        if (code == REPLY_ACK) {
-            qDebug() << "RV278_System_DSPEnable";
-            return false;
-        }
-        if (!needBytes(*data, reply, kData + 1))
-            return false;
-        return handOver(data, PAYLOAD_U8, reply.mid(kData, 1));
-    case MODULE_AUX_VERSION: {
-        const QByteArray tail = reply.mid(kData);
-        DeviceEnvironment::storeAuxVersionText(
-            QString::fromLatin1(DeviceBytes::zeroTerminated(tail.constData(), tail.size())));
-        return false;
-    }
-    case MODULE_DEVICE_INFO: {
-        const auto block = DeviceInfoBlock::fromBytes(reply.mid(kData));
-        if (!block) {
-            qDebug() << "device information dropped: short or limits out of order" << reply.size();
-            return false;
-        }
-        m_deviceInfo = reply.mid(kData, block->totalSize());
-        return handOverRecord(data, replyByte(reply, ReplyCodes::CHANNEL_OFFSET), block->limits);
-    }
-    case RV278_System_GetModeName:
-    case RV278_System_Read_Channel_Name:
-        qDebug() << (id == RV278_System_GetModeName
-                         ? "RV278_System_GetModeName"
-                         : "RV278_System_Read_Channel_Name//////////////////////////////////////");
-        if (!needBytes(*data, reply, kData + ChannelNameBlock::kSize))
-            return false;
-        return handOver(data, PAYLOAD_NAME_BLOCK, reply.mid(kData, ChannelNameBlock::kSize));
-    case RV278_System_Read_Module_Pass_Data:
-    case RV278_System_Read_Input_Module_Pass_Data: {
-        const int masks = id == RV278_System_Read_Module_Pass_Data ? BandMaskBlock::kOutputMasks
-                                                                   : BandMaskBlock::kInputMasks;
-        if (!needBytes(*data, reply, kData + masks * 4))
-            return false;
-        return handOver(data, PAYLOAD_NONE, reply.mid(kData, masks * 4));
-    }
-    case MODULE_PURE_PROCESSOR_SWITCH:
-        if (code == REPLY_ACK)
-            return false;
-        if (!needBytes(*data, reply, kData + 1))
-            return false;
-        return handOver(data, PAYLOAD_U8, reply.mid(kData, 1));
-    default:
-        break;
-    }
-    if (isKaraokeId(id)) {
-        // Only a value the amplifier accepted is its state.
-        if (data->command == CMD_WRITE && code == REPLY_ACK)
-            KaraokeState::recordWrite(id, data->payload);
-        return false;
-    }
+    const ReplyHandler handler = replyHandlers().value(data->moduleId & 0xFFFF, nullptr);
+    return handler && (this->*handler)(data, reply);
+}
+
+bool VirtualDeviceRV278Executor::replyFactoryReset(RequestData* data, const QByteArray&)
+{
+    emit evt_updateUi(data);
+    return true;
+}
+
+bool VirtualDeviceRV278Executor::replyTransfer(RequestData* data, const QByteArray& reply)
+{
+    m_transfers->handleReply(*data, reinterpret_cast<const quint8*>(reply.constData()), reply.size());
     return false;
 }
 
-bool VirtualDeviceRV278Executor::handleChannelData(RequestData* data, const QByteArray& reply)
+bool VirtualDeviceRV278Executor::replyConnectStatus(RequestData* data, const QByteArray& reply)
+{
+    m_connection->handleConnectStatus(*data, reply);
+    return false;
+}
+
+bool VirtualDeviceRV278Executor::replyVersion(RequestData*, const QByteArray& reply)
+{
+    m_connection->handleVersion(reply);
+    return false;
+}
+
+bool VirtualDeviceRV278Executor::replyNoiseThreshold(RequestData* data, const QByteArray& reply)
+{
+    if (replyCode(reply) == REPLY_ACK) {
+        qDebug() << "噪声设置成功";
+        return false;
+    }
+    if (!needBytes(*data, reply, kData + 4) || !std::isfinite(DeviceBytes::floatAt(reply, kData)))
+        return false;
+    return handOver(data, PAYLOAD_FLOAT, reply.mid(kData, 4));
+}
+
+bool VirtualDeviceRV278Executor::replyHeartbeat(RequestData* data, const QByteArray& reply)
+{
+    if (!needBytes(*data, reply, kData + HeartbeatData::kSize))
+        return false;
+    const QByteArray bytes = reply.mid(kData, HeartbeatData::kSize);
+    if (!HeartbeatData::fromBytes(bytes))
+        return false;
+    return handOver(data, PAYLOAD_HEARTBEAT, bytes);
+}
+
+bool VirtualDeviceRV278Executor::replyNoiseAuto(RequestData* data, const QByteArray& reply)
+{
+    if (replyCode(reply) != REPLY_ACK)
+        return false;
+    qDebug() << "噪声设置成功";
+    if (!needBytes(*data, reply, kData + 4) || !std::isfinite(DeviceBytes::floatAt(reply, kData)))
+        return false;
+    return handOver(data, PAYLOAD_FLOAT, reply.mid(kData, 4));
+}
+
+bool VirtualDeviceRV278Executor::replyDspEnable(RequestData* data, const QByteArray& reply)
+{
+    if (replyCode(reply) == REPLY_ACK) {
+        qDebug() << "RV278_System_DSPEnable";
+        return false;
+    }
+    if (!needBytes(*data, reply, kData + 1))
+        return false;
+    return handOver(data, PAYLOAD_U8, reply.mid(kData, 1));
+}
+
+bool VirtualDeviceRV278Executor::replyAuxVersion(RequestData*, const QByteArray& reply)
+{
+    const QByteArray tail = reply.mid(kData);
+    DeviceEnvironment::storeAuxVersionText(
+        QString::fromLatin1(DeviceBytes::zeroTerminated(tail.constData(), tail.size())));
+    return false;
+}
+
+bool VirtualDeviceRV278Executor::replyDeviceInfo(RequestData* data, const QByteArray& reply)
+{
+    const auto block = DeviceInfoBlock::fromBytes(reply.mid(kData));
+    if (!block) {
+        qDebug() << "device information dropped: short or limits out of order" << reply.size();
+        return false;
+    }
+    m_deviceInfo = reply.mid(kData, block->totalSize());
+    return handOverRecord(data, replyByte(reply, ReplyCodes::CHANNEL_OFFSET), block->limits);
+}
+
+bool VirtualDeviceRV278Executor::replyNameBlock(RequestData* data, const QByteArray& reply)
+{
+    qDebug() << ((data->moduleId & 0xFFFF) == RV278_System_GetModeName
+                     ? "RV278_System_GetModeName"
+                     : "RV278_System_Read_Channel_Name//////////////////////////////////////");
+    if (!needBytes(*data, reply, kData + ChannelNameBlock::kSize))
+        return false;
+    return handOver(data, PAYLOAD_NAME_BLOCK, reply.mid(kData, ChannelNameBlock::kSize));
+}
+
+bool VirtualDeviceRV278Executor::replyBandMasks(RequestData* data, const QByteArray& reply)
+{
+    const int masks = (data->moduleId & 0xFFFF) == RV278_System_Read_Module_Pass_Data
+                          ? BandMaskBlock::kOutputMasks
+                          : BandMaskBlock::kInputMasks;
+    if (!needBytes(*data, reply, kData + masks * 4))
+        return false;
+    return handOver(data, PAYLOAD_NONE, reply.mid(kData, masks * 4));
+}
+
+bool VirtualDeviceRV278Executor::replyPureProcessorSwitch(RequestData* data, const QByteArray& reply)
+{
+    if (replyCode(reply) == REPLY_ACK)
+        return false;
+    if (!needBytes(*data, reply, kData + 1))
+        return false;
+    return handOver(data, PAYLOAD_U8, reply.mid(kData, 1));
+}
+
+bool VirtualDeviceRV278Executor::replyKaraoke(RequestData* data, const QByteArray& reply)
+{
+    // Only a value the amplifier accepted is its state.
+    if (data->command == CMD_WRITE && replyCode(reply) == REPLY_ACK)
+        KaraokeState::recordWrite(data->moduleId & 0xFFFF, data->payload);
+    return false;
+}
+
+bool VirtualDeviceRV278Executor::replyChannelData(RequestData* data, const QByteArray& reply)
 {
     const quint8 asked = data->payload[0];
     const bool inputView = DeviceEnvironment::inputView();
@@ -625,7 +568,9 @@ bool VirtualDeviceRV278Executor::handleChannelData(RequestData* data, const QByt
                  << "link1 :" << rec->links[0] << "link2 :" << rec->links[1] << "link3 :" << rec->links[2]
                  << "link4 :" << rec->links[3] << "link5 :" << rec->links[4] << "link6 :" << rec->links[5]
                  << "link7 :" << rec->links[6] << "link8 :" << rec->links[7];
-        return handOverRecord(data, 0, body.left(RV279SystemData::kSize));
+        // The record as parsed: a float that nothing reads and that was not
+        // a number reads 0.
+        return handOverRecord(data, 0, DeviceBytes::toBytes(*rec));
     }
     if (c >= 1 && c <= 12) {
         if (!needBytes(*data, reply, kData + OutputChannelRecord::kSize))
@@ -673,10 +618,12 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
     switch (data->type) {
     case SYSTEM_CONNECT:
         qDebug() << "开始连接" << data->value;
-        connectToDevice(data->value);
+        m_connection->setDelays({g_heartbeatMs.load(), g_connectCheckMs.load()});
+        m_connection->connectToDevice(data->value);
         break;
     case SYSTEM_DISCONNECT:
-        disconnectDevice();
+        m_connection->setDelays({g_heartbeatMs.load(), g_connectCheckMs.load()});
+        m_connection->disconnectDevice();
         break;
     case 3:
     case 6:
@@ -768,33 +715,10 @@ void VirtualDeviceRV278Executor::transferReadBack(bool switchAndPass)
 
 void VirtualDeviceRV278Executor::transferHeartbeat(bool run)
 {
-    if (!m_heartTimer)
-        return;
-    if (run)
-        m_heartTimer->start();
-    else
-        m_heartTimer->stop();
+    m_connection->runHeartbeat(run);
 }
 
 bool VirtualDeviceRV278Executor::transferConnected() const
 {
-    return m_connected;
-}
-
-// ---- files ----------------------------------------------------------------
-
-bool VirtualDeviceRV278Executor::writeFile(const QString& path, const char* data, int size)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(data, size) == size;
-}
-
-int VirtualDeviceRV278Executor::readFile(const QString& path, char* buffer, int capacity)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(f.read(buffer, capacity));
+    return m_connection->isConnected();
 }

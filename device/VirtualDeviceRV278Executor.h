@@ -1,19 +1,23 @@
 #pragma once
 // The amplifier's protocol: module table, send path with write coalescing,
-// link handling (connect, heartbeat, version check), reply dispatch with the
-// amplifier's state blocks, and the full reads. Lives in the device thread;
+// reply dispatch with the amplifier's state blocks, and the full reads. The
+// link itself (connect, heartbeat, version check, disconnect) is its
+// DeviceConnection; the transfers are its DeviceTransfers. Lives in the device thread;
 // reached only through queued signals of VirtualDeviceManager.
+#include "device/ConnectionHost.h"
 #include "device/protocol/RV279SystemData.h"
 #include "device/TransferHost.h"
 #include "device/VirtualDeviceExecutor.h"
 #include <QByteArray>
+#include <QHash>
 #include <QVector>
 #include <functional>
 #include <memory>
 
+class DeviceConnection;
 class DeviceTransfers;
 
-class VirtualDeviceRV278Executor : public VirtualDeviceExecutor, public TransferHost {
+class VirtualDeviceRV278Executor : public VirtualDeviceExecutor, public TransferHost, public ConnectionHost {
     Q_OBJECT
 public:
     explicit VirtualDeviceRV278Executor(QObject* parent = nullptr);
@@ -23,8 +27,6 @@ public:
     void rebuildModuleTable() override;
     VNDeviceAttribute* findModule(int moduleId) const override;
     void sendRequest(RequestData* data, int delayMs) override;
-    bool writeFile(const QString& path, const char* data, int size) override;
-    int readFile(const QString& path, char* buffer, int capacity) override;
 
     int moduleCount() const { return m_moduleTable.size(); }
 
@@ -34,6 +36,13 @@ public:
     void transferReadBack(bool switchAndPass) override;
     void transferHeartbeat(bool run) override;
     bool transferConnected() const override;
+
+    // What the connection state machine uses of the executor.
+    void connectionRequest(RequestData* request) override;
+    void connectionResult(int type, int value) override;
+    void connectionEstablished() override;
+
+    DeviceConnection* connection() const { return m_connection; }
 
     // Delays of the link, in ms. The product uses the defaults; tests that
     // do not measure them may shorten them before the first connect.
@@ -56,7 +65,6 @@ public slots:
     // device thread ends.
     void on_stopThread();
 
-    void on_heartTimeOut();
     void on_limitTimeOut();
     void readAllModes();
     void readAllModules();
@@ -65,31 +73,42 @@ public slots:
     void readSystemPureProcessorSwitch();
 
 private:
-    void connectToDevice(int index);
-    void disconnectDevice();
-    void connectTimeoutCheck(int attempt);
-    void disconnectCheck();
+    // A handler of answered requests of one module id; true when the
+    // RequestData went to the window.
+    using ReplyHandler = bool (VirtualDeviceRV278Executor::*)(RequestData* data, const QByteArray& reply);
+    static const QHash<int, ReplyHandler>& replyHandlers();
 
     void sendRead(int moduleId, int payloadType = 0, int byte0 = 0);
-    void sendWriteU8(int moduleId, quint8 value);
     void runLater(int ms, std::function<void()> action);
 
-    // Reply handling; each returns true when the RequestData went to the window.
     bool handleReply(RequestData* data, const QByteArray& reply);
-    bool handleChannelData(RequestData* data, const QByteArray& reply);
-    void handleConnectStatus(const RequestData& data, const QByteArray& reply);
-    void handleVersion(const QByteArray& reply);
-    void handleTimeout(const RequestData& data);
+    bool replyFactoryReset(RequestData* data, const QByteArray& reply);
+    bool replyTransfer(RequestData* data, const QByteArray& reply);
+    bool replyConnectStatus(RequestData* data, const QByteArray& reply);
+    bool replyChannelData(RequestData* data, const QByteArray& reply);
+    bool replyVersion(RequestData* data, const QByteArray& reply);
+    bool replyNoiseThreshold(RequestData* data, const QByteArray& reply);
+    bool replyHeartbeat(RequestData* data, const QByteArray& reply);
+    bool replyNoiseAuto(RequestData* data, const QByteArray& reply);
+    bool replyDspEnable(RequestData* data, const QByteArray& reply);
+    bool replyAuxVersion(RequestData* data, const QByteArray& reply);
+    bool replyDeviceInfo(RequestData* data, const QByteArray& reply);
+    bool replyNameBlock(RequestData* data, const QByteArray& reply);
+    bool replyBandMasks(RequestData* data, const QByteArray& reply);
+    bool replyPureProcessorSwitch(RequestData* data, const QByteArray& reply);
+    bool replyKaraoke(RequestData* data, const QByteArray& reply);
+    // What a data reply to this request must repeat of it (see SystemRequest).
+    static void expectReply(SystemRequest* request, const RequestData& data);
+
     bool handOver(RequestData* data, int replyKind, const QByteArray& bytes);
     bool handOverRecord(RequestData* data, quint8 code, const QByteArray& record);
     bool needBytes(const RequestData& data, const QByteArray& reply, int needed);
 
     void emitResult(int type, int value = 0);
-    void emitConnection(int connectResult);
-    void stopHeartbeat();
 
     bool m_stopping = false;
     std::unique_ptr<DeviceTransfers> m_transfers;
+    DeviceConnection* m_connection;
 
     // Send path.
     quint8 m_lastHi = 0;
@@ -97,14 +116,6 @@ private:
     quint8 m_lastCommand = 0;
     RequestData* m_held = nullptr;
     bool m_heldFlag = false;
-
-    // Link state.
-    int m_linkState = 0;
-    bool m_connected = false;
-    bool m_disconnectAsked = false;
-    bool m_userDisconnected = false;  // from a disconnect until the next connect
-    int m_attempt = 0;                // connect commands sent so far
-    bool m_attemptPending = false;    // the latest attempt has no result yet
 
     // Channel data store: slot 0 unused, 1..17 the channels of either view.
     RV279SystemData m_systemRecord;

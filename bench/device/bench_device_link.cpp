@@ -21,6 +21,8 @@
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -35,19 +37,81 @@ std::atomic<int> g_updates{0};
 std::atomic<int> g_connected{0};
 std::atomic<int> g_returned{0};
 
-void waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-}
-
 double cpuSeconds()
 {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// Sleeps in an event loop, looking at done() every 2 ms, instead of spinning
+// through processEvents (which returns at once when nothing is pending).
+void waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start(2);
+    loop.exec();
+}
+
+void sleepInLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Context switches (each a wakeup) of the process's threads, all of them or
+// only the global pool's (where the two HID loops run).
+struct Wakeups {
+    long long all = 0;
+    long long pool = 0;
+};
+
+Wakeups wakeups()
+{
+    Wakeups w;
+    QDir tasks("/proc/self/task");
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + "/comm"));
+        const bool pooled = comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("Thread (pooled)");
+        QFile status(tasks.filePath(tid + "/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.contains("ctxt_switches:"))
+                continue;
+            const long long n = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            w.all += n;
+            if (pooled)
+                w.pool += n;
+        }
+    }
+    return w;
+}
+
+// CPU and wakeups per second over ms of sleeping in the event loop.
+void measureIdle(const char* what, int ms)
+{
+    const double cpu0 = cpuSeconds();
+    const Wakeups w0 = wakeups();
+    QElapsedTimer t;
+    t.start();
+    sleepInLoop(ms);
+    const double seconds = t.elapsed() / 1000.0;
+    const double cpu = cpuSeconds() - cpu0;
+    const Wakeups w1 = wakeups();
+    std::printf("%s: %.3f s CPU in %.1f s = %.2f %% of one core; wakeups/s: %.1f in all, %.1f in the HID loops\n",
+                what, cpu, seconds, 100.0 * cpu / seconds, (w1.all - w0.all) / seconds,
+                (w1.pool - w0.pool) / seconds);
 }
 
 // The same frames straight through the transport, without the device layer.
@@ -110,6 +174,10 @@ int main(int argc, char** argv)
         delete d;
     });
 
+    // No device open yet: the HID loops wait for one.
+    sleepInLoop(500);
+    measureIdle("idle, no device open", 5000);
+
     // Connect with the product's timings; the full read after the match runs too.
     auto* c = new SystemData;
     c->type = SYSTEM_CONNECT;
@@ -167,19 +235,8 @@ int main(int argc, char** argv)
     std::printf("design pacing of the loops: about 25 to 40 ms per exchange\n");
 
     // Idle and connected: only the heartbeat runs.
-    auto sleepInLoop = [](int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
     sleepInLoop(1000);
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer idle;
-    idle.start();
-    sleepInLoop(10000);
-    const double cpu = cpuSeconds() - cpu0;
-    std::printf("idle while connected: %.3f s CPU in %.1f s = %.2f %% of one core\n", cpu, idle.elapsed() / 1000.0,
-                100.0 * cpu / (idle.elapsed() / 1000.0));
+    measureIdle("idle while connected", 10000);
 
     device->stopDeviceThread();
     delete comm;

@@ -27,6 +27,9 @@ void SystemRequest::clear()
     m_replyLen = 0;
     m_frameLen = 0;
     m_status = 0;
+    m_expectByte5 = -1;
+    m_expectByte6 = -1;
+    m_expectLength = 0;
 }
 
 void SystemRequest::setFrameLength(int n)
@@ -58,4 +61,21 @@ void SystemRequest::copyReply(quint8* destination, int* length) const
         std::memcpy(destination, m_reply, size_t(m_replyLen));
     if (length)
         *length = m_replyLen;
+}
+
+void SystemRequest::expectReply(int byte5, int byte6, int minLength)
+{
+    m_expectByte5 = byte5;
+    m_expectByte6 = byte6;
+    m_expectLength = minLength;
+}
+
+bool SystemRequest::replyFits(const quint8* reply, int length) const
+{
+    if (length < m_expectLength)
+        return false;
+    auto byteFits = [&](int offset, int expected) {
+        return expected < 0 || (reply && offset < length && reply[offset] == expected);
+    };
+    return byteFits(5, m_expectByte5) && byteFits(6, m_expectByte6);
 }

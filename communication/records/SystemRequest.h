@@ -46,6 +46,13 @@ public:
     void countSend() { ++m_sendCount; }
     int sendCount() const { return m_sendCount; }
 
+    // Replies name nothing of the frame they answer, but a data reply of some
+    // reads repeats what was asked: reply byte 5 and byte 6 (-1: any value)
+    // and at least minLength bytes. A reply that does not fit is a late
+    // answer to an earlier frame, not this request's.
+    void expectReply(int byte5, int byte6, int minLength);
+    bool replyFits(const quint8* reply, int length) const;
+
 private:
     qint32 m_delayMs;
     qint32 m_sendCount;
@@ -55,6 +62,9 @@ private:
     qint32 m_replyLen;
     qint32 m_frameLen;
     qint32 m_status;
+    qint32 m_expectByte5;
+    qint32 m_expectByte6;
+    qint32 m_expectLength;
 };
 
 Q_DECLARE_METATYPE(SystemRequest*)

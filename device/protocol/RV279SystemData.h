@@ -29,7 +29,11 @@ struct RV279SystemData {
 
     static constexpr int kSize = 149;
 
+    // None when short or when a float that is shown (master volume, source
+    // volumes of types 0, 2..5) is not a number; the floats nothing reads
+    // (source type 1, the seventh volume) read 0 when they are not numbers.
     static std::optional<RV279SystemData> fromBytes(const QByteArray& bytes);
+    // The shown floats are all numbers.
     bool floatsFinite() const;
 
     QByteArray firmwareVersionText() const;

@@ -52,6 +52,7 @@ private slots:
     void deviceIndexCountsMatchingInterfaces();
     void inaccessibleDeviceIsReportedAsSuch();
     void closeKeepsTheQueueAndStopsSending();
+    void closeLetsTheWriteInFlightHaveItsWindow();
     void unplugDuringTransferEndsRequests();
     void shutdownWithLoopsRunningIsClean();
 
@@ -353,6 +354,29 @@ void TestHidWorker::closeKeepsTheQueueAndStopsSending()
     connectTo();
     QVERIFY(m_back->waitFor(1));
     QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_ERROR_LINK_CHANGED));
+}
+
+void TestHidWorker::closeLetsTheWriteInFlightHaveItsWindow()
+{
+    // The reply comes 40 ms after the frame; the close is asked as soon as
+    // the frame is on the wire.
+    auto amp = m_hid->plugAmplifier();
+    amp->setReplyDelayMs(40);
+    connectTo();
+    send(HEARTBEAT);
+    QVERIFY(amp->waitForFrames(1));
+    m_executor->closeCommunication();
+    QVERIFY(m_back->waitFor(1));
+    QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_OK));
+    QTRY_COMPARE_WITH_TIMEOUT(state(), int(LINK_IDLE), 5000);
+    // Nothing of the first session is left for the next one's first request.
+    QCOMPARE(amp->pendingReplies(), 0);
+    amp->setReplyDelayMs(0);
+    connectTo();
+    send(CONNECT);
+    QVERIFY(m_back->waitFor(2));
+    QCOMPARE(bytes(m_back->at(1)->replyData(), m_back->at(1)->replyLength()),
+             AmplifierFrame::ackReply(AmplifierFrame::parse(CONNECT), true));
 }
 
 void TestHidWorker::unplugDuringTransferEndsRequests()

@@ -1,9 +1,14 @@
 #include "communication/records/ConnectResult.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
+#include "communication/records/WorkerLinkState.h"
+#include "communication/CommunicationExecutor.h"
+#include "communication/CommunicationManager.h"
+#include "communication/CommunicationWorker.h"
 #include "tests/device/DeviceLinkFixture.h"
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 // Connection, heartbeat and version check against the simulated amplifier.
@@ -13,6 +18,23 @@ class TestDeviceLink : public QObject {
     using Timings = VirtualDeviceRV278Executor::Timings;
     // For cases that do not measure the link's own delays.
     static Timings quick() { return Timings{800, 1900, 200, 50}; }
+
+    // Waits in an event loop, as the program's window does: a record posted
+    // to this thread is relayed at once, not after a sleep of the test.
+    static bool waitInLoop(const std::function<bool()>& done, int timeoutMs)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
+            if (done())
+                loop.quit();
+        });
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        poll.start(2);
+        if (!done())
+            loop.exec();
+        return done();
+    }
 
 private slots:
     void versionIsChecked_data()
@@ -100,14 +122,111 @@ private slots:
         f.systemFunc(SYSTEM_DISCONNECT);
         QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 6000));
         QTest::qWait(2500);
-        // The disconnect command races the close of the link; when it goes
-        // out it is the plain 0xAA write.
-        for (const auto& r : f.receivedSince(before))
-            if (r.frame.addressLo == 0x03)
-                QCOMPARE(r.frame.raw.toHex(), QByteArray("e0a20500b70003aa44"));
+        // The command goes out before the link closes: after the heartbeat
+        // reads already under way, nothing but the 0xAA write (repeated while
+        // unanswered), and then the link is closed.
+        const auto log = f.receivedSince(before);
+        int i = 0;
+        while (i < log.size() && log[i].frame.addressLo == 0x15)
+            ++i;
+        QVERIFY(i < log.size());
+        for (; i < log.size(); ++i)
+            QCOMPARE(log[i].frame.raw.toHex(), QByteArray("e0a20500b70003aa44"));
+        QCOMPARE(f.comm->connectState(), int(LINK_IDLE));
         QCOMPARE(f.countResults(RESULT_DISCONNECTED), 1);
         QCOMPARE(f.countResults(RESULT_CONNECTION, CONNECT_NO_REPLY), 0);
         QCOMPARE(f.countResults(RESULT_CONNECTION, CONNECT_NOT_FOUND), 0);
+    }
+
+    void disconnectCommandGoesOutEveryTime()
+    {
+        // Short heartbeat so that twenty sessions fit in a test.
+        DeviceLinkFixture f(Timings{300, 1900, 200, 50});
+        for (int round = 0; round < 20; ++round) {
+            const int ok = f.countResults(RESULT_CONNECTION, CONNECT_OK);
+            const int disconnected = f.countResults(RESULT_DISCONNECTED);
+            const int before = f.amp->frameCount();
+            f.systemFunc(SYSTEM_CONNECT, 0);
+            QVERIFY(waitInLoop([&]() { return f.countResults(RESULT_CONNECTION, CONNECT_OK) == ok + 1; }, 8000));
+            // The transport's thread is busy for a moment (as it may be at
+            // any time): what the executor sends meanwhile queues up there.
+            QMetaObject::invokeMethod(
+                f.comm->executor()->worker(), []() { QThread::msleep(50); }, Qt::QueuedConnection);
+            f.systemFunc(SYSTEM_DISCONNECT);
+            QVERIFY(waitInLoop([&]() { return f.countResults(RESULT_DISCONNECTED) == disconnected + 1; }, 6000));
+            QVERIFY(waitInLoop([&]() { return f.comm->connectState() == LINK_IDLE; }, 5000));
+            int commands = 0;
+            for (const auto& r : f.receivedSince(before))
+                commands += r.frame.raw.toHex() == "e0a20500b70003aa44";
+            QVERIFY2(commands == 1, qPrintable(QString("round %1: %2 disconnect commands").arg(round).arg(commands)));
+            f.amp->lock().lock();
+            const bool ampConnected = f.amp->state().linkOpen;
+            f.amp->lock().unlock();
+            QVERIFY2(!ampConnected, qPrintable(QString("round %1").arg(round)));
+        }
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 20);
+    }
+
+    void connectRightAfterAClose_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("on the disconnect result") << "disconnected";
+        QTest::newRow("disconnect and connect at once") << "at once";
+        QTest::newRow("after a refused version") << "version";
+        QTest::newRow("after an attempt without answer") << "refused";
+    }
+
+    void connectRightAfterAClose()
+    {
+        QFETCH(QString, close);
+        DeviceLinkFixture f(quick());
+        if (close == "version" || close == "refused") {
+            // The executor closes the link itself when the attempt fails.
+            f.amp->setFirmwareVersion("V2.00");
+            f.amp->setRefuseWrites(close == "refused");
+            f.systemFunc(SYSTEM_CONNECT, 0);
+            QVERIFY(f.waitResult(RESULT_CONNECTION, -1, 8000));
+            QVERIFY(f.countResults(RESULT_CONNECTION, CONNECT_OK) == 0);
+            f.amp->setFirmwareVersion("V1.00");
+            f.amp->setRefuseWrites(false);
+        } else {
+            QVERIFY(f.connectAndRead());
+            f.systemFunc(SYSTEM_DISCONNECT);
+            if (close == "disconnected")
+                QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 6000));
+        }
+        const int ok = f.countResults(RESULT_CONNECTION, CONNECT_OK);
+        const int results = f.countResults(RESULT_CONNECTION);
+        f.systemFunc(SYSTEM_CONNECT, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_CONNECTION), results + 1, 8000);
+        QCOMPARE(f.countResults(RESULT_CONNECTION, CONNECT_OK), ok + 1);
+        QCOMPARE(f.comm->connectState(), int(LINK_OPEN));
+        QCOMPARE(f.countResults(RESULT_DISCONNECTED), close == "disconnected" || close == "at once" ? 1 : 0);
+    }
+
+    void oneResultPerAttempt_data()
+    {
+        QTest::addColumn<int>("heartbeatMs");
+        QTest::addColumn<int>("checkMs");
+        QTest::newRow("product delays") << 2000 << 1900;
+        QTest::newRow("tick due with the check") << 1000 << 1000;
+    }
+
+    void oneResultPerAttempt()
+    {
+        QFETCH(int, heartbeatMs);
+        QFETCH(int, checkMs);
+        // The amplifier refuses the connect command: the attempt ends with its check.
+        DeviceLinkFixture f(Timings{heartbeatMs, checkMs, 200, 50});
+        f.amp->setRefuseWrites(true);
+        f.systemFunc(SYSTEM_CONNECT, 0);
+        QVERIFY(f.waitResult(RESULT_CONNECTION, -1, 3 * heartbeatMs + checkMs));
+        QCOMPARE(f.results.first().value, int(CONNECT_NOT_FOUND));
+        QTest::qWait(heartbeatMs + 300);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        // No second command before the result, nothing after it.
+        QCOMPARE(f.framesTo(0x00, 0x03).size(), 1);
+        QCOMPARE(f.comm->connectState(), int(LINK_IDLE));
     }
 
     void noAmplifierOnlyProbes()

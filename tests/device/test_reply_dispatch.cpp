@@ -5,11 +5,13 @@
 #include "device/DeviceEnvironment.h"
 #include "device/protocol/KaraokeState.h"
 #include "device/ModuleAddressTable.h"
+#include "device/VirtualDeviceManager.h"
 #include "device/protocol/ModuleId.h"
 #include "tests/device/DeviceLinkFixture.h"
 #include <QtTest>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 // Replies of the amplifier turned into what the window gets, malformed ones
 // included. The simulated amplifier answers from its state; a frame handler
@@ -85,6 +87,153 @@ private slots:
         f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
         QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), before + 1, 5000);
         QCOMPARE(f.updates.last().data->moduleId, int(MODULE_PURE_PROCESSOR_SWITCH));
+    }
+
+    void lateRepliesKeepTheirChannel_data()
+    {
+        QTest::addColumn<bool>("inputView");
+        QTest::newRow("output view") << false;
+        QTest::newRow("input view") << true;
+    }
+
+    void lateRepliesKeepTheirChannel()
+    {
+        QFETCH(bool, inputView);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        f.amp->lock().lock();
+        AmplifierState& s = f.amp->state();
+        // Each block its own bytes (no float of these patterns is NaN).
+        auto fill = [](QByteArray& block, int seed) {
+            for (int i = 0; i < block.size(); ++i)
+                block[i] = char((i + seed) & 0x3F);
+        };
+        fill(s.system, 0);
+        for (int c = 1; c <= AmplifierState::OUTPUT_CHANNELS; ++c)
+            fill(s.outputs[c], c);
+        for (int c = 1; c <= AmplifierState::INPUT_CHANNELS; ++c)
+            fill(s.inputs[c], 20 + c);
+        fill(s.channelNames, 50);
+        const AmplifierState state = s;
+        f.amp->lock().unlock();
+        QVERIFY(f.openLink());
+        f.inputView = inputView;
+        // Every reply comes after its 100 ms window has closed.
+        f.amp->setReplyDelayMs(150);
+        QMetaObject::invokeMethod(f.device->executor(), inputView ? "readAllInputModules" : "readAllModules",
+                                  Qt::QueuedConnection);
+        const int expected = inputView ? 19 : 8;
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 1 + expected, 30000);
+        QTest::qWait(500);
+        QCOMPARE(f.updates.size(), 1 + expected);
+        QList<int> channels;
+        for (int i = 1; i < f.updates.size(); ++i) {
+            const RequestData* d = f.updates[i].data;
+            if (d->moduleId == RV278_System_Read_Channel_Name) {
+                QCOMPARE(QByteArray(reinterpret_cast<const char*>(d->payload), 200), state.channelNames);
+                continue;
+            }
+            if (d->moduleId == MODULE_DEVICE_INFO)
+                continue;
+            QCOMPARE(d->moduleId, int(MODULE_CHANNEL_DATA));
+            const int channel = d->payload[0];
+            channels << channel;
+            const QByteArray record(reinterpret_cast<const char*>(d->recordPointer), d->recordSize);
+            const QByteArray& block = channel == 0 ? state.system
+                                      : inputView  ? state.inputs[channel]
+                                                   : state.outputs[channel];
+            QVERIFY2(record == block, qPrintable(QString("channel %1").arg(channel)));
+        }
+        QList<int> asked{0};
+        if (inputView) {
+            for (int c = 1; c <= 17; ++c)
+                asked << c;
+        } else {
+            asked = {1, 2, 3, 4, 5, 6, 0};
+        }
+        QCOMPARE(channels, asked);
+    }
+
+    void misfitReplyIsRetried_data()
+    {
+        QTest::addColumn<QString>("misfit");
+        QTest::addColumn<bool>("always");
+        QTest::newRow("other channel") << "channel" << false;
+        QTest::newRow("other address") << "address" << false;
+        QTest::newRow("record cut short") << "short" << false;
+        QTest::newRow("other channel every time") << "channel" << true;
+    }
+
+    void misfitReplyIsRetried()
+    {
+        QFETCH(QString, misfit);
+        QFETCH(bool, always);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
+        f.amp->lock().lock();
+        QByteArray& record = f.amp->state().outputs[1];
+        for (int i = 0; i < record.size(); ++i)
+            record[i] = char(i & 0x3F);
+        const QByteArray expected = record;
+        f.amp->lock().unlock();
+        auto asked = std::make_shared<int>(0);
+        f.amp->addFrameHandler([=](const AmplifierFrame& fr, QList<QByteArray>* replies) {
+            if (fr.addressLo != 0x04 || ((*asked)++ > 0 && !always))
+                return false;
+            QByteArray r = AmplifierFrame::dataReply(fr, expected, 1);
+            if (misfit == "channel")
+                r[5] = 2;
+            else if (misfit == "address")
+                r[6] = 0x65;
+            else
+                r = AmplifierFrame::dataReply(fr, expected.left(200), 1);
+            replies->append(r);
+            return true;
+        });
+        f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, 1));
+        f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
+        QTRY_VERIFY_WITH_TIMEOUT(f.updates.size() >= 2 && f.updates.last().data->moduleId == MODULE_PURE_PROCESSOR_SWITCH, 5000);
+        if (always) {
+            // Four writes that got no fitting reply: the read fails, nothing goes to the window.
+            QCOMPARE(f.updates.size(), 2);
+            QCOMPARE(f.framesTo(0x00, 0x04).size(), 4);
+            return;
+        }
+        QCOMPARE(f.updates.size(), 3);
+        QCOMPARE(f.framesTo(0x00, 0x04).size(), 2);
+        const RequestData* d = f.updates[1].data;
+        QCOMPARE(d->moduleId, int(MODULE_CHANNEL_DATA));
+        QCOMPARE(int(d->payload[0]), 1);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(d->recordPointer), d->recordSize), expected);
+    }
+
+    void unusedSystemFloatsAreZeroed_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<float>("value");
+        QTest::newRow("source type 1 NaN") << 36 << std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("seventh volume infinite") << 56 << std::numeric_limits<float>::infinity();
+    }
+
+    void unusedSystemFloatsAreZeroed()
+    {
+        QFETCH(int, offset);
+        QFETCH(float, value);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        f.amp->lock().lock();
+        QByteArray& block = f.amp->state().system;
+        for (int i = 0; i < block.size(); ++i)
+            block[i] = char(i & 0x3F);
+        std::memcpy(block.data() + offset, &value, 4);
+        QByteArray expected = block;
+        std::memset(expected.data() + offset, 0, 4);
+        f.amp->lock().unlock();
+        QVERIFY(f.openLink());
+        f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(f.updates.size(), 2, 5000);
+        const RequestData* d = f.updates.last().data;
+        QCOMPARE(int(d->payload[0]), 0);
+        // Preset, PIN, sensitivity and link masks arrive; the bad float reads 0.
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(d->recordPointer), d->recordSize), expected);
     }
 
     void recordsGoToTheWindow_data()

@@ -1,5 +1,6 @@
 #include "device/protocol/BandMaskBlock.h"
 #include "device/protocol/ChannelNameBlock.h"
+#include "device/protocol/DeviceBytes.h"
 #include "device/protocol/DeviceInfoBlock.h"
 #include "device/protocol/HeartbeatData.h"
 #include "device/protocol/InputChannelRecord.h"
@@ -179,6 +180,30 @@ private slots:
         QCOMPARE(RV279SystemData::fromBytes(b)->firmwareVersionText().size(), 18);
     }
 
+    void unusedSystemFloatsReadZero_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<float>("value");
+        QTest::newRow("source type 1 NaN") << 32 + 4 << kNaN;
+        QTest::newRow("source type 1 infinite") << 32 + 4 << -kInf;
+        QTest::newRow("seventh volume NaN") << 56 << kNaN;
+    }
+
+    void unusedSystemFloatsReadZero()
+    {
+        QFETCH(int, offset);
+        QFETCH(float, value);
+        QByteArray b = systemRecordBytes();
+        putF(b, offset, value);
+        const auto r = RV279SystemData::fromBytes(b);
+        QVERIFY(r);
+        QByteArray expected = systemRecordBytes();
+        putF(expected, offset, 0.0f);
+        QCOMPARE(DeviceBytes::toBytes(*r), expected);
+        QCOMPARE(float(r->masterVolume), -20.0f);
+        QCOMPARE(int(r->currentPreset), 3);
+    }
+
     void malformedBlocks_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -205,6 +230,9 @@ private slots:
         s = systemRecordBytes();
         putF(s, 32 + 4 * 3, kNaN);
         QTest::newRow("system source volume NaN") << s << 2;
+        s = systemRecordBytes();
+        putF(s, 32, kInf);
+        QTest::newRow("system Bluetooth volume infinite") << s << 2;
     }
 
     void malformedBlocks()

@@ -112,7 +112,10 @@ void TestTransfersLink::archiveImportTimeoutUnmutes()
     QVERIFY(TransferFile::writeFile(in, archiveFile()));
     systemFunc(f, SYSTEM_IMPORT_ARCHIVE, in);
     QVERIFY(f.waitResult(RESULT_IMPORT_PROGRESS, -2, 20000));
-    QTRY_COMPARE_WITH_TIMEOUT(f.framesTo(0x00, 0x0D).last().payload, QByteArray(1, '\0'), 20000);
+    // The unmute (0) follows the mute (1); the list may still be empty here.
+    QTRY_VERIFY_WITH_TIMEOUT(!f.framesTo(0x00, 0x0D).isEmpty()
+                                 && f.framesTo(0x00, 0x0D).last().payload == QByteArray(1, '\0'),
+                             20000);
     QVERIFY(!values(f, RESULT_IMPORT_PROGRESS).contains(-1));
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// The logical link to the amplifier: points the transport at the device,
+// probes it on the heartbeat, runs the connect handshake and the version
+// check, and ends the link with the disconnect command. Lives in the device
+// thread as a child of the executor, which feeds it the replies and time-outs
+// of modules 3, 9, 10 and 21.
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+
+class ConnectionHost;
+class QTimer;
+struct RequestData;
+
+class DeviceConnection : public QObject {
+    Q_OBJECT
+public:
+    struct Delays {
+        int heartbeatMs = 2000;
+        int connectCheckMs = 1900;
+    };
+
+    explicit DeviceConnection(ConnectionHost* host, QObject* parent = nullptr);
+
+    // Used from the next connect or disconnect on.
+    void setDelays(const Delays& delays) { m_delays = delays; }
+
+    void connectToDevice(int index);
+    void disconnectDevice();
+
+    // Answered requests of module 3 (connect status) and 9 (version).
+    void handleConnectStatus(const RequestData& data, const QByteArray& reply);
+    void handleVersion(const QByteArray& reply);
+    // An unanswered request of module 3, 10 or 21: the link is lost.
+    void handleTimeout(const RequestData& data);
+
+    // The version has been accepted and the link not lost since.
+    bool isConnected() const { return m_connected; }
+    // Stops or restarts the heartbeat (a transfer that must not be disturbed).
+    void runHeartbeat(bool run);
+    // Stops every timer; the executor's thread is ending.
+    void stop();
+
+public slots:
+    void on_heartTimeOut();
+
+private:
+    void connectTimeoutCheck(int attempt);
+    void disconnectCheck(int session);
+    void sendRead(int moduleId);
+    void sendWriteU8(int moduleId, quint8 value);
+    void runLater(int ms, std::function<void()> action);
+    void emitConnection(int connectResult);
+    void stopHeartbeat();
+    void closeLink();
+
+    ConnectionHost* m_host;
+    Delays m_delays;
+    QTimer* m_heartTimer = nullptr;
+
+    int m_linkState = 0;
+    bool m_connected = false;
+    bool m_disconnectAsked = false;
+    bool m_userDisconnected = false;  // from a disconnect until the next connect
+    int m_attempt = 0;                // connect commands sent so far
+    bool m_attemptPending = false;    // the latest attempt has no result yet
+    bool m_closePending = false;      // the disconnect command is on its way
+    int m_disconnectSession = 0;      // disconnects asked so far
+};
