@@ -119,6 +119,20 @@ private slots:
         QCOMPARE(bar.routeButton()->styleSheet(), StyleSheetMap["WidgetBottomBtn_OFF"]);
     }
 
+    void linkedLookSurvivesAResize()
+    {
+        WidgetBottom_2 bar(nullptr);
+        WidgetChannel_2* set = bar.channels();
+        set->strip(3)->linkSwitch()->click();
+        bar.show();
+        bar.resize(1500, 300);
+        QCoreApplication::processEvents();
+        QVERIFY(!StyleSheetMap["WidgetChannelButton_LINK"].isEmpty());
+        QCOMPARE(set->strip(3)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_LINK"]);
+        QCOMPARE(set->strip(1)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_ON"]);
+        QCOMPARE(set->strip(2)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_OFF"]);
+    }
+
     void carDialogOverTheWindow()
     {
         Widget window;
