@@ -122,6 +122,7 @@ private slots:
     void linkedLookSurvivesAResize()
     {
         WidgetBottom_2 bar(nullptr);
+        SentRequests out(&bar);
         WidgetChannel_2* set = bar.channels();
         set->strip(3)->linkSwitch()->click();
         bar.show();

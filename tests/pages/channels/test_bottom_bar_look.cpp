@@ -38,6 +38,7 @@ class TestBottomBarLook : public QObject {
         window.setStyleSheet("Widget#lookWindow{background-color:#0C101B;}");
         window.resize(1200, 240);
         auto* bar = new WidgetBottom_2(&window);
+        SentRequests sent(bar);
         bar->setObjectName("bottomBar");
         bar->setStyleSheet("WidgetBottom_2#bottomBar{background-color:#141B26;}");
         bar->setInputAndOutput(inputView);

@@ -128,8 +128,9 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         WidgetSoundSource page(nullptr);
-        page.presetBox()->setCurrentIndex(from);
         SentRequests out(&page);
+        page.presetBox()->setCurrentIndex(from);
+        out.clear();
         page.nextButton()->click();
         QCOMPARE(page.presetBox()->currentIndex(), to);
         QCOMPARE(out.sent.size(), 12);
@@ -138,8 +139,9 @@ private slots:
     void passHoldsTheBandsFlat()
     {
         WidgetSoundSource page(nullptr);
-        page.presetBox()->setCurrentIndex(5);
         SentRequests out(&page);
+        page.presetBox()->setCurrentIndex(5);
+        out.clear();
         page.passSwitch()->click();
         QCOMPARE(writes(out), allBands(120, 120, 120));
         QVERIFY(!page.presetBox()->isEnabled());
