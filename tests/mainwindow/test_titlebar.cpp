@@ -646,17 +646,30 @@ void TestTitleBar::exportAsksAboutTheFinalName()
 
 void TestTitleBar::renderTitleBar()
 {
-    for (int factor : {1, 2}) {
+    for (int factor : {1, 2, 0}) {  // 0: Russian at the design size
         Host h = makeHost();
+        if (factor == 0) {
+            connect(h.bar, &WidgetTitle_2::evt_languageChanged, h.bar, &WidgetTitle_2::retranslate);
+            h.bar->on_action_7();
+        }
         h.window->setStyleSheet("Widget{background-color:#0C101B;}");
         h.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
         h.bar->m_sourceButtons.at(2)->click();
-        h.window->resize(1200 * factor, 700 * factor);
-        h.bar->resize(1200 * factor, 85 * factor);
+        const int f = qMax(factor, 1);
+        h.window->resize(1200 * f, 700 * f);
+        h.bar->resize(1200 * f, 85 * f);
         QCoreApplication::processEvents();
-        const QString path = QString(DSP_SHOT_DIR "/titlebar_%1x.png").arg(factor);
+        const QString path = factor ? QString(DSP_SHOT_DIR "/titlebar_%1x.png").arg(factor)
+                                    : QString(DSP_SHOT_DIR "/titlebar_ru.png");
         QVERIFY(h.bar->grab().save(path));
+        if (factor == 1) {
+            QMenu* menu = h.bar->optionsMenu();
+            menu->adjustSize();
+            QVERIFY(menu->grab().save(QString(DSP_SHOT_DIR "/titlebar_options_menu.png")));
+        }
+        if (factor == 0)
+            h.bar->on_action_6();
     }
 }
 
