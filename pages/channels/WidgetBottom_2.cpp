@@ -1,6 +1,6 @@
 #include "pages/channels/WidgetBottom_2.h"
 
-#include "app/KeyboardCloseRequest.h"
+#include "app/GlobalFlags.h"
 #include "config/StyleSheetMap.h"
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"

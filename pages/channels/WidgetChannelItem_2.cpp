@@ -1,6 +1,6 @@
 #include "pages/channels/WidgetChannelItem_2.h"
 
-#include "app/KeyboardCloseRequest.h"
+#include "app/GlobalFlags.h"
 #include "app/NumericAttr.h"
 #include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"

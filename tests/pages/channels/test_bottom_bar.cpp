@@ -1,7 +1,6 @@
 // The bottom bar: what shows, page switching, the car delay dialog, mouse
 // handling, the reset dialog and the hidden band and gain controls.
 #include "app/GlobalFlags.h"
-#include "app/KeyboardCloseRequest.h"
 #include "config/StyleSheetMap.h"
 #include "eq/CurveDataManager.h"
 #include "pages/channels/WidgetBottom_2.h"

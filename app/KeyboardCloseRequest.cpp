@@ -1,3 +1,0 @@
-#include "app/KeyboardCloseRequest.h"
-
-bool KeyboardCloseRequest = false;
