@@ -37,6 +37,12 @@ WidgetRouteInputItem::WidgetRouteInputItem(RouteRow* table, int byteOffset, int 
     m_levelEdit->setEnabled(true);
 }
 
+WidgetRouteInputItem::~WidgetRouteInputItem()
+{
+    // A focused edit reports its focus-out as it dies: not to this half-destroyed cell.
+    disconnect(m_levelEdit, nullptr, this, nullptr);
+}
+
 void WidgetRouteInputItem::on_lineEditChanged(float value)
 {
     const int level = QString::number(double(value), 'f', 0).toInt();

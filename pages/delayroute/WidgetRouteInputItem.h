@@ -12,6 +12,7 @@ class WidgetRouteInputItem : public Widget {
 public:
     WidgetRouteInputItem(RouteRow* table, int byteOffset, int row, int column, int x, int y, int width, int height,
                          const QString& style, QWidget* parent = nullptr);
+    ~WidgetRouteInputItem() override;
 
     void sendRouteRow();
     void loadFromTable();

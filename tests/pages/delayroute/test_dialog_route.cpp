@@ -72,8 +72,9 @@ private slots:
         QFETCH(QList<int>, presses);
         QFETCH(quint32, mask);
         DialogRoute_2 page;
-        page.setRouteMask(1, 0x02220202);
         PageRequestLog log(&page);
+        page.setRouteMask(1, 0x02220202);
+        log.clear();
         for (int c : presses)
             QTest::mouseClick(page.routeButton(row, c), Qt::LeftButton);
         QCOMPARE(log.size(), presses.size());
@@ -89,6 +90,7 @@ private slots:
     {
         DialogRoute_2 page;
         PageRequestLog log(&page);
+        log.clear();
         applyDefaults(page);
         QCOMPARE(onColumns(page, 0), (QList<int>{0, 4, 6, 8, 10}));
         QCOMPARE(onColumns(page, 3), (QList<int>{3, 5, 7, 9, 11}));
@@ -101,6 +103,7 @@ private slots:
     {
         DialogRoute_2 page;
         PageRequestLog log(&page);
+        log.clear();
         page.setRouteMask(3, 0xFFFFFFFF);
         QCOMPARE(onColumns(page, 3).size(), 12);
         QCOMPARE(page.routeMask(3), quint32(0xFFFFFFFF));
@@ -115,6 +118,7 @@ private slots:
     void hiddenRowsAndOutsideRows()
     {
         DialogRoute_2 page;
+        PageRequestLog log(&page);
         QVERIFY(page.routeButton(6, 0)->isHidden());
         QVERIFY(page.routeButton(7, 11)->isHidden());
         page.setRouteMask(6, 0x00110011);
@@ -157,9 +161,10 @@ private slots:
         QFETCH(int, module);
         QFETCH(int, value);
         DialogRoute_2 page;
+        PageRequestLog log(&page);
         page.setSourceSwitch(SOURCE_TYPE_HIGH, highOn);
         page.setSourceSwitch(SOURCE_TYPE_LOW, lowOn);
-        PageRequestLog log(&page);
+        log.clear();
         QSignalSpy mirror(&page, &DialogRoute_2::evt_Route_Btn);
         QTest::mouseClick(page.m_sourceSwitches[press], Qt::LeftButton);
         QCOMPARE(page.sourceSwitch(SOURCE_TYPE_HIGH), int(highAfter));
@@ -180,8 +185,9 @@ private slots:
     void otherSourcesAreIndependent()
     {
         DialogRoute_2 page;
-        page.setSourceSwitch(SOURCE_TYPE_OPTICAL, 1);
         PageRequestLog log(&page);
+        page.setSourceSwitch(SOURCE_TYPE_OPTICAL, 1);
+        log.clear();
         QTest::mouseClick(page.m_sourceSwitches[2], Qt::LeftButton);
         QCOMPARE(log.at(0).moduleId, 55);
         QCOMPARE(int(log.at(0).payload[0]), 0);
@@ -204,6 +210,7 @@ private slots:
     {
         DialogRoute_2 page;
         PageRequestLog log(&page);
+        log.clear();
         QSignalSpy mirror(&page, &DialogRoute_2::evt_Route_Btn);
         page.m_emitRouteButton = false;
         emit page.m_sourceSwitches[4]->clicked(false);
@@ -218,6 +225,7 @@ private slots:
     {
         DialogRoute_2 page;
         PageRequestLog log(&page);
+        log.clear();
         QTest::mouseClick(page.m_sourceSelectButtons[3], Qt::LeftButton);
         QCOMPARE(log.size(), 0);
         page.m_volumeSlider->setValue(-1250);
@@ -251,6 +259,7 @@ private slots:
     {
         DialogRoute_2 page;
         PageRequestLog log(&page);
+        log.clear();
         page.setSourceSwitch(1, 1);
         QCOMPARE(page.m_sourceSwitches[0]->isOn(), true);
         page.setSourceSwitch(SOURCE_TYPE_LOW, 1);
@@ -281,6 +290,7 @@ private slots:
     void texts()
     {
         DialogRoute_2 page;
+        PageRequestLog log(&page);
         page.setRouteMask(0, 0x1);
         page.retranslate(1);
         QCOMPARE(page.routeButton(0, 0)->text(), QString("ON"));
@@ -301,6 +311,7 @@ private slots:
     void resizeAtDesignSizeTakesTheStoreStyles()
     {
         DialogRoute_2 page;
+        PageRequestLog log(&page);
         const QRect before = page.routeButton(2, 3)->geometry();
         QResizeEvent e(QSize(1190, 550), QSize(1190, 550));
         QCoreApplication::sendEvent(&page, &e);

@@ -30,6 +30,7 @@ private slots:
     void defaultRows()
     {
         DialogRoute page;
+        PageRequestLog log(&page);
         QCOMPARE(page.cell(0, 0)->text(), QString("100"));
         page.initGrid();
         QCOMPARE(page.cell(0, 0)->text(), QString("100"));
@@ -64,8 +65,9 @@ private slots:
         QFETCH(int, byte);
         QFETCH(int, value);
         DialogRoute page;
-        page.initGrid();
         PageRequestLog log(&page);
+        page.initGrid();
+        log.clear();
         if (path == "cell")
             type(page.cell(2, 10), "50");
         else if (path == "cell0")
@@ -95,6 +97,7 @@ private slots:
     void focusWraps()
     {
         DialogRoute page;
+        PageRequestLog log(&page);
         page.initGrid();
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -111,6 +114,7 @@ private slots:
     {
         DialogRoute page;
         PageRequestLog log(&page);
+        log.clear();
         QSignalSpy mirror(&page, &DialogRoute::evt_Route_Btn);
         QTest::mouseClick(page.m_sourceSwitches[2], Qt::LeftButton);
         QVERIFY(page.m_sourceButtons[2]->isOn());
@@ -129,6 +133,7 @@ private slots:
     {
         DialogRoute page;
         PageRequestLog log(&page);
+        log.clear();
         type(page.m_volumeEdits[3], "-12.5");
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).moduleId, 58);
@@ -146,6 +151,7 @@ private slots:
     void rowsFromCode()
     {
         DialogRoute page;
+        PageRequestLog log(&page);
         page.initGrid();
         page.setRouteRow(3, 0x03020140, 0, 0, 0, 0x00000A00, 0, 0);
         QCOMPARE(page.cell(2, 0)->text(), QString("64"));
@@ -167,6 +173,7 @@ private slots:
     void texts()
     {
         DialogRoute page;
+        PageRequestLog log(&page);
         page.retranslate(1);
         QCOMPARE(page.m_sourceButtons[0]->text(), QString("   High level"));
         page.retranslate(2);
@@ -178,6 +185,7 @@ private slots:
     void resize()
     {
         DialogRoute page;
+        PageRequestLog log(&page);
         page.initGrid();
         QResizeEvent e(QSize(1190, 550), QSize(1190, 550));
         QCoreApplication::sendEvent(&page, &e);

@@ -69,6 +69,7 @@ private slots:
     {
         WidgetRouteSetting page;
         PageRequestLog log(&page);
+        log.clear();
         WidgetRouteInput* grid = page.routeInput();
         for (int r = 0; r < kRouteTableRows; ++r)
             for (int b = 0; b < RouteRow::kSize; ++b)
@@ -113,6 +114,7 @@ private slots:
         QFETCH(int, value);
         WidgetRouteSetting page;
         PageRequestLog log(&page);
+        log.clear();
         type(page.routeInput()->item(row, column)->levelEdit(), typed);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).payloadType, int(PAYLOAD_ROUTE_ROW));
@@ -126,6 +128,7 @@ private slots:
     {
         WidgetRouteSetting page;
         PageRequestLog log(&page);
+        log.clear();
         type(page.routeInput()->item(2, 0)->levelEdit(), "10");
         type(page.routeInput()->item(2, 12)->levelEdit(), "20");
         QCOMPARE(log.size(), 2);
@@ -138,12 +141,13 @@ private slots:
     void onFlagsAreKept()
     {
         WidgetRouteSetting page;
+        PageRequestLog log(&page);
         RouteRow row;
         for (uint8_t& b : row.bytes)
             b = 0x80 | 7;
         page.routeInput()->setRouteRow(5, row);
         QCOMPARE(page.routeInput()->item(4, 0)->levelEdit()->text(), QString("7"));
-        PageRequestLog log(&page);
+        log.clear();
         QCOMPARE(log.size(), 0);
         type(page.routeInput()->item(4, 3)->levelEdit(), "40");
         QCOMPARE(int(log.at(0).payload[3]), 0xA8);
@@ -158,6 +162,7 @@ private slots:
     {
         WidgetRouteSetting page;
         PageRequestLog log(&page);
+        log.clear();
         page.routeInput()->item(16, 0)->sendRouteRow();
         QCOMPARE(log.at(0).moduleId, 759);
     }
@@ -184,8 +189,9 @@ private slots:
         QFETCH(int, readType);
         InputViewFlag = inputView;
         WidgetRouteSetting page;
-        type(page.routeInput()->item(0, 0)->levelEdit(), "33");
         PageRequestLog log(&page);
+        type(page.routeInput()->item(0, 0)->levelEdit(), "33");
+        log.clear();
         std::vector<std::unique_ptr<SystemData>> reads;
         connect(&page, &Widget::evt_systemFunc, this, [&reads](SystemData* d, bool isEmit) {
             QVERIFY(!isEmit);
@@ -214,6 +220,7 @@ private slots:
     void sourceModes()
     {
         WidgetRouteSetting page;
+        PageRequestLog log(&page);
         WidgetRouteInput* grid = page.routeInput();
         UIGlobalConfig* ui = UIGlobalConfig::instance();
         QCOMPARE(ui->routeFocusList(), grid->focusList(0));
@@ -245,6 +252,7 @@ private slots:
     {
         QFETCH(QString, qm);
         WidgetRouteSetting page;
+        PageRequestLog log(&page);
         QVERIFY(useTranslation(m_translator, qm));
         page.retranslate();
         QCOMPARE(page.resetButton()->text(), QString("RST"));
