@@ -42,6 +42,17 @@ public:
 
     // Never called by the page itself; an older way to switch the unit.
     void switchUnitConverting(int unit);
+    // Older converters on 34 cm per ms that nothing calls: each reads the ten
+    // row edits and appends the converted values to one of three lists.
+    void fillCmToMs();
+    void fillMsToCm();
+    void fillMsToInch();
+    void fillInchToMs();
+    void fillInchToCm();
+    void fillCmToInch();
+    void writeMsListToRows();
+    void writeCmListToRows();
+    void writeInchListToRows();
 
     // What the main window and the tests reach directly.
     int m_language = 0;
@@ -77,6 +88,9 @@ public:
     LineEditNum* m_currentEdit = nullptr;
     QList<LineEditNum*> m_carEdits;
     uint8_t m_channel_polarity[kRows] = {};
+    QList<float> m_listMs;
+    QList<float> m_listCm;
+    QList<float> m_listInch;
 
 signals:
     void evt_PhaseChannel(int ch, int ncalue);
@@ -126,5 +140,7 @@ private:
     void sendDelay(int row, float ms);
     void sendDistanceCm(int row, float cm);
     void applyUnitAttributes();
+    void fillList(QList<float>& list, double factor);
+    void writeListToRows(const QList<float>& list);
     QString unitSuffix(int unit) const;
 };

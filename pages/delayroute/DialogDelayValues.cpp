@@ -260,6 +260,9 @@ void DialogDelay::on_SwitchDelayUnit(bool)
         else
             m_unitButtons[u]->setOff();
     }
+    m_listMs.clear();
+    m_listCm.clear();
+    m_listInch.clear();
     float ms[kRows];
     for (int i = 0; i < kRows; ++i)
         ms[i] = m_carEdits[i]->value();

@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>延时单位：</source>
-        <translation>Единица задержки:</translation>
+        <translation>Единицы:</translation>
     </message>
 </context>
 <context>

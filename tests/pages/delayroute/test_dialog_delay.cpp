@@ -475,6 +475,32 @@ private slots:
         QCOMPARE(page.m_unitButtons[DELAY_UNIT_MS]->text(), QString(" ms"));
     }
 
+    void olderConverters()
+    {
+        DialogDelay page;
+        PageRequestLog log(&page);
+        openIn(page, DELAY_UNIT_MS);
+        page.SetChannelDelay(1, 2.0f);
+        page.SetChannelDelay(2, 0.5f);
+        page.fillMsToCm();
+        page.fillMsToInch();
+        QCOMPARE(page.m_listCm.size(), 10);
+        QVERIFY(near(page.m_listCm[0], 68.0f));
+        QVERIFY(near(page.m_listInch[1], 6.6929f));
+        page.writeCmListToRows();
+        QCOMPARE(page.m_rowEdits[0]->text(), QString("68.000"));
+        page.fillCmToMs();
+        QVERIFY(near(page.m_listMs[0], 2.0f));
+        // Also the conversion through the step equivalence.
+        page.switchUnitConverting(DELAY_UNIT_CM);
+        QCOMPARE(page.m_unit, int(DELAY_UNIT_CM));
+        QVERIFY(near(page.m_rowEdits[1]->value(), 0.5f / 0.023f * 0.78f, 0.01f));
+        openIn(page, DELAY_UNIT_MS);
+        QVERIFY(page.m_listMs.isEmpty());
+        QVERIFY(page.m_listCm.isEmpty());
+        QCOMPARE(log.size(), 0);
+    }
+
     void resizeScalesOnceAndIgnoresNesting()
     {
         DialogDelay page;

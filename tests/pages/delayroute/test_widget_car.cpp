@@ -321,7 +321,7 @@ private slots:
         QTest::addColumn<QString>("unitCaption");
         QTest::newRow("English") << "english2" << "MS" << "Delay unit:";
         QTest::newRow("Russian") << "Russian" << QString::fromUtf8("мс")
-                                 << QString::fromUtf8("Единица задержки:");
+                                 << QString::fromUtf8("Единицы:");
     }
 
     void texts()
@@ -342,19 +342,29 @@ private slots:
         QCoreApplication::removeTranslator(&m_translator);
     }
 
+    void render_data()
+    {
+        QTest::addColumn<QString>("qm");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("English") << "english2" << "widget_car_en.png";
+        QTest::newRow("Russian") << "Russian" << "widget_car_ru.png";
+    }
+
     void render()
     {
-        QVERIFY(useTranslation(m_translator, "english2"));
+        QFETCH(QString, qm);
+        QFETCH(QString, file);
+        QVERIFY(useTranslation(m_translator, qm));
         WidgetCar car;
         PageRequestLog log(&car);
         car.resize(590, 370);
         car.setStyleSheet("WidgetCar{background-color:#141B26;}");
-        car.retranslateUnitLabel(false);
+        car.retranslateUnitLabel(qm != "english2");
         car.setChannelDelay(1, 1.2f, false);
         car.setChannelDelay(4, 3.45f, false);
         car.show();
         QVERIFY(QTest::qWaitForWindowExposed(&car));
-        const QString path = renderPage(&car, "widget_car.png");
+        const QString path = renderPage(&car, file);
         QVERIFY(QFile::exists(path));
         QCoreApplication::removeTranslator(&m_translator);
     }
