@@ -49,16 +49,16 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
     m_labelCar = new Label(this);
     Label::setup(m_labelCar, QString(), 241, 99, 98, 196, sheet("WidgetCarLabelCar"));
 
-    struct UnitSpec {
+    struct UnitChoice {
         int tag;
         int buttonX;
         int captionX;
         const char* caption;
     };
-    const UnitSpec units[] = {{UNIT_MS, 107, 139, QT_TR_NOOP("毫秒")},
+    const UnitChoice units[] = {{UNIT_MS, 107, 139, QT_TR_NOOP("毫秒")},
                               {UNIT_CM, 206, 242, QT_TR_NOOP("厘米")},
                               {UNIT_IN, 308, 344, QT_TR_NOOP("英寸")}};
-    for (const UnitSpec& u : units) {
+    for (const UnitChoice& u : units) {
         auto* button = new PushButtonChoose(this);
         PushButtonChoose::setup(button, QString(), u.buttonX, 10, 22, 22, sheet("WidgetCarDist_ON"),
                                 sheet("WidgetCarDist_OFF"), u.tag);
@@ -131,6 +131,10 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
 
 WidgetCar::~WidgetCar()
 {
+    // A focused edit that dies with the page reports its focus-out: not to a
+    // page that is half destroyed.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     m_circleMap.clear();
     m_unitButtonMap.clear();
     m_delayEdits.clear();
