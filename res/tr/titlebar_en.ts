@@ -195,5 +195,17 @@
             <source>导入</source>
             <translation>Import</translation>
         </message>
+        <message>
+            <source>确认</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>  桥接</source>
+            <translation>  Bridge</translation>
+        </message>
     </context>
 </TS>

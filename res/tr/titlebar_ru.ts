@@ -135,5 +135,17 @@
             <source>导入</source>
             <translation>Импорт</translation>
         </message>
+        <message>
+            <source>确认</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Отмена</translation>
+        </message>
+        <message>
+            <source>  桥接</source>
+            <translation>  Bridge</translation>
+        </message>
     </context>
 </TS>

@@ -6,7 +6,9 @@
 #include "config/UIGlobalConfig.h"
 #include "device/protocol/RV279SystemData.h"
 #include "mainwindow/EmbeddedLogoSlot.h"
+#include "pages/channels/BridgeFlags.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "mainwindow/dialogs/DialogBridge.h"
 #include "mainwindow/dialogs/DialogMode.h"
 #include "mainwindow/dialogs/DialogNotConnected.h"
 #include "tests/mainwindow/TitleBarFixture.h"
@@ -105,6 +107,8 @@ private slots:
     void loadReachesTheWindowAfterTheReset();
     void importThroughTheMenu();
     void exportAsksAboutTheFinalName();
+    void bridgeDialogStoresOnlyConfirmedStates_data();
+    void bridgeDialogStoresOnlyConfirmedStates();
 
     void renderTitleBar();
 };
@@ -642,6 +646,44 @@ void TestTitleBar::exportAsksAboutTheFinalName()
     QCOMPARE(spy.takeFirst().at(0).toString(), dir.filePath("new.dat"));
     // No question for a new name.
     QVERIFY(none.isEmpty());
+}
+
+void TestTitleBar::bridgeDialogStoresOnlyConfirmedStates_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QList<int>>("flags");
+    QTest::newRow("OK bridges pair 2") << true << QList<int>{0, 1, 0, 0};
+    QTest::newRow("Cancel keeps the flags") << false << QList<int>{0, 0, 0, 0};
+}
+
+void TestTitleBar::bridgeDialogStoresOnlyConfirmedStates()
+{
+    QFETCH(bool, confirm);
+    QFETCH(QList<int>, flags);
+    g_bridgeFlags = BridgeFlags{};
+    WidgetTitle_2 bar;
+    QSignalSpy changed(&bar, &WidgetTitle_2::evt_bridgeChanged);
+    QString title;
+    TitleBarTest::answerNextModal([confirm, &title](QDialog* d) {
+        auto* bridge = qobject_cast<DialogBridge*>(d);
+        QVERIFY(bridge);
+        title = bridge->size() == QSize(613, 232) ? QString("613x232") : QString();
+        bridge->pairSwitch(2)->click();
+        const QString wanted = confirm ? "OK" : "Cancel";
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            if (b->text() == wanted) {
+                b->click();
+                return;
+            }
+        }
+        QFAIL("no such button");
+    });
+    bar.on_pushbuttonBridgeClick();
+    QCOMPARE(title, QString("613x232"));
+    for (int p = 0; p < kBridgePairCount; ++p)
+        QCOMPARE(g_bridgeFlags.pairs[p], flags.at(p));
+    QCOMPARE(changed.count(), confirm ? 1 : 0);
+    g_bridgeFlags = BridgeFlags{};
 }
 
 void TestTitleBar::renderTitleBar()
