@@ -7,13 +7,12 @@
 #include "device/TransferHost.h"
 #include "device/TransferRequest.h"
 
-#include <QDebug>
 #include <cstring>
+#include <QDebug>
 
-ArchiveTransfer::ArchiveTransfer(Kind kind, TransferHost *host)
+ArchiveTransfer::ArchiveTransfer(Kind kind, TransferHost* host)
     : m_kind(kind), m_host(host), m_data(ArchiveChunk::kFileSize, '\0')
-{
-}
+{}
 
 int ArchiveTransfer::progressValue(int done, int total)
 {
@@ -26,7 +25,7 @@ int ArchiveTransfer::progressValue(int done, int total)
 
 void ArchiveTransfer::report(int done, int total)
 {
-    auto *r = new SystemData;
+    auto* r = new SystemData;
     r->type = m_kind == Export ? RESULT_EXPORT_PROGRESS : RESULT_IMPORT_PROGRESS;
     r->value = progressValue(done, total);
     m_host->transferResult(r);
@@ -54,13 +53,13 @@ void ArchiveTransfer::sendRead()
     m_host->transferRequest(TransferRequest::archiveRead(c));
 }
 
-void ArchiveTransfer::sendWrite(const ArchiveChunk &chunk)
+void ArchiveTransfer::sendWrite(const ArchiveChunk& chunk)
 {
     m_host->transferRequest(TransferRequest::archiveWrite(
         chunk, m_data.constData() + ArchiveChunk::kFileHeader + m_done));
 }
 
-void ArchiveTransfer::start(const QString &path)
+void ArchiveTransfer::start(const QString& path)
 {
     m_done = 0;
     m_offset = 0;
@@ -101,7 +100,7 @@ void ArchiveTransfer::start(const QString &path)
     report(m_done, m_total);
 }
 
-void ArchiveTransfer::exportStep(const quint8 *reply, int length, bool refused)
+void ArchiveTransfer::exportStep(const quint8* reply, int length, bool refused)
 {
     if (!m_active || m_kind != Export)
         return;
@@ -113,7 +112,8 @@ void ArchiveTransfer::exportStep(const quint8 *reply, int length, bool refused)
     if (length <= ArchiveChunk::kReplyDataAt - 1)
         length = 0;
     const ArchiveChunk got = length > 0
-        ? ArchiveChunk::fromHeader(reinterpret_cast<const char *>(reply) + ArchiveChunk::kReplyHeaderAt)
+        ? ArchiveChunk::fromHeader(reinterpret_cast<const char*>(reply)
+                                   + ArchiveChunk::kReplyHeaderAt)
         : ArchiveChunk{0, 0, 0, 0};
     if (length > 0 && (got.mode == 0 || got.mode > ArchiveChunk::kModeCount))
         return;
@@ -125,7 +125,8 @@ void ArchiveTransfer::exportStep(const quint8 *reply, int length, bool refused)
     }
     const int c = got.length;
     if (got.start + c <= ArchiveChunk::kImageSize)
-        std::memcpy(m_data.data() + got.fileOffset(), reply + ArchiveChunk::kReplyDataAt, size_t(c));
+        std::memcpy(m_data.data() + got.fileOffset(), reply + ArchiveChunk::kReplyDataAt,
+                    size_t(c));
     qDebug() << "copy modeID" << got.mode << "start_addr " << got.start << "trans_len " << c;
 
     const int n = m_offset + c;
@@ -151,7 +152,8 @@ void ArchiveTransfer::exportStep(const quint8 *reply, int length, bool refused)
         m_nextLength = ArchiveChunk::kMaxLength;
     }
     sendRead();
-    qDebug() << "send modeID" << m_mode << "start_addr " << m_offset << "trans_len " << m_nextLength;
+    qDebug() << "send modeID" << m_mode << "start_addr " << m_offset << "trans_len "
+             << m_nextLength;
     report(m_done, m_total);
 }
 
@@ -180,14 +182,16 @@ void ArchiveTransfer::importStep(bool refused)
         if (ArchiveChunk::kImageSize - m_offset >= ArchiveChunk::kMaxLength) {
             c.length = ArchiveChunk::kMaxLength;
             sendWrite(c);
-            qDebug() << "send modeID" << m_mode << "start_addr " << c.start << "trans_len " << c.length;
+            qDebug() << "send modeID" << m_mode << "start_addr " << c.start << "trans_len "
+                     << c.length;
             report(m_done, m_total);
             m_done += c.length;
             m_offset += c.length;
         } else {
             c.length = ArchiveChunk::kImageSize - m_offset;
             sendWrite(c);
-            qDebug() << "send modeID modeEnd" << m_mode << "start_addr " << c.start << "trans_len " << c.length;
+            qDebug() << "send modeID modeEnd" << m_mode << "start_addr " << c.start << "trans_len "
+                     << c.length;
             report(m_done, m_total);
             m_done += c.length;
             ++m_mode;

@@ -12,18 +12,17 @@ class TransferHost;
 // sends a file's images back, chunk by chunk, with the master output muted.
 // Progress goes out as RESULT_EXPORT_PROGRESS / RESULT_IMPORT_PROGRESS:
 // percent, -1 finished, -2 failed.
-class ArchiveTransfer
-{
+class ArchiveTransfer {
 public:
     enum Kind { Export, Import };
 
-    ArchiveTransfer(Kind kind, TransferHost *host);
+    ArchiveTransfer(Kind kind, TransferHost* host);
 
     // Starts the transfer. An import refuses (-2, nothing sent) a file that
     // is not exactly one archive.
-    void start(const QString &path);
+    void start(const QString& path);
     // One reply to a chunk read (export).
-    void exportStep(const quint8 *reply, int length, bool refused);
+    void exportStep(const quint8* reply, int length, bool refused);
     // One acknowledgement or refusal of a chunk write (import).
     void importStep(bool refused);
     // The chunk request went unanswered.
@@ -43,11 +42,11 @@ private:
     void report(int done, int total);
     void fail();
     void sendRead();
-    void sendWrite(const ArchiveChunk &chunk);
+    void sendWrite(const ArchiveChunk& chunk);
     void setMute(bool on);
 
     Kind m_kind;
-    TransferHost *m_host;
+    TransferHost* m_host;
     QByteArray m_data;  // the archive file image
     bool m_active = false;
     bool m_finished = false;
