@@ -21,11 +21,13 @@ public:
     // Starts the transfer. An import refuses (-2, nothing sent) a file that
     // is not exactly one archive.
     void start(const QString& path);
-    // One reply to a chunk read (export).
+    // One reply to a chunk read (export). A reply that does not answer the
+    // read in flight (mode, start, length, data) is dropped and the read
+    // sent again; after kMaxRetries the export fails (-2).
     void exportStep(const quint8* reply, int length, bool refused);
     // One acknowledgement or refusal of a chunk write (import).
     void importStep(bool refused);
-    // The chunk request went unanswered.
+    // The chunk request went unanswered: the transfer fails (-2).
     void chunkTimedOut();
 
     Kind kind() const { return m_kind; }
@@ -37,6 +39,9 @@ public:
     int offset() const { return m_offset; }
 
     static int progressValue(int done, int total);
+    // Reads of one export chunk sent again after replies that did not
+    // answer it, before the export fails.
+    static constexpr int kMaxRetries = 3;
 
 private:
     void report(int done, int total);
@@ -55,5 +60,6 @@ private:
     int m_offset = 0;
     int m_mode = 1;
     int m_nextLength = ArchiveChunk::kMaxLength;
+    int m_retries = 0;
     QString m_path;
 };

@@ -75,6 +75,8 @@ void DeviceTransfers::handleTimeout(const RequestData& request)
     case MODULE_ALL_FILE:
         if (m_import && m_import->isActive())
             m_import->chunkTimedOut();
+        else if (m_export && m_export->isActive())
+            m_export->chunkTimedOut();
         break;
     default:
         break;
