@@ -60,6 +60,15 @@ bool ModeFileTransfer::parseFileData(const QString& path)
         qDebug() << " USER_CODE != m_USER_CODE-----------------and return---------------";
         return false;
     }
+    // A NaN or an infinity would reach the pages and the amplifier, which
+    // refuses the same values in its own records.
+    if (!file.valuesFinite()) {
+        qWarning() << "parseFileData refused: a value is not a finite number" << path;
+        SystemData* r = result(RESULT_MODE_FILE_REFUSED);
+        r->setPath(path);
+        m_host->transferResult(r);
+        return false;
+    }
     for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
         SystemData* r = result(RESULT_CHANNEL_DATA);
         r->index = quint8(ch);
