@@ -157,18 +157,39 @@ void DialogUpgrade::on_pushButton_start_clicked1()
     const BootLoaderTransfer::Result result = transfer.run();
     qDebug() << "boot loader transfer outcome" << result.outcome << "refused blocks"
              << result.refusedBlocks;
-    // Every way out of the transfer ends the update.
+    if (result.outcome == BootLoaderTransfer::OpenFailed) {
+        // The amplifier waits in its boot loader whatever happens here; the
+        // wait goes on, so the update resumes once the node can be opened.
+        showMessage(tr("升级设备无法打开，放大器正在引导程序中等待。\n"
+                       "请允许访问该设备（安装设备规则），然后重新插拔放大器，升级将继续；"
+                       "或再次点击升级。"),
+                    420, 170);
+        return;
+    }
+    // Every other way out of the transfer ends the update.
     setWaiting(false);
 }
 
 void DialogUpgrade::showResult(int refusedBlocks)
 {
+    showMessage(refusedBlocks ? tr("升级失败!") : tr("升级成功!"), 315, 130);
+}
+
+void DialogUpgrade::showMessage(const QString& text, int width, int height)
+{
     m_resultDialog = new DialogReset(this);
-    DialogReset::setup(m_resultDialog, tr("  提示"), 0, 0, 315, 130);
+    DialogReset::setup(m_resultDialog, tr("  提示"), 0, 0, width, height);
     auto* label = new Label(m_resultDialog);
-    m_lastResultText = refusedBlocks ? tr("升级失败!") : tr("升级成功!");
-    Label::setup(label, m_lastResultText, 1, 72, 315, 17,
-                 StyleSheetMap.value(QStringLiteral("WidgetDlgResetLabel")));
+    m_lastResultText = text;
+    const bool oneLine = !text.contains('\n');
+    if (oneLine) {
+        Label::setup(label, text, 1, 72, width, 17,
+                     StyleSheetMap.value(QStringLiteral("WidgetDlgResetLabel")));
+    } else {
+        Label::setup(label, text, 10, 40, width - 20, height - 50,
+                     StyleSheetMap.value(QStringLiteral("WidgetDlgResetLabel")));
+        label->setWordWrap(true);
+    }
     label->setAlignment(Qt::AlignCenter);
     const int answer = m_resultDialog->exec();
     qDebug() << (answer == QDialog::Accepted ? "确定" : "取消");

@@ -54,6 +54,7 @@ private:
     void tryStartUpgrade();
     void on_pushButton_start_clicked1();
     void showResult(int refusedBlocks);
+    void showMessage(const QString& text, int width, int height);
     void setWaiting(bool waiting);
 
     PushButtonSystem* m_buttonChoose;
