@@ -2,9 +2,9 @@
 
 #include "tests/app/windowcloser/WindowCloser.h"
 
-QObject* WindowCloserPlugin::create(const QString& key, const QString& specification)
+QObject* WindowCloserPlugin::create(const QString& key, const QString& options)
 {
     if (key.compare("dspwindowcloser", Qt::CaseInsensitive) != 0)
         return nullptr;
-    return new WindowCloser(specification);
+    return new WindowCloser(options);
 }
