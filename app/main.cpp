@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QFontDatabase>
 #include <QThreadPool>
+#include <algorithm>
 
 namespace {
 const char* const kInstanceKey = "R310-ZQ-6DSP";
@@ -27,6 +28,25 @@ void loadApplicationFont()
     QFont font(families.first());
     font.setPointSize(8);
     QApplication::setFont(font);
+}
+
+bool anyWindowVisible()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+}
+
+// Shows the window and runs the event loop until the last window closes. A
+// close that arrives while the window is being shown (before the loop runs)
+// asks for a quit that no loop receives: the program then ends here instead
+// of running on without a window.
+int runWindow(QApplication& app, QWidget& window)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    if (!anyWindowVisible())
+        return 0;
+    return app.exec();
 }
 }
 
@@ -66,9 +86,7 @@ int main(int argc, char* argv[])
             exitCode = 1;
             break;
         case SingleInstanceGuard::Acquired:
-            window.show();
-            QCoreApplication::processEvents();
-            exitCode = app.exec();
+            exitCode = runWindow(app, window);
             break;
         }
         // Device link first (also on the refusal paths): the HID loops run on

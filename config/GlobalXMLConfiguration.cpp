@@ -27,6 +27,20 @@ int toInt(const QString& text)
     return ok ? v : 0;
 }
 
+// Widget rectangles are in design pixels; anything beyond this is no screen
+// position or size and is refused (read as 0), so edges never overflow.
+constexpr int kMaxRectValue = 32767;
+
+int rectValue(const QDomElement& e)
+{
+    const int v = toInt(e.text());
+    if (v < -kMaxRectValue || v > kMaxRectValue) {
+        qWarning() << "XML description: rectangle value out of range" << e.tagName() << v;
+        return 0;
+    }
+    return v;
+}
+
 QString firstChildText(const QDomElement& parent, const QString& tag)
 {
     return parent.firstChildElement(tag).text();
@@ -159,21 +173,22 @@ void GlobalXMLConfiguration::readProperty(const QDomNode& node, UIWidgetAttr& re
 {
     if (!node.isElement())
         return;
-    int x = 0, y = 0, right = -1, bottom = -1;
+    int x = 0, y = 0;
+    qint64 right = -1, bottom = -1;
     const QDomNode rectHolder = node.firstChild();
     for (QDomElement e = rectHolder.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString tag = e.tagName();
-        const int value = toInt(e.text());
         if (tag == "x")
-            x = value;
+            x = rectValue(e);
         else if (tag == "y")
-            y = value;
+            y = rectValue(e);
         else if (tag == "width")
-            right = x + value - 1;
+            right = qint64(x) + rectValue(e) - 1;
         else if (tag == "height")
-            bottom = y + value - 1;
+            bottom = qint64(y) + rectValue(e) - 1;
     }
-    record.rect = QRect(QPoint(x, y), QPoint(right, bottom));
+    // Both edges are within twice the value range: they fit an int.
+    record.rect = QRect(QPoint(x, y), QPoint(int(right), int(bottom)));
     const QDomNode styleHolder = rectHolder.nextSibling();
     if (!styleHolder.isNull()) {
         for (QDomElement e = styleHolder.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())

@@ -12,7 +12,7 @@ QByteArray ArchiveChunk::header() const
     return h;
 }
 
-ArchiveChunk ArchiveChunk::fromHeader(const char *bytes)
+ArchiveChunk ArchiveChunk::fromHeader(const char* bytes)
 {
     ArchiveChunk c;
     c.start = qFromLittleEndian<quint16>(bytes);

@@ -7,13 +7,12 @@
 #include "device/TransferHost.h"
 #include "device/TransferRequest.h"
 
-#include <QDebug>
 #include <cstring>
+#include <QDebug>
 
-ArchiveTransfer::ArchiveTransfer(Kind kind, TransferHost *host)
+ArchiveTransfer::ArchiveTransfer(Kind kind, TransferHost* host)
     : m_kind(kind), m_host(host), m_data(ArchiveChunk::kFileSize, '\0')
-{
-}
+{}
 
 int ArchiveTransfer::progressValue(int done, int total)
 {
@@ -21,12 +20,14 @@ int ArchiveTransfer::progressValue(int done, int total)
         return -1;
     if (done == -2 && total == -2)
         return -2;
-    return total > 0 ? int(qint64(done) * 100 / total) : 0;
+    if (total <= 0)
+        return 0;
+    return int(qBound<qint64>(0, qint64(done) * 100 / total, 100));
 }
 
 void ArchiveTransfer::report(int done, int total)
 {
-    auto *r = new SystemData;
+    auto* r = new SystemData;
     r->type = m_kind == Export ? RESULT_EXPORT_PROGRESS : RESULT_IMPORT_PROGRESS;
     r->value = progressValue(done, total);
     m_host->transferResult(r);
@@ -54,18 +55,19 @@ void ArchiveTransfer::sendRead()
     m_host->transferRequest(TransferRequest::archiveRead(c));
 }
 
-void ArchiveTransfer::sendWrite(const ArchiveChunk &chunk)
+void ArchiveTransfer::sendWrite(const ArchiveChunk& chunk)
 {
     m_host->transferRequest(TransferRequest::archiveWrite(
         chunk, m_data.constData() + ArchiveChunk::kFileHeader + m_done));
 }
 
-void ArchiveTransfer::start(const QString &path)
+void ArchiveTransfer::start(const QString& path)
 {
     m_done = 0;
     m_offset = 0;
     m_mode = 1;
     m_finished = false;
+    m_retries = 0;
     if (m_kind == Export) {
         qDebug() << "启动任务：开始导出";
         m_path = path;
@@ -101,7 +103,7 @@ void ArchiveTransfer::start(const QString &path)
     report(m_done, m_total);
 }
 
-void ArchiveTransfer::exportStep(const quint8 *reply, int length, bool refused)
+void ArchiveTransfer::exportStep(const quint8* reply, int length, bool refused)
 {
     if (!m_active || m_kind != Export)
         return;
@@ -110,31 +112,43 @@ void ArchiveTransfer::exportStep(const quint8 *reply, int length, bool refused)
         fail();
         return;
     }
-    if (length <= ArchiveChunk::kReplyDataAt - 1)
-        length = 0;
-    const ArchiveChunk got = length > 0
-        ? ArchiveChunk::fromHeader(reinterpret_cast<const char *>(reply) + ArchiveChunk::kReplyHeaderAt)
+    // The reply must answer the read that was sent: the same mode, start
+    // and length, with all of its data. Anything else (a late reply to an
+    // earlier read, a reply for another chunk, one cut short) is not copied;
+    // the read goes again, and a chunk that never comes fails the export.
+    const ArchiveChunk got = length >= ArchiveChunk::kReplyDataAt
+        ? ArchiveChunk::fromHeader(reinterpret_cast<const char*>(reply)
+                                   + ArchiveChunk::kReplyHeaderAt)
         : ArchiveChunk{0, 0, 0, 0};
-    if (length > 0 && (got.mode == 0 || got.mode > ArchiveChunk::kModeCount))
-        return;
-    // A reply without its data would stall the read or loop on one chunk.
-    if (got.length == 0 || length < ArchiveChunk::kReplyDataAt + got.length) {
-        qWarning() << "导出整机存档: reply without data" << length;
-        fail();
+    if (got.mode != m_mode || got.start != m_offset || got.length != m_nextLength
+        || length < ArchiveChunk::kReplyDataAt + got.length) {
+        qWarning() << "导出整机存档: reply does not answer the read" << "mode" << got.mode
+                   << "start" << got.start << "length" << got.length << "of" << length
+                   << "for mode" << m_mode << "start" << m_offset << "length" << m_nextLength;
+        if (++m_retries > kMaxRetries) {
+            fail();
+            return;
+        }
+        sendRead();
         return;
     }
+    m_retries = 0;
     const int c = got.length;
-    if (got.start + c <= ArchiveChunk::kImageSize)
-        std::memcpy(m_data.data() + got.fileOffset(), reply + ArchiveChunk::kReplyDataAt, size_t(c));
+    std::memcpy(m_data.data() + got.fileOffset(), reply + ArchiveChunk::kReplyDataAt, size_t(c));
     qDebug() << "copy modeID" << got.mode << "start_addr " << got.start << "trans_len " << c;
 
     const int n = m_offset + c;
+    m_done += c;
     if (n < ArchiveChunk::kImageSize) {
         m_offset = n;
-        m_done += c;
         m_nextLength = ArchiveChunk::lengthAt(n);
     } else if (m_mode == ArchiveChunk::kModeCount) {
         m_active = false;
+        if (m_done != m_total) {
+            qWarning() << "导出整机存档: incomplete" << m_done << "of" << m_total;
+            report(-2, -2);
+            return;
+        }
         std::memset(m_data.data(), 0, ArchiveChunk::kFileHeader);
         if (!TransferFile::writeFile(m_path, m_data)) {
             report(-2, -2);
@@ -147,11 +161,11 @@ void ArchiveTransfer::exportStep(const quint8 *reply, int length, bool refused)
         qDebug() << "模式 " << m_mode << "传输完成.";
         ++m_mode;
         m_offset = 0;
-        m_done += c;
         m_nextLength = ArchiveChunk::kMaxLength;
     }
     sendRead();
-    qDebug() << "send modeID" << m_mode << "start_addr " << m_offset << "trans_len " << m_nextLength;
+    qDebug() << "send modeID" << m_mode << "start_addr " << m_offset << "trans_len "
+             << m_nextLength;
     report(m_done, m_total);
 }
 
@@ -180,14 +194,16 @@ void ArchiveTransfer::importStep(bool refused)
         if (ArchiveChunk::kImageSize - m_offset >= ArchiveChunk::kMaxLength) {
             c.length = ArchiveChunk::kMaxLength;
             sendWrite(c);
-            qDebug() << "send modeID" << m_mode << "start_addr " << c.start << "trans_len " << c.length;
+            qDebug() << "send modeID" << m_mode << "start_addr " << c.start << "trans_len "
+                     << c.length;
             report(m_done, m_total);
             m_done += c.length;
             m_offset += c.length;
         } else {
             c.length = ArchiveChunk::kImageSize - m_offset;
             sendWrite(c);
-            qDebug() << "send modeID modeEnd" << m_mode << "start_addr " << c.start << "trans_len " << c.length;
+            qDebug() << "send modeID modeEnd" << m_mode << "start_addr " << c.start << "trans_len "
+                     << c.length;
             report(m_done, m_total);
             m_done += c.length;
             ++m_mode;
@@ -210,8 +226,7 @@ void ArchiveTransfer::chunkTimedOut()
         return;
     // An unanswered chunk would otherwise leave the transfer stalled and,
     // on an import, the amplifier muted.
-    if (m_kind == Import) {
-        qWarning() << "importAllFile chunk timed out";
-        fail();
-    }
+    qWarning() << (m_kind == Import ? "importAllFile chunk timed out"
+                                    : "exportAllFile chunk timed out");
+    fail();
 }

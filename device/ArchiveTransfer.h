@@ -12,21 +12,22 @@ class TransferHost;
 // sends a file's images back, chunk by chunk, with the master output muted.
 // Progress goes out as RESULT_EXPORT_PROGRESS / RESULT_IMPORT_PROGRESS:
 // percent, -1 finished, -2 failed.
-class ArchiveTransfer
-{
+class ArchiveTransfer {
 public:
     enum Kind { Export, Import };
 
-    ArchiveTransfer(Kind kind, TransferHost *host);
+    ArchiveTransfer(Kind kind, TransferHost* host);
 
     // Starts the transfer. An import refuses (-2, nothing sent) a file that
     // is not exactly one archive.
-    void start(const QString &path);
-    // One reply to a chunk read (export).
-    void exportStep(const quint8 *reply, int length, bool refused);
+    void start(const QString& path);
+    // One reply to a chunk read (export). A reply that does not answer the
+    // read in flight (mode, start, length, data) is dropped and the read
+    // sent again; after kMaxRetries the export fails (-2).
+    void exportStep(const quint8* reply, int length, bool refused);
     // One acknowledgement or refusal of a chunk write (import).
     void importStep(bool refused);
-    // The chunk request went unanswered.
+    // The chunk request went unanswered: the transfer fails (-2).
     void chunkTimedOut();
 
     Kind kind() const { return m_kind; }
@@ -38,16 +39,19 @@ public:
     int offset() const { return m_offset; }
 
     static int progressValue(int done, int total);
+    // Reads of one export chunk sent again after replies that did not
+    // answer it, before the export fails.
+    static constexpr int kMaxRetries = 3;
 
 private:
     void report(int done, int total);
     void fail();
     void sendRead();
-    void sendWrite(const ArchiveChunk &chunk);
+    void sendWrite(const ArchiveChunk& chunk);
     void setMute(bool on);
 
     Kind m_kind;
-    TransferHost *m_host;
+    TransferHost* m_host;
     QByteArray m_data;  // the archive file image
     bool m_active = false;
     bool m_finished = false;
@@ -56,5 +60,6 @@ private:
     int m_offset = 0;
     int m_mode = 1;
     int m_nextLength = ArchiveChunk::kMaxLength;
+    int m_retries = 0;
     QString m_path;
 };

@@ -3,17 +3,17 @@
 #include "device/FirmwarePackage.h"
 #include "device/UpgradeHidDevice.h"
 
+#include <cstring>
 #include <QDebug>
 #include <QFile>
 #include <QtEndian>
-#include <cstring>
 
-BootLoaderTransfer::BootLoaderTransfer(UpgradeHidDevice *hid, FirmwarePackage *package, QObject *parent)
+BootLoaderTransfer::BootLoaderTransfer(UpgradeHidDevice* hid, FirmwarePackage* package,
+                                       QObject* parent)
     : QObject(parent), m_hid(hid), m_package(package)
-{
-}
+{}
 
-void BootLoaderTransfer::setText(const char *text)
+void BootLoaderTransfer::setText(const char* text)
 {
     // Written over the first bytes without a terminator; the rest of the
     // buffer keeps what the last reply left there.
@@ -25,8 +25,8 @@ bool BootLoaderTransfer::send()
     return m_hid->HID_WriteReport(m_buffer);
 }
 
-bool BootLoaderTransfer::sendPhase(const char *command, qint64 start, quint32 length, bool copyCode,
-                                   int *refused)
+bool BootLoaderTransfer::sendPhase(const char* command, qint64 start, quint32 length, bool copyCode,
+                                   int* refused)
 {
     QFile copy(m_codeCopyPath);
     const bool copying = copyCode && !m_codeCopyPath.isEmpty() && copy.open(QIODevice::WriteOnly);
@@ -40,11 +40,11 @@ bool BootLoaderTransfer::sendPhase(const char *command, qint64 start, quint32 le
         // the file (zeros past its end) fills it.
         const QByteArray block = m_package->block(start + qint64(b) * FirmwarePackage::kBlockSize);
         for (int i = 0; i < kReportsPerBlock; ++i) {
-            const auto *report = reinterpret_cast<const quint8 *>(block.constData()) + i * 256;
+            const auto* report = reinterpret_cast<const quint8*>(block.constData()) + i * 256;
             if (!m_hid->HID_WriteReport(report))
                 return false;
             if (copying)
-                copy.write(reinterpret_cast<const char *>(report), 256);
+                copy.write(reinterpret_cast<const char*>(report), 256);
         }
         m_hid->HID_ReadReport(m_buffer);
         qDebug().noquote() << QString::asprintf("%02X", m_buffer[8]);

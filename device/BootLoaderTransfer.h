@@ -12,15 +12,14 @@ class UpgradeHidDevice;
 // 16 reports, each block acknowledged by byte 8 = 'U' of one input report,
 // and "upinfo" ends it with "ok" or "er". Synchronous, in the caller's
 // thread; the package must have been validated.
-class BootLoaderTransfer : public QObject
-{
+class BootLoaderTransfer : public QObject {
     Q_OBJECT
 public:
     static constexpr int kReportsPerBlock = 16;
     static constexpr quint8 kWanted = 'U';
 
     enum Outcome {
-        NotFound,       // no boot loader present
+        NotFound,  // no boot loader present
         OpenFailed,
         InvalidPackage,
         Completed,      // every block accepted (or nothing was wanted)
@@ -35,10 +34,10 @@ public:
         bool constPhase = false;
     };
 
-    BootLoaderTransfer(UpgradeHidDevice *hid, FirmwarePackage *package, QObject *parent = nullptr);
+    BootLoaderTransfer(UpgradeHidDevice* hid, FirmwarePackage* package, QObject* parent = nullptr);
 
     // Where a copy of the code sent is written (empty: no copy).
-    void setCodeCopyPath(const QString &path) { m_codeCopyPath = path; }
+    void setCodeCopyPath(const QString& path) { m_codeCopyPath = path; }
 
     Result run();
 
@@ -50,12 +49,12 @@ signals:
     void evt_constantPhaseFinished(int refusedBlocks);
 
 private:
-    bool sendPhase(const char *command, qint64 start, quint32 length, bool copyCode, int *refused);
+    bool sendPhase(const char* command, qint64 start, quint32 length, bool copyCode, int* refused);
     bool send();
-    void setText(const char *text);
+    void setText(const char* text);
 
-    UpgradeHidDevice *m_hid;
-    FirmwarePackage *m_package;
+    UpgradeHidDevice* m_hid;
+    FirmwarePackage* m_package;
     QString m_codeCopyPath;
     quint8 m_buffer[256] = {};
 };

@@ -7,14 +7,13 @@
 #include "device/ArchiveTransfer.h"
 #include "device/protocol/ModuleId.h"
 
-DeviceTransfers::DeviceTransfers(TransferHost *host)
+DeviceTransfers::DeviceTransfers(TransferHost* host)
     : m_host(host), m_modeFile(host), m_firmware(host)
-{
-}
+{}
 
 DeviceTransfers::~DeviceTransfers() = default;
 
-bool DeviceTransfers::handleSystemFunction(SystemData *request)
+bool DeviceTransfers::handleSystemFunction(SystemData* request)
 {
     switch (request->type) {
     case SYSTEM_SAVE_MODE_FILE:
@@ -39,7 +38,7 @@ bool DeviceTransfers::handleSystemFunction(SystemData *request)
     }
 }
 
-bool DeviceTransfers::handleReply(const RequestData &request, const quint8 *reply, int length)
+bool DeviceTransfers::handleReply(const RequestData& request, const quint8* reply, int length)
 {
     const ReplyCode code = ReplyCodes::classify(reply, length);
     switch (request.moduleId & 0xFFFF) {
@@ -67,7 +66,7 @@ bool DeviceTransfers::handleReply(const RequestData &request, const quint8 *repl
     }
 }
 
-void DeviceTransfers::handleTimeout(const RequestData &request)
+void DeviceTransfers::handleTimeout(const RequestData& request)
 {
     switch (request.moduleId & 0xFFFF) {
     case MODULE_FIRMWARE_UPGRADE:
@@ -76,6 +75,8 @@ void DeviceTransfers::handleTimeout(const RequestData &request)
     case MODULE_ALL_FILE:
         if (m_import && m_import->isActive())
             m_import->chunkTimedOut();
+        else if (m_export && m_export->isActive())
+            m_export->chunkTimedOut();
         break;
     default:
         break;

@@ -14,29 +14,28 @@ struct SystemData;
 // export and import (module 44) and the device-driven firmware transfer
 // (module 10). The executor owns one and calls it from on_systemFunc and
 // on_recvMsg; the transfers talk back through TransferHost.
-class DeviceTransfers
-{
+class DeviceTransfers {
 public:
-    explicit DeviceTransfers(TransferHost *host);
+    explicit DeviceTransfers(TransferHost* host);
     ~DeviceTransfers();
 
     // SYSTEM_SAVE_MODE_FILE, SYSTEM_LOAD_MODE_FILE, SYSTEM_IMPORT_ARCHIVE,
     // SYSTEM_EXPORT_ARCHIVE and SYSTEM_FIRMWARE_UPGRADE: handled, true.
     // Any other code: false, untouched. The record stays the caller's.
-    bool handleSystemFunction(SystemData *request);
+    bool handleSystemFunction(SystemData* request);
     // An answered request of module 5, 10 or 44: handled, true.
-    bool handleReply(const RequestData &request, const quint8 *reply, int length);
+    bool handleReply(const RequestData& request, const quint8* reply, int length);
     // A request that went unanswered (COMMUNICATION_ERROR_TIMEOUT). The
     // executor still does its own link handling for module 10.
-    void handleTimeout(const RequestData &request);
+    void handleTimeout(const RequestData& request);
 
-    ModeFileTransfer &modeFile() { return m_modeFile; }
-    FirmwareTransfer &firmware() { return m_firmware; }
-    ArchiveTransfer *exportTransfer() const { return m_export.get(); }
-    ArchiveTransfer *importTransfer() const { return m_import.get(); }
+    ModeFileTransfer& modeFile() { return m_modeFile; }
+    FirmwareTransfer& firmware() { return m_firmware; }
+    ArchiveTransfer* exportTransfer() const { return m_export.get(); }
+    ArchiveTransfer* importTransfer() const { return m_import.get(); }
 
 private:
-    TransferHost *m_host;
+    TransferHost* m_host;
     ModeFileTransfer m_modeFile;
     FirmwareTransfer m_firmware;
     std::unique_ptr<ArchiveTransfer> m_export;

@@ -11,19 +11,22 @@
 #include "device/TransferHost.h"
 #include "device/TransferRequest.h"
 
+#include <cstring>
 #include <QDebug>
 #include <QtEndian>
-#include <cstring>
 
 namespace {
 const QByteArray kTag("ACTTEST0");
-const int kAnswerAt = 7;   // answer letter; offset and length follow
-const int kAnswerSize = 9; // letter, 32-bit offset, 32-bit length
+const int kAnswerAt = 7;    // answer letter; offset and length follow
+const int kAnswerSize = 9;  // letter, 32-bit offset, 32-bit length
 
-quint8 byteAt(const quint8 *reply, int length, int at) { return at < length ? reply[at] : 0; }
+quint8 byteAt(const quint8* reply, int length, int at)
+{
+    return at < length ? reply[at] : 0;
+}
 }
 
-void FirmwareTransfer::requestUpgrade(const QString &path)
+void FirmwareTransfer::requestUpgrade(const QString& path)
 {
     if (!m_host->transferConnected())
         return;
@@ -33,7 +36,7 @@ void FirmwareTransfer::requestUpgrade(const QString &path)
     m_host->transferRequest(TransferRequest::writeU8(MODULE_FIRMWARE_UPGRADE, kStart));
 }
 
-void FirmwareTransfer::startFirmwareUpgrade(const QString &path)
+void FirmwareTransfer::startFirmwareUpgrade(const QString& path)
 {
     qDebug() << "uploadModeFile 开始传输";
     QByteArray bytes;
@@ -57,14 +60,14 @@ void FirmwareTransfer::poll()
 void FirmwareTransfer::finish(int value)
 {
     m_state = Idle;
-    auto *r = new SystemData;
+    auto* r = new SystemData;
     r->type = RESULT_FIRMWARE;
     r->value = value;
     m_host->transferResult(r);
     m_host->transferHeartbeat(true);
 }
 
-void FirmwareTransfer::sendBlock(const quint8 *reply, int length)
+void FirmwareTransfer::sendBlock(const quint8* reply, int length)
 {
     // Bytes beyond the received length read as zero.
     quint8 answer[kAnswerAt + kAnswerSize] = {};
@@ -85,13 +88,13 @@ void FirmwareTransfer::sendBlock(const quint8 *reply, int length)
         TransferRequest::firmwareBlock(m_image.constData() + offset, int(size)));
 }
 
-void FirmwareTransfer::onReply(const RequestData &request, const quint8 *reply, int length)
+void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, int length)
 {
     if (m_state == Idle)
         return;
     const ReplyCode code = ReplyCodes::classify(reply, length);
     const bool isStart = request.command == CMD_WRITE && request.payloadType == PAYLOAD_U8
-                         && request.payload[0] == kStart;
+        && request.payload[0] == kStart;
     const bool isPoll = request.command == CMD_READ && request.payload[0] == kPoll;
     const bool isBlock = request.payloadType == PAYLOAD_FIRMWARE_BLOCK;
 

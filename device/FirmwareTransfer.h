@@ -10,8 +10,7 @@ struct RequestData;
 // command the PC polls, and the amplifier answers each poll by asking for
 // a block of the image, by saying it is busy, or by ending the transfer
 // with a status. The heartbeat stays stopped while it runs.
-class FirmwareTransfer
-{
+class FirmwareTransfer {
 public:
     static constexpr int kImageCapacity = 2500000;
     static constexpr quint8 kStart = 'U';
@@ -27,14 +26,14 @@ public:
 
     enum State { Idle, Starting, Polling };
 
-    explicit FirmwareTransfer(TransferHost *host) : m_host(host) {}
+    explicit FirmwareTransfer(TransferHost* host) : m_host(host) {}
 
     // SYSTEM_FIRMWARE_UPGRADE: only while connected.
-    void requestUpgrade(const QString &path);
+    void requestUpgrade(const QString& path);
     // Loads and checks the image, then polls (on the start's acknowledgement).
-    void startFirmwareUpgrade(const QString &path);
+    void startFirmwareUpgrade(const QString& path);
     // One reply to a module-10 request; request is the request it answers.
-    void onReply(const RequestData &request, const quint8 *reply, int length);
+    void onReply(const RequestData& request, const quint8* reply, int length);
     // A module-10 request went unanswered: the link is lost.
     void onTimeout();
 
@@ -44,9 +43,9 @@ public:
 private:
     void poll();
     void finish(int value);
-    void sendBlock(const quint8 *reply, int length);
+    void sendBlock(const quint8* reply, int length);
 
-    TransferHost *m_host;
+    TransferHost* m_host;
     State m_state = Idle;
     QString m_path;
     QByteArray m_image;

@@ -11,43 +11,45 @@
 #include <QDebug>
 
 namespace {
-SystemData *result(int type)
+SystemData* result(int type)
 {
-    auto *r = new SystemData;
+    auto* r = new SystemData;
     r->type = type;
     return r;
 }
 }
 
-bool ModeFileTransfer::saveModeFile(SystemData *request)
+bool ModeFileTransfer::saveModeFile(SystemData* request)
 {
     const QString path = request->pathText();
     qDebug() << "save path" << path;
     // The main window builds a full image; anything shorter is padded so
     // the file always has the mode-file size.
     const QByteArray image = ModeFile(request->data
-        ? QByteArray(reinterpret_cast<const char *>(request->data), qMax(0, request->dataSize))
-        : QByteArray()).image();
+                                          ? QByteArray(reinterpret_cast<const char*>(request->data),
+                                                       qMax(0, request->dataSize))
+                                          : QByteArray())
+                                 .image();
     const bool ok = request->data && TransferFile::writeFile(path, image);
     qDebug() << "size" << ModeFile::kSize;
     request->releaseData();
     if (!ok) {
         qWarning() << "save mode file failed" << path;
-        SystemData *r = result(RESULT_MODE_FILE_SAVE_FAILED);
+        SystemData* r = result(RESULT_MODE_FILE_SAVE_FAILED);
         r->setPath(path);
         m_host->transferResult(r);
     }
     return ok;
 }
 
-void ModeFileTransfer::loadModeFile(const QString &path)
+void ModeFileTransfer::loadModeFile(const QString& path)
 {
     endUpload();
     if (parseFileData(path))
         uploadModeFile(path);
 }
 
-bool ModeFileTransfer::parseFileData(const QString &path)
+bool ModeFileTransfer::parseFileData(const QString& path)
 {
     qDebug() << "parseFileData" << path;
     QByteArray bytes;
@@ -58,27 +60,36 @@ bool ModeFileTransfer::parseFileData(const QString &path)
         qDebug() << " USER_CODE != m_USER_CODE-----------------and return---------------";
         return false;
     }
+    // A NaN or an infinity would reach the pages and the amplifier, which
+    // refuses the same values in its own records.
+    if (!file.valuesFinite()) {
+        qWarning() << "parseFileData refused: a value is not a finite number" << path;
+        SystemData* r = result(RESULT_MODE_FILE_REFUSED);
+        r->setPath(path);
+        m_host->transferResult(r);
+        return false;
+    }
     for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
-        SystemData *r = result(RESULT_CHANNEL_DATA);
+        SystemData* r = result(RESULT_CHANNEL_DATA);
         r->index = quint8(ch);
         const QByteArray record = file.channelRecord(ch);
         r->setItem(record.constData(), record.size());
         m_host->transferResult(r);
     }
     for (int i = 0; i < ModeFile::kSourceCount; ++i) {
-        SystemData *r = result(RESULT_SOURCE_VOLUME);
+        SystemData* r = result(RESULT_SOURCE_VOLUME);
         r->value = i;
         r->value2.f = file.sourceVolume(i);
         m_host->transferResult(r);
     }
     for (int i : {0, 2, 3, 4, 5}) {
-        SystemData *r = result(RESULT_SOURCE_SWITCH);
+        SystemData* r = result(RESULT_SOURCE_SWITCH);
         r->value = i;
         r->flag = file.sourceSwitch(i);
         m_host->transferResult(r);
     }
     for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
-        SystemData *r = result(RESULT_CHANNEL_NAME);
+        SystemData* r = result(RESULT_CHANNEL_NAME);
         r->index = quint8(ch);
         const QByteArray name = file.channelName(ch);
         r->setItem(name.constData(), name.size());
@@ -87,7 +98,7 @@ bool ModeFileTransfer::parseFileData(const QString &path)
     return true;
 }
 
-void ModeFileTransfer::uploadModeFile(const QString &path)
+void ModeFileTransfer::uploadModeFile(const QString& path)
 {
     if (!m_active) {
         startUpload(path);
@@ -100,8 +111,8 @@ void ModeFileTransfer::uploadModeFile(const QString &path)
     const int remaining = m_size - m_position;
     if (remaining > TransferRequest::kModeChunkMax) {
         qDebug() << "uploadModeFile 传输ing ";
-        m_host->transferRequest(TransferRequest::modeChunk(
-            false, m_buffer.constData() + m_position, TransferRequest::kModeChunkMax));
+        m_host->transferRequest(TransferRequest::modeChunk(false, m_buffer.constData() + m_position,
+                                                           TransferRequest::kModeChunkMax));
         m_position += TransferRequest::kModeChunkMax;
     } else {
         qDebug() << "uploadModeFile 传输end";
@@ -119,7 +130,7 @@ void ModeFileTransfer::onAcknowledged()
         uploadModeFile(QString());
 }
 
-void ModeFileTransfer::startUpload(const QString &path)
+void ModeFileTransfer::startUpload(const QString& path)
 {
     qDebug() << "uploadModeFile 开始传输";
     QByteArray bytes;

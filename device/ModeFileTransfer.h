@@ -10,23 +10,22 @@ struct SystemData;
 // main window, the load applies a file's values to the pages (as results)
 // and then uploads the whole file through module 5, one chunk per
 // acknowledgement, before everything is read back.
-class ModeFileTransfer
-{
+class ModeFileTransfer {
 public:
     static constexpr int kUploadCapacity = 12800;
 
-    explicit ModeFileTransfer(TransferHost *host) : m_host(host) {}
+    explicit ModeFileTransfer(TransferHost* host) : m_host(host) {}
 
     // SYSTEM_SAVE_MODE_FILE: writes the request's image; the image is freed.
     // A failed write is logged and reported as RESULT_MODE_FILE_SAVE_FAILED.
-    bool saveModeFile(SystemData *request);
+    bool saveModeFile(SystemData* request);
     // SYSTEM_LOAD_MODE_FILE.
-    void loadModeFile(const QString &path);
+    void loadModeFile(const QString& path);
     // First half of a load: emits the results; false when the file is refused.
-    bool parseFileData(const QString &path);
+    bool parseFileData(const QString& path);
     // Second half of a load (a path), or one step on an acknowledgement of
     // module 5 (empty path while an upload runs).
-    void uploadModeFile(const QString &path);
+    void uploadModeFile(const QString& path);
     // REPLY_ACK of module 5. Ignored while no upload is active.
     void onAcknowledged();
 
@@ -35,10 +34,10 @@ public:
     int uploadPosition() const { return m_position; }
 
 private:
-    void startUpload(const QString &path);
+    void startUpload(const QString& path);
     void endUpload();
 
-    TransferHost *m_host;
+    TransferHost* m_host;
     bool m_active = false;
     QByteArray m_buffer;
     int m_size = 0;

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-bool TransferFile::writeFile(const QString &path, const char *data, int length)
+bool TransferFile::writeFile(const QString& path, const char* data, int length)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -23,12 +23,12 @@ bool TransferFile::writeFile(const QString &path, const char *data, int length)
     return true;
 }
 
-bool TransferFile::writeFile(const QString &path, const QByteArray &data)
+bool TransferFile::writeFile(const QString& path, const QByteArray& data)
 {
     return writeFile(path, data.constData(), data.size());
 }
 
-bool TransferFile::readFile(const QString &path, int capacity, QByteArray *out)
+bool TransferFile::readFile(const QString& path, int capacity, QByteArray* out)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))

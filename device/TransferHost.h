@@ -5,14 +5,13 @@ struct SystemData;
 
 // What the transfers need of the device executor. The executor implements
 // it; every call is made in the executor's thread.
-class TransferHost
-{
+class TransferHost {
 public:
     virtual ~TransferHost() = default;
     // Hands a request to the send path (the same rules as a page's request).
-    virtual void transferRequest(RequestData *request) = 0;
+    virtual void transferRequest(RequestData* request) = 0;
     // Emits a result towards the main window.
-    virtual void transferResult(SystemData *result) = 0;
+    virtual void transferResult(SystemData* result) = 0;
     // Reads everything back after a transfer changed the amplifier: the
     // full read of the current view after the re-read delay; with
     // switchAndPass, the pure-processor switch and band masks at once too.

@@ -3,13 +3,13 @@
 #include "platform/HidBackendRegistry.h"
 #include "platform/HidDevice.h"
 
+#include <cstring>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
-#include <cstring>
 
 namespace {
-void logUsage(const HidDeviceInfo &info)
+void logUsage(const HidDeviceInfo& info)
 {
     qDebug().noquote() << QString::asprintf("UsagePage:%04X %04X", info.usagePage, info.usage);
 }
@@ -24,7 +24,7 @@ bool UpgradeHidDevice::HID_FindDevices()
 {
     m_path.clear();
     const HidDeviceInfoList all = HidBackendRegistry::backend()->enumerate(0, 0);
-    for (const HidDeviceInfo &info : all) {
+    for (const HidDeviceInfo& info : all) {
         logUsage(info);
         if (info.hasUsage(kUsagePage, kBootLoaderUsage)) {
             m_info = info;
@@ -57,7 +57,7 @@ void UpgradeHidDevice::HID_CloseDevice()
     }
 }
 
-bool UpgradeHidDevice::HID_WriteReport(const quint8 *data)
+bool UpgradeHidDevice::HID_WriteReport(const quint8* data)
 {
     if (!m_device)
         return false;
@@ -66,7 +66,7 @@ bool UpgradeHidDevice::HID_WriteReport(const quint8 *data)
     return m_device->write(report, int(sizeof report)) == int(sizeof report);
 }
 
-bool UpgradeHidDevice::HID_ReadReport(quint8 *data, int timeoutMs)
+bool UpgradeHidDevice::HID_ReadReport(quint8* data, int timeoutMs)
 {
     quint8 report[1 + kReportData] = {0};
     // GET_REPORT fails while the boot loader has nothing to say yet (it may
@@ -89,7 +89,7 @@ bool UpgradeHidDevice::HID_ReadReport(quint8 *data, int timeoutMs)
     return true;
 }
 
-bool UpgradeHidDevice::HID_SetFeatureReport(const quint8 *data)
+bool UpgradeHidDevice::HID_SetFeatureReport(const quint8* data)
 {
     if (!m_device)
         return false;
@@ -117,7 +117,7 @@ int UpgradeHidDevice::requestBootLoader(quint16 vendorId, quint16 productId)
         return 0;
     const HidDeviceInfoList amps = HidBackendRegistry::backend()->enumerate(vendorId, productId);
     int sent = 0;
-    for (const HidDeviceInfo &info : amps) {
+    for (const HidDeviceInfo& info : amps) {
         logUsage(info);
         if (!info.matches(vendorId, productId) || !info.hasUsage(kUsagePage, kAmplifierUsage))
             continue;
@@ -136,7 +136,7 @@ int UpgradeHidDevice::requestBootLoader(quint16 vendorId, quint16 productId)
 
 bool UpgradeHidDevice::bootLoaderPresent()
 {
-    for (const HidDeviceInfo &info : HidBackendRegistry::backend()->enumerate(0, 0))
+    for (const HidDeviceInfo& info : HidBackendRegistry::backend()->enumerate(0, 0))
         if (info.hasUsage(kUsagePage, kBootLoaderUsage))
             return true;
     return false;

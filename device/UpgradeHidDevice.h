@@ -2,8 +2,8 @@
 
 #include "platform/HidDeviceInfo.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 
 class HidDevice;
 
@@ -12,8 +12,7 @@ class HidDevice;
 // id 0 and 256 data bytes) go both ways. Also sends the 2-byte feature
 // report that restarts the running amplifier into its boot loader.
 // Used from one thread at a time.
-class UpgradeHidDevice
-{
+class UpgradeHidDevice {
 public:
     static constexpr quint16 kUsagePage = 0xFF00;
     static constexpr quint16 kBootLoaderUsage = 0xAA55;
@@ -25,8 +24,8 @@ public:
 
     UpgradeHidDevice() = default;
     ~UpgradeHidDevice();
-    UpgradeHidDevice(const UpgradeHidDevice &) = delete;
-    UpgradeHidDevice &operator=(const UpgradeHidDevice &) = delete;
+    UpgradeHidDevice(const UpgradeHidDevice&) = delete;
+    UpgradeHidDevice& operator=(const UpgradeHidDevice&) = delete;
 
     // Searches the present interfaces for the boot loader; the first match
     // in enumeration order is kept.
@@ -34,12 +33,12 @@ public:
     bool HID_OpenDevice();
     void HID_CloseDevice();
     // One output report: report id 0, then the 256 bytes.
-    bool HID_WriteReport(const quint8 *data);
+    bool HID_WriteReport(const quint8* data);
     // One input report (GET_REPORT), waiting at most timeoutMs for the boot
     // loader to have one; on failure the buffer gets 256 zeros and false is
     // returned.
-    bool HID_ReadReport(quint8 *data, int timeoutMs = kReadTimeoutMs);
-    bool HID_SetFeatureReport(const quint8 *data);
+    bool HID_ReadReport(quint8* data, int timeoutMs = kReadTimeoutMs);
+    bool HID_SetFeatureReport(const quint8* data);
     void HID_FreePath();
     void HID_ClearPath();
 

@@ -1,5 +1,8 @@
 #include "device/protocol/ModeFile.h"
 
+#include "device/protocol/DeviceBytes.h"
+#include "device/protocol/OutputChannelRecord.h"
+
 #include <QtEndian>
 #include <cstring>
 
@@ -97,4 +100,15 @@ void ModeFile::setChannelRecord(int channel, const QByteArray &record)
     QByteArray field = record.left(kRecordSize);
     field.append(QByteArray(kRecordSize - field.size(), '\0'));
     m_image.replace(recordOffset(channel), kRecordSize, field);
+}
+
+bool ModeFile::valuesFinite() const
+{
+    for (int i = 0; i < kSourceCount; ++i)
+        if (!DeviceBytes::finite(sourceVolume(i)))
+            return false;
+    for (int ch = 1; ch <= kChannelCount; ++ch)
+        if (!OutputChannelRecord::fromBytes(channelRecord(ch)))
+            return false;
+    return true;
 }

@@ -36,6 +36,9 @@ public:
     explicit ModeFile(const QByteArray &bytes);
 
     const QByteArray &image() const { return m_image; }
+    // Every volume and every float of the eight channel records is a finite
+    // number (the amplifier's own records are held to the same).
+    bool valuesFinite() const;
 
     float sourceVolume(int index) const;
     void setSourceVolume(int index, float db);

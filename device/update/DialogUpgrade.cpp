@@ -1,9 +1,9 @@
 #include "device/update/DialogUpgrade.h"
 
 #include "config/StyleSheetMap.h"
-#include "device/update/UpgradeDialogControls.h"
 #include "config/UIGlobalConfig.h"
 #include "device/BootLoaderTransfer.h"
+#include "device/update/UpgradeDialogControls.h"
 #include "platform/HidDeviceMonitor.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Label.h"
@@ -15,17 +15,20 @@
 #include <QDebug>
 #include <QFileDialog>
 
-DialogUpgrade::DialogUpgrade(QWidget *parent, quint16 vendorId, quint16 productId)
+DialogUpgrade::DialogUpgrade(QWidget* parent, quint16 vendorId, quint16 productId)
     : Dialog(parent), m_vendorId(vendorId), m_productId(productId)
 {
-    const UpgradeDialogControls c = UpgradeDialogControls::build(this, tr("文件选择"), tr("升级"), tr("取消"));
+    const UpgradeDialogControls c = UpgradeDialogControls::build(this, tr("文件选择"), tr("升级"),
+                                                                 tr("取消"));
     m_buttonChoose = c.choose;
     m_buttonUpgrade = c.upgrade;
     m_buttonCancel = c.cancel;
     m_editPath = c.path;
     m_progress = c.progress;
-    connect(m_buttonChoose, &QAbstractButton::clicked, this, &DialogUpgrade::on_pushbuttonFileChooseClick);
-    connect(m_buttonUpgrade, &QAbstractButton::clicked, this, &DialogUpgrade::on_pushbuttonUpgradeClick);
+    connect(m_buttonChoose, &QAbstractButton::clicked, this,
+            &DialogUpgrade::on_pushbuttonFileChooseClick);
+    connect(m_buttonUpgrade, &QAbstractButton::clicked, this,
+            &DialogUpgrade::on_pushbuttonUpgradeClick);
     RegisterDevice();
 }
 
@@ -51,9 +54,12 @@ void DialogUpgrade::RegisterDevice()
 {
     qDebug() << "RegisterDevice";
     m_monitor = new HidDeviceMonitor(0, 0, this);
-    connect(m_monitor, &HidDeviceMonitor::evt_deviceArrived, this, &DialogUpgrade::on_deviceArrived);
-    connect(m_monitor, &HidDeviceMonitor::evt_deviceRemoved, this, &DialogUpgrade::on_deviceRemoved);
-    connect(m_monitor, &HidDeviceMonitor::evt_devicesChanged, this, &DialogUpgrade::on_devicesChanged);
+    connect(m_monitor, &HidDeviceMonitor::evt_deviceArrived, this,
+            &DialogUpgrade::on_deviceArrived);
+    connect(m_monitor, &HidDeviceMonitor::evt_deviceRemoved, this,
+            &DialogUpgrade::on_deviceRemoved);
+    connect(m_monitor, &HidDeviceMonitor::evt_devicesChanged, this,
+            &DialogUpgrade::on_devicesChanged);
     if (!m_monitor->start())
         qDebug() << "注册USB设备通知失败";
 }
@@ -69,11 +75,11 @@ void DialogUpgrade::setWaiting(bool waiting)
 void DialogUpgrade::on_pushbuttonFileChooseClick()
 {
     qDebug() << "on_pushbuttonFileChooseClick";
-    selectFile(QFileDialog::getOpenFileName(nullptr, QStringLiteral("选择文件"), QStringLiteral("."),
-                                            QStringLiteral("*.fw")));
+    selectFile(QFileDialog::getOpenFileName(nullptr, QStringLiteral("选择文件"),
+                                            QStringLiteral("."), QStringLiteral("*.fw")));
 }
 
-void DialogUpgrade::selectFile(const QString &path)
+void DialogUpgrade::selectFile(const QString& path)
 {
     m_filePath = path;
     if (path.isEmpty())
@@ -146,21 +152,44 @@ void DialogUpgrade::on_pushButton_start_clicked1()
     transfer.setCodeCopyPath(m_codeCopyPath);
     connect(&transfer, &BootLoaderTransfer::evt_progress, m_progress, &QProgressBar::setValue);
     connect(&transfer, &BootLoaderTransfer::evt_phaseFinished, this, [this] { setWaiting(false); });
-    connect(&transfer, &BootLoaderTransfer::evt_constantPhaseFinished, this, &DialogUpgrade::showResult);
+    connect(&transfer, &BootLoaderTransfer::evt_constantPhaseFinished, this,
+            &DialogUpgrade::showResult);
     const BootLoaderTransfer::Result result = transfer.run();
-    qDebug() << "boot loader transfer outcome" << result.outcome << "refused blocks" << result.refusedBlocks;
-    // Every way out of the transfer ends the update.
+    qDebug() << "boot loader transfer outcome" << result.outcome << "refused blocks"
+             << result.refusedBlocks;
+    if (result.outcome == BootLoaderTransfer::OpenFailed) {
+        // The amplifier waits in its boot loader whatever happens here; the
+        // wait goes on, so the update resumes once the node can be opened.
+        showMessage(tr("升级设备无法打开，放大器正在引导程序中等待。\n"
+                       "请允许访问该设备（安装设备规则），然后重新插拔放大器，升级将继续；"
+                       "或再次点击升级。"),
+                    420, 170);
+        return;
+    }
+    // Every other way out of the transfer ends the update.
     setWaiting(false);
 }
 
 void DialogUpgrade::showResult(int refusedBlocks)
 {
+    showMessage(refusedBlocks ? tr("升级失败!") : tr("升级成功!"), 315, 130);
+}
+
+void DialogUpgrade::showMessage(const QString& text, int width, int height)
+{
     m_resultDialog = new DialogReset(this);
-    DialogReset::setup(m_resultDialog, tr("  提示"), 0, 0, 315, 130);
-    auto *label = new Label(m_resultDialog);
-    m_lastResultText = refusedBlocks ? tr("升级失败!") : tr("升级成功!");
-    Label::setup(label, m_lastResultText, 1, 72, 315, 17,
-                 StyleSheetMap.value(QStringLiteral("WidgetDlgResetLabel")));
+    DialogReset::setup(m_resultDialog, tr("  提示"), 0, 0, width, height);
+    auto* label = new Label(m_resultDialog);
+    m_lastResultText = text;
+    const bool oneLine = !text.contains('\n');
+    if (oneLine) {
+        Label::setup(label, text, 1, 72, width, 17,
+                     StyleSheetMap.value(QStringLiteral("WidgetDlgResetLabel")));
+    } else {
+        Label::setup(label, text, 10, 40, width - 20, height - 50,
+                     StyleSheetMap.value(QStringLiteral("WidgetDlgResetLabel")));
+        label->setWordWrap(true);
+    }
     label->setAlignment(Qt::AlignCenter);
     const int answer = m_resultDialog->exec();
     qDebug() << (answer == QDialog::Accepted ? "确定" : "取消");
@@ -169,7 +198,7 @@ void DialogUpgrade::showResult(int refusedBlocks)
     m_resultDialog = nullptr;
 }
 
-void DialogUpgrade::closeEvent(QCloseEvent *event)
+void DialogUpgrade::closeEvent(QCloseEvent* event)
 {
     setWaiting(false);
     Dialog::closeEvent(event);

@@ -14,21 +14,24 @@
 #include <QTimer>
 
 namespace {
-const char *const kLastFileKey = "LsstFilePath";
+const char* const kLastFileKey = "LsstFilePath";
 const int kProgressStepMs = 500;
 const int kProgressHold = 95;
 }
 
-DialogUpgradeV2::DialogUpgradeV2(QWidget *parent) : Dialog(parent)
+DialogUpgradeV2::DialogUpgradeV2(QWidget* parent) : Dialog(parent)
 {
-    const UpgradeDialogControls c = UpgradeDialogControls::build(this, tr("文件选择"), tr("升级"), tr("取消"));
+    const UpgradeDialogControls c = UpgradeDialogControls::build(this, tr("文件选择"), tr("升级"),
+                                                                 tr("取消"));
     m_buttonChoose = c.choose;
     m_buttonUpgrade = c.upgrade;
     m_buttonCancel = c.cancel;
     m_editPath = c.path;
     m_progress = c.progress;
-    connect(m_buttonChoose, &QAbstractButton::clicked, this, &DialogUpgradeV2::on_pushbuttonFileChooseClick);
-    connect(m_buttonUpgrade, &QAbstractButton::clicked, this, &DialogUpgradeV2::on_pushbuttonUpgradeClick);
+    connect(m_buttonChoose, &QAbstractButton::clicked, this,
+            &DialogUpgradeV2::on_pushbuttonFileChooseClick);
+    connect(m_buttonUpgrade, &QAbstractButton::clicked, this,
+            &DialogUpgradeV2::on_pushbuttonUpgradeClick);
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(kProgressStepMs);
     connect(m_progressTimer, &QTimer::timeout, this, &DialogUpgradeV2::onTimerOut);
@@ -44,7 +47,8 @@ void DialogUpgradeV2::setup(int, int, int width, int height)
 
 QString DialogUpgradeV2::settingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/Setting.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation)
+        + QStringLiteral("/Setting.ini");
 }
 
 int DialogUpgradeV2::progressValue() const
@@ -66,7 +70,7 @@ void DialogUpgradeV2::on_pushbuttonFileChooseClick()
                                                  QStringLiteral("*.bin")));
 }
 
-void DialogUpgradeV2::applyChosenFile(const QString &path)
+void DialogUpgradeV2::applyChosenFile(const QString& path)
 {
     m_filePath = path;
     if (path.isEmpty())
@@ -128,7 +132,8 @@ void DialogUpgradeV2::showUpgradeResult(int result)
         m_progress->setValue(100);
         text = chinese ? QStringLiteral("固件升级成功!") : QStringLiteral("Upgrade succeeded!");
     } else if (result == -1) {
-        text = chinese ? QStringLiteral("请重新选择升级文件!") : QStringLiteral("Please reselect the upgrade file!");
+        text = chinese ? QStringLiteral("请重新选择升级文件!")
+                       : QStringLiteral("Please reselect the upgrade file!");
     } else {
         icon = QMessageBox::Warning;
         text = chinese ? QStringLiteral("固件升级失败!") : QStringLiteral("Upgrade failed!");

@@ -7,12 +7,13 @@
 
 namespace {
 // Matches nothing inside a progress bar; kept for the look of the text.
-const char *const kProgressSheet =
+const char* const kProgressSheet =
     "QLabel{font-size:10px;font-family:Microsoft YaHei;font-weight:400;color:rgba(255,255,255,1);}";
 }
 
-UpgradeDialogControls UpgradeDialogControls::build(QWidget *dialog, const QString &chooseText,
-                                                   const QString &upgradeText, const QString &cancelText)
+UpgradeDialogControls UpgradeDialogControls::build(QWidget* dialog, const QString& chooseText,
+                                                   const QString& upgradeText,
+                                                   const QString& cancelText)
 {
     UpgradeDialogControls c;
     c.choose = new PushButtonSystem(dialog);
@@ -24,7 +25,8 @@ UpgradeDialogControls UpgradeDialogControls::build(QWidget *dialog, const QStrin
     PushButtonSystem::setup(c.choose, chooseText, 240, 40, 70, 25, button);
     PushButtonSystem::setup(c.upgrade, upgradeText, 30, 110, 100, 25, button);
     PushButtonSystem::setup(c.cancel, cancelText, 210, 110, 100, 25, button);
-    LineEdit::setup(c.path, 30, 40, 200, 25, StyleSheetMap.value(QStringLiteral("WidgetDlgLineEdit")));
+    LineEdit::setup(c.path, 30, 40, 200, 25,
+                    StyleSheetMap.value(QStringLiteral("WidgetDlgLineEdit")));
     c.progress->move(30, 80);
     c.progress->resize(280, 20);
     c.progress->setRange(0, 100);

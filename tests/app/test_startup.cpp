@@ -66,6 +66,50 @@ private slots:
         next.waitForFinished(10000);
         segmentExists();
     }
+
+    // However the window is closed, and whenever, the program ends through
+    // its shutdown and leaves the single-instance segment behind it free.
+    void closingTheWindowEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("window system close queued as the window is mapped") << "post";
+        QTest::newRow("close() while the window is shown") << "call";
+        QTest::newRow("window system close once running") << "later";
+    }
+
+    void closingTheWindowEndsTheProgram()
+    {
+        QFETCH(QString, mode);
+        QVERIFY(QFile::exists(DSP_WINDOWCLOSER_PLUGIN_PATH "/generic"));
+        for (int run = 0; run < 2; ++run) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_PLUGIN_PATH", DSP_WINDOWCLOSER_PLUGIN_PATH);
+            env.insert("QT_QPA_GENERIC_PLUGINS", "dspwindowcloser:" + mode);
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QString(DSP_TUNER_PATH), QStringList());
+            QVERIFY(p.waitForStarted(10000));
+            const bool ended = p.waitForFinished(60000);
+            if (!ended) {
+                p.kill();
+                p.waitForFinished(10000);
+            }
+            const QString out = QString::fromUtf8(p.readAll());
+            QVERIFY2(ended, qPrintable("still running after its window closed:\n" + out.right(2000)));
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p.exitCode(), 0);
+            QVERIFY2(out.contains("window closer: " + mode), "the window was closed");
+            QVERIFY2(!out.contains("Another instance"), qPrintable(out.right(2000)));
+            const int comm = out.indexOf("CommunicationManager~");
+            const int loops = out.indexOf("alll thread quit", comm);
+            const int device = out.indexOf("*****************************", loops);
+            const int window = out.indexOf("RV279_MainWindow::~RV279_MainWindow()", device);
+            QVERIFY2(comm >= 0 && loops > comm && device > loops && window > device,
+                     qPrintable(out.right(2000)));
+            QVERIFY(!segmentExists());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStartup)

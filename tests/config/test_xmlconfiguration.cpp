@@ -125,6 +125,38 @@ private slots:
         QCOMPARE(two.qss.size(), 2);
     }
 
+    void rectangleValuesOutOfRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("rect");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("largest x") << "<x>2147483647</x><y>1</y><width>10</width><height>2</height>"
+                                   << QRect(0, 1, 10, 2);
+        QTest::newRow("largest width") << "<x>5</x><y>1</y><width>2147483647</width><height>2</height>"
+                                       << QRect(QPoint(5, 1), QPoint(4, 2));
+        QTest::newRow("smallest y and height")
+            << "<x>1</x><y>-2147483648</y><width>3</width><height>-2147483648</height>"
+            << QRect(QPoint(1, 0), QPoint(3, -1));
+        QTest::newRow("just beyond a screen") << "<x>32768</x><y>0</y><width>10</width><height>10</height>"
+                                              << QRect(0, 0, 10, 10);
+        QTest::newRow("edges of the range")
+            << "<x>32767</x><y>-32767</y><width>32767</width><height>-32767</height>"
+            << QRect(QPoint(32767, -32767), QPoint(65533, -65535));
+    }
+
+    // Values no screen has are refused (read as 0); the edges are computed
+    // without overflow.
+    void rectangleValuesOutOfRangeAreRefused()
+    {
+        QFETCH(QString, rect);
+        QFETCH(QRect, expected);
+        QByteArray xml = "<R><GUI><widget><widget name=\"big\"><property><rect>" + rect.toUtf8()
+            + "</rect></property></widget></widget></GUI></R>";
+        if (!QTest::currentDataTag() || QByteArray(QTest::currentDataTag()) != "edges of the range")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of range"));
+        QVERIFY(g_xmlConfiguration.XMLInit1(xml));
+        QCOMPARE(g_xmlConfiguration.GetUIWidgetAttributes("big").rect, expected);
+    }
+
     void commentAsFirstChildOfGuiReadsNoWidgets()
     {
         QByteArray xml = "<R><GUI><!--x--><widget><widget name=\"hiddenByComment\"/></widget></GUI></R>";

@@ -70,7 +70,10 @@ private slots:
     void progressValues_data();
     void progressValues();
     void fullExport();
-    void exportIgnoresUnknownMode();
+    void exportDropsRepliesForOtherReads_data();
+    void exportDropsRepliesForOtherReads();
+    void exportOfOneRepeatedChunkFails();
+    void exportChunkTimeout();
     void exportFailures_data();
     void exportFailures();
     void fullImport();
@@ -162,19 +165,144 @@ void TestArchiveTransfer::fullExport()
     QVERIFY(!transfers.exportTransfer()); // freed when finished
 }
 
-void TestArchiveTransfer::exportIgnoresUnknownMode()
+// The amplifier's answer to another read than the one sent: its header
+// claims the given mode, start and length (-1: as asked), with that data.
+QByteArray claimedReply(const RequestData &read, const QByteArray &archive, int mode, int start,
+                        int length)
 {
+    ArchiveChunk c = ArchiveChunk::fromHeader(reinterpret_cast<const char *>(read.payload));
+    if (mode >= 0)
+        c.mode = mode;
+    if (start >= 0)
+        c.start = start;
+    if (length >= 0)
+        c.length = length;
+    QByteArray reply(7, '\0');
+    reply += c.header();
+    const bool inside = c.mode >= 1 && c.mode <= 6 && c.start + c.length <= 8796;
+    reply += inside ? archive.mid(c.fileOffset(), c.length) : QByteArray(c.length, '\x5A');
+    return reply;
+}
+
+void TestArchiveTransfer::exportDropsRepliesForOtherReads_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::newRow("mode 7") << 7 << -1 << -1;
+    QTest::newRow("mode 0") << 0 << -1 << -1;
+    QTest::newRow("another mode") << 2 << -1 << -1;
+    QTest::newRow("another start") << -1 << 480 << -1;
+    QTest::newRow("another length") << -1 << -1 << 100;
+    QTest::newRow("chunk past its image") << -1 << 8700 << -1;
+}
+
+// Each bad reply sends the same read again and copies nothing; a good
+// reply after one carries on; a chunk that never comes fails with -2.
+void TestArchiveTransfer::exportDropsRepliesForOtherReads()
+{
+    QFETCH(int, mode);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    const QByteArray archive = archiveFile(52904);
+    for (bool recovers : {true, false}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("all.bin");
+        RecordingHost host;
+        ArchiveTransfer t(ArchiveTransfer::Export, &host);
+        t.start(path);
+        std::unique_ptr<RequestData> first = host.take();
+        // One good chunk first, so that the bad one is not the first read.
+        QByteArray reply = exportReply(*first, archive);
+        t.exportStep(RecordingHost::bytes(reply), reply.size(), false);
+        std::unique_ptr<RequestData> read = host.take();
+        const QByteArray wanted(reinterpret_cast<const char *>(read->payload), 6);
+        for (int attempt = 0; attempt <= ArchiveTransfer::kMaxRetries; ++attempt) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not answer"));
+            reply = claimedReply(*read, archive, mode, start, length);
+            t.exportStep(RecordingHost::bytes(reply), reply.size(), false);
+            QCOMPARE(t.done(), 240);
+            if (attempt == ArchiveTransfer::kMaxRetries)
+                break;
+            QCOMPARE(int(host.requests.size()), 1);
+            read = host.take();
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(read->payload), 6), wanted);
+            if (recovers)
+                break;
+        }
+        if (recovers) {
+            // The retried read answered: the export completes byte for byte.
+            while (read) {
+                reply = exportReply(*read, archive);
+                t.exportStep(RecordingHost::bytes(reply), reply.size(), false);
+                read = host.requests.empty() ? nullptr : host.take();
+            }
+            QCOMPARE(host.resultValues(RESULT_EXPORT_PROGRESS).last(), -1);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll().mid(128), archive.mid(128));
+        } else {
+            QVERIFY(host.requests.empty());
+            QVERIFY(!t.isActive());
+            QCOMPARE(host.resultValues(RESULT_EXPORT_PROGRESS).last(), -2);
+            QVERIFY(!QFile::exists(path));
+        }
+        for (int v : host.resultValues(RESULT_EXPORT_PROGRESS))
+            QVERIFY2(v <= 100, qPrintable(QString::number(v)));
+    }
+}
+
+// 222 replies that all claim "mode 1, start 0": no finished export of an
+// archive that was never received, and progress never above 100 %.
+void TestArchiveTransfer::exportOfOneRepeatedChunkFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("all.bin");
+    const QByteArray archive = archiveFile(52904);
     RecordingHost host;
-    ArchiveTransfer t(ArchiveTransfer::Export, &host);
-    t.start(QStringLiteral("unused"));
-    std::unique_ptr<RequestData> r = host.take();
-    host.clear();
-    const QByteArray reply = exportReply(*r, archiveFile(52904), 7);
-    t.exportStep(RecordingHost::bytes(reply), reply.size(), false);
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(request(SYSTEM_EXPORT_ARCHIVE, path));
+    transfers.handleSystemFunction(req.get());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not answer"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not answer"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not answer"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not answer"));
+    int replies = 0;
+    while (!host.requests.empty() && replies < 222) {
+        std::unique_ptr<RequestData> r = host.take();
+        const QByteArray reply = claimedReply(*r, archive, 1, 0, -1);
+        transfers.handleReply(*r, RecordingHost::bytes(reply), reply.size());
+        ++replies;
+    }
     QVERIFY(host.requests.empty());
-    QVERIFY(host.results.empty());
-    QVERIFY(t.isActive());
-    QCOMPARE(t.done(), 0);
+    const QList<int> progress = host.resultValues(RESULT_EXPORT_PROGRESS);
+    QCOMPARE(progress.last(), -2);
+    QVERIFY(!progress.contains(-1));
+    for (int v : progress)
+        QVERIFY(v <= 100);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestArchiveTransfer::exportChunkTimeout()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("all.bin");
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(request(SYSTEM_EXPORT_ARCHIVE, path));
+    transfers.handleSystemFunction(req.get());
+    std::unique_ptr<RequestData> r = host.take();
+    const QByteArray reply = exportReply(*r, archiveFile(52904));
+    transfers.handleReply(*r, RecordingHost::bytes(reply), reply.size());
+    r = host.take();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("timed out"));
+    transfers.handleTimeout(*r);
+    QVERIFY(host.requests.empty());
+    QCOMPARE(host.resultValues(RESULT_EXPORT_PROGRESS).last(), -2);
+    // A late reply after the failure sends nothing more.
+    transfers.handleReply(*r, RecordingHost::bytes(reply), reply.size());
+    QVERIFY(host.requests.empty());
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestArchiveTransfer::exportFailures_data()

@@ -6,19 +6,25 @@
 #include "communication/records/SystemResult.h"
 #include "device/DeviceTransfers.h"
 #include "device/protocol/ModeFile.h"
+#include "device/protocol/OutputChannelRecord.h"
 #include "device/TransferFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstddef>
+#include <cstring>
+#include <limits>
 
 namespace {
+// A file of signature and pattern; no byte has its top bit set, so every
+// float in it is a finite number.
 QByteArray patterned(int size)
 {
     ModeFile f;
     QByteArray b = f.image().left(5);
     for (int i = 5; i < size; ++i)
-        b.append(char((i * 3 + 1) & 0xFF));
+        b.append(char((i * 3 + 1) & 0x7F));
     return b.left(size);
 }
 
@@ -52,6 +58,8 @@ private slots:
     void uploadChunks();
     void badFilesSendNothing_data();
     void badFilesSendNothing();
+    void nonFiniteValuesRefused_data();
+    void nonFiniteValuesRefused();
     void strayAcknowledgementIgnored();
     void newLoadRestartsUpload();
     void saveWritesImage();
@@ -175,6 +183,50 @@ void TestModeTransfer::badFilesSendNothing()
     std::unique_ptr<SystemData> req(loadRequest(path));
     transfers.handleSystemFunction(req.get());
     QVERIFY(host.results.empty());
+    QVERIFY(host.requests.empty());
+    QVERIFY(!transfers.modeFile().uploadActive());
+}
+
+void TestModeTransfer::nonFiniteValuesRefused_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<float>("value");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const int record3 = ModeFile::recordOffset(3);
+    QTest::newRow("Bluetooth volume NaN") << ModeFile::volumeOffset(0) << nan;
+    QTest::newRow("master volume +inf") << ModeFile::volumeOffset(1) << inf;
+    QTest::newRow("USB volume -inf") << ModeFile::volumeOffset(5) << -inf;
+    QTest::newRow("channel 3 gain NaN") << record3 + int(offsetof(OutputChannelRecord, gain)) << nan;
+    QTest::newRow("channel 3 delay inf")
+        << record3 + int(offsetof(OutputChannelRecord, Channel_Delay)) << inf;
+    QTest::newRow("channel 3 high-pass frequency NaN")
+        << record3 + int(offsetof(OutputChannelRecord, hpf)) << nan;
+    QTest::newRow("channel 8 last band frequency -inf")
+        << ModeFile::recordOffset(8) + int(offsetof(OutputChannelRecord, bands)) + 30 * 6 << -inf;
+}
+
+// A file holding a NaN or an infinity is refused as a whole: one clear
+// result, nothing applied to the pages, nothing sent to the amplifier.
+void TestModeTransfer::nonFiniteValuesRefused()
+{
+    QFETCH(int, offset);
+    QFETCH(float, value);
+    QFile def(":/res/tr/Default_HLPF_data.dat");
+    QVERIFY(def.open(QIODevice::ReadOnly));
+    QByteArray content = def.readAll();
+    std::memcpy(content.data() + offset, &value, 4);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nan.dat");
+    QVERIFY(TransferFile::writeFile(path, content));
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(loadRequest(path));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a finite number"));
+    transfers.handleSystemFunction(req.get());
+    QCOMPARE(int(host.results.size()), 1);
+    QCOMPARE(host.results[0]->type, int(RESULT_MODE_FILE_REFUSED));
+    QCOMPARE(host.results[0]->pathText(), path);
     QVERIFY(host.requests.empty());
     QVERIFY(!transfers.modeFile().uploadActive());
 }

@@ -4,6 +4,7 @@
 #include "FirmwareFiles.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
+#include "device/ArchiveTransfer.h"
 #include "device/TransferFile.h"
 #include "device/VirtualDeviceManager.h"
 #include "tests/support/SimulatedTransfers.h"
@@ -56,6 +57,8 @@ private slots:
     void defaultModeFileUpload();
     void archiveExport();
     void archiveImportTimeoutUnmutes();
+    void archiveExportOfWrongChunksFails_data();
+    void archiveExportOfWrongChunksFails();
     void firmwarePollLoop();
     void firmwareBlockOutsideImage();
 };
@@ -117,6 +120,38 @@ void TestTransfersLink::archiveImportTimeoutUnmutes()
                                  && f.framesTo(0x00, 0x0D).last().payload == QByteArray(1, '\0'),
                              20000);
     QVERIFY(!values(f, RESULT_IMPORT_PROGRESS).contains(-1));
+}
+
+void TestTransfersLink::archiveExportOfWrongChunksFails_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("every reply claims mode 1, start 0") << false;
+    QTest::newRow("a chunk goes unanswered") << true;
+}
+
+// An export whose chunks do not all arrive ends with -2 and writes no file;
+// its progress never passes 100 %.
+void TestTransfersLink::archiveExportOfWrongChunksFails()
+{
+    QFETCH(bool, silent);
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    transfers->setArchive(archiveFile());
+    if (silent)
+        transfers->silenceArchiveRequest(5);
+    else
+        transfers->claimArchiveChunk(1, 0);
+    QVERIFY(f.connectAndRead());
+    const QString exported = m_dir.filePath(silent ? "silent.bin" : "wrong.bin");
+    systemFunc(f, SYSTEM_EXPORT_ARCHIVE, exported);
+    QTRY_VERIFY_WITH_TIMEOUT(values(f, RESULT_EXPORT_PROGRESS).contains(-2), 30000);
+    const QList<int> progress = values(f, RESULT_EXPORT_PROGRESS);
+    QVERIFY(!progress.contains(-1));
+    for (int v : progress)
+        QVERIFY2(v <= 100, qPrintable(QString::number(v)));
+    QVERIFY(!QFile::exists(exported));
+    if (!silent)
+        QCOMPARE(transfers->archiveReads(), 1 + 1 + ArchiveTransfer::kMaxRetries);
 }
 
 void TestTransfersLink::firmwarePollLoop()

@@ -18,5 +18,5 @@ dsp_add_test(test_archive_transfer SOURCES ${FILES_TEST_DIR}/test_archive_transf
 dsp_add_test(test_firmware_transfer SOURCES ${FILES_TEST_DIR}/test_firmware_transfer.cpp LIBS dsp_device)
 dsp_add_test(test_boot_loader SOURCES ${FILES_TEST_DIR}/test_boot_loader.cpp LIBS dsp_device dsp_testsupport)
 dsp_add_test(test_transfers_link
-  SOURCES ${FILES_TEST_DIR}/test_transfers_link.cpp ${FILES_TEST_DIR}/DeviceLinkFixture.cpp ${FILES_TEST_DIR}/DeviceLinkFixture.h
-  LIBS dsp_device dsp_testsupport dsp_res)
+  SOURCES ${FILES_TEST_DIR}/test_transfers_link.cpp
+  LIBS dsp_devicelinkfixture dsp_res)

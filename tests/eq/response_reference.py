@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reference levels for tst_bandresponse, derived straight from the written
+"""Reference levels for test_bandresponse, derived straight from the written
 formulas of the display template (independent of the C++ code).
 
 Run: python3 tests/eq/response_reference.py

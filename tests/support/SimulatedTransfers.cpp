@@ -77,14 +77,19 @@ bool SimulatedTransfers::handleArchive(const AmplifierFrame& frame, QList<QByteA
         replies->append(AmplifierFrame::ackReply(frame, false));
         return true;
     }
-    const quint16 start = qFromLittleEndian<quint16>(frame.payload.constData());
-    const int length = quint8(frame.payload.at(2));
-    const int mode = quint8(frame.payload.at(5));
+    QByteArray header = frame.payload.left(6);
+    if (m_claimMode > 0 && frame.command == kRead) {
+        qToLittleEndian<quint16>(quint16(m_claimStart), header.data());
+        header[5] = char(m_claimMode);
+    }
+    const quint16 start = qFromLittleEndian<quint16>(header.constData());
+    const int length = quint8(header.at(2));
+    const int mode = quint8(header.at(5));
     const int at = kArchiveHeader + (mode - 1) * kArchiveImage + start;
     const bool inside = mode >= 1 && mode <= 6 && start + length <= kArchiveImage;
     if (frame.command == kRead) {
         ++m_archiveReads;
-        QByteArray data = frame.payload.left(6);
+        QByteArray data = header;
         data.append(inside ? m_archive.mid(at, length) : QByteArray(length, '\0'));
         replies->append(AmplifierFrame::dataReply(frame, data));
     } else {
@@ -146,6 +151,12 @@ int SimulatedTransfers::archiveReads() const { QMutexLocker l(&m_mutex); return 
 int SimulatedTransfers::archiveWrites() const { QMutexLocker l(&m_mutex); return m_archiveWrites; }
 void SimulatedTransfers::refuseArchiveRequest(int n) { QMutexLocker l(&m_mutex); m_refuseArchive = n; }
 void SimulatedTransfers::silenceArchiveRequest(int n) { QMutexLocker l(&m_mutex); m_silenceArchive = n; }
+void SimulatedTransfers::claimArchiveChunk(int mode, int start)
+{
+    QMutexLocker l(&m_mutex);
+    m_claimMode = mode;
+    m_claimStart = start;
+}
 void SimulatedTransfers::setFirmwareImageSize(int size) { QMutexLocker l(&m_mutex); m_fwSize = size; }
 void SimulatedTransfers::setFirmwareBlockSize(int size) { QMutexLocker l(&m_mutex); m_fwBlock = size; }
 void SimulatedTransfers::setFirmwareBusyPolls(int count) { QMutexLocker l(&m_mutex); m_fwBusy = count; }

@@ -43,6 +43,9 @@ public:
     // on none is answered (retries included).
     void refuseArchiveRequest(int n);
     void silenceArchiveRequest(int n);
+    // Every archive read is answered as if it asked for this mode and start
+    // (a confused amplifier), with the length asked for.
+    void claimArchiveChunk(int mode, int start);
 
     // firmware
     void setFirmwareImageSize(int size);
@@ -73,6 +76,8 @@ private:
     int m_archiveWrites = 0;
     int m_refuseArchive = 0;
     int m_silenceArchive = 0;
+    int m_claimMode = 0;
+    int m_claimStart = 0;
 
     int m_fwSize = 0;
     int m_fwBlock = 200;

@@ -89,6 +89,7 @@ private slots:
     void badPackageNeverRestartsAmplifier_data();
     void badPackageNeverRestartsAmplifier();
     void presentBootLoaderStartsAtOnce();
+    void bootLoaderWithoutAccessTellsHowToFinish();
     void cancelledChoiceDoesNothing();
     void closingWhileWaitingEndsUpdate();
     void failureTextTranslated();
@@ -178,6 +179,50 @@ void TestUpdateDialogs::presentBootLoaderStartsAtOnce()
     QFile copy(m_dir.filePath("code.bin"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), boot->code());
+}
+
+// The amplifier restarted into its boot loader, but its node may not be
+// opened: the user is told what happened and how to finish; once the node
+// can be opened and the boot loader comes again, the update goes on.
+void TestUpdateDialogs::bootLoaderWithoutAccessTellsHowToFinish()
+{
+    auto amp = m_hid->plugAmplifier();
+    DialogUpgrade dialog;
+    dialog.setCodeCopyPath(m_dir.filePath("code.bin"));
+    dialog.selectFile(writePackage(goodPackage()));
+    dialog.on_pushbuttonUpgradeClick();
+    QVERIFY(dialog.isWaitingForBootLoader());
+
+    auto boot = std::make_shared<SimulatedBootLoader>();
+    ModalCloser closer;
+    m_hid->unplug(amp);
+    const QString path = m_hid->plug(boot, 0x5555, 0x1235, 0xFF00, 0xAA55);
+    m_hid->setAccessDenied(path, true);
+    QTRY_COMPARE_WITH_TIMEOUT(closer.seen.size(), 1, 10000);
+    QVERIFY2(closer.seen.first().contains(QString::fromUtf8("放大器正在引导程序中等待")),
+             qPrintable(closer.seen.first()));
+    QVERIFY(boot->finishFlag().isEmpty());
+    QVERIFY(dialog.isWaitingForBootLoader());
+    QVERIFY(UIGlobalConfig::instance()->isUpgradeMode());
+    QVERIFY(dialog.upgradeButton()->isEnabled());
+
+    // Access given, the amplifier plugged in again: the update finishes.
+    m_hid->unplug(boot);
+    const QString again = m_hid->plug(boot, 0x5555, 0x1235, 0xFF00, 0xAA55);
+    m_hid->setAccessDenied(again, false);
+    QTRY_COMPARE_WITH_TIMEOUT(boot->finishFlag(), QByteArray("ok"), 10000);
+    QVERIFY(!dialog.isWaitingForBootLoader());
+    QVERIFY(!UIGlobalConfig::instance()->isUpgradeMode());
+    QCOMPARE(dialog.lastResultText(), QString::fromUtf8("升级成功!"));
+
+    QTranslator en;
+    QVERIFY(en.load(QStringLiteral(":/res/tr/english2.qm")));
+    const char* source = "升级设备无法打开，放大器正在引导程序中等待。\n"
+                         "请允许访问该设备（安装设备规则），然后重新插拔放大器，升级将继续；"
+                         "或再次点击升级。";
+    QVERIFY(closer.seen.first().contains(QString::fromUtf8(source)));
+    const QString english = en.translate("DialogUpgrade", source);
+    QVERIFY2(english.contains("waiting in its boot loader"), qPrintable(english));
 }
 
 void TestUpdateDialogs::cancelledChoiceDoesNothing()

@@ -43,7 +43,7 @@ CurveInfo band(int type, float freq, float gain, float q)
 
 }  // namespace
 
-class TstBandResponse : public QObject {
+class TestBandResponse : public QObject {
     Q_OBJECT
 private slots:
     void referenceLevels_data();
@@ -57,7 +57,7 @@ private slots:
     void frozenAndPointless();
 };
 
-void TstBandResponse::referenceLevels_data()
+void TestBandResponse::referenceLevels_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<float>("freq");
@@ -122,7 +122,7 @@ void TstBandResponse::referenceLevels_data()
     }
 }
 
-void TstBandResponse::referenceLevels()
+void TestBandResponse::referenceLevels()
 {
     QFETCH(int, type);
     QFETCH(float, freq);
@@ -137,7 +137,7 @@ void TstBandResponse::referenceLevels()
              qPrintable(QString("got %1, want %2").arg(double(out[index]), 0, 'g', 10).arg(expected, 0, 'g', 10)));
 }
 
-void TstBandResponse::flatBands_data()
+void TestBandResponse::flatBands_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<float>("freq");
@@ -163,7 +163,7 @@ void TstBandResponse::flatBands_data()
     QTest::newRow("shelf slope beyond the shape") << 1 << 100.f << 12.f << 9.f;
 }
 
-void TstBandResponse::flatBands()
+void TestBandResponse::flatBands()
 {
     QFETCH(int, type);
     QFETCH(float, freq);
@@ -176,7 +176,7 @@ void TstBandResponse::flatBands()
         QCOMPARE(out[i], 0.0f);
 }
 
-void TstBandResponse::bypassThresholds()
+void TestBandResponse::bypassThresholds()
 {
     // The float nearest 19.7 lies above the double 19.7: it is drawn.
     float out[kCurvePointCount];
@@ -186,7 +186,7 @@ void TstBandResponse::bypassThresholds()
     QVERIFY(out[256] < -2.9f);
 }
 
-void TstBandResponse::nearestPoint_data()
+void TestBandResponse::nearestPoint_data()
 {
     QTest::addColumn<double>("freq");
     QTest::addColumn<int>("index");
@@ -199,7 +199,7 @@ void TstBandResponse::nearestPoint_data()
     QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << -1;
 }
 
-void TstBandResponse::nearestPoint()
+void TestBandResponse::nearestPoint()
 {
     QFETCH(double, freq);
     QFETCH(int, index);
@@ -208,7 +208,7 @@ void TstBandResponse::nearestPoint()
     QCOMPARE(b.nearestPointIndex(freq), index);
 }
 
-void TstBandResponse::centreOutsidePoints()
+void TestBandResponse::centreOutsidePoints()
 {
     // A band at or beyond the last point that has a frequency is centred on
     // that point, not on point 0.
@@ -221,7 +221,7 @@ void TstBandResponse::centreOutsidePoints()
     QVERIFY(closeToFloat(b.point(0)->dB, 6.000000476837158));
 }
 
-void TstBandResponse::frozenAndPointless()
+void TestBandResponse::frozenAndPointless()
 {
     EQPointInfo b(7, BAND_KIND_HPF);
     CurveInfo info = band(EQ_HPF_12, 80, 0, 0.72f);
@@ -246,5 +246,5 @@ void TstBandResponse::frozenAndPointless()
     QVERIFY(b.point(99)->dB < -5.9f);
 }
 
-QTEST_GUILESS_MAIN(TstBandResponse)
-#include "tst_bandresponse.moc"
+QTEST_GUILESS_MAIN(TestBandResponse)
+#include "test_bandresponse.moc"

@@ -62,7 +62,7 @@ int probeBackground(int argc, char** argv)
 
 }  // namespace
 
-class TstBackground : public QObject {
+class TestBackground : public QObject {
     Q_OBJECT
 private slots:
     void lengthBounds_data();
@@ -70,7 +70,7 @@ private slots:
     void patchedExecutableShowsPicture();
 };
 
-void TstBackground::lengthBounds_data()
+void TestBackground::lengthBounds_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("expected");
@@ -82,7 +82,7 @@ void TstBackground::lengthBounds_data()
     QTest::newRow("a few bytes") << 5 << 5;
 }
 
-void TstBackground::lengthBounds()
+void TestBackground::lengthBounds()
 {
     QFETCH(int, length);
     QFETCH(int, expected);
@@ -96,7 +96,7 @@ void TstBackground::lengthBounds()
     QVERIFY(embeddedCurveBackgroundPicture().isEmpty());
 }
 
-void TstBackground::patchedExecutableShowsPicture()
+void TestBackground::patchedExecutableShowsPicture()
 {
     QFile self(QCoreApplication::applicationFilePath());
     QVERIFY(self.open(QIODevice::ReadOnly));
@@ -148,8 +148,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("DSP_EQ_BACKGROUND_PROBE"))
         return probeBackground(argc, argv);
     QApplication app(argc, argv);
-    TstBackground test;
+    TestBackground test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_background.moc"
+#include "test_background.moc"

@@ -25,7 +25,7 @@ void addChannelBands(CurveData& cd)
 
 }  // namespace
 
-class TstCurveGeometry : public QObject {
+class TestCurveGeometry : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -42,14 +42,14 @@ private:
     QScopedPointer<CurveData> m_owner;
 };
 
-void TstCurveGeometry::init()
+void TestCurveGeometry::init()
 {
     m_owner.reset(new CurveData(1));
     m_cd = m_owner.data();
     buildCurveGrid(m_cd, 923, 167, GridLabels::English);
 }
 
-void TstCurveGeometry::geometryAndGrid()
+void TestCurveGeometry::geometryAndGrid()
 {
     QCOMPARE(m_cd->top(), 4);
     QCOMPARE(m_cd->bottom(), 13);
@@ -77,7 +77,7 @@ void TstCurveGeometry::geometryAndGrid()
     QCOMPARE(m_cd->levelGrid().at(0)->label, QStringLiteral("-12 dB"));
 }
 
-void TstCurveGeometry::conversions_data()
+void TestCurveGeometry::conversions_data()
 {
     QTest::addColumn<QString>("op");
     QTest::addColumn<double>("arg");
@@ -107,7 +107,7 @@ void TstCurveGeometry::conversions_data()
     QTest::newRow("yToDb below plot") << "yToDb" << 153.0 << nan;
 }
 
-void TstCurveGeometry::conversions()
+void TestCurveGeometry::conversions()
 {
     QFETCH(QString, op);
     QFETCH(double, arg);
@@ -129,7 +129,7 @@ void TstCurveGeometry::conversions()
         QVERIFY2(std::fabs(got - expected) < 1e-3, qPrintable(QString::number(double(got), 'g', 9)));
 }
 
-void TstCurveGeometry::russianLabels()
+void TestCurveGeometry::russianLabels()
 {
     buildCurveGrid(m_cd, 923, 167, GridLabels::Russian);
     QCOMPARE(m_cd->frequencyGrid().size(), 33);
@@ -139,7 +139,7 @@ void TstCurveGeometry::russianLabels()
     QCOMPARE(m_cd->levelGrid().at(8)->label, QString::fromUtf8("12 дБ"));
 }
 
-void TstCurveGeometry::curvePoints()
+void TestCurveGeometry::curvePoints()
 {
     addChannelBands(*m_cd);
     m_cd->initCurvePoints();
@@ -157,7 +157,7 @@ void TstCurveGeometry::curvePoints()
     QCOMPARE(b->centreIndex(20990), 510);
 }
 
-void TstCurveGeometry::summedCurve()
+void TestCurveGeometry::summedCurve()
 {
     addChannelBands(*m_cd);
     m_cd->initCurvePoints();
@@ -184,7 +184,7 @@ void TstCurveGeometry::summedCurve()
     QCOMPARE(sum[288], 12.f);
 }
 
-void TstCurveGeometry::resizeKeepsShape()
+void TestCurveGeometry::resizeKeepsShape()
 {
     addChannelBands(*m_cd);
     m_cd->initCurvePoints();
@@ -201,5 +201,5 @@ void TstCurveGeometry::resizeKeepsShape()
     QCOMPARE(x2[0], float(m_cd->left()));
 }
 
-QTEST_GUILESS_MAIN(TstCurveGeometry)
-#include "tst_curvegeometry.moc"
+QTEST_GUILESS_MAIN(TestCurveGeometry)
+#include "test_curvegeometry.moc"

@@ -69,7 +69,7 @@ QString describeChannels()
 
 }  // namespace
 
-class TstLinkGroups : public QObject {
+class TestLinkGroups : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -83,7 +83,7 @@ private slots:
     void recreateKeepsPointers();
 };
 
-void TstLinkGroups::initTestCase()
+void TestLinkGroups::initTestCase()
 {
     for (int c = 1; c <= 17; ++c) {
         mgr()->createChannelCurveData(c);
@@ -95,7 +95,7 @@ void TstLinkGroups::initTestCase()
     }
 }
 
-void TstLinkGroups::init()
+void TestLinkGroups::init()
 {
     mgr()->clearLinkGroups();
     mgr()->setCurrentChannel(1);
@@ -103,7 +103,7 @@ void TstLinkGroups::init()
         mgr()->setFreqType(c, 5);
 }
 
-void TstLinkGroups::operations_data()
+void TestLinkGroups::operations_data()
 {
     QTest::addColumn<QString>("groups");
     QTest::addColumn<QString>("op");
@@ -148,7 +148,7 @@ void TstLinkGroups::operations_data()
         << "3:3,5,7" << "createChannelCurveData 3" << "5>5 7>5" << "5:5,7";
 }
 
-void TstLinkGroups::operations()
+void TestLinkGroups::operations()
 {
     QFETCH(QString, groups);
     QFETCH(QString, op);
@@ -167,7 +167,7 @@ void TstLinkGroups::operations()
     }
 }
 
-void TstLinkGroups::absentChannels()
+void TestLinkGroups::absentChannels()
 {
     QCOMPARE(mgr()->linkGroup(18), -1);
     QCOMPARE(mgr()->linkedChannels(18), QList<int>());
@@ -185,7 +185,7 @@ void TstLinkGroups::absentChannels()
     QCOMPARE(mgr()->firstEmptyGroup(), 1);
 }
 
-void TstLinkGroups::propagation()
+void TestLinkGroups::propagation()
 {
     formGroups("3:3,5,7");
     QCOMPARE(mgr()->linkedChannels(7), QList<int>({3, 5, 7}));
@@ -207,7 +207,7 @@ void TstLinkGroups::propagation()
     mgr()->unfreezeBand(7, 12);
 }
 
-void TstLinkGroups::sameFreqTypeFollowsSelection()
+void TestLinkGroups::sameFreqTypeFollowsSelection()
 {
     mgr()->setFreqType(4, 2);
     QVERIFY(!mgr()->sameFreqType(4));
@@ -222,7 +222,7 @@ void TstLinkGroups::sameFreqTypeFollowsSelection()
     QVERIFY(!mgr()->sameFreqType(4));
 }
 
-void TstLinkGroups::copyBands()
+void TestLinkGroups::copyBands()
 {
     CurveInfo info;
     info.freq = 500;
@@ -238,7 +238,7 @@ void TstLinkGroups::copyBands()
     QCOMPARE(mgr()->bandInfo(11, BAND_KEY_HPF)->kind, int32_t(BAND_KIND_HPF));
 }
 
-void TstLinkGroups::recreateKeepsPointers()
+void TestLinkGroups::recreateKeepsPointers()
 {
     // Replacing a model or a band resets it in place: pointers held by the
     // graph stay valid.
@@ -260,5 +260,5 @@ void TstLinkGroups::recreateKeepsPointers()
     QCOMPARE(before->bandCount(), 33);
 }
 
-QTEST_GUILESS_MAIN(TstLinkGroups)
-#include "tst_linkgroups.moc"
+QTEST_GUILESS_MAIN(TestLinkGroups)
+#include "test_linkgroups.moc"

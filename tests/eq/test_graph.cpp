@@ -48,7 +48,7 @@ bool columnHasColour(const QImage& img, int x, int y0, int y1, QColor c, int tol
 
 }  // namespace
 
-class TstGraph : public QObject {
+class TestGraph : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -77,13 +77,13 @@ private:
     CurveData* m_cd = nullptr;
 };
 
-void TstGraph::initTestCase()
+void TestGraph::initTestCase()
 {
     g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/64.xml"));
     loadStyleSheets();
 }
 
-void TstGraph::init()
+void TestGraph::init()
 {
     for (int c = 1; c <= 17; ++c)
         createDefaultChannel(c);
@@ -95,13 +95,13 @@ void TstGraph::init()
     m_cd = mgr()->curveData(1);
 }
 
-void TstGraph::cleanup()
+void TestGraph::cleanup()
 {
     delete m_curve;
     m_curve = nullptr;
 }
 
-void TstGraph::containerBasics()
+void TestGraph::containerBasics()
 {
     QCOMPARE(m_curve->size(), QSize(923, 180));
     QCOMPARE(m_graph->pos(), QPoint(0, 0));
@@ -121,7 +121,7 @@ void TstGraph::containerBasics()
     QCOMPARE(img.pixelColor(400, 2), QColor(Qt::red));
 }
 
-void TstGraph::markersAndBoxes()
+void TestGraph::markersAndBoxes()
 {
     QCOMPARE(m_graph->markers().size(), 33);
     PushButtonEQ* band = m_graph->marker(1);
@@ -161,7 +161,7 @@ void TstGraph::markersAndBoxes()
     QCOMPARE(l->maxX(), x3500 - 7);
 }
 
-void TstGraph::bandDragClampsToBox()
+void TestGraph::bandDragClampsToBox()
 {
     PushButtonEQ* m = m_graph->marker(5);  // 50 Hz, 0 dB
     QSignalSpy clicked(m_graph, &WidgetOnPainting::evt_EQButtonClick);
@@ -193,7 +193,7 @@ void TstGraph::bandDragClampsToBox()
     QCOMPARE(m->pos(), QPoint(200, 40));
 }
 
-void TstGraph::bandDragUpdatesLinkedChannels()
+void TestGraph::bandDragUpdatesLinkedChannels()
 {
     mgr()->setLinkGroup(1, 1);
     mgr()->setLinkGroup(4, 1);
@@ -204,7 +204,7 @@ void TstGraph::bandDragUpdatesLinkedChannels()
     mgr()->clearLinkGroups();
 }
 
-void TstGraph::graphicEqDragKeepsFrequency()
+void TestGraph::graphicEqDragKeepsFrequency()
 {
     m_graph->setGraphicEqMode(true);
     QVERIFY(!m_graph->infoGroup()->leftButton()->isEnabled());
@@ -219,7 +219,7 @@ void TstGraph::graphicEqDragKeepsFrequency()
     QVERIFY(m_graph->infoGroup()->leftButton()->isEnabled());
 }
 
-void TstGraph::crossoverConflicts_data()
+void TestGraph::crossoverConflicts_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<float>("hp");
@@ -232,7 +232,7 @@ void TstGraph::crossoverConflicts_data()
     QTest::newRow("L far right is clamped to 20 kHz") << int(BAND_KEY_LPF) << 300.f << 19990.f << 600 << 20000.f;
 }
 
-void TstGraph::crossoverConflicts()
+void TestGraph::crossoverConflicts()
 {
     QFETCH(int, key);
     QFETCH(float, hp);
@@ -262,7 +262,7 @@ void TstGraph::crossoverConflicts()
         QCOMPARE(m->maxX(), int(m_cd->hzToX(1999) - 8 + 1));
 }
 
-void TstGraph::crossoverFloors_data()
+void TestGraph::crossoverFloors_data()
 {
     QTest::addColumn<int>("channel");
     QTest::addColumn<bool>("highRange");
@@ -272,7 +272,7 @@ void TstGraph::crossoverFloors_data()
     QTest::newRow("a full-range output stops at 20 Hz") << 2 << false << 20.f;
 }
 
-void TstGraph::crossoverFloors()
+void TestGraph::crossoverFloors()
 {
     QFETCH(int, channel);
     QFETCH(bool, highRange);
@@ -295,7 +295,7 @@ void TstGraph::crossoverFloors()
     QVERIFY(h->x() >= x20);
 }
 
-void TstGraph::qArrows()
+void TestGraph::qArrows()
 {
     InfoShowGroup* group = m_graph->infoGroup();
     PushButtonEQ* m = m_graph->marker(18);
@@ -344,7 +344,7 @@ void TstGraph::qArrows()
     QCOMPARE(left->maxX(), m->x() - 13 - 6);
 }
 
-void TstGraph::readOut_data()
+void TestGraph::readOut_data()
 {
     QTest::addColumn<float>("gain");
     QTest::addColumn<bool>("below");
@@ -354,7 +354,7 @@ void TstGraph::readOut_data()
     QTest::newRow("0.05 shows 0.1, below") << 0.05f << true << "F:1000Hz. G:0.1dB. Q:4.3";
 }
 
-void TstGraph::readOut()
+void TestGraph::readOut()
 {
     QFETCH(float, gain);
     QFETCH(bool, below);
@@ -369,7 +369,7 @@ void TstGraph::readOut()
     QCOMPARE(label->x(), m->x() + m->width() / 2 - label->width() / 2);
 }
 
-void TstGraph::panelSlots()
+void TestGraph::panelSlots()
 {
     InfoShowGroup* group = m_graph->infoGroup();
     for (int k = 1; k <= 31; ++k)
@@ -404,7 +404,7 @@ void TstGraph::panelSlots()
     QCOMPARE(m_graph->lpfFreq(), 9000.f);
 }
 
-void TstGraph::inputViewAndLanguage()
+void TestGraph::inputViewAndLanguage()
 {
     m_curve->setInputAndOutput(true);
     for (int k = 1; k <= 31; ++k)
@@ -423,7 +423,7 @@ void TstGraph::inputViewAndLanguage()
     QCOMPARE(m_cd->frequencyGrid().at(31)->label, QStringLiteral("20KHz"));
 }
 
-void TstGraph::paintedCurve()
+void TestGraph::paintedCurve()
 {
     // The defaults: flat except the crossovers' edges, on the 0 dB line (y 80).
     const QColor own = QColor::fromRgb(ChannelColorValues[1]);
@@ -467,7 +467,7 @@ void TstGraph::paintedCurve()
     QCOMPARE(notice, 0);
 }
 
-void TstGraph::overlayColours()
+void TestGraph::overlayColours()
 {
     // Channels 3 and 5 with their own grids, as the main window builds them.
     WidgetCurve three(3), five(5);
@@ -493,5 +493,5 @@ void TstGraph::overlayColours()
     OverlayChannelList.clear();
 }
 
-QTEST_MAIN(TstGraph)
-#include "tst_graph.moc"
+QTEST_MAIN(TestGraph)
+#include "test_graph.moc"

@@ -1,0 +1,209 @@
+// Writes the fuzz seeds: small inputs that reach each parser's main paths,
+// named "<seed>.<outcome>" where the outcome is fixed (the replay test
+// checks it), "<seed>" where any sound outcome will do.
+#include "device/ArchiveChunk.h"
+#include "device/protocol/ModeFile.h"
+#include "device/protocol/RV279SystemData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+QString g_root;
+
+void seed(const char* target, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(g_root + "/" + target);
+    QFile f(g_root + "/" + target + "/" + name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+}
+
+QByteArray u32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(v, b.data());
+    return b;
+}
+
+QByteArray f32(float v)
+{
+    QByteArray b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+QByteArray resource(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void stateBlocks()
+{
+    seed("state_blocks", "system-record.accepted", char(0) + QByteArray(RV279SystemData::kSize, '\0'));
+    seed("state_blocks", "output-record.accepted", char(1) + QByteArray(216, '\0'));
+    QByteArray badRecord = char(1) + QByteArray(216, '\0');
+    badRecord.replace(1 + 7, 4, f32(std::numeric_limits<float>::quiet_NaN()));
+    seed("state_blocks", "output-record-nan-gain.refused", badRecord);
+    seed("state_blocks", "input-record.accepted", char(2) + QByteArray(212, '\0'));
+    seed("state_blocks", "heartbeat-short.refused", char(3) + QByteArray(3, '\0'));
+    seed("state_blocks", "names.accepted", char(4) + QByteArray(200, 'a'));
+    seed("state_blocks", "device-info", char(5) + QByteArray(64, '\0'));
+    seed("state_blocks", "band-masks", char(6) + QByteArray(64, '\xFF'));
+    seed("state_blocks", "karaoke", char(8) + QByteArray(40, '\0'));
+}
+
+void replyDispatch()
+{
+    QByteArray mode(1, '\0');
+    for (int i = 0; i < 21; ++i)
+        mode += QByteArray("\x02\xEE\xBB\x00", 4);
+    seed("reply_dispatch", "mode-upload-acknowledged", mode);
+    QByteArray fw(1, '\1');
+    fw += QByteArray("\x02\xEE\xBB\x00", 4);  // start acknowledged
+    QByteArray ask(7, '\0');
+    ask += 'V' + u32(0) + u32(200);
+    fw += char(ask.size()) + ask + '\0';
+    fw += QByteArray("\x02\xEE\xBB\x00", 4);  // block acknowledged
+    QByteArray done(7, '\0');
+    done += "W\x33";
+    fw += char(done.size()) + done + '\0';
+    seed("reply_dispatch", "firmware-one-block", fw);
+    seed("reply_dispatch", "export-refused", QByteArray("\x02\x02\xEE\x55\x00", 5));
+}
+
+void hidFraming()
+{
+    QByteArray report(257, '\0');
+    report[1] = 10;
+    seed("hid_framing", "ten-byte-reply.stored", QByteArray("\x03\x00\x00\x00", 4) + report + QByteArray(10, 'r'));
+    QByteArray big(257, '\0');
+    big[1] = char(0xFF);
+    big[2] = char(0xFF);
+    seed("hid_framing", "oversized-stream.dropped", QByteArray(1, '\0') + big + QByteArray(1100, 's'));
+}
+
+void modeFile()
+{
+    const QByteArray def = resource(":/res/tr/Default_HLPF_data.dat");
+    seed("mode_file", "default.applied", def);
+    QByteArray nan = def;
+    nan.replace(ModeFile::volumeOffset(1), 4, f32(std::numeric_limits<float>::quiet_NaN()));
+    seed("mode_file", "nan-master-volume.refused", nan);
+    QByteArray inf = def;
+    inf.replace(ModeFile::recordOffset(4) + 7, 4, f32(std::numeric_limits<float>::infinity()));
+    seed("mode_file", "infinite-gain.refused", inf);
+    seed("mode_file", "short.applied", def.left(300));
+    QByteArray wrong = def;
+    wrong[0] = 'x';
+    seed("mode_file", "no-signature.ignored", wrong);
+}
+
+// Export ops: 0 correct answer + data piece, 1 raw reply piece, 2 refusal, 3 time-out.
+void archiveExport()
+{
+    QByteArray all;
+    for (int i = 0; i < 222; ++i)
+        all += QByteArray("\x00\x00", 2);  // correct answer, zero data
+    seed("archive_export", "all-chunks.finished", all);
+    // Every reply claims mode 1, start 0 (the first read's header).
+    QByteArray claim;
+    claim += QByteArray("\x00\x00", 2);
+    QByteArray wrongReply(7, '\0');
+    wrongReply += QByteArray("\x00\x00\xF0\x5C\x22\x01", 6) + QByteArray(240, 'w');
+    for (int i = 0; i < 221; ++i)
+        claim += QByteArray(1, char(1)) + char(wrongReply.size()) + wrongReply;
+    seed("archive_export", "replies-for-the-wrong-chunk.failed", claim);
+    seed("archive_export", "chunk-time-out.failed", QByteArray("\x00\x00\x00\x00\x03", 5));
+    seed("archive_export", "refused.failed", QByteArray("\x02", 1));
+    seed("archive_export", "cut-short.failed", QByteArray("\x01\x05\x00\x00\x00\x00\x00\x01\x05\x00\x00\x00\x00\x00\x01\x05\x00\x00\x00\x00\x00\x01\x05\x00\x00\x00\x00\x00", 28));
+}
+
+void archiveImport()
+{
+    seed("archive_import", "whole-acknowledged.finished", QByteArray(1, '\x03') + QByteArray(224, '\0'));
+    seed("archive_import", "refused-midway.failed", QByteArray("\x01\x00\x00\x06", 4));
+    seed("archive_import", "time-out.failed", QByteArray("\x01\x00\x07", 3));
+    seed("archive_import", "wrong-size.failed", QByteArray("\x00\x10", 2) + QByteArray(16, 'a'));
+}
+
+QByteArray fwPackage(int codeExtra, quint32 bootWord)
+{
+    QByteArray code(4 + 65536 + codeExtra, '\x11');
+    code.replace(4 + 0xE0, 4, u32(bootWord));
+    QByteArray konst = u32(7) + QByteArray(100, '\x22');
+    QByteArray fw("\x4D\x56\x4F\x12", 4);
+    fw += char(2);
+    fw += char(2) + u32(quint32(code.size())) + code;
+    fw += char(4) + u32(quint32(konst.size())) + konst;
+    return fw + QByteArray(4, '\0');
+}
+
+void firmwarePackage()
+{
+    seed("firmware_package", "code-and-constants.valid", fwPackage(5000, 0));
+    seed("firmware_package", "no-boot-code.boot-code-missing", fwPackage(100, 0xFFFFFFFFu));
+    seed("firmware_package", "bad-magic.bad-magic", QByteArray("MVO\x13\x00", 5));
+    QByteArray cut = fwPackage(100, 0);
+    cut.chop(200);
+    seed("firmware_package", "cut.package-outside", cut);
+}
+
+// Each read: 8 bytes, then bytes 8 and 9 of the reply.
+void bootLoader()
+{
+    QByteArray all;
+    for (int i = 0; i < 6; ++i)
+        all += QByteArray(8, '\0') + "UU";
+    seed("boot_loader", "everything-accepted.completed", all);
+    QByteArray refuse = QByteArray(8, '\0') + "UU" + QByteArray(8, '\0') + "xx";
+    seed("boot_loader", "first-block-refused.refused", refuse);
+    seed("boot_loader", "nothing-wanted.completed", QByteArray(8, '\0') + "nn");
+}
+
+void xml()
+{
+    seed("xml_description", "shipped.read", resource(":/res/xml/64.xml"));
+    seed("xml_description", "huge-rectangle.read",
+         "<R><GUI><widget><widget name=\"w\"><property><rect><x>2147483647</x><y>-2147483648</y>"
+         "<width>2147483647</width><height>-2147483648</height></rect></property></widget></widget></GUI></R>");
+    seed("xml_description", "not-well-formed.refused", "<R><Device Name=\"Z\"></R>");
+}
+
+void pictureSlot()
+{
+    QByteArray slot("TPHHHH");
+    slot += u32(4) + QByteArray("\x89PNG", 4);
+    seed("picture_slot", "four-bytes.picture", slot);
+    seed("picture_slot", "negative-length.empty", QByteArray("TPHHHH\xFF\xFF\xFF\xFF", 10));
+    seed("picture_slot", "length-past-the-area.empty", QByteArray("TPHHHH", 6) + u32(100001) + QByteArray(16, 'p'));
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    g_root = QString::fromLocal8Bit(argv[1]);
+    stateBlocks();
+    replyDispatch();
+    hidFraming();
+    modeFile();
+    archiveExport();
+    archiveImport();
+    firmwarePackage();
+    bootLoader();
+    xml();
+    pictureSlot();
+    return 0;
+}
