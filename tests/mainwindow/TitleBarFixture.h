@@ -29,6 +29,7 @@ inline void initOnce()
 inline void answerNextModal(std::function<void(QDialog*)> onModal = nullptr)
 {
     auto* timer = new QTimer(qApp);
+    timer->setObjectName("answerNextModal");
     timer->setInterval(20);
     auto tries = std::make_shared<int>(250);
     QObject::connect(timer, &QTimer::timeout, [timer, onModal, tries]() {
@@ -48,6 +49,14 @@ inline void answerNextModal(std::function<void(QDialog*)> onModal = nullptr)
             dialog->reject();
     });
     timer->start();
+}
+
+// A waiter whose dialog never came must not answer the next test's dialog
+// with captures that are gone.
+inline void cancelPendingModalAnswers()
+{
+    for (QTimer* t : qApp->findChildren<QTimer*>("answerNextModal", Qt::FindDirectChildrenOnly))
+        delete t;
 }
 
 }  // namespace TitleBarTest

@@ -76,6 +76,7 @@ class TestTitleBar : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { TitleBarTest::initOnce(); }
+    void cleanup() { TitleBarTest::cancelPendingModalAnswers(); }
 
     void layoutAtBothScales_data();
     void layoutAtBothScales();

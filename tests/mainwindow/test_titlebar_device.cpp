@@ -86,6 +86,7 @@ private slots:
     }
     void cleanup()
     {
+        TitleBarTest::cancelPendingModalAnswers();
         bar.reset();
         f.reset();
         qDeleteAll(shown);
