@@ -21,6 +21,8 @@ void CurveData::initCurvePoints()
             p->freq = pixelToHz(int(float(i) * step));
             band->addPoint(p);
         }
+        // A band written before the graph existed gets its levels now.
+        band->recomputeBand();
     }
     ++m_revision;
     // A resize moves the points sideways; their levels stay as they were.
