@@ -38,6 +38,13 @@ RV278ModeFilePFInfo filterAt(const RequestData& r)
     return f;
 }
 
+// The frequency by value: the record is packed.
+float hzOf(const RV278ModeFilePFInfo& f)
+{
+    const float v = f.frequency;
+    return v;
+}
+
 RV278ModeFilePFInfo pf(float hz, int slope, int type, int bypass)
 {
     RV278ModeFilePFInfo f;
@@ -123,15 +130,15 @@ private slots:
         QCOMPARE(sink.at(0).payloadType, int(PAYLOAD_CROSSOVER));
         QCOMPARE(sink.at(0).moduleId, kHpfId);
         const RV278ModeFilePFInfo f = filterAt(sink.at(0));
-        QCOMPARE(f.frequency, 200.f);
+        QCOMPARE(hzOf(f), 200.f);
         QCOMPARE(int(f.slope), 4);
         QCOMPARE(int(f.type), 1);
         QCOMPARE(int(f.bypass), 0);
         QCOMPARE(pair.count(), 1);
         auto* sent = pair.at(0).at(1).value<RV278ModeFilePFInfo*>();
         QCOMPARE(pair.at(0).at(0).toInt(), kChannel);
-        QCOMPARE(sent[0].frequency, 200.f);
-        QCOMPARE(sent[1].frequency, 20000.f);
+        QCOMPARE(hzOf(sent[0]), 200.f);
+        QCOMPARE(hzOf(sent[1]), 20000.f);
         QCOMPARE(band(BAND_KEY_HPF).freq, 200.f);
     }
 
@@ -145,9 +152,9 @@ private slots:
         tick();
         QCOMPARE(sink.count(), 2);
         QCOMPARE(sink.at(0).moduleId, kHpfId);
-        QCOMPARE(filterAt(sink.at(0)).frequency, 80.f);
+        QCOMPARE(hzOf(filterAt(sink.at(0))), 80.f);
         QCOMPARE(sink.at(1).moduleId, kHpfId + 1);
-        QCOMPARE(filterAt(sink.at(1)).frequency, 5000.f);
+        QCOMPARE(hzOf(filterAt(sink.at(1))), 5000.f);
         QCOMPARE(pair.count(), 1);
     }
 
@@ -187,7 +194,7 @@ private slots:
         tick();
         QCOMPARE(sink.count(), 1);
         QCOMPARE(sink.at(0).moduleId, kHpfId + 1);
-        QCOMPARE(filterAt(sink.at(0)).frequency, 4000.f);
+        QCOMPARE(hzOf(filterAt(sink.at(0))), 4000.f);
     }
 
     void slopeOffParksTheFilter()
@@ -204,7 +211,7 @@ private slots:
         QCOMPARE(panel->highInactive(), 1);
         tick();
         QCOMPARE(int(filterAt(sink.at(sink.count() - 1)).slope), 0);
-        QCOMPARE(filterAt(sink.at(sink.count() - 1)).frequency, 150.f);
+        QCOMPARE(hzOf(filterAt(sink.at(sink.count() - 1))), 150.f);
         QTRY_COMPARE(band(BAND_KEY_HPF).freq, WidgetPass_2::kParkedHpfHz);
     }
 
@@ -250,8 +257,8 @@ private slots:
         tick();
         // The edits pending before the dialog always leave.
         QVERIFY(sink.count() >= 2);
-        QCOMPARE(filterAt(sink.at(0)).frequency, 90.f);
-        QCOMPARE(filterAt(sink.at(1)).frequency, 6000.f);
+        QCOMPARE(hzOf(filterAt(sink.at(0))), 90.f);
+        QCOMPARE(hzOf(filterAt(sink.at(1))), 6000.f);
         if (confirmed) {
             QCOMPARE(sink.count(), 3);
             QCOMPARE(sink.at(2).moduleId, kHpfId);
@@ -378,7 +385,7 @@ private slots:
         QCOMPARE(band(BAND_KEY_LPF).freq, shownLpf);
         QCOMPARE(panel->highSlopeText()->text(), slopeText);
         QCOMPARE(panel->highTypeText()->text(), typeText);
-        QCOMPARE(pair[0].frequency, shownHpf);
+        QCOMPARE(hzOf(pair[0]), shownHpf);
         QTest::qWait(900);
         QCOMPARE(sink.count(), 0);
     }
@@ -397,7 +404,7 @@ private slots:
         QVERIFY(!highOn);
         QTRY_COMPARE(band(BAND_KEY_HPF).freq, WidgetPass_2::kParkedHpfHz);
         QCOMPARE(panel->highHz(), 120.f);
-        QCOMPARE(panel->hpfInfo().frequency, 120.f);
+        QCOMPARE(hzOf(panel->hpfInfo()), 120.f);
         QCOMPARE(int(panel->hpfInfo().bypass), 1);
         QCOMPARE(int(panel->lpfInfo().slope), 4);
     }
@@ -450,7 +457,7 @@ private slots:
         panel->on_CurvePFChanged(BAND_KEY_HPF);
         tick();
         QCOMPARE(sink.count(), 1);
-        QCOMPARE(filterAt(sink.at(0)).frequency, 20.f);
+        QCOMPARE(hzOf(filterAt(sink.at(0))), 20.f);
     }
 
     void stepModeIsSilent()

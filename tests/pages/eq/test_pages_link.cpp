@@ -55,6 +55,13 @@ class TestPagesLink : public QObject {
             QObject::connect(&page, &Widget::evt_dataChanged, &link, [this](RequestData* d) { link.send(d); });
             page.show();
         }
+        // The link drains what it still holds before it goes.
+        ~Setup()
+        {
+            QObject::disconnect(&page, nullptr, &link, nullptr);
+            page.hide();
+            QTest::qWait(700);
+        }
         QList<AmplifierFrame> frames(int function) const { return link.framesTo(kChannel, quint8(function)); }
     };
 
@@ -220,7 +227,7 @@ private slots:
     // of it may come back to the amplifier.
     void applyingAFullReadSendsNothing()
     {
-        Setup s(VirtualDeviceRV278Executor::Timings{800, 1900, 200, 50});
+        Setup s;
         {
             s.link.amp->lock().lock();
             OutputChannelRecord r;
@@ -240,7 +247,10 @@ private slots:
                 QByteArray(reinterpret_cast<const char*>(&r), int(sizeof r));
             s.link.amp->lock().unlock();
         }
-        QVERIFY(s.link.connectAndRead());
+        QVERIFY(s.link.openLink());
+        // The channel's record as the full read fetches it.
+        s.link.send(s.link.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, kChannel));
+        QTRY_COMPARE_WITH_TIMEOUT(s.link.updates.size(), 2, 5000);
         const int before = s.link.amp->received().size();
         int applied = 0;
         for (const auto& u : s.link.updates) {
