@@ -2,4 +2,5 @@
 
 std::atomic<bool> InputViewFlag{false};
 bool BulkLoadFlag = false;
+bool KeyboardCloseRequest = false;
 QList<QSpinBox*> g_kgbSpinBoxList;

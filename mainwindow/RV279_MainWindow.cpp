@@ -1,41 +1,320 @@
+// Construction, wiring and lifetime of the main window.
 #include "mainwindow/RV279_MainWindow.h"
+#include "app/GlobalFlags.h"
+#include "app/NumericAttr.h"
+#include "app/UiConstants.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
+#include "config/UIGlobalConfig.h"
 #include "mainwindow/DialogLogger.h"
+#include "mainwindow/UsbPresence.h"
+#include "widgets/DialogReset.h"
+#include "widgets/Label.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/PushButtonSwitchText.h"
+#include "widgets/PushButtonSystem.h"
+#include "widgets/PushButtonTitle.h"
+#include "widgets/WidgetScroll2.h"
+#include "widgets/textedit.h"
 #include <QDebug>
-#include <QKeyEvent>
+#include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 
-RV279_MainWindow::RV279_MainWindow(QWidget* parent)
+namespace {
+const char* const kDevice = "64";
+const char* const kDialogSheet =
+    "QLabel{color:rgba(255,255,255,1);background:#000000}"
+    "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}";
+const char* const kChannelOffStyle =
+    "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
+    "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}";
+
+struct NameGroup {
+    int x, height, penX, gainX;
+};
+const NameGroup kNameGroups[RV279_MainWindow::kOutputs] = {
+    {25, 49, 107, 62},     {225, 49, 307, 262},   {425, 49, 504, 459},   {620, 49, 702, 657},
+    {820, 47, 900, 855},   {1015, 47, 1100, 1055}, {1215, 47, 1294, 1249}, {1410, 49, 1492, 1447},
+    {1607, 49, 1692, 1647}, {1807, 49, 1892, 1850},
+};
+
+int deviceChannels()
+{
+    return g_xmlConfiguration.GetDevAttributes(kDevice).Channels;
+}
+}  // namespace
+
+RV279_MainWindow::RV279_MainWindow(Widget* parent)
     : Widget(parent)
 {
     setObjectName("RV279_MainWindow");
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    setWindowTitle(g_xmlConfiguration.GetUIConfigureAttributes(kDevice).APP_Name + " Tuning software");
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground, true);
+    resize(kDesignWidth, kDesignHeight);
     setStyleSheet(StyleSheetMap["WidgetMain"]);
-    setWindowTitle(g_xmlConfiguration.GetUIConfigureAttributes("64").APP_Name + " Tuning software");
-    resize(1200, 700);
+
+    UIGlobalConfig::instance()->setUiReady(true);
+    m_usbPresence = new UsbPresence(this);
+    connect(m_usbPresence, &UsbPresence::evt_countChanged, this, &RV279_MainWindow::on_devicesCounted);
+    connect(m_usbPresence, &UsbPresence::evt_permissionDenied, this, &RV279_MainWindow::on_permissionDenied);
+    scanHidDevices();
+    saveChildLayout();
+
+    m_channelStrip = new WidgetScroll2(this);
+    m_channelStrip->setGeometry(0, 87, 800, 30);
+    m_scrollUpButton = new QPushButton(this);
+    m_scrollUpButton->setGeometry(985, 66, 35, 13);
+    m_scrollUpButton->setStyleSheet(g_upperButtonStyle);
+    m_scrollUpButton->hide();
+    m_scrollDownButton = new QPushButton(this);
+    m_scrollDownButton->setGeometry(985, 235, 35, 13);
+    m_scrollDownButton->setStyleSheet(g_underButtonStyle);
+    m_scrollDownButton->hide();
+    connect(m_scrollUpButton, &QPushButton::clicked, this, &RV279_MainWindow::On_ScrollChanged);
+    connect(m_scrollDownButton, &QPushButton::clicked, this, &RV279_MainWindow::On_ScrollChanged);
+
+    buildChannelButtons();
+    m_uiTimer = new QTimer(this);
+    m_uiTimer->setInterval(100);
+    connect(m_uiTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout);
+    m_uiTimer->start();
+    buildLoadingDialogs();
+    buildDspSwitch();
+    m_routeShown = false;
+    buildHiddenButtons();
+    buildTimers();
+    buildNameEditors();
+
+    m_gainDisplays[8]->hide();
+    m_gainDisplays[9]->hide();
+    setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(100, this, [this]() { setFocus(Qt::OtherFocusReason); });
+    for (int i = 6; i < kOutputs; ++i) {
+        if (i < m_channelButtons.size())
+            m_channelButtons[i]->hide();
+        m_namePens[i]->hide();
+        m_nameEdits[i]->hide();
+    }
+    for (SavedBands& s : m_savedBandGains)
+        s = SavedBands();
+    std::fill(std::begin(m_channelGains), std::end(m_channelGains), 0.0f);
+
+    QTimer::singleShot(kDefaultFileDelayMs, this, &RV279_MainWindow::loadDefaultModeData);
 }
 
 RV279_MainWindow::~RV279_MainWindow()
 {
+    for (QTimer* t : {m_focusTimer, m_uiTimer, m_sleepWakeTimer, m_gainTimer}) {
+        if (t)
+            t->stop();
+    }
+    // The timers without a parent go with the window.
+    delete m_focusTimer;
+    delete m_sleepWakeTimer;
+    delete m_dspEnableTimer;
+    delete m_loadingDialog;
+    delete m_viewSwitchDialog;
     qDebug() << "RV279_MainWindow::~RV279_MainWindow()";
+}
+
+void RV279_MainWindow::buildChannelButtons()
+{
+    for (int i = 1; i <= deviceChannels(); ++i) {
+        auto* button = new PushButtonSwitch(this);
+        SwitchInit init;
+        init.initiallyOn = false;
+        init.requestId = uint16_t(i);
+        init.requestKind = 2;
+        PushButtonSwitch::setup(button, "CH" + QString::number(i), 0, 0, 35, 20,
+                                g_channelButtonStyle.arg(ChannelColors[(i - 1) % CHANNEL_COUNT]),
+                                kChannelOffStyle, 1, 0, init);
+        if (i >= 10)
+            button->hide();
+        m_channelButtons.append(button);
+        connect(button, &PushButtonSwitch::evt_valueChanged, this, &RV279_MainWindow::On_chButsChanged);
+        m_channelStrip->addButton(i, button);
+    }
+}
+
+void RV279_MainWindow::buildLoadingDialogs()
+{
+    m_loadingDialog = new DialogReset(nullptr);
+    m_loadingDialog->hide();
+    m_loadingLabel = new Label(m_loadingDialog);
+    m_loadingLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Label::setup(m_loadingLabel, tr("数据传输中..."), 1, 72, 313, 17, StyleSheetMap["WidgetDlgResetLabel"]);
+    DialogReset::setup(m_loadingDialog, tr("  提示"), 0, 0, 315, 130);
+    m_loadingDialog->closeButton()->hide();
+    m_loadingDialog->setModal(true);
+    m_loadingDialog->setStyleSheet(kDialogSheet);
+
+    m_dialogTimer = new QTimer(this);
+    m_dialogTimer->setInterval(2000);
+    connect(m_dialogTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout1);
+
+    m_viewSwitchDialog = new DialogReset(nullptr);
+    m_viewSwitchDialog->hide();
+    m_viewSwitchLabel = new Label(m_viewSwitchDialog);
+    m_viewSwitchLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Label::setup(m_viewSwitchLabel, tr("数据传输中..."), 1, 72, 313, 17, StyleSheetMap["WidgetDlgResetLabel"]);
+    DialogReset::setup(m_viewSwitchDialog, tr("  提示"), 0, 0, 315, 130);
+    m_viewSwitchDialog->setModal(true);
+}
+
+void RV279_MainWindow::buildDspSwitch()
+{
+    m_dspLabel = new Label(this);
+    m_dspLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label::setup(m_dspLabel, tr("纯处理器开关："), 880, 5, 150, 17,
+                 "Label{font-size:12px;font-family:\"Microsoft YaHei\";font-weight:400;color:rgb(255,255,255);}");
+    m_dspSwitch = new PushButtonSwitchText(this);
+    PushButtonSwitchText::setup(m_dspSwitch, "  OFF", "ON  ", 1035, 5, 44, 17, StyleSheetMap["WidgetDlgNoise_ON"],
+                                StyleSheetMap["WidgetDlgNoise_OFF"], 1, 0, SwitchInit{});
+    connect(m_dspSwitch, &PushButtonSwitchText::evt_valueChanged, this,
+            &RV279_MainWindow::on_buttonDSPSwitch_clicked);
+    m_dspLabel->hide();
+    m_dspSwitch->hide();
+    m_dspEnableTimer = new QTimer(nullptr);
+    connect(m_dspEnableTimer, &QTimer::timeout, this, &RV279_MainWindow::on_pSDPenable);
+}
+
+void RV279_MainWindow::buildHiddenButtons()
+{
+    const QString off = "QPushButton{border-image:url(:/res/img/K64_PC/btn_PEQ.png);color:#E6EAF0;}";
+    const QString on = "QPushButton{border-image:url(:/res/img/K64_PC/btn_click333.png);color:#FFFFFF;}";
+    m_eqPassButton = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_eqPassButton, tr(" EqPass"), 40, 483, 88, 25, on, off, 1, 0, SwitchInit{});
+    m_peqButton = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_peqButton, tr(" PEQ"), 258, 483, 88, 25, on, off, 1, 0, SwitchInit{});
+    m_resetButton = new PushButtonSystem(this);
+    PushButtonSystem::setup(m_resetButton, tr(" Reset"), 845, 483, 88, 25, off);
+    m_lrLinkButton = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_lrLinkButton, tr(" LR Link"), 1100, 483, 88, 25, on, off, 1, 0, SwitchInit{});
+    for (QWidget* w : std::initializer_list<QWidget*>{m_eqPassButton, m_peqButton, m_resetButton, m_lrLinkButton})
+        w->hide();
+    connect(m_lrLinkButton, &PushButtonSwitch::evt_valueChanged, this, &RV279_MainWindow::on_deal_btn_LR_Link);
+    connect(m_peqButton, &PushButtonSwitch::evt_valueChanged, this, &RV279_MainWindow::on_deal_btn_PGEQ);
+}
+
+void RV279_MainWindow::buildTimers()
+{
+    m_gainTimer = new QTimer(this);
+    m_gainTimer->setInterval(3000);
+    connect(m_gainTimer, &QTimer::timeout, this, &RV279_MainWindow::on_WriteAllChannelGain_Timer);
+    m_gainTimer->start();
+    m_sleepWakeTimer = new QTimer(nullptr);
+    m_sleepWakeTimer->setInterval(ReconnectPolicy::kTickMs);
+    connect(m_sleepWakeTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timer_PC_Sleep_Wake);
+    m_sleepWakeTimer->start();
+    m_focusTimer = new QTimer(nullptr);
+    m_focusTimer->setInterval(100);
+    connect(m_focusTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout_focus);
+    m_focusTimer->start();
+}
+
+void RV279_MainWindow::buildNameEditors()
+{
+    m_outputNamesEnglish = QStringList{"Front L High", "Front R High", "Front L Low", "Front R Low", "Subwoofer 1",
+                            "Subwoofer 2",  "Rear L Full",  "Rear R Full", "Subwoofer 1", "Subwoofer 2"};
+    m_outputNamesRussian = QStringList{QString::fromUtf8("Фронт левый ВЧ"), QString::fromUtf8("Фронт правый ВЧ"),
+                            QString::fromUtf8("Фронт левый НЧ"), QString::fromUtf8("Фронт правый НЧ"),
+                            QString::fromUtf8("Сабвуфер 1"),     QString::fromUtf8("Сабвуфер 2"),
+                            QString::fromUtf8("Тыл левый"),      QString::fromUtf8("Тыл правый"),
+                            QString::fromUtf8("Сабвуфер 1"),     QString::fromUtf8("Сабвуфер 2")};
+    NumericAttr gain;
+    gain.maximum = 0;
+    gain.minimum = -60;
+    gain.initial = 0;
+    gain.step = 0.1f;
+    gain.decimals = 1;
+    gain.deviceOffset = 0;
+    gain.deviceScale = 1;
+    gain.requestKind = 3;
+    for (int i = 0; i < kOutputs; ++i) {
+        const NameGroup& g = kNameGroups[i];
+        auto* edit = new textedit(this);
+        edit->setDeviceByteLimit(20);
+        edit->setText(m_outputNamesEnglish[i]);
+        edit->setStyleSheet("QTextEdit{border:none;background-color:transparent;font-size:11px;"
+                            "font-weight:400;color:rgba(255,255,255,1);}");
+        edit->setGeometry(g.x, 597, 80, g.height);
+        edit->setEnabled(false);
+        connect(edit, &textedit::evt_returnPressed, this, &RV279_MainWindow::on_returnPressed);
+        m_nameEdits.append(edit);
+
+        auto* pen = new PushButtonSystem(this);
+        PushButtonSystem::setup(pen, tr(""), g.penX, 597, 15, 15,
+                                "QPushButton{border-image:url(:/res/img/K64_PC/edit_pen.png);}"
+                                "QPushButton:pressed{border-image:url(:/res/img/K64_PC/edit_pen_click.png);}");
+        connect(pen, &QPushButton::clicked, this, &RV279_MainWindow::on_deal_btn_Edit_Pen);
+        m_namePens.append(pen);
+
+        auto* display = new LineEditNum(this);
+        LineEditNum::setup(display, g.gainX, 567, 30, 15,
+                           "QLineEdit{background-color: transparent;border: none;}"
+                           "QLineEdit{color:#BFC0BF;font-size:9px;}",
+                           gain);
+        display->setEnabled(false);
+        display->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_gainDisplays.append(display);
+    }
+}
+
+QVariantMap RV279_MainWindow::initChannelTextMap()
+{
+    static const char* const kInputs[] = {"Hi-1",  "Hi-2",  "Hi-3",  "Hi-4",  "Hi-5", "Hi-6",
+                                          "Low-1", "Low-2", "Low-3", "Low-4", "Low-5", "Low-6",
+                                          "BT",    "UDISK", "OPT",   "USB",   "COAX"};
+    QVariantMap map;
+    for (int ch = 1; ch <= 17; ++ch) {
+        QVariantMap inner;
+        inner.insert("0", QString(kInputs[ch - 1]));
+        inner.insert("1", "CH" + QString::number(ch));
+        map.insert(QString::number(ch), inner);
+    }
+    return map;
+}
+
+void RV279_MainWindow::hideOrShowChannel()
+{
+    qDebug() << "channel strip height" << m_channelStrip->height();
+    const int t = int(m_channelStrip->height() * 0.08);
+    const QVariantMap texts = initChannelTextMap();
+    const bool input = InputViewFlag.load();
+    int y = 0;
+    for (int i = 1; i <= deviceChannels() && i <= m_channelButtons.size(); ++i, y += t) {
+        PushButtonSwitch* b = m_channelButtons[i - 1];
+        b->show();
+        b->setText(texts.value(QString::number(i)).toMap().value(input ? "0" : "1").toString());
+        if (input) {
+            if (i == 9 || i == 10 || i == 11 || i == 12 || i == 17)
+                b->hide();
+            else
+                b->move(b->x(), i <= 8 ? y : y - 4 * t);
+            if (i > 10)
+                b->hide();
+        } else {
+            if (i > 10)
+                b->hide();
+            else
+                b->move(b->x(), y);
+        }
+    }
 }
 
 DialogLogger* RV279_MainWindow::openLogWindow()
 {
     auto* logger = new DialogLogger(nullptr);
+    logger->setAttribute(Qt::WA_DeleteOnClose, true);
     logger->show();
     logger->browser->document()->setMaximumBlockCount(200);
     return logger;
 }
 
-void RV279_MainWindow::keyPressEvent(QKeyEvent* event)
+void RV279_MainWindow::on_timeout()
 {
-    qDebug() << "keyPressEvent";
-    if (event->key() == Qt::Key_F1 && (event->modifiers() & Qt::ControlModifier)) {
-        qDebug() << "ctrl + t";
-        openLogWindow();
-    }
-    Widget::keyPressEvent(event);
+    m_uiTimer->stop();
 }
