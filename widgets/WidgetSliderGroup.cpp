@@ -12,6 +12,7 @@
 #include "widgets/TruncateToInt.h"
 
 #include <QDebug>
+#include <QSignalBlocker>
 #include <cstring>
 
 WidgetSliderGroup::WidgetSliderGroup(QWidget* parent) : Widget(parent)
@@ -72,7 +73,12 @@ void WidgetSliderGroup::setSplitAttributes(WidgetSliderGroup* group, const Numer
                                            const NumericAttr& sliderAttr)
 {
     LineEditNum::setAttributes(group->m_edit, editAttr);
-    Slider::setAttributes(group->m_slider, sliderAttr);
+    {
+        // Re-applying a step mode moves nothing: the slider's range reset must
+        // not pass a value through the edit to the group's listeners.
+        const QSignalBlocker quiet(group->m_slider);
+        Slider::setAttributes(group->m_slider, sliderAttr);
+    }
     group->connectSilentFollow();
 }
 

@@ -51,6 +51,7 @@ private slots:
     void storedLimitMovesNothing();
     void pressingTheHandleHighlights();
     void splitAttributesKeepHalvesInStep();
+    void reapplyingSplitAttributesIsSilent();
     void requestPayloadByKind_data();
     void requestPayloadByKind();
 };
@@ -202,6 +203,28 @@ void TestSliderGroup::splitAttributesKeepHalvesInStep()
     group->edit()->addValue();
     QCOMPARE(spyValues(spy), QList<float>{1000.1f});
     QCOMPARE(group->edit()->text(), QString("1000.1Hz"));
+}
+
+// A step-mode switch re-applies the attributes: no value may leave the group
+// (a listener would send it) and the shown value stays.
+void TestSliderGroup::reapplyingSplitAttributesIsSilent()
+{
+    NumericAttr edit = hzAttr(123);
+    NumericAttr index;
+    index.maximum = 360;
+    index.minimum = 0;
+    index.initial = 0;
+    index.step = 0.1f;
+    index.decimals = 1;
+    index.deviceScale = 1;
+    group->setFrequency(123);
+    QSignalSpy spy(group, &WidgetSliderGroup::evt_valueChanged);
+    QSignalSpy editSpy(group->edit(), &LineEdit::evt_valueChanged);
+    for (int i = 0; i < 2; ++i)
+        WidgetSliderGroup::setSplitAttributes(group, edit, index);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(editSpy.count(), 0);
+    QCOMPARE(group->edit()->value(), 123.f);
 }
 
 void TestSliderGroup::requestPayloadByKind_data()

@@ -1,0 +1,20 @@
+#pragma once
+// The seven band names laid under the EQ graph in graphic EQ mode.
+#include "widgets/Widget.h"
+
+#include <QList>
+
+class Label;
+
+class WidgetBalanceShow : public Widget {
+    Q_OBJECT
+public:
+    explicit WidgetBalanceShow(QWidget* parent = nullptr);
+
+    void retranslate();
+    const QList<Label*>& nameLabels() const { return m_names; }
+
+private:
+    Label* m_background = nullptr;
+    QList<Label*> m_names;
+};

@@ -1,0 +1,369 @@
+// Construction, layout, texts and the reset dialogs of the band panel.
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+#include "pages/eq/WidgetCurveConfig.h"
+
+#include "app/NumericAttr.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/StyleSheetMap.h"
+#include "config/UIGlobalConfig.h"
+#include "eq/CurveData.h"
+#include "eq/CurveDataManager.h"
+#include "eq/CurveInfo.h"
+#include "pages/eq/WidgetCurveConfigItem.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogReset.h"
+#include "widgets/FrequencyIndex.h"
+#include "widgets/Label.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/PushButtonSystem.h"
+#include "widgets/Slider.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QVariant>
+
+
+namespace {
+const float kIsoFrequencies[31] = {20, 25, 31.5f, 40, 50, 63, 80, 100, 125, 160, 200,
+                                   250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000,
+                                   2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+
+const char* const kSliderStyle =
+    "Slider::groove{border-image:url(:/res/img/K64_PC/scale.png);}"
+    "Slider::handle{image:url(:/res/img/K64_PC/car_slider2.png);}"
+    "Slider::handle:pressed{image:url(:/res/img/K64_PC/car_slider_click2.png);}"
+    "Slider::groove:disabled{border-image:url(:/res/img/K64_PC/222.png)}";
+const char* const kEditStyle =
+    "QLineEdit{color: rgba(255,255,255,1);font-size:10px;}"
+    "QLineEdit{border-image:url(:/res/img/K64_PC/lineEdit_pass2.png);}";
+const char* const kSwitchOnStyle =
+    "QPushButton{border-image:url(:/res/img/K64_PC/btn_click333.png);color:rgba(255, 255, 255, 1);font-size:12px;}"
+    "QPushButton:hover{border-image:url(:/res/img/K64_PC/btn_click333.png);font-size:12px;}"
+    "QPushButton:pressed{border-image:url(:/res/img/K64_PC/btn_click333.png);color:rgba(255, 255, 255, 1);font-size:12px;}";
+const char* const kSwitchOffStyle =
+    "QPushButton{border-image:url(:/res/img/K64_PC/btn_PEQ.png);color:rgba(255, 255, 255, 1);font-size:12px;}"
+    "QPushButton:hover{border-image:url(:/res/img/K64_PC/btn_PEQ_move.png);font-size:12px;}"
+    "QPushButton:pressed{border-image:url(:/res/img/K64_PC/btn_PEQ.png);color:rgba(255, 255, 255, 1);font-size:12px;}";
+const char* const kDialogStyle =
+    "QLabel{color:rgba(255,255,255,1);background:#000000}"
+    "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}";
+
+NumericAttr numeric(float max, float min, float initial, float step, int decimals)
+{
+    NumericAttr a;
+    a.maximum = max;
+    a.minimum = min;
+    a.initial = initial;
+    a.step = step;
+    a.decimals = decimals;
+    a.deviceOffset = 0;
+    a.deviceScale = 1;
+    return a;
+}
+
+SwitchInit switchOff()
+{
+    SwitchInit init;
+    init.requestKind = 2;
+    return init;
+}
+}  // namespace
+
+float WidgetCurveConfig::defaultFrequency(int band)
+{
+    return band >= 1 && band <= 31 ? kIsoFrequencies[band - 1] : 1000.0f;
+}
+
+WidgetCurveConfig::WidgetCurveConfig(int panelId, int channel, int bandCount, Widget* parent)
+    : Widget(parent), m_channel(channel), m_panelId(panelId), m_bandCount(bandCount)
+{
+    resize(kDesignWidth, kDesignHeight);
+    const float q = g_xmlConfiguration.GetUIConfigureAttributes("64").Q31;
+    const int step = (bandCount > 0 ? 792 / bandCount : 0) + 3;
+    int x = 43;
+    for (int n = 1; n <= bandCount; ++n) {
+        buildBand(n, x, q);
+        x += step;
+    }
+    buildControls();
+
+    for (int i = 0; i < m_rows.size(); ++i)
+        UIGlobalConfig::instance()->appendFocusColumns(*m_rows.at(i)->focusWidgets(),
+                                                       i == m_rows.size() - 1);
+    UIGlobalConfig::instance()->commitFocusGroup(channel);
+}
+
+WidgetCurveConfig::~WidgetCurveConfig() = default;
+
+void WidgetCurveConfig::buildBand(int n, int x, float q)
+{
+    auto* row = new WidgetCurveConfigItem(m_panelId + n - 1, m_channel, this);
+    const float f = defaultFrequency(n);
+
+    auto* freqSlider = new Slider(this);
+    freqSlider->setOrientation(Qt::Horizontal);
+    Slider::setup(freqSlider, 355, 200, 111, 25, kSliderStyle,
+                  numeric(FrequencyIndex::kMaxIndex, 0,
+                          static_cast<float>(FrequencyIndex::exactIndex(f)), 1, 0),
+                  " ");
+    auto* freqEdit = new LineEditNum(this);
+    NumericAttr freqAttr = numeric(20000, 20, f, 1, 0);
+    freqAttr.integerDisplay = true;
+    LineEditNum::setup(freqEdit, 473, 200, 56, 25, kEditStyle, freqAttr);
+    auto* qSlider = new Slider(this);
+    qSlider->setOrientation(Qt::Horizontal);
+    Slider::setup(qSlider, 550, 200, 111, 25, kSliderStyle, numeric(15, 0.4f, q, 0.1f, 1), " ");
+    auto* qEdit = new LineEditNum(this);
+    LineEditNum::setup(qEdit, 667, 200, 56, 25, kEditStyle, numeric(15, 0.4f, q, 0.1f, 1));
+
+    m_qSliderMap.insert(n, qSlider);
+    m_freqSliderMap.insert(n, freqSlider);
+    m_qEditMap.insert(n, qEdit);
+    m_freqEditMap.insert(n, freqEdit);
+    m_qSliders.append(qSlider);
+    m_freqSliders.append(freqSlider);
+    m_qEdits.append(qEdit);
+    m_freqEdits.append(freqEdit);
+    if (n == 1) {
+        m_litQSlider = qSlider;
+        m_litFreqSlider = freqSlider;
+        m_litQEdit = qEdit;
+        m_litFreqEdit = freqEdit;
+        connect(qSlider, &Slider::evt_itemActivate, this, &WidgetCurveConfig::On_SlideitemActivate,
+                Qt::UniqueConnection);
+        connect(freqSlider, &Slider::evt_itemActivate, this,
+                &WidgetCurveConfig::On_SlideitemActivate, Qt::UniqueConnection);
+    } else {
+        freqSlider->hide();
+        freqEdit->hide();
+        qSlider->hide();
+        qEdit->hide();
+    }
+    freqSlider->setSelfStepping(false);
+    connect(freqSlider, &Slider::evt_addValue, freqEdit, &LineEditNum::addValue);
+    connect(freqSlider, &Slider::evt_subValue, freqEdit, &LineEditNum::subValue);
+    connect(freqSlider, &Slider::evt_valueChanged, freqEdit, &LineEditNum::on_updateUi1);
+    connect(freqEdit, &LineEdit::evt_valueChanged, freqSlider, &Slider::on_updateUi1);
+    connect(qSlider, &Slider::evt_valueChanged, qEdit, &LineEditNum::on_updateUi);
+    connect(qEdit, &LineEdit::evt_valueChanged, qSlider, &Slider::on_updateUi);
+
+    m_rowMap.insert(n, row);
+    m_rows.append(row);
+    CurveDataManager::instance()->curveData(m_channel)->addBand(n, BAND_KIND_EQ);
+    WidgetCurveConfigItem::setup(row, n, f, q, x, 0, 34, 178, StyleSheetMap["WidgetNQGFSlider"],
+                                 StyleSheetMap["WidgetNQGFLineEdit"]);
+
+    connect(row, &WidgetCurveConfigItem::evt_drawOnPainting, this, &WidgetCurveConfig::evt_drawOnPainting);
+    connect(row, &WidgetCurveConfigItem::evt_ConfigChanged, this, &WidgetCurveConfig::evt_ConfigChanged);
+    connect(row, &WidgetCurveConfigItem::evt_ConfigLightChanged, this,
+            &WidgetCurveConfig::evt_ConfigLightChanged);
+    connect(row, &WidgetCurveConfigItem::evt_deal_Gain_Before, this,
+            &WidgetCurveConfig::evt_deal_Gain_Before);
+    connect(row, &WidgetCurveConfigItem::evt_ConfigLightChanged, this,
+            &WidgetCurveConfig::on_ConfigLightChanged);
+    connect(row, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(row, &WidgetCurveConfigItem::evt_checkSwitchValueChanged, this,
+            &WidgetCurveConfig::onCheckSwitchValueChanged);
+
+    connect(freqSlider, &Slider::evt_valueChanged, row, &WidgetCurveConfigItem::on_panelFreqIndexChanged);
+    connect(freqEdit, &LineEdit::evt_valueChanged, row, &WidgetCurveConfigItem::on_panelFreqChanged);
+    connect(qSlider, &Slider::evt_valueChanged, row, &WidgetCurveConfigItem::on_panelQChanged);
+    connect(qEdit, &LineEdit::evt_valueChanged, row, &WidgetCurveConfigItem::on_panelQChanged);
+    connect(freqEdit, &LineEditNum::evt_itemActivate, row, &WidgetCurveConfigItem::on_itemEditActivate);
+    connect(qEdit, &LineEditNum::evt_itemActivate, row, &WidgetCurveConfigItem::on_itemEditActivate);
+    connect(row, &WidgetCurveConfigItem::evt_QvaleChanged, qSlider, &Slider::on_updateUi);
+    connect(row, &WidgetCurveConfigItem::evt_QvaleChanged, qEdit, &LineEditNum::on_updateUi);
+    connect(row, &WidgetCurveConfigItem::evt_FreqChanged, freqSlider, &Slider::on_updateUi1);
+    connect(row, &WidgetCurveConfigItem::evt_FreqChanged, freqEdit, &LineEditNum::on_updateUi);
+}
+
+void WidgetCurveConfig::buildControls()
+{
+    const NumericAttr gainAttr = numeric(0, -60, 0, 0.1f, 1);
+    m_gainSlider = new Slider(this);
+    m_gainSlider->setOrientation(Qt::Horizontal);
+    Slider::setup(m_gainSlider, 124, 200, 111, 25, kSliderStyle, gainAttr, " ");
+    m_gainEdit = new LineEditNum(this);
+    LineEditNum::setup(m_gainEdit, 239, 200, 47, 25, kEditStyle, gainAttr);
+    connect(m_gainSlider, &Slider::evt_valueChanged, m_gainEdit, &LineEditNum::on_updateUi);
+    connect(m_gainEdit, &LineEdit::evt_valueChanged, m_gainSlider, &Slider::on_updateUi);
+    connect(m_gainSlider, &Slider::evt_valueChanged, this, &WidgetCurveConfig::On_ChannlGainChanged);
+    connect(m_gainEdit, &LineEdit::evt_valueChanged, this, &WidgetCurveConfig::On_ChannlGainChanged);
+
+    m_gainTimer = new QTimer(this);
+    m_gainTimer->setInterval(500);
+    connect(m_gainTimer, &QTimer::timeout, this, &WidgetCurveConfig::on_timerout);
+    m_gainTimer->start();
+
+    m_eqPassSwitch = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_eqPassSwitch, tr(" EQ pass"), 25, 200, 88, 25, kSwitchOnStyle,
+                            kSwitchOffStyle, 1, 0, switchOff());
+    connect(m_eqPassSwitch, &PushButtonSwitch::evt_valueChanged, this, &WidgetCurveConfig::on_deal_btn_Pass);
+    m_peqSwitch = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_peqSwitch, tr(" PEQ"), 135, 200, 88, 25, kSwitchOnStyle, kSwitchOffStyle,
+                            1, 0, switchOff());
+    connect(m_peqSwitch, &PushButtonSwitch::evt_valueChanged, this, &WidgetCurveConfig::on_deal_btn_PEQ);
+    m_peqSwitch->hide();
+    m_eqResetButton = new PushButtonSystem(this);
+    PushButtonSystem::setup(m_eqResetButton, tr(" EQ reset"), 122, 200, 88, 25, kSwitchOffStyle);
+    connect(m_eqResetButton, &QPushButton::clicked, this, &WidgetCurveConfig::on_deal_btn_Reset);
+    m_lrLinkSwitch = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_lrLinkSwitch, tr(" LR Link"), 1100, 200, 88, 25, kSwitchOnStyle,
+                            kSwitchOffStyle, 1, 0, switchOff());
+    m_lrLinkSwitch->hide();
+    m_bypassSwitch = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_bypassSwitch, tr("直通"), 1, 83, 37, 25, StyleSheetMap["WidgetNQGFPass_ON"],
+                            StyleSheetMap["WidgetNQGFPass_OFF"], 1, 0, switchOff());
+    connect(m_bypassSwitch, &PushButtonSwitch::evt_valueChanged, this,
+            &WidgetCurveConfig::on_valuePEQPASSChanged);
+    m_bypassSwitch->hide();
+    m_resetButton = new PushButtonSystem(this);
+    PushButtonSystem::setup(m_resetButton, tr("重置"), 1, 120, 37, 25, StyleSheetMap["WidgetNQGFReset"]);
+    connect(m_resetButton, &QPushButton::clicked, this, &WidgetCurveConfig::on_valueReset);
+    m_resetButton->hide();
+    m_maskButton = new PushButtonSystem(this);
+    PushButtonSystem::setup(m_maskButton, tr("ON"), 1, 150, 37, 25, StyleSheetMap["WidgetNQGFReset"]);
+    connect(m_maskButton, &QPushButton::clicked, this, &WidgetCurveConfig::on_valueReset2);
+    m_maskButton->setProperty("isChecked", false);
+    m_maskButton->hide();
+
+    const QString labelStyle = StyleSheetMap["WidgetNQGFLabel"];
+    m_qCaption = new Label(this);
+    Label::setup(m_qCaption, tr("Q值"), 517, 200, 30, 25, labelStyle);
+    m_gainCaption = new Label(this);
+    Label::setup(m_gainCaption, tr("增益"), 25, 200, 85, 25, labelStyle);
+    m_freqCaption = new Label(this);
+    Label::setup(m_freqCaption, tr("频率"), 300, 200, 50, 25, labelStyle);
+    for (Label* l : {m_qCaption, m_gainCaption, m_freqCaption})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_numberCaption = new Label(this);
+    m_numberCaption->setText(tr("标号"));
+    m_numberCaption->hide();
+    m_gainCaption->hide();
+    m_gainSlider->hide();
+    m_gainEdit->hide();
+
+    setStyleSheet(StyleSheetMap["WidgetCurveConfig"]);
+}
+
+void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
+{
+    if (m_resizeGuard)
+        return;
+    m_resizeGuard = true;
+    const QString labelStyle = StyleSheetMap["WidgetNQGFLabel"];
+    for (Label* l : {m_qCaption, m_gainCaption, m_freqCaption})
+        l->setStyleSheet(labelStyle);
+    const QString editStyle = StyleSheetMap["WidgetPassEdit"];
+    for (LineEditNum* e : qAsConst(m_freqEdits))
+        e->setStyleSheet(editStyle);
+    for (LineEditNum* e : qAsConst(m_qEdits))
+        e->setStyleSheet(editStyle);
+    // The names are crossed: on keeps the lit look, off the plain one.
+    const int pass = m_eqPassSwitch->value();
+    PushButtonSwitch::setStyles(m_eqPassSwitch, StyleSheetMap["WidgetNQGFEQPass_OFF"],
+                                StyleSheetMap["WidgetNQGFEQPass_ON"]);
+    m_eqPassSwitch->setValue(static_cast<uint8_t>(pass));
+    m_eqResetButton->setStyleSheet(StyleSheetMap["WidgetNQGFEQPass_ON"]);
+    m_scaled = width() / double(kDesignWidth) != 1.0;
+    Widget::resizeEvent(event);
+    m_resizeGuard = false;
+}
+
+void WidgetCurveConfig::retranslate(int language)
+{
+    m_bypassSwitch->setText(tr("直通"));
+    m_resetButton->setText(tr("重置"));
+    m_numberCaption->setText(tr("标号"));
+    m_qCaption->setText(tr("Q值"));
+    m_gainCaption->setText(tr("增益"));
+    m_freqCaption->setText(tr("频率"));
+    if (language == 0) {
+        m_eqPassSwitch->setText(QStringLiteral(" EQ pass"));
+        m_eqResetButton->setText(QStringLiteral(" EQ reset"));
+    } else if (language == 2) {
+        m_eqPassSwitch->setText(QStringLiteral(" EQ pass"));
+        m_eqResetButton->setText(QString::fromUtf8(" Сброс EQ"));
+    }
+    m_language = language;
+}
+
+void WidgetCurveConfig::on_deal_btn_Reset()
+{
+    auto* dialog = new DialogReset(this);
+    auto* all = new PushButtonSystem(dialog);
+    auto* current = new PushButtonSystem(dialog);
+    auto* cancel = new PushButtonSystem(dialog);
+    auto* message = new Label(dialog);
+    message->setAlignment(Qt::Alignment(132));
+    message->setWordWrap(true);
+    all->setObjectName(QStringLiteral("resetAll"));
+    current->setObjectName(QStringLiteral("resetCurrent"));
+    cancel->setObjectName(QStringLiteral("resetCancel"));
+    connect(all, SIGNAL(clicked()), dialog, SLOT(accept()));
+    connect(current, SIGNAL(clicked()), dialog, SLOT(accept()));
+    connect(cancel, SIGNAL(clicked()), dialog, SLOT(reject()));
+    connect(all, SIGNAL(clicked()), this, SLOT(on_resetAll()));
+    connect(current, SIGNAL(clicked()), this, SLOT(on_resetCurrent()));
+
+    QString a, c, x, title, text;
+    if (m_language == 0) {
+        a = QStringLiteral("All");
+        c = QStringLiteral("Current");
+        x = QStringLiteral("Cancel");
+        title = QStringLiteral("  EQ reset");
+        text = QStringLiteral("Do you want to apply default settings for all channels or just for the current channel?");
+    } else if (m_language == 2) {
+        a = QString::fromUtf8("Все");
+        c = QString::fromUtf8("Выбранный");
+        x = QString::fromUtf8("Отмена");
+        title = QString::fromUtf8(" Сброс EQ");
+        text = tr("Вы хотите сбросить настройки эквалайзера для всех каналов или только для выбранного?");
+    }
+    const int k = m_scaled ? 2 : 1;
+    const QString buttonStyle = StyleSheetMap["WidgetDlgButton"];
+    PushButtonSystem::setup(all, a, 28 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
+    PushButtonSystem::setup(current, c, 115 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
+    PushButtonSystem::setup(cancel, x, 202 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
+    DialogReset::setup(dialog, title, 354 * k, 166 * k, 315 * k, 194 * k);
+    Label::setup(message, text, 1 * k, 50 * k, 313 * k, 65 * k, StyleSheetMap["WidgetDlgResetLabel"]);
+    dialog->setStyleSheet(kDialogStyle);
+    dialog->placeCloseButton(m_scaled);
+    const int result = dialog->exec();
+    qDebug() << (result == 1 ? "确定" : "取消");
+    all->deleteLater();
+    cancel->deleteLater();
+    message->deleteLater();
+    dialog->deleteLater();
+}
+
+void WidgetCurveConfig::on_valueReset()
+{
+    qDebug() << "重置";
+    auto* dialog = new DialogReset(this);
+    auto* all = new PushButtonSystem(dialog);
+    auto* current = new PushButtonSystem(dialog);
+    auto* cancel = new PushButtonSystem(dialog);
+    const QString buttonStyle = StyleSheetMap["WidgetDlgButton"];
+    PushButtonSystem::setup(all, tr("所有"), 28, 130, 84, 26, buttonStyle);
+    PushButtonSystem::setup(current, tr("当前"), 115, 130, 84, 26, buttonStyle);
+    PushButtonSystem::setup(cancel, tr("取消"), 202, 130, 84, 26, buttonStyle);
+    all->setObjectName(QStringLiteral("resetAll"));
+    current->setObjectName(QStringLiteral("resetCurrent"));
+    cancel->setObjectName(QStringLiteral("resetCancel"));
+    connect(all, SIGNAL(clicked()), dialog, SLOT(accept()));
+    connect(current, SIGNAL(clicked()), dialog, SLOT(accept()));
+    connect(cancel, SIGNAL(clicked()), dialog, SLOT(reject()));
+    connect(all, SIGNAL(clicked()), this, SLOT(on_resetAll()));
+    connect(current, SIGNAL(clicked()), this, SLOT(on_resetCurrent()));
+    DialogReset::setup(dialog, tr("  提示"), 354, 166, 315, 194);
+    auto* message = new Label(dialog);
+    Label::setup(message, tr("重置所有或当前均衡"), 0, 90, dialog->width(), 15,
+                 StyleSheetMap["WidgetDlgResetLabel"]);
+    message->setAlignment(Qt::AlignCenter);
+    const int result = dialog->exec();
+    qDebug() << (result == 1 ? "确定" : "取消");
+    dialog->deleteLater();
+}

@@ -1,0 +1,441 @@
+#include "pages/eq/WidgetCurveConfigItem.h"
+
+#include "app/GlobalFlags.h"
+#include "app/NumericAttr.h"
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/RequestData.h"
+#include "config/StyleSheetMap.h"
+#include "eq/CurveDataManager.h"
+#include "eq/CurveInfo.h"
+#include "widgets/FrequencyIndex.h"
+#include "widgets/Label.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/Slider.h"
+
+#include <QDebug>
+#include <QSignalBlocker>
+#include <cmath>
+#include <cstring>
+
+namespace {
+const char* const kGainEditStyle =
+    "QLineEdit {background:transparent; font-size:10px; color:rgba(255,255,255,1);"
+    "border-image:url(:/res/img/K64_PC/chan_EQ_lineEdit.png); }";
+const char* const kGainSliderStyle =
+    "Slider::groove{border-image:url(:/res/img/K64_PC/chan_EQ_scale.png);}"
+    "Slider::handle{image:url(:/res/img/K64_PC/EQ_slider_route2.png);}"
+    "Slider::handle:disabled{image:url(:/res/img/K64_PC/EQ_slider_click_route2.png);}"
+    "Slider::handle:pressed{image:url(:/res/img/K64_PC/EQ_slider_click_route2.png);}";
+
+NumericAttr attr(float max, float min, float initial, float step, int decimals, float offset,
+                 float scale, int requestId)
+{
+    NumericAttr a;
+    a.maximum = max;
+    a.minimum = min;
+    a.initial = initial;
+    a.step = step;
+    a.decimals = decimals;
+    a.deviceOffset = offset;
+    a.deviceScale = scale;
+    a.requestId = static_cast<uint16_t>(requestId);
+    a.requestKind = 12;
+    return a;
+}
+}  // namespace
+
+WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* parent)
+    : Widget(parent), m_moduleId(moduleId), m_channel(channel), m_payloadKind(PAYLOAD_EQ_BAND)
+{
+    m_gainSlider = new Slider(this);
+    m_gainSlider->setOrientation(Qt::Vertical);
+    m_qEdit = new LineEditNum(this);
+    m_qEdit->hide();
+    m_gainEdit = new LineEditNum(this);
+    m_freqEdit = new LineEditNum(this);
+    m_numberLabel = new Label(this);
+    m_numberLabel->hide();
+    m_bandSwitch = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_bandSwitch, QString(), 0, 0, 1, 1, QString(), QString(), 1, 0, {});
+    m_bandSwitch->hide();
+
+    connect(m_qEdit, &LineEdit::evt_valueChanged, this, &WidgetCurveConfigItem::on_LineEditQChanged);
+    connect(m_gainEdit, &LineEdit::evt_valueChanged, this,
+            &WidgetCurveConfigItem::on_LineEditGainChanged);
+    connect(m_freqEdit, &LineEdit::evt_valueChanged, this,
+            &WidgetCurveConfigItem::on_LineEditHzChanged);
+    connect(m_gainSlider, &Slider::evt_valueChanged, this, &WidgetCurveConfigItem::on_SliderChanged);
+    connect(m_qEdit, &LineEdit::evt_valueChanged, this, &WidgetCurveConfigItem::evt_QvaleChanged);
+    connect(m_freqEdit, &LineEdit::evt_valueChanged, this, &WidgetCurveConfigItem::evt_FreqChanged);
+    for (LineEditNum* e : {m_qEdit, m_gainEdit, m_freqEdit})
+        connect(e, &LineEditNum::evt_itemActivate, this, &WidgetCurveConfigItem::on_itemEditActivate);
+    connect(m_gainSlider, &Slider::evt_itemActivate, this,
+            &WidgetCurveConfigItem::on_itemSliderActivate);
+    connect(m_bandSwitch, &PushButtonSwitch::evt_valueChanged, this,
+            &WidgetCurveConfigItem::on_checkSwitchChangedV2);
+}
+
+WidgetCurveConfigItem::~WidgetCurveConfigItem() = default;
+
+void WidgetCurveConfigItem::setup(WidgetCurveConfigItem* row, int band, float frequency, float q,
+                                  int x, int y, int w, int h, const QString& sliderStyle,
+                                  const QString& editStyle)
+{
+    Q_UNUSED(sliderStyle);
+    row->m_settingUp = true;
+    row->m_curveManager = CurveDataManager::instance();
+    row->move(x, y);
+    row->resize(w, h);
+    row->m_band = band;
+
+    Label::setup(row->m_numberLabel, QString::number(band), 0, 0, 30, 12, StyleSheetMap["WidgetNQGFLabel"]);
+
+    NumericAttr freq = attr(20000, 20, frequency, 1, 0, 0, 1, row->m_moduleId);
+    freq.integerDisplay = true;
+    LineEditNum::setup(row->m_freqEdit, 0, 160, 33, 18, editStyle, freq);
+    LineEditNum::setup(row->m_qEdit, 0, 12, 30, 17, editStyle, attr(15, 0.4f, q, 0.1f, 1, 0, 10, row->m_moduleId));
+    const NumericAttr gain = attr(12, -12, 0, 0.1f, 1, 120, 10, row->m_moduleId);
+    LineEditNum::setup(row->m_gainEdit, 0, 5, 26, 19, kGainEditStyle, gain);
+    Slider::setup(row->m_gainSlider, 0, 28, 26, 125, kGainSliderStyle, gain, kGainSliderStyle);
+
+    connect(row->m_gainSlider, &Slider::evt_valueChanged, row->m_gainEdit, &LineEditNum::on_updateUi,
+            Qt::UniqueConnection);
+    connect(row->m_gainEdit, &LineEdit::evt_valueChanged, row->m_gainSlider, &Slider::on_updateUi,
+            Qt::UniqueConnection);
+    // Reports 0 once: the band goes into the model with its initial values.
+    row->m_gainSlider->setRangeValue(12, -12, 0);
+    row->m_settingUp = false;
+}
+
+bool WidgetCurveConfigItem::gainIsOn(double gain)
+{
+    return std::trunc(gain * 1000.0) != 0.0;
+}
+
+float WidgetCurveConfigItem::roundedText(const LineEditNum* edit)
+{
+    const float v = edit->value();
+    return QString::number(v, 'f', 1).toFloat();
+}
+
+void WidgetCurveConfigItem::writeBand(float q, float gain, float freq, bool notify)
+{
+    if (!m_curveManager)
+        return;
+    CurveInfo info;
+    info.filterType = EQ_PEAK;
+    info.q = q;
+    info.gain = gain;
+    info.freq = freq;
+    info.enabled = bandSwitchValue() != 0 ? 1 : 0;
+    m_curveManager->updateBand(m_channel, m_band, info);
+    if (notify) {
+        emit evt_ConfigChanged(m_band);
+        emit evt_drawOnPainting();
+    }
+}
+
+void WidgetCurveConfigItem::writeFromEdits()
+{
+    writeBand(m_qEdit->value(), m_gainEdit->value(), m_freqEdit->value());
+}
+
+void WidgetCurveConfigItem::showGain(float gain)
+{
+    m_gainEdit->on_updateUi(gain);
+    m_gainSlider->on_updateUi(gain);
+}
+
+void WidgetCurveConfigItem::setSwitchFromGain(double gain)
+{
+    m_bandSwitch->setValue(gainIsOn(gain) ? 1 : 0);
+}
+
+int WidgetCurveConfigItem::bandSwitchValue() const
+{
+    return m_bandSwitch->value();
+}
+
+void WidgetCurveConfigItem::setBandSwitch(uint8_t value)
+{
+    m_bandSwitch->setValue(value);
+}
+
+void WidgetCurveConfigItem::sendBandRequest()
+{
+    const float freq = m_freqEdit->deviceValue();
+    const float gain = m_gainEdit->deviceValue();
+    const float q = m_qEdit->deviceValue();
+    if (BulkLoadFlag || m_settingUp)
+        return;
+    auto* data = new RequestData();
+    data->payloadType = m_payloadKind;
+    data->moduleId = m_moduleId;
+    data->command = CMD_WRITE;
+    const float wholeHz = static_cast<float>(std::trunc(freq + 0.5f));
+    std::memcpy(data->payload, &wholeHz, sizeof wholeHz);
+    // The edits clamp their values, so both codes lie inside a byte.
+    data->payload[4] = static_cast<quint8>(static_cast<int>(gain));
+    data->payload[5] = static_cast<quint8>(static_cast<int>(q));
+    emit evt_dataChanged(data);
+}
+
+void WidgetCurveConfigItem::on_LineEditQChanged(double)
+{
+    qDebug() << " on_LineEditQChanged";
+    if (!m_curveManager)
+        return;
+    writeFromEdits();
+    sendBandRequest();
+}
+
+void WidgetCurveConfigItem::on_LineEditHzChanged(double)
+{
+    if (!m_curveManager)
+        return;
+    writeFromEdits();
+    sendBandRequest();
+}
+
+void WidgetCurveConfigItem::on_LineEditGainChanged(double value)
+{
+    m_gainSlider->on_updateUi(static_cast<float>(value));
+    qDebug() << "on_LineEditGainChanged " << value;
+    m_lastGain = m_savedGain = value;
+    setSwitchFromGain(value);
+    if (!m_curveManager)
+        return;
+    writeBand(m_qEdit->value(), m_gainEdit->value(), m_freqEdit->value(), false);
+    m_savedGain = m_gainEdit->value();
+    emit evt_deal_Gain_Before(m_channel, m_band, m_gainEdit->value());
+    emit evt_ConfigChanged(m_band);
+    emit evt_drawOnPainting();
+    sendBandRequest();
+}
+
+void WidgetCurveConfigItem::on_SliderChanged(double value)
+{
+    m_lastGain = m_savedGain = value;
+    m_gainEdit->on_updateUi(static_cast<float>(value));
+    setSwitchFromGain(value);
+    if (!m_curveManager)
+        return;
+    const float q = roundedText(m_qEdit);
+    const float freq = roundedText(m_freqEdit);
+    const float gain = roundedText(m_gainEdit);
+    writeBand(q, gain, freq, false);
+    m_savedGain = gain;
+    emit evt_deal_Gain_Before(m_channel, m_band, gain);
+    emit evt_ConfigChanged(m_band);
+    emit evt_drawOnPainting();
+    sendBandRequest();
+}
+
+void WidgetCurveConfigItem::on_panelFreqIndexChanged(float index)
+{
+    const float hz = FrequencyIndex::frequency(index);
+    m_freqEdit->on_updateUi(hz);
+    m_freqEdit->applyStyle(m_scaled ? StyleSheetMap["WidgetNQGFLineEdit222"]
+                                    : StyleSheetMap["WidgetNQGFLineEdit"]);
+    m_freqEdit->setFocus(Qt::OtherFocusReason);
+    if (!m_curveManager)
+        return;
+    writeFromEdits();
+    sendBandRequest();
+}
+
+void WidgetCurveConfigItem::on_panelFreqChanged(float hz)
+{
+    m_freqEdit->on_updateUi(hz);
+    on_LineEditHzChanged(hz);
+}
+
+void WidgetCurveConfigItem::on_panelQChanged(float q)
+{
+    m_qEdit->on_updateUi(q);
+    if (!m_curveManager)
+        return;
+    writeFromEdits();
+    sendBandRequest();
+}
+
+void WidgetCurveConfigItem::on_CurveChanged(bool isSend)
+{
+    if (!m_curveManager)
+        return;
+    const CurveInfo* info = m_curveManager->bandInfo(m_channel, m_band);
+    if (!info)
+        return;
+    const CurveInfo band = *info;
+    showGain(band.gain);
+    if (m_freqEdit->value() != band.freq) {
+        m_freqEdit->on_updateUi(band.freq);
+        emit evt_FreqChanged(band.freq);
+    }
+    if (m_qEdit->value() != band.q) {
+        m_qEdit->on_updateUi(band.q);
+        emit evt_QvaleChanged(band.q);
+    }
+    {
+        const QSignalBlocker block(m_bandSwitch);
+        m_bandSwitch->setValue(band.enabled);
+    }
+    setSwitchFromGain(band.gain);
+    m_lastGain = m_savedGain = band.gain;
+    if (isSend)
+        sendBandRequest();
+}
+
+void WidgetCurveConfigItem::on_deal_EQPass_Change(float val)
+{
+    m_lastGain = val;
+    showGain(val);
+    if (gainIsOn(val)) {
+        m_bandSwitch->setValue(1);
+        m_savedGain = val;
+    } else {
+        m_bandSwitch->setValue(0);
+    }
+    if (!m_curveManager)
+        return;
+    const CurveInfo* info = m_curveManager->bandInfo(m_channel, m_band);
+    if (!info)
+        return;
+    writeBand(info->q, roundedText(m_gainEdit), info->freq, false);
+}
+
+void WidgetCurveConfigItem::on_itemEditActivate(bool flag)
+{
+    m_gainSlider->setActiveStyle(flag);
+    emit evt_ConfigLightChanged(m_band, flag);
+}
+
+void WidgetCurveConfigItem::on_itemSliderActivate()
+{
+    m_gainEdit->skipNextFocusOut = true;
+    m_gainEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetCurveConfigItem::on_itemEQButtonActivate()
+{
+    on_itemSliderActivate();
+}
+
+void WidgetCurveConfigItem::on_checkSwitchChangedV2()
+{
+    if (m_bandSwitch->value() != 0) {
+        if (!gainIsOn(m_savedGain)) {
+            m_bandSwitch->setOff();
+            return;
+        }
+        showGain(static_cast<float>(m_savedGain));
+    } else {
+        showGain(0);
+    }
+    if (!m_curveManager)
+        return;
+    writeBand(roundedText(m_qEdit), roundedText(m_gainEdit), roundedText(m_freqEdit), false);
+}
+
+void WidgetCurveConfigItem::on_LineEditHzChanged_2(QString val)
+{
+    const float hz = val.toFloat();
+    if (!m_curveManager)
+        return;
+    writeBand(roundedText(m_qEdit), roundedText(m_gainEdit), hz);
+    sendBandRequest();
+    emit evt_Hz_Q_valueChanged(m_freqEdit->text(), m_qEdit->text());
+}
+
+void WidgetCurveConfigItem::on_LineEditQChanged_2(QString val)
+{
+    const float q = val.toFloat();
+    if (!m_curveManager)
+        return;
+    writeBand(q, roundedText(m_gainEdit), roundedText(m_freqEdit));
+    sendBandRequest();
+    emit evt_Hz_Q_valueChanged(m_freqEdit->text(), m_qEdit->text());
+}
+
+void WidgetCurveConfigItem::on_checkSwitchChanged()
+{
+    if (!m_curveManager)
+        return;
+    if (m_bandSwitch->value() != 0) {
+        m_curveManager->unfreezeBand(m_channel, m_band);
+        writeFromEdits();
+        sendBandRequest();
+    } else {
+        writeBand(m_qEdit->value(), 0, m_freqEdit->value());
+        sendBandRequest();
+        m_curveManager->freezeBand(m_channel, m_band);
+    }
+}
+
+void WidgetCurveConfigItem::on_checkSwitchChanged2()
+{
+    if (!m_curveManager)
+        return;
+    if (m_bandSwitch->value() == 0) {
+        showGain(static_cast<float>(m_lastGain));
+        writeFromEdits();
+    } else {
+        m_lastGain = m_gainSlider->currentValue();
+        showGain(0);
+        writeBand(m_qEdit->value(), 0, m_freqEdit->value());
+    }
+    sendBandRequest();
+}
+
+QList<QWidget*>* WidgetCurveConfigItem::focusWidgets()
+{
+    m_focusList.append(m_qEdit);
+    m_focusList.append(m_gainEdit);
+    m_focusList.append(m_freqEdit);
+    return &m_focusList;
+}
+
+void WidgetCurveConfigItem::focusGainEdit()
+{
+    m_gainEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetCurveConfigItem::setFrequencyQDisabled(bool disabled)
+{
+    m_freqEdit->setEnabled(!disabled);
+    m_qEdit->setEnabled(!disabled);
+}
+
+void WidgetCurveConfigItem::setRowDisabled(bool disabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_numberLabel), static_cast<QWidget*>(m_freqEdit),
+                       static_cast<QWidget*>(m_gainEdit), static_cast<QWidget*>(m_qEdit),
+                       static_cast<QWidget*>(m_gainSlider), static_cast<QWidget*>(m_bandSwitch)})
+        w->setEnabled(!disabled);
+}
+
+void WidgetCurveConfigItem::setRowDisabledKeepFreqQ(bool disabled)
+{
+    setRowDisabled(disabled);
+    m_freqEdit->setEnabled(false);
+    m_qEdit->setEnabled(false);
+}
+
+void WidgetCurveConfigItem::setSliderActive(bool active)
+{
+    m_gainSlider->setActiveStyle(active);
+}
+
+void WidgetCurveConfigItem::resizeEvent(QResizeEvent* event)
+{
+    Widget::resizeEvent(event);
+    if (m_styleGuard)
+        return;
+    m_styleGuard = true;
+    m_scaled = width() / 34.0 != 1.0;
+    m_freqEdit->applyStyle(StyleSheetMap["WidgetNQGFLineEdit"]);
+    m_gainEdit->applyStyle(StyleSheetMap["WidgetNQGFLineEditGain"]);
+    m_styleGuard = false;
+}

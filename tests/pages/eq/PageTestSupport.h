@@ -1,0 +1,109 @@
+#pragma once
+// What the page tests share: the style sheets and device description the
+// pages read at construction, and a sink that takes the records a page emits.
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/StyleSheetMap.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QPushButton>
+#include <QTimer>
+#include <QObject>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+inline void initPageEnvironment()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/64.xml"));
+    loadStyleSheets();
+}
+
+// Owns every record it receives, with the time it came.
+class RecordSink : public QObject {
+    Q_OBJECT
+public:
+    RecordSink() { m_clock.start(); }
+
+    struct Request {
+        std::unique_ptr<RequestData> data;
+        qint64 atMs;
+    };
+    struct System {
+        std::unique_ptr<SystemData> data;
+        qint64 atMs;
+        bool isResult;
+    };
+    std::vector<Request> requests;
+    std::vector<System> systems;
+
+    int count() const { return int(requests.size()); }
+    const RequestData& at(int i) const { return *requests.at(i).data; }
+    void clear()
+    {
+        requests.clear();
+        systems.clear();
+    }
+    void restartClock() { m_clock.restart(); }
+    float payloadFloat(int i, int offset = 0) const
+    {
+        float v;
+        std::memcpy(&v, at(i).payload + offset, sizeof v);
+        return v;
+    }
+
+public slots:
+    void take(RequestData* data) { requests.push_back({std::unique_ptr<RequestData>(data), m_clock.elapsed()}); }
+    void takeSystem(SystemData* data, bool) { systems.push_back({std::unique_ptr<SystemData>(data), m_clock.elapsed(), false}); }
+    void takeResult(SystemData* data) { systems.push_back({std::unique_ptr<SystemData>(data), m_clock.elapsed(), true}); }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+// Once a modal dialog is up, clicks its button of that object name (or, for
+// an empty name, closes it with its title bar's close button) and records the
+// dialog's window title and size.
+struct DialogClicker {
+    QString title;
+    QSize size;
+    QStringList texts;
+    bool seen = false;
+
+    void arm(const QString& buttonName)
+    {
+        auto* timer = new QTimer();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, buttonName]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            seen = true;
+            size = dialog->size();
+            for (QLabel* l : dialog->findChildren<QLabel*>())
+                texts << l->text();
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                texts << b->text();
+            if (buttonName.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            if (auto* b = dialog->findChild<QPushButton*>(buttonName))
+                b->click();
+            else
+                dialog->reject();
+        });
+        timer->start();
+    }
+};

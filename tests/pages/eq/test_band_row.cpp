@@ -1,0 +1,241 @@
+// One EQ band row: its band write (codes as the amplifier reads them), its
+// model writes, the on/off rule of the band switch and when nothing is sent.
+#include "PageTestSupport.h"
+
+#include "app/GlobalFlags.h"
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "device/protocol/ModuleId.h"
+#include "eq/CurveData.h"
+#include "eq/CurveDataManager.h"
+#include "pages/eq/WidgetCurveConfigItem.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/Slider.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+constexpr int kChannel = 3;
+const int kModule = channelModuleId(kChannel, CH_EQ_BAND) + 4;  // band 5
+}
+
+class TestBandRow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Widget> host;
+    WidgetCurveConfigItem* row = nullptr;
+    RecordSink sink;
+
+    void typeInto(LineEditNum* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() { initPageEnvironment(); }
+    void init()
+    {
+        BulkLoadFlag = false;
+        CurveDataManager::instance()->createChannelCurveData(kChannel);
+        CurveDataManager::instance()->curveData(kChannel)->addBand(5, BAND_KIND_EQ);
+        host = std::make_unique<Widget>();
+        host->resize(100, 200);
+        row = new WidgetCurveConfigItem(kModule, kChannel, host.get());
+        connect(row, &Widget::evt_dataChanged, &sink, &RecordSink::take);
+        WidgetCurveConfigItem::setup(row, 5, 50, 4.3f, 43, 0, 34, 178, QString(), QString());
+        host->show();
+    }
+    void cleanup()
+    {
+        host.reset();
+        sink.clear();
+        BulkLoadFlag = false;
+    }
+
+    void setupModelsTheBandAndSendsNothing()
+    {
+        QCOMPARE(sink.count(), 0);
+        const CurveInfo* info = CurveDataManager::instance()->bandInfo(kChannel, 5);
+        QVERIFY(info);
+        QCOMPARE(info->filterType, int(EQ_PEAK));
+        QCOMPARE(info->q, 4.3f);
+        QCOMPARE(info->gain, 0.f);
+        QCOMPARE(info->freq, 50.f);
+        QCOMPARE(int(info->enabled), 0);
+        QCOMPARE(row->geometry(), QRect(43, 0, 34, 178));
+        QVERIFY(row->qEdit()->isHidden());
+        QVERIFY(row->bandSwitch()->isHidden());
+    }
+
+    // Every tenth of the gain range as typed; the code is what the amplifier reads.
+    void gainCodeOfEveryTenth()
+    {
+        for (int tenth = -120; tenth <= 120; ++tenth) {
+            sink.clear();
+            const QString text = QString::number(tenth / 10.0, 'f', 1);
+            typeInto(row->gainEdit(), text);
+            QVERIFY2(sink.count() == 1, qPrintable(text));
+            QCOMPARE(sink.at(0).payloadType, int(PAYLOAD_EQ_BAND));
+            QCOMPARE(sink.at(0).moduleId, kModule);
+            QCOMPARE(int(sink.at(0).command), int(CMD_WRITE));
+            QVERIFY2(int(sink.at(0).payload[4]) == tenth + 120, qPrintable(text));
+        }
+    }
+
+    void bandWritePayload_data()
+    {
+        QTest::addColumn<QString>("freq");
+        QTest::addColumn<float>("wireHz");
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<int>("qCode");
+        QTest::newRow("1000.5 Hz rounds up") << "1000.5" << 1001.f << "4.3" << 43;
+        QTest::newRow("999.4 Hz rounds down") << "999.4" << 999.f << "0.4" << 4;
+        QTest::newRow("limits") << "20000" << 20000.f << "15" << 150;
+        QTest::newRow("Q 0.7") << "63" << 63.f << "0.7" << 7;
+        QTest::newRow("Q 2.3") << "125" << 125.f << "2.3" << 23;
+        QTest::newRow("Q 4.1") << "125" << 125.f << "4.1" << 41;
+        QTest::newRow("Q 8.2") << "125" << 125.f << "8.2" << 82;
+        QTest::newRow("Q 14.9") << "125" << 125.f << "14.9" << 149;
+    }
+
+    void bandWritePayload()
+    {
+        QFETCH(QString, freq);
+        QFETCH(float, wireHz);
+        QFETCH(QString, q);
+        QFETCH(int, qCode);
+        row->on_panelQChanged(q.toFloat());
+        row->on_panelFreqChanged(freq.toFloat());
+        QCOMPARE(sink.count(), 2);
+        QCOMPARE(sink.payloadFloat(1), wireHz);
+        QCOMPARE(int(sink.at(1).payload[4]), 120);
+        QCOMPARE(int(sink.at(1).payload[5]), qCode);
+        for (int i = 6; i < 14; ++i)
+            QCOMPARE(int(sink.at(1).payload[i]), 0);
+    }
+
+    void switchFollowsGainRule_data()
+    {
+        QTest::addColumn<double>("gain");
+        QTest::addColumn<int>("on");
+        QTest::newRow("0.0009 is zero") << 0.0009 << 0;
+        QTest::newRow("-0.001 is not") << -0.001 << 1;
+        QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("-12") << -12.0 << 1;
+    }
+
+    void switchFollowsGainRule()
+    {
+        QFETCH(double, gain);
+        QFETCH(int, on);
+        row->on_SliderChanged(1.0);
+        row->on_LineEditGainChanged(gain);
+        QCOMPARE(row->bandSwitchValue(), on);
+        QCOMPARE(WidgetCurveConfigItem::gainIsOn(gain), on == 1);
+    }
+
+    void gainSignalsInOrder()
+    {
+        QSignalSpy before(row, &WidgetCurveConfigItem::evt_deal_Gain_Before);
+        QSignalSpy config(row, &WidgetCurveConfigItem::evt_ConfigChanged);
+        typeInto(row->gainEdit(), "-3.5");
+        QCOMPARE(before.count(), 1);
+        QCOMPARE(before.at(0).at(0).toInt(), kChannel);
+        QCOMPARE(before.at(0).at(1).toInt(), 5);
+        QCOMPARE(before.at(0).at(2).toFloat(), -3.5f);
+        QCOMPARE(config.count(), 1);
+        QCOMPARE(row->gainSlider()->currentValue(), -3.5f);
+        QCOMPARE(CurveDataManager::instance()->bandInfo(kChannel, 5)->gain, -3.5f);
+        QCOMPARE(row->savedGain(), -3.5);
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(int(sink.at(0).payload[4]), 85);
+    }
+
+    void bulkLoadModelsButSendsNothing()
+    {
+        BulkLoadFlag = true;
+        QSignalSpy config(row, &WidgetCurveConfigItem::evt_ConfigChanged);
+        typeInto(row->gainEdit(), "6");
+        row->on_panelFreqChanged(400);
+        row->on_panelQChanged(1.5f);
+        QCOMPARE(sink.count(), 0);
+        QCOMPARE(config.count(), 3);
+        const CurveInfo* info = CurveDataManager::instance()->bandInfo(kChannel, 5);
+        QCOMPARE(info->gain, 6.f);
+        QCOMPARE(info->freq, 400.f);
+        QCOMPARE(info->q, 1.5f);
+    }
+
+    void curveChangeSendsOnlyWhenAsked()
+    {
+        CurveInfo info = *CurveDataManager::instance()->bandInfo(kChannel, 5);
+        info.freq = 800;
+        info.q = 2;
+        info.gain = 4.5f;
+        CurveDataManager::instance()->updateBand(kChannel, 5, info);
+        QSignalSpy freq(row, &WidgetCurveConfigItem::evt_FreqChanged);
+        QSignalSpy q(row, &WidgetCurveConfigItem::evt_QvaleChanged);
+        row->on_CurveChanged(false);
+        QCOMPARE(sink.count(), 0);
+        QCOMPARE(freq.count(), 1);
+        QCOMPARE(q.count(), 1);
+        QCOMPARE(row->gainEdit()->value(), 4.5f);
+        QCOMPARE(row->frequencyEdit()->value(), 800.f);
+        QCOMPARE(row->bandSwitchValue(), 1);
+        row->on_CurveChanged(true);
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(sink.payloadFloat(0), 800.f);
+        QCOMPARE(int(sink.at(0).payload[4]), 165);
+        QCOMPARE(int(sink.at(0).payload[5]), 20);
+        QCOMPARE(freq.count(), 1);  // unchanged the second time
+    }
+
+    void switchClickWithZeroSavedGainStaysOff()
+    {
+        row->setSavedGain(0);
+        QSignalSpy config(row, &WidgetCurveConfigItem::evt_ConfigChanged);
+        row->bandSwitch()->click();
+        QCOMPARE(row->bandSwitchValue(), 0);
+        QCOMPARE(config.count(), 0);
+        QCOMPARE(sink.count(), 0);
+    }
+
+    void switchClickRestoresSavedGainWithoutSending()
+    {
+        typeInto(row->gainEdit(), "3");
+        sink.clear();
+        row->bandSwitch()->click();  // off
+        QCOMPARE(row->gainEdit()->value(), 0.f);
+        QCOMPARE(int(CurveDataManager::instance()->bandInfo(kChannel, 5)->enabled), 0);
+        row->bandSwitch()->click();  // on again
+        QCOMPARE(row->gainEdit()->value(), 3.f);
+        QCOMPARE(CurveDataManager::instance()->bandInfo(kChannel, 5)->gain, 3.f);
+        QCOMPARE(sink.count(), 0);
+    }
+
+    void eqPassChangeShowsWithoutSending()
+    {
+        typeInto(row->gainEdit(), "2");
+        sink.clear();
+        row->on_deal_EQPass_Change(0);
+        QCOMPARE(row->gainEdit()->value(), 0.f);
+        QCOMPARE(row->bandSwitchValue(), 0);
+        QCOMPARE(row->savedGain(), 2.0);
+        row->on_deal_EQPass_Change(-4.5f);
+        QCOMPARE(row->savedGain(), -4.5);
+        QCOMPARE(CurveDataManager::instance()->bandInfo(kChannel, 5)->gain, -4.5f);
+        QCOMPARE(sink.count(), 0);
+    }
+
+    void focusWidgetsInColumnOrder()
+    {
+        QList<QWidget*>* list = row->focusWidgets();
+        QCOMPARE(*list, (QList<QWidget*>{row->qEdit(), row->gainEdit(), row->frequencyEdit()}));
+    }
+};
+
+QTEST_MAIN(TestBandRow)
+#include "test_band_row.moc"
