@@ -1,0 +1,3 @@
+#include "app/KeyboardCloseRequest.h"
+
+bool KeyboardCloseRequest = false;

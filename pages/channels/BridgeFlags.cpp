@@ -1,0 +1,3 @@
+#include "pages/channels/BridgeFlags.h"
+
+BridgeFlags g_bridgeFlags;

@@ -1,0 +1,123 @@
+#pragma once
+// One channel's strip: a selectable name button, mute and solo switches and
+// a link lamp; gain, polarity, speaker band and a delay read-out exist
+// hidden. Writes mute, polarity and speaker band itself; selection, gain,
+// solo and link go to the strip set as signals.
+#include "widgets/Widget.h"
+
+#include <QList>
+#include <QStringList>
+#include <cstdint>
+
+class Combobox;
+class Label;
+class LineEditNum;
+class PushButtonChannel;
+class PushButtonSwitch;
+class PushButtonSwitchText;
+class Slider;
+
+class WidgetChannelItem_2 : public Widget {
+    Q_OBJECT
+public:
+    WidgetChannelItem_2(int baseId, QWidget* parent);
+
+    static void setup(WidgetChannelItem_2* item, const QStringList& freqTypeTexts, int channel,
+                      float gain, int x, int y, int w, int h, const QString& sliderStyle,
+                      const QString& sliderActiveStyle);
+
+    int channel() const { return m_channel; }
+    int baseId() const { return m_baseId; }
+    float gain() const;
+    void setGain(float dB);
+    float sliderValue() const;
+    uint8_t mute() const;
+    void setMute(uint8_t value);
+    uint8_t solo() const;
+    void clickSolo(bool on);
+    uint8_t phase() const;
+    void setPhase(uint8_t value);
+    int freqType() const;
+    void setFreqType(int type);
+    bool isBridged() const { return m_bridged; }
+    void setBridged(bool bridged, bool master);
+
+    void showSelected();
+    void showUnselected();
+    void showLinked();
+    void setInputAndOutput(bool inputView);
+    void setExtrasHidden(bool hidden);
+    void retranslate(int language);
+    void appendFocusWidget(QList<QWidget*>& widgets) const;
+
+    void setNameEnabled(bool enabled);
+    void setControlsDisabled(bool disabled);
+    void lockNameStyle();
+    void unlockNameStyle();
+    bool isNameStyleLocked() const;
+
+    // The EQ-pass switch of this channel's EQ panel; set by the main window,
+    // not owned.
+    void setEqPassSwitch(PushButtonSwitch* sw) { m_eqPassSwitch = sw; }
+    PushButtonSwitch* eqPassSwitch() const { return m_eqPassSwitch; }
+
+    // The view name of a channel 1..17 (empty for another number).
+    static QString viewName(int channel, bool inputView);
+
+    PushButtonChannel* nameButton() const { return m_nameButton; }
+    Slider* gainSlider() const { return m_gainSlider; }
+    PushButtonSwitch* muteSwitch() const { return m_muteSwitch; }
+    PushButtonSwitch* soloSwitch() const { return m_soloSwitch; }
+    PushButtonSwitchText* phaseToggle() const { return m_phaseToggle; }
+    LineEditNum* gainEdit() const { return m_gainEdit; }
+    Combobox* freqTypeBox() const { return m_freqTypeBox; }
+    PushButtonSwitch* linkSwitch() const { return m_linkSwitch; }
+    Label* delayLabel() const { return m_delayLabel; }
+    PushButtonChannel* delayReadout() const { return m_delayReadout; }
+    Label* linkLabel() const { return m_linkLabel; }
+
+signals:
+    void evt_SynChMute(int num, int value);
+    void evt_SoloChanged();
+    void evt_valueChanged(float value);
+    void evt_ConfigLightChanged(bool flag);
+    void evt_channelChecked(int num);
+    void evt_linkChanged(int value);
+    void evt_freqTypeChanged(int index, int value);
+    void evt_channelChecked1(int value);
+
+public slots:
+    void on_MuteSwitchChanged();
+    void on_PhaselSwitchChanged();
+    void on_ComboboxIndexChanged(int index);
+    void on_itemEditActivate(bool flag);
+    void on_itemSliderActivate();
+    void on_channelChecked();
+    void on_linkChecked();
+    void on_updateUi(float value);
+    void on_channelChecked1();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateBoxEnabled();
+
+    PushButtonChannel* m_nameButton = nullptr;
+    Slider* m_gainSlider = nullptr;
+    PushButtonSwitch* m_muteSwitch = nullptr;
+    PushButtonSwitch* m_soloSwitch = nullptr;
+    PushButtonSwitchText* m_phaseToggle = nullptr;
+    LineEditNum* m_gainEdit = nullptr;
+    Combobox* m_freqTypeBox = nullptr;
+    PushButtonSwitch* m_linkSwitch = nullptr;
+    Label* m_nameLabel = nullptr;
+    Label* m_delayLabel = nullptr;
+    PushButtonChannel* m_delayReadout = nullptr;
+    Label* m_linkLabel = nullptr;
+    int m_baseId = 0;
+    int m_channel = 0;
+    bool m_bridged = false;
+    int m_freqType = 6;
+    PushButtonSwitch* m_eqPassSwitch = nullptr;
+};

@@ -1,0 +1,355 @@
+// The bottom bar: what shows, page switching, the car delay dialog, mouse
+// handling, the reset dialog and the hidden band and gain controls.
+#include "app/GlobalFlags.h"
+#include "app/KeyboardCloseRequest.h"
+#include "config/StyleSheetMap.h"
+#include "eq/CurveDataManager.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
+#include "pages/channels/WidgetMainValume_2.h"
+#include "tests/pages/channels/SentRequests.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogReset.h"
+#include "widgets/Label.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonChannel.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/PushButtonSystem.h"
+#include "widgets/PushButtonTitle.h"
+#include "widgets/Slider.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+// Clicks the button with that text of the reset dialog once it runs.
+void clickInResetDialog(QObject* context, const QString& text)
+{
+    QTimer::singleShot(0, context, [text]() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<DialogReset*>(w);
+            if (!d || !d->isVisible())
+                continue;
+            if (text == "close") {
+                d->closeButton()->click();
+                return;
+            }
+            for (PushButtonSystem* b : d->findChildren<PushButtonSystem*>())
+                if (b->text() == text)
+                    b->click();
+        }
+    });
+}
+}  // namespace
+
+class TestBottomBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { loadStyleSheets(); }
+    void init()
+    {
+        InputViewFlag = false;
+        KeyboardCloseRequest = false;
+        resetCurveChannels(1);
+    }
+    void cleanup() { InputViewFlag = false; }
+
+    void onlyStripsAndPageButtonsShow()
+    {
+        WidgetBottom_2 bar(nullptr);
+        QCOMPARE(bar.size(), QSize(1200, 240));
+        const QList<QWidget*> shown = {bar.channels(), bar.backgroundLabel(), bar.equalizerButton(),
+                                       bar.delaysButton(), bar.routeButton()};
+        for (QWidget* w : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            QCOMPARE(w->isVisibleTo(&bar), shown.contains(w));
+        QCOMPARE(bar.equalizerButton()->value(), 1);
+        QCOMPARE(bar.delaysButton()->value(), 0);
+        QCOMPARE(bar.routeButton()->value(), 0);
+        QCOMPARE(bar.routeButton()->text(), QStringLiteral(" Route"));
+    }
+
+    void pageSwitching_data()
+    {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<QString>("emitted");
+        QTest::addColumn<QString>("onAfter");
+        QTest::newRow("Delays") << "D" << "D1" << "D";
+        QTest::newRow("Delays twice stays on") << "D D" << "D1 D0" << "D";
+        QTest::newRow("Route then Equalizer") << "R E" << "R1 E1" << "E";
+        QTest::newRow("Equalizer already on") << "E" << "E0" << "E";
+        QTest::newRow("all three") << "R D E R" << "R1 D1 E1 R1" << "R";
+    }
+
+    void pageSwitching()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(QString, emitted);
+        QFETCH(QString, onAfter);
+        WidgetBottom_2 bar(nullptr);
+        QStringList seen;
+        connect(&bar, &WidgetBottom_2::evt_EqualirSwitch, this, [&](bool v) { seen << QString("E%1").arg(v); });
+        connect(&bar, &WidgetBottom_2::evt_delaySwitch, this, [&](bool v) { seen << QString("D%1").arg(v); });
+        connect(&bar, &WidgetBottom_2::evt_routeSwitch, this, [&](bool v) { seen << QString("R%1").arg(v); });
+        const QMap<QString, PushButtonSwitch*> buttons = {
+            {"E", bar.equalizerButton()}, {"D", bar.delaysButton()}, {"R", bar.routeButton()}};
+        for (const QString& c : clicks.split(' '))
+            QTest::mouseClick(buttons[c], Qt::LeftButton);
+        QCOMPARE(seen.join(QLatin1Char(' ')), emitted);
+        for (auto it = buttons.cbegin(); it != buttons.cend(); ++it)
+            QCOMPARE(it.value()->value(), it.key() == onAfter ? 1 : 0);
+    }
+
+    void resizeRestylesAndKeepsThePage()
+    {
+        WidgetBottom_2 bar(nullptr);
+        bar.delaysButton()->click();
+        bar.show();
+        bar.resize(1500, 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar.delaysButton()->value(), 1);
+        QCOMPARE(bar.equalizerButton()->value(), 0);
+        QVERIFY(!StyleSheetMap["WidgetBottomBtn_ON"].isEmpty());
+        QCOMPARE(bar.delaysButton()->styleSheet(), StyleSheetMap["WidgetBottomBtn_ON"]);
+        QCOMPARE(bar.routeButton()->styleSheet(), StyleSheetMap["WidgetBottomBtn_OFF"]);
+    }
+
+    void carDialogOverTheWindow()
+    {
+        Widget window;
+        window.setGeometry(100, 50, 1200, 700);
+        auto* bar = new WidgetBottom_2(&window);
+        QCOMPARE(bar->carDialog()->parentWidget(), &window);
+        for (int num : {3, 9}) {
+            bar->on_click(num);
+            QVERIFY(bar->carDialog()->isVisible());
+            QCOMPARE(bar->carDialog()->geometry(), QRect(QPoint(500, 250), QPoint(1089, 649)));
+            QCOMPARE(bar->carDialog()->windowModality(), Qt::ApplicationModal);
+            bar->carDialog()->closeButton()->click();
+            QVERIFY(!bar->carDialog()->isVisible());
+        }
+        // A strip's delay read-out opens it.
+        bar->channels()->strip(2)->delayReadout()->click();
+        QVERIFY(bar->carDialog()->isVisible());
+        bar->carDialog()->hide();
+    }
+
+    void retranslate_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("English") << 0 << "   Delay" << QStringList{"Equalizer", " Delays", "  Route"};
+        QTest::newRow("Chinese keeps the texts") << 1 << "   延时调节" << QStringList{"Equalizer", " Delays", " Route"};
+        QTest::newRow("Russian") << 2 << "   延时调节" << QStringList{"Эквалайзер", "Задержки", "Маршрутизация"};
+    }
+
+    void retranslate()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QStringList, pages);
+        Widget window;
+        WidgetBottom_2 bar(&window);
+        bar.retranslate(language);
+        QCOMPARE(bar.carDialog()->titleLabel()->text(), title);
+        QCOMPARE((QStringList{bar.equalizerButton()->text(), bar.delaysButton()->text(), bar.routeButton()->text()}),
+                 pages);
+    }
+
+    void mouseClosesTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("press");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("left press") << true << int(Qt::LeftButton) << true;
+        QTest::newRow("right press") << true << int(Qt::RightButton) << true;
+        QTest::newRow("middle press") << true << int(Qt::MiddleButton) << false;
+        QTest::newRow("left release") << false << int(Qt::LeftButton) << true;
+        QTest::newRow("right release") << false << int(Qt::RightButton) << false;
+    }
+
+    void mouseClosesTheKeyboard()
+    {
+        QFETCH(bool, press);
+        QFETCH(int, button);
+        QFETCH(bool, closes);
+        WidgetBottom_2 bar(nullptr);
+        const Qt::MouseButton b = Qt::MouseButton(button);
+        if (press)
+            QTest::mousePress(&bar, b, Qt::NoModifier, QPoint(1190, 230));
+        else
+            QTest::mouseRelease(&bar, b, Qt::NoModifier, QPoint(1190, 230));
+        QCOMPARE(KeyboardCloseRequest, closes);
+    }
+
+    void panelsAndFocus()
+    {
+        WidgetBottom_2 bar(nullptr);
+        bar.setPanelsEnabled(false);
+        QVERIFY(!bar.channels()->isEnabled());
+        QVERIFY(!bar.masterVolume()->isEnabled());
+        QVERIFY(bar.delaysButton()->isEnabled());
+        bar.setPanelsEnabled(true);
+        QVERIFY(bar.channels()->isEnabled());
+        const QList<QWidget*> focus = bar.focusWidgets();
+        QVERIFY(focus.size() >= 18);
+        QCOMPARE(focus.at(0), static_cast<QWidget*>(bar.masterVolume()->volumeEdit()));
+        for (int c = 1; c <= 17; ++c)
+            QCOMPARE(focus.at(c), static_cast<QWidget*>(bar.channels()->strip(c)->gainEdit()));
+    }
+
+    void viewSwitchReachesTheHiddenBarAndStrips()
+    {
+        WidgetBottom_2 bar(nullptr);
+        InputViewFlag = true;
+        bar.setInputAndOutput(true);
+        QVERIFY(!bar.masterVolume()->volumeSlider()->isEnabled());
+        QCOMPARE(bar.channels()->strip(1)->nameButton()->text(), QStringLiteral("Hi-1"));
+        QVERIFY(!bar.channels()->strip(9)->isVisibleTo(bar.channels()));
+    }
+
+    void resetDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("inputView");
+        QTest::addColumn<QString>("sent");  // module:byte, S<type> for a system request
+        QTest::newRow("All, output") << "All" << false << "7:255 S7";
+        QTest::newRow("All, input") << "All" << true << "7:255 S12";
+        QTest::newRow("Current, output") << "Current" << false << "7:1 4:1";
+        QTest::newRow("Current, input") << "Current" << true << "7:129 4:129";
+        QTest::newRow("Cancel") << "Cancel" << false << "";
+        QTest::newRow("close button") << "close" << false << "";
+    }
+
+    void resetDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, inputView);
+        QFETCH(QString, sent);
+        InputViewFlag = inputView;
+        WidgetBottom_2 bar(nullptr);
+        SentRequests out(&bar);
+        clickInResetDialog(this, button);
+        bar.resetButton()->click();
+        const int expected = sent.isEmpty() ? 0 : sent.split(' ').size();
+        QTRY_COMPARE_WITH_TIMEOUT(out.order.size(), expected, 10000);
+        QStringList seen;
+        for (int i : out.order) {
+            if (i < 0) {
+                seen << QString("S%1").arg(out.systems.first().type);
+                QCOMPARE(out.systems.first().tag, 2);
+            } else {
+                seen << QString("%1:%2").arg(out.sent[i].moduleId).arg(quint8(out.sent[i].payload.at(0)));
+            }
+        }
+        QCOMPARE(seen.join(' '), sent);
+        if (button == "Current")
+            QCOMPARE(out.sent.last().command, 0xB0);
+        QTest::qWait(50);
+        QCOMPARE(out.order.size(), expected);
+    }
+
+    void channelGainDisplay()
+    {
+        WidgetBottom_2 bar(nullptr);
+        SentRequests out(&bar);
+        bar.setChannelGain(1, -6.0f);
+        QCOMPARE(bar.gainEdit()->text(), QStringLiteral("-6.0"));
+        QCOMPARE(bar.gainSlider()->position(), -600);
+        bar.setChannelGain(3, -12.5f);
+        QCOMPARE(bar.gainText(3), QStringLiteral("-12.5"));
+        QCOMPARE(bar.gainSlider()->position(), -600);
+        bar.setChannelGain(11, -3.0f);
+        QCOMPARE(bar.gainText(11), QString());
+        QVERIFY(out.sent.isEmpty());
+
+        bar.on_deal_channelDB(12);
+        QCOMPARE(bar.currentChannel(), 12);
+        QCOMPARE(bar.gainEdit()->text(), QStringLiteral("0.0"));
+        QCOMPARE(bar.gainSlider()->position(), 0);
+    }
+
+    void gainTimerSendsThePreparedGainOnce()
+    {
+        WidgetBottom_2 bar(nullptr);
+        SentRequests out(&bar);
+        QVERIFY(!bar.gainTimer()->isActive());
+        bar.on_timeout();
+        QVERIFY(out.sent.isEmpty());
+        bar.on_deal_channelDB(2);
+        bar.on_upDate_ChGain_Value(-3.0f);
+        QCOMPARE(bar.gainText(2), QStringLiteral("-3.0"));
+        QVERIFY(out.sent.isEmpty());
+        bar.on_timeout();
+        bar.on_timeout();
+        QCOMPARE(out.modules(), QList<int>{117});
+        QCOMPARE(out.floatAt(0), -3.0f);
+    }
+
+    void peqAndPassSwitches()
+    {
+        WidgetBottom_2 bar(nullptr);
+        QSignalSpy peq(&bar, &WidgetBottom_2::evt_btn_PEQ);
+        QSignalSpy pass(&bar, &WidgetBottom_2::evt_PEQPASSChanged);
+        bar.peqSwitch()->click();
+        QCOMPARE(bar.peqSwitch()->text(), QStringLiteral(" GEQ"));
+        for (QWidget* w : {static_cast<QWidget*>(bar.hzSlider()), static_cast<QWidget*>(bar.qSlider()),
+                           static_cast<QWidget*>(bar.hzEdit()), static_cast<QWidget*>(bar.qEdit())})
+            QVERIFY(!w->isEnabled());
+        bar.peqSwitch()->click();
+        QCOMPARE(bar.peqSwitch()->text(), QStringLiteral(" PEQ"));
+        QVERIFY(bar.hzEdit()->isEnabled());
+        QCOMPARE(peq.count(), 2);
+        QCOMPARE(peq.at(0).first().toInt(), 1);
+        QCOMPARE(peq.at(1).first().toInt(), 0);
+        bar.eqPassSwitch()->click();
+        QCOMPARE(pass.count(), 1);
+        QCOMPARE(pass.first(), (QList<QVariant>{1, 1}));
+    }
+
+    void frequencyEdit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<float>("moved");
+        QTest::newRow("above") << "25000" << "20600" << 20600.0f;
+        QTest::newRow("below") << "10" << "20" << 20.0f;
+        QTest::newRow("inside") << "1234.56" << "1234.56" << 1234.6f;
+    }
+
+    void frequencyEdit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(float, moved);
+        WidgetBottom_2 bar(nullptr);
+        QSignalSpy freq(&bar, &WidgetBottom_2::evt_moveFreq);
+        bar.hzEdit()->setText(typed);
+        bar.on_deal_Hz_edit_Press();
+        QCOMPARE(bar.hzEdit()->text(), shown);
+        QCOMPARE(freq.count(), 1);
+        QCOMPARE(freq.first().at(0).toInt(), 1);
+        QCOMPARE(freq.first().at(1).toFloat(), moved);
+    }
+
+    void frequencySlider()
+    {
+        WidgetBottom_2 bar(nullptr);
+        QSignalSpy freq(&bar, &WidgetBottom_2::evt_moveFreq);
+        connect(bar.hzSlider(), &QAbstractSlider::valueChanged, &bar, &WidgetBottom_2::on_deal_Hz_slide);
+        bar.hzSlider()->setValue(100000);
+        QCOMPARE(bar.hzEdit()->text(), QStringLiteral("1000"));
+        QCOMPARE(freq.count(), 1);
+        QCOMPARE(freq.first().at(1).toFloat(), 1000.0f);
+        // Not from the slider: nothing but the reconnection.
+        bar.on_deal_Hz_slide(50000);
+        QCOMPARE(freq.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestBottomBar)
+#include "test_bottom_bar.moc"
