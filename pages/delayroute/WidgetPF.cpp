@@ -1,0 +1,3 @@
+#include "pages/delayroute/WidgetPF.h"
+
+WidgetPF::WidgetPF(QWidget* parent) : QWidget(parent) {}
