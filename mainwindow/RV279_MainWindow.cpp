@@ -3,10 +3,20 @@
 #include "app/GlobalFlags.h"
 #include "app/NumericAttr.h"
 #include "app/UiConstants.h"
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
+#include "eq/CurveDataManager.h"
 #include "mainwindow/DialogLogger.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
+#include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/DialogDelay.h"
+#include "pages/eq/WidgetCurveConfig.h"
+#include "pages/eq/WidgetTop_2.h"
 #include "mainwindow/UsbPresence.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Label.h"
@@ -17,6 +27,7 @@
 #include "widgets/PushButtonTitle.h"
 #include "widgets/WidgetScroll2.h"
 #include "widgets/textedit.h"
+#include "device/protocol/ModuleId.h"
 #include <QDebug>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -56,6 +67,10 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     resize(kDesignWidth, kDesignHeight);
     setStyleSheet(StyleSheetMap["WidgetMain"]);
 
+    buildPages();
+    buildBottomBar();
+    linkPassSwitchesToStrips();
+
     UIGlobalConfig::instance()->setUiReady(true);
     m_usbPresence = new UsbPresence(this);
     connect(m_usbPresence, &UsbPresence::evt_countChanged, this, &RV279_MainWindow::on_devicesCounted);
@@ -87,6 +102,11 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     buildHiddenButtons();
     buildTimers();
     buildNameEditors();
+    m_mainVolume = new WidgetMainValume_2(this);
+    m_mainVolume->move(-22, 287);
+    connect(m_mainVolume, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_mainVolume, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+    buildDelayPages();
 
     m_gainDisplays[8]->hide();
     m_gainDisplays[9]->hide();
@@ -97,7 +117,10 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
             m_channelButtons[i]->hide();
         m_namePens[i]->hide();
         m_nameEdits[i]->hide();
+        if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(i + 1))
+            strip->hide();
     }
+    m_dialogDelay->limitVisibleChannels(false);
     for (SavedBands& s : m_savedBandGains)
         s = SavedBands();
     std::fill(std::begin(m_channelGains), std::end(m_channelGains), 0.0f);
@@ -118,6 +141,79 @@ RV279_MainWindow::~RV279_MainWindow()
     delete m_loadingDialog;
     delete m_viewSwitchDialog;
     qDebug() << "RV279_MainWindow::~RV279_MainWindow()";
+}
+
+void RV279_MainWindow::buildPages()
+{
+    for (int ch = 1; ch <= CHANNEL_PAGES; ++ch) {
+        auto* page = new WidgetTop_2(MODULE_CHANNEL_BASE + 43 * (ch - 1), ch, kBands, this);
+        page->move(0, 56);
+        page->hide();
+        connect(page, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+        connect(page, &WidgetTop_2::evt_ShowLoadingDialog, this, &RV279_MainWindow::on_widgetTopShowLoadingDialog);
+        connect(page, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+        connect(page, &WidgetTop_2::evt_balanceClicked, this, &RV279_MainWindow::on_balanceClicked);
+        connect(page, &WidgetTop_2::evt_HLPFChanged, this, &RV279_MainWindow::on_HLPFChanged);
+        connect(page, &WidgetTop_2::evt_ChannelValueChannge, this, &RV279_MainWindow::on_ChannelValueChannge);
+        connect(page, &WidgetTop_2::evt_Channel_Phase, this, &RV279_MainWindow::on_Channel_Phase);
+        connect(page, &WidgetTop_2::evt_Channel_Dealys, this, &RV279_MainWindow::on_Channel_Dealys);
+        connect(page, &WidgetTop_2::evt_ChannelEqPAssChannge, this, &RV279_MainWindow::on_ChannelEqPAssChannge);
+        connect(page, &WidgetTop_2::evt_Hz_Q_valueChanged, this, &RV279_MainWindow::on_Hz_Q_valueChanged);
+        connect(page, &WidgetTop_2::evt_deal_Gain_Before, this, &RV279_MainWindow::on_deal_Gain_Before);
+        connect(page, &WidgetTop_2::evt_tUI, this, &RV279_MainWindow::on_systemResult);
+        m_pages.insert(ch, page);
+    }
+    m_currentPage = m_pages.value(1);
+    m_currentPage->show();
+    CurveDataManager::instance()->setCurrentChannel(1);
+}
+
+void RV279_MainWindow::buildBottomBar()
+{
+    m_widgetBottom = new WidgetBottom_2(this);
+    m_widgetBottom->move(0, 470);
+    connect(m_widgetBottom, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_widgetBottom, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_channelChecked, this, &RV279_MainWindow::on_channelChecked);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_linkChanged, this, &RV279_MainWindow::on_clearFocus);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_routeSwitch, this, &RV279_MainWindow::on_newRoute);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_delaySwitch, this, &RV279_MainWindow::on_newDealy);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_EqualirSwitch, this, &RV279_MainWindow::on_mainshow);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_moveQvalue, this, &RV279_MainWindow::on_MoveQvalue);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_moveFreq, this, &RV279_MainWindow::on_MoveHzFreq);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_PEQPASSChanged, this,
+            [this](int ch, int value) { on_EqPass(ch, float(value)); });
+    connect(m_widgetBottom, &WidgetBottom_2::evt_btn_PEQ, this, &RV279_MainWindow::on_PEQ);
+    UIGlobalConfig::instance()->appendToAllFocusGroups(m_widgetBottom->focusWidgets());
+    UIGlobalConfig::instance()->activateFocusGroup(1);
+    m_currentChannel = 1;
+}
+
+void RV279_MainWindow::linkPassSwitchesToStrips()
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    for (WidgetTop_2* page : m_pages) {
+        page->raise();
+        PushButtonSwitch* pass = page->curveConfig() ? page->curveConfig()->eqPassSwitch() : nullptr;
+        if (!pass)
+            continue;
+        strips->setEqPassSwitch(page->channel(), pass);
+        connect(pass, &PushButtonSwitch::evt_valueChanged, strips, &WidgetChannel_2::on_passChanged);
+    }
+}
+
+void RV279_MainWindow::buildDelayPages()
+{
+    m_dialogDelay = new DialogDelay(this);
+    m_dialogDelay->move(5, 86);
+    m_dialogDelay->hide();
+    connect(m_dialogDelay, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogDelay, &DialogDelay::evt_mutechangel, this, &RV279_MainWindow::ChannelMuteChangel);
+    connect(m_dialogDelay, &DialogDelay::evt_SoloChange, this, &RV279_MainWindow::on_ChannelSolo);
+    connect(m_dialogDelay, &DialogDelay::evt_PhaseChannel, this, &RV279_MainWindow::on_ChannelPhase);
+    connect(m_dialogDelay, &DialogDelay::evt_DelayChannel, this, &RV279_MainWindow::on_DelayChannel);
+    for (WidgetTop_2* page : m_pages)
+        connect(m_dialogDelay, &DialogDelay::evt_FreqChang, page, &WidgetTop_2::evt_freqTypeChanged);
 }
 
 void RV279_MainWindow::buildChannelButtons()

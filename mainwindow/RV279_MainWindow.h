@@ -18,7 +18,11 @@
 #include <QVariantMap>
 #include <cstdint>
 
+class DialogDelay;
 class DialogLogger;
+class WidgetBottom_2;
+class WidgetMainValume_2;
+class WidgetTop_2;
 class DialogReset;
 class Label;
 class LineEditNum;
@@ -91,6 +95,11 @@ public:
     PushButtonSwitch* eqPassButton() const { return m_eqPassButton; }
     PushButtonSystem* resetButton() const { return m_resetButton; }
     UsbPresence* usbPresence() const { return m_usbPresence; }
+    WidgetTop_2* page(int ch) const { return m_pages.value(ch); }
+    WidgetTop_2* currentPage() const { return m_currentPage; }
+    WidgetBottom_2* bottomBar() const { return m_widgetBottom; }
+    WidgetMainValume_2* mainVolume() const { return m_mainVolume; }
+    DialogDelay* delayPage() const { return m_dialogDelay; }
     const StyleSheetScaler& styleScaler() const { return m_styleScaler; }
 
     // Mode files.
@@ -182,6 +191,10 @@ private:
     void buildHiddenButtons();
     void buildNameEditors();
     void buildTimers();
+    void buildPages();
+    void buildBottomBar();
+    void linkPassSwitchesToStrips();
+    void buildDelayPages();
 
     // Replies (RV279_MainWindowReplies.cpp).
     void applyChannelRecord(RequestData* data);
@@ -236,7 +249,7 @@ private:
     void applyCrossoverGainToPage(int ch, const ChannelValues& v);
     void applyChannelToStripsAndDelay(int ch, const ChannelValues& v, bool outputRecord);
     void rememberBandGains(int ch);
-    void applyChannelTail(int ch, const ChannelValues& v, bool outputRecord);
+    void applyChannelTail(int ch, const ChannelValues& v, bool outputRecord, bool bottomGain);
     void applyFileChannelRecord(const SystemData* data);
     float sourceVolumeShown(int type) const;
     uint8_t sourceSwitchShown(int type) const;
@@ -287,6 +300,19 @@ private:
     void relinkCurrentChannel(int ch);
     void copyRememberedGainsToGroup(int ch);
     void applySystemRecordToPages(const RV279SystemData& record);
+    void setBandRowsForEqPass(int ch, bool pass);
+    void retranslateBars(LANGUAGE_NUM language);
+    void retranslateDelayAndRoute(LANGUAGE_NUM language);
+    void applySourceFlagsToTitle(const uint8_t* payload);
+    void applySystemRecordToTitle(const RV279SystemData& record);
+    void applyPresetAndSystemToTitle(const RV279SystemData& record);
+    void setRoutePagesVisible(bool visible);
+    void showRouteMask(int index, uint32_t mask);
+    uint32_t routeMaskShown(int index) const;
+    void retranslateTitle(LANGUAGE_NUM language);
+    void retranslateRouteSetting();
+    void retranslateRoutePages(LANGUAGE_NUM language);
+    void applyDspStateToTitle(bool on, const QString& tip);
 
     // Members, as the device link's outline has them where it has them.
     int m_index = 0;
@@ -335,6 +361,12 @@ private:
     Label* m_dspLabel = nullptr;
     PushButtonSwitchText* m_dspSwitch = nullptr;
     QTimer* m_dialogTimer = nullptr;
+
+    QMap<int, WidgetTop_2*> m_pages;
+    WidgetTop_2* m_currentPage = nullptr;
+    WidgetBottom_2* m_widgetBottom = nullptr;
+    WidgetMainValume_2* m_mainVolume = nullptr;
+    DialogDelay* m_dialogDelay = nullptr;
 
     StyleSheetScaler m_styleScaler;
     UsbPresence* m_usbPresence = nullptr;

@@ -39,8 +39,9 @@ void RV279_MainWindow::on_cacheModeFile()
     QByteArray record(input ? ModeImageCache::kInputRecordSize : ModeImageCache::kOutputRecordSize, '\0');
     for (int ch = 1; ch <= channels; ++ch) {
         record.fill('\0');
-        const int n = input ? packInputChannelRecord(ch, 0, record.data())
-                            : packOutputChannelRecord(ch, 0, record.data());
+        const int pass = eqPassShown(ch) ? 1 : 0;
+        const int n = input ? packInputChannelRecord(ch, pass, record.data())
+                            : packOutputChannelRecord(ch, pass, record.data());
         if (n > 0)
             m_modeImages.setRecord(input, ch, record);
     }

@@ -170,7 +170,7 @@ void RV279_MainWindow::applyChannelRecord(RequestData* data)
     applyChannelToStripsAndDelay(ch, v, !input);
     if (ch >= 1 && ch <= kOutputs)
         rememberBandGains(ch);
-    applyChannelTail(ch, v, !input);
+    applyChannelTail(ch, v, !input, true);
     On_chButsChanged();
     BulkLoadFlag = false;
 }

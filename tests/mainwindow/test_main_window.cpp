@@ -6,6 +6,7 @@
 #include "communication/records/SystemResult.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
+#include "config/UIGlobalConfig.h"
 #include "device/protocol/ModeFile.h"
 #include "device/protocol/ModuleId.h"
 #include "eq/CurveDataManager.h"
@@ -88,9 +89,15 @@ private slots:
     void init()
     {
         StyleSheetMap = m_sheets;
+        // One window per test; the focus groups of the last one are gone with it.
+        UIGlobalConfig::instance()->reset();
         m_window.reset(new RV279_MainWindow);
         m_sent.clear();
         m_sent.attach(m_window.get());
+        // The built-in default file is loaded half a second after start.
+        QTRY_VERIFY(!m_sent.functions.empty() && m_sent.functions.back()->type == SYSTEM_LOAD_MODE_FILE);
+        QCOMPARE(m_sent.functions.back()->pathText(), QString(":/res/tr/Default_HLPF_data.dat"));
+        m_sent.clear();
     }
 
     void cleanup()
@@ -278,9 +285,11 @@ private slots:
         });
         w->showDataErrorDialog();
         QCOMPARE(dialogs, 1);
-        QCOMPARE(m_sent.requests.size(), size_t(1));
+        QVERIFY(!m_sent.requests.empty());
         QCOMPARE(m_sent.requests[0]->moduleId, int(MODULE_FACTORY_RESET));
         QCOMPARE(int(m_sent.requests[0]->payload[0]), 0xCC);
+        // Then the emptied link table.
+        QCOMPARE(m_sent.requests.back()->moduleId, int(MODULE_LINK_TABLE));
         auto reread = [this]() {
             for (const auto& f : m_sent.functions)
                 if (f->type == SYSTEM_READ_ALL_MODULES)
