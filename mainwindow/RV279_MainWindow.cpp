@@ -10,6 +10,7 @@
 #include "config/UIGlobalConfig.h"
 #include "eq/CurveDataManager.h"
 #include "mainwindow/DialogLogger.h"
+#include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetChannelItem_2.h"
 #include "pages/channels/WidgetChannel_2.h"
@@ -67,6 +68,7 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     resize(kDesignWidth, kDesignHeight);
     setStyleSheet(StyleSheetMap["WidgetMain"]);
 
+    buildTitleBar();
     buildPages();
     buildBottomBar();
     linkPassSwitchesToStrips();
@@ -143,6 +145,32 @@ RV279_MainWindow::~RV279_MainWindow()
     qDebug() << "RV279_MainWindow::~RV279_MainWindow()";
 }
 
+void RV279_MainWindow::buildTitleBar()
+{
+    m_titleBar = new WidgetTitle_2(this);
+    m_titleBar->move(0, 0);
+    connect(m_titleBar, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_titleBar, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+    connect(m_titleBar, &WidgetTitle_2::evt_languageChanged, this, &RV279_MainWindow::on_languageChanged);
+    connect(m_titleBar, &Widget::evt_saveModeFile, this, &RV279_MainWindow::on_saveModeFile2);
+    connect(m_titleBar, &WidgetTitle_2::evt_loadModeFile, this, &RV279_MainWindow::on_loadModeFile);
+    connect(m_titleBar, &WidgetTitle_2::evt_DSPSwitch, this, &RV279_MainWindow::on_DSPSwitch);
+    connect(m_titleBar, &WidgetTitle_2::evt_routeSwitch, this, &RV279_MainWindow::on_routeSwitch);
+    connect(m_titleBar, &WidgetTitle_2::evt_routeDisabled, this, &RV279_MainWindow::on_routeDisabled);
+    connect(m_titleBar, &WidgetTitle_2::evt_resetUI, this, &RV279_MainWindow::on_resetUI);
+    connect(m_titleBar, &WidgetTitle_2::evt_tUI, this, &RV279_MainWindow::on_systemResult);
+    connect(m_titleBar, &WidgetTitle_2::evt_soundSourceChanged, this, &RV279_MainWindow::on_soundSourceChanged);
+    connect(m_titleBar, &WidgetTitle_2::evt_inputAndOutputClicked, this,
+            &RV279_MainWindow::on_inputAndOutputClicked);
+    connect(m_titleBar, &WidgetTitle_2::evt_max_minChanged, this, &RV279_MainWindow::on_max_min_RouteShow);
+    connect(m_titleBar, &WidgetTitle_2::evt_Factory_Reset_Deal_Ui, this,
+            &RV279_MainWindow::on_Factory_Reset_Deal_Ui);
+    connect(m_titleBar, &WidgetTitle_2::evt_delay5s_sendMian_Valume, this,
+            &RV279_MainWindow::on_delay5s_sendMian_Valume);
+    connect(m_titleBar, &WidgetTitle_2::evt_Route_Btn_Click, this, &RV279_MainWindow::on_Route_Btn_Click);
+    connect(m_titleBar, &WidgetTitle_2::evt_LoadData_ResetUi, this, &RV279_MainWindow::on_LoadData_ResetUi);
+}
+
 void RV279_MainWindow::buildPages()
 {
     for (int ch = 1; ch <= CHANNEL_PAGES; ++ch) {
@@ -185,6 +213,7 @@ void RV279_MainWindow::buildBottomBar()
             [this](int ch, int value) { on_EqPass(ch, float(value)); });
     connect(m_widgetBottom, &WidgetBottom_2::evt_btn_PEQ, this, &RV279_MainWindow::on_PEQ);
     UIGlobalConfig::instance()->appendToAllFocusGroups(m_widgetBottom->focusWidgets());
+    connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, m_widgetBottom, &WidgetBottom_2::evt_bridgeChanged);
     UIGlobalConfig::instance()->activateFocusGroup(1);
     m_currentChannel = 1;
 }

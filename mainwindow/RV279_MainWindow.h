@@ -22,6 +22,7 @@ class DialogDelay;
 class DialogLogger;
 class WidgetBottom_2;
 class WidgetMainValume_2;
+class WidgetTitle_2;
 class WidgetTop_2;
 class DialogReset;
 class Label;
@@ -95,6 +96,7 @@ public:
     PushButtonSwitch* eqPassButton() const { return m_eqPassButton; }
     PushButtonSystem* resetButton() const { return m_resetButton; }
     UsbPresence* usbPresence() const { return m_usbPresence; }
+    WidgetTitle_2* titleBar() const { return m_titleBar; }
     WidgetTop_2* page(int ch) const { return m_pages.value(ch); }
     WidgetTop_2* currentPage() const { return m_currentPage; }
     WidgetBottom_2* bottomBar() const { return m_widgetBottom; }
@@ -191,6 +193,7 @@ private:
     void buildHiddenButtons();
     void buildNameEditors();
     void buildTimers();
+    void buildTitleBar();
     void buildPages();
     void buildBottomBar();
     void linkPassSwitchesToStrips();
@@ -313,6 +316,8 @@ private:
     void retranslateRouteSetting();
     void retranslateRoutePages(LANGUAGE_NUM language);
     void applyDspStateToTitle(bool on, const QString& tip);
+    void showRouteSourceSwitch(int type, uint8_t value);
+    void showRouteSourceVolume(int type, float db);
 
     // Members, as the device link's outline has them where it has them.
     int m_index = 0;
@@ -362,6 +367,7 @@ private:
     PushButtonSwitchText* m_dspSwitch = nullptr;
     QTimer* m_dialogTimer = nullptr;
 
+    WidgetTitle_2* m_titleBar = nullptr;
     QMap<int, WidgetTop_2*> m_pages;
     WidgetTop_2* m_currentPage = nullptr;
     WidgetBottom_2* m_widgetBottom = nullptr;

@@ -7,8 +7,25 @@
 
 namespace {
 QMutex g_lock;
-KgbEchoBlock g_echo;
-KgbReverbBlock g_reverb;
+
+// What the amplifier holds after power-up: both effects on, repeat ratio 30 %.
+KgbEchoBlock startEcho()
+{
+    KgbEchoBlock b;
+    b.echoSwitch = 1;
+    b.attenuation = 30;
+    return b;
+}
+
+KgbReverbBlock startReverb()
+{
+    KgbReverbBlock b;
+    b.reverbSwitch = 1;
+    return b;
+}
+
+KgbEchoBlock g_echo = startEcho();
+KgbReverbBlock g_reverb = startReverb();
 float g_direct = 0;
 
 template <typename T>
@@ -95,7 +112,7 @@ bool KaraokeState::recordBlock(int channelCode, const QByteArray& bytes)
 void KaraokeState::reset()
 {
     QMutexLocker l(&g_lock);
-    g_echo = KgbEchoBlock();
-    g_reverb = KgbReverbBlock();
+    g_echo = startEcho();
+    g_reverb = startReverb();
     g_direct = 0;
 }

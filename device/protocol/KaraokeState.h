@@ -18,5 +18,5 @@ public:
     // the code is another one, the block is short or its float is not a number.
     static bool recordBlock(int channelCode, const QByteArray& bytes);
 
-    static void reset();  // back to zero; for tests
+    static void reset();  // back to the start values; for tests
 };

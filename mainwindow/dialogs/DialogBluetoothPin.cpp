@@ -1,0 +1,81 @@
+#include "mainwindow/dialogs/DialogBluetoothPin.h"
+
+#include "config/StyleSheetMap.h"
+#include "mainwindow/dialogs/DialogRequests.h"
+#include "mainwindow/dialogs/DialogStyles.h"
+#include "widgets/Label.h"
+#include "widgets/LineEdit.h"
+#include "widgets/PushButtonSystem.h"
+
+#include <QDebug>
+
+using DialogStyles::byLanguage;
+using DialogStyles::px;
+
+DialogBluetoothPin::DialogBluetoothPin(int language, bool scaled, QWidget* parent) : DialogReset(parent)
+{
+    qDebug() << "on_BluePin--------";
+    DialogStyles::setupFrame(this, byLanguage(language, QStringLiteral("   Bluetooth PIN"), QStringLiteral("   BLUETOOTH ПИН")),
+                             335, 194, scaled);
+    m_caption = new Label(this);
+    Label::setup(m_caption, byLanguage(language, QStringLiteral("CHANGE BLUETOOTH PIN"), QStringLiteral("ИЗМЕНИТЬ BLUETOOTH ПИН")),
+                 px(1, scaled), px(60, scaled), px(333, scaled), px(20, scaled), StyleSheetMap["WidgetDlgResetLabel"]);
+    m_caption->setAlignment(Qt::AlignCenter);
+
+    m_edit = new LineEdit(this);
+    LineEdit::setup(m_edit, px(127, scaled), px(86, scaled), px(100, scaled), px(20, scaled),
+                    StyleSheetMap["WidgetDlgLineEdit"]);
+    m_edit->setAlignment(Qt::AlignCenter);
+    m_edit->setMaxLength(4);
+
+    m_ok = new PushButtonSystem(this);
+    PushButtonSystem::setup(m_ok, byLanguage(language, tr("确认"), QStringLiteral("OK")), px(33, scaled),
+                            px(137, scaled), px(120, scaled), px(26, scaled), StyleSheetMap["WidgetDlgButton"]);
+    m_cancel = new PushButtonSystem(this);
+    PushButtonSystem::setup(m_cancel, byLanguage(language, tr("取消"), QStringLiteral("Отмена")),
+                            px(176, scaled), px(137, scaled), px(120, scaled), px(26, scaled),
+                            StyleSheetMap["WidgetDlgButton"]);
+    m_ok->setEnabled(false);
+    connect(m_edit, &QLineEdit::textChanged, this, &DialogBluetoothPin::on_pinEdited);
+    connect(m_ok, &QPushButton::clicked, this, &DialogBluetoothPin::on_okClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &DialogBluetoothPin::on_cancelClicked);
+}
+
+bool DialogBluetoothPin::isAcceptablePin(const QString& pin)
+{
+    // Printable ASCII is one byte in the amplifier's encoding: four characters
+    // fill the four bytes and none is cut in half.
+    if (pin.isEmpty() || pin.size() > 4)
+        return false;
+    for (const QChar c : pin)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
+QString DialogBluetoothPin::pin() const
+{
+    return m_edit->text();
+}
+
+void DialogBluetoothPin::on_pinEdited(const QString& text)
+{
+    m_ok->setEnabled(isAcceptablePin(text));
+}
+
+void DialogBluetoothPin::on_okClicked()
+{
+    const QString p = pin();
+    if (!isAcceptablePin(p))
+        return;
+    qDebug() << "确认更改蓝牙PIN-------";
+    emit evt_dataChanged(DialogRequests::bluetoothPin(p));
+    emit evt_pinAccepted(p);
+    accept();
+}
+
+void DialogBluetoothPin::on_cancelClicked()
+{
+    qDebug() << "取消PIN-------";
+    reject();
+}

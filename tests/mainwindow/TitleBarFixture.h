@@ -1,0 +1,53 @@
+#pragma once
+// Shared helpers of the title-bar tests.
+#include "app/Language.h"
+#include "communication/records/RecordMetaTypes.h"
+#include "config/StyleSheetMap.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMetaType>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(LANGUAGE_NUM)
+
+namespace TitleBarTest {
+
+inline void initOnce()
+{
+    registerRecordMetaTypes();
+    qRegisterMetaType<LANGUAGE_NUM>("LANGUAGE_NUM");
+    if (StyleSheetMap.isEmpty())
+        loadStyleSheets();
+}
+
+// Runs onModal on the next modal dialog that opens within a few seconds
+// (polling, so it also finds a dialog opened inside a nested loop), then
+// rejects it if onModal left it open.
+inline void answerNextModal(std::function<void(QDialog*)> onModal = nullptr)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(250);
+    QObject::connect(timer, &QTimer::timeout, [timer, onModal, tries]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (--*tries <= 0) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (onModal)
+            onModal(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
+
+}  // namespace TitleBarTest

@@ -1,0 +1,85 @@
+#pragma once
+// Helpers of the dialog tests: the resources as the program loads them, a
+// sink that owns the records a dialog emits, and a closer for modal boxes.
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QTranslator>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace DialogTestSupport {
+// Style sheets and the XML description, once per process.
+void loadResources();
+// Installs english2.qm (language 0) or Russian.qm (2) alone; any other
+// value removes both.
+void useLanguage(int language);
+// Renders a widget into <build>/shots/<name>.png.
+void saveShot(QWidget* widget, const QString& name);
+}
+
+// Owns every record it receives, in arrival order.
+class RecordSink : public QObject {
+    Q_OBJECT
+public:
+    std::vector<std::unique_ptr<RequestData>> requests;
+    std::vector<std::unique_ptr<SystemData>> systems;
+    QStringList order;  // "data", "system" and the names given to note()
+
+    int count() const { return int(requests.size()); }
+    RequestData* at(int i) const { return requests.at(size_t(i)).get(); }
+    RequestData* last() const { return requests.empty() ? nullptr : requests.back().get(); }
+    static float floatOf(const RequestData* r)
+    {
+        float v;
+        std::memcpy(&v, r->payload, 4);
+        return v;
+    }
+
+public slots:
+    void take(RequestData* data)
+    {
+        requests.emplace_back(data);
+        order << QStringLiteral("data");
+    }
+    void takeSystem(SystemData* data, bool = false)
+    {
+        systems.emplace_back(data);
+        order << QStringLiteral("system");
+    }
+    void note(const QString& what) { order << what; }
+};
+
+// Runs act on the next modal dialog that comes up (then it is left alone).
+class ModalAction : public QObject {
+    Q_OBJECT
+public:
+    explicit ModalAction(std::function<void(QDialog*)> act) : m_act(std::move(act))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d == m_last)
+                return;
+            m_last = d;
+            ++seen;
+            m_act(d);
+        });
+        m_timer.start(10);
+    }
+    int seen = 0;
+
+private:
+    std::function<void(QDialog*)> m_act;
+    QDialog* m_last = nullptr;
+    QTimer m_timer;
+};

@@ -1,0 +1,239 @@
+// The preset dialog: slot marking, scaling, styles and the mode-file choice.
+#include "tests/mainwindow/dialogs/DialogTestSupport.h"
+
+#include "config/StyleSheetMap.h"
+#include "mainwindow/dialogs/DialogMode.h"
+#include "widgets/Label.h"
+#include "widgets/PushButtonChoose.h"
+#include "widgets/PushButtonSystem.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestModeDialog : public QObject {
+    Q_OBJECT
+
+    static void prepare(DialogMode& d, int kind, int slot)
+    {
+        d.setup(kind, slot, "  Presets", "Preset", "File", "", 359, 231, StyleSheetMap["WidgetDlgMain"]);
+        QObject::connect(&d, &DialogMode::evt_modeClick, &d, &QDialog::reject);
+        d.connectSlotButtons(slot);
+        d.applyScale(false);
+    }
+    static QList<bool> marks(const DialogMode& d)
+    {
+        QList<bool> out;
+        for (int s = 1; s <= 6; ++s)
+            out << d.slotButton(s)->isOn();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { DialogTestSupport::loadResources(); }
+
+    void slotClicks_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("click");
+        QTest::newRow("M4 after M2") << 2 << 4;
+        QTest::newRow("the marked one") << 3 << 3;
+        QTest::newRow("no slot marked") << 0 << 5;
+    }
+    void slotClicks()
+    {
+        QFETCH(int, slot);
+        QFETCH(int, click);
+        DialogMode d;
+        prepare(d, MODE_DIALOG_SAVE, slot);
+        d.connectSlotButtons(slot);
+        d.connectSlotButtons(slot);
+        QList<bool> before;
+        for (int s = 1; s <= 6; ++s)
+            before << (s == slot);
+        QCOMPARE(marks(d), before);
+        QSignalSpy spy(&d, &DialogMode::evt_modeClick);
+        d.slotButton(click)->click();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), click);
+        QList<bool> after;
+        for (int s = 1; s <= 6; ++s)
+            after << (s == click);
+        QCOMPARE(marks(d), after);
+    }
+
+    void setupMarksM1ForOddSlots()
+    {
+        DialogMode d;
+        d.setup(MODE_DIALOG_LOAD, 9, "t", "a", "b", "c", 359, 231, QString());
+        QVERIFY(d.slotButton(1)->isOn());
+        QCOMPARE(d.markedSlotButton(), d.slotButton(1));
+        QCOMPARE(d.size(), QSize(359, 231));
+        QCOMPARE(d.kind(), int(MODE_DIALOG_LOAD));
+        QVERIFY(d.fileButton()->isEnabled());
+        QVERIFY(d.hintLabel()->isHidden());
+    }
+
+    void scale_data()
+    {
+        QTest::addColumn<bool>("scaled");
+        QTest::addColumn<QRect>("m2");
+        QTest::addColumn<QRect>("file");
+        QTest::addColumn<QRect>("fileCaption");
+        QTest::newRow("design") << false << QRect(75, 84, 48, 36) << QRect(230, 172, 88, 30) << QRect(20, 151, 200, 15);
+        QTest::newRow("scaled") << true << QRect(112, 126, 72, 54) << QRect(345, 258, 132, 45)
+                                << QRect(30, 226, 300, 22);
+    }
+    void scale()
+    {
+        QFETCH(bool, scaled);
+        QFETCH(QRect, m2);
+        QFETCH(QRect, file);
+        QFETCH(QRect, fileCaption);
+        DialogMode d;
+        d.setup(MODE_DIALOG_SAVE, 1, "t", "a", "b", "c", scaled ? 538 : 359, scaled ? 346 : 231, QString());
+        d.applyScale(scaled);
+        QCOMPARE(d.slotButton(2)->geometry(), m2);
+        QCOMPARE(d.fileButton()->geometry(), file);
+        QCOMPARE(d.fileCaption()->geometry(), fileCaption);
+        QCOMPARE(d.separator()->geometry(), QRect(9, 132, 340, 1));
+    }
+
+    void resizeTakesStoreStyles()
+    {
+        DialogMode d;
+        prepare(d, MODE_DIALOG_SAVE, 2);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.resize(360, 232);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.slotButton(2)->styleSheet(), StyleSheetMap["WidgetDlgM1_ON"]);
+        QCOMPARE(d.slotButton(1)->styleSheet(), StyleSheetMap["WidgetDlgM1_OFF"]);
+        QCOMPARE(d.fileButton()->styleSheet(), StyleSheetMap["WidgetDlgModeButton"]);
+        // The description's black would hide the rule on the dark panel.
+        QVERIFY(!d.separator()->styleSheet().contains(QStringLiteral("#000000")));
+        QVERIFY(d.separator()->styleSheet().contains(QStringLiteral("#2B415B")));
+    }
+
+    void suffix_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("plain") << "/tmp/a" << "/tmp/a.dat";
+        QTest::newRow("has it") << "/tmp/a.dat" << "/tmp/a.dat";
+        QTest::newRow("upper case") << "/tmp/a.DAT" << "/tmp/a.DAT";
+        QTest::newRow("other suffix") << "/tmp/a.sce" << "/tmp/a.sce.dat";
+        QTest::newRow("empty") << "" << "";
+    }
+    void suffix()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(DialogMode::withDatSuffix(in), out);
+    }
+
+    void filtersMatchOnThisPlatform()
+    {
+        const QStringList load = QFileDialog(nullptr, QString(), QString(), DialogMode::loadFilter()).nameFilters();
+        QCOMPARE(load, QStringList{QStringLiteral("DATA(*.dat *.sce)")});
+        QVERIFY(QDir::match(QStringLiteral("*.dat"), QStringLiteral("preset.dat")));
+        QCOMPARE(DialogMode::saveFilter(), QStringLiteral("DATA(*.dat)"));
+    }
+
+    void fileChoice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");  // empty: the file dialog is cancelled
+        QTest::addColumn<QString>("emitted");
+        QTest::newRow("load cancelled") << int(MODE_DIALOG_LOAD) << "" << "";
+        QTest::newRow("save cancelled") << int(MODE_DIALOG_SAVE) << "" << "";
+        QTest::newRow("save gets its suffix") << int(MODE_DIALOG_SAVE) << "car" << "car.dat";
+        QTest::newRow("load a file") << int(MODE_DIALOG_LOAD) << "old.sce" << "old.sce";
+    }
+    void fileChoice()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, emitted);
+        QTemporaryDir dir;
+        QFile(dir.filePath("old.sce")).open(QIODevice::WriteOnly);
+        DialogMode d;
+        prepare(d, kind, 1);
+        d.show();
+        QSignalSpy spy(&d, &DialogMode::evt_click);
+        ModalAction act([&](QDialog* modal) {
+            auto* fd = qobject_cast<QFileDialog*>(modal);
+            if (!fd)
+                return;
+            if (typed.isEmpty()) {
+                fd->reject();
+                return;
+            }
+            fd->setDirectory(dir.path());
+            fd->selectFile(typed);
+            QMetaObject::invokeMethod(fd, "accept");
+        });
+        d.fileButton()->click();
+        QCOMPARE(spy.count(), 1);
+        const QString path = spy.at(0).at(0).toString();
+        QCOMPARE(path.isEmpty() ? QString() : QFileInfo(path).fileName(), emitted);
+        QVERIFY(!d.isVisible());
+    }
+
+    void otherSuffixAsksBeforeReplacing()
+    {
+        QTemporaryDir dir;
+        QFile(dir.filePath("car.txt.dat")).open(QIODevice::WriteOnly);
+        DialogMode d;
+        prepare(d, MODE_DIALOG_SAVE, 1);
+        d.show();
+        QSignalSpy spy(&d, &DialogMode::evt_click);
+        QString question;
+        ModalAction act([&](QDialog* modal) {
+            if (auto* fd = qobject_cast<QFileDialog*>(modal)) {
+                fd->setDirectory(dir.path());
+                fd->selectFile("car.txt");
+                QMetaObject::invokeMethod(fd, "accept");
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        d.fileButton()->click();
+        QVERIFY(question.contains(QStringLiteral("car.txt.dat")));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(spy.at(0).at(0).toString().isEmpty());
+    }
+
+    void unknownKindOnlyCloses()
+    {
+        DialogMode d;
+        d.show();
+        QSignalSpy spy(&d, &DialogMode::evt_click);
+        d.fileButton()->click();
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(!d.isVisible());
+    }
+
+    void loadHint()
+    {
+        DialogMode d;
+        d.clearLoaded();
+        QVERIFY(!d.fileButton()->isEnabled());
+        QVERIFY(!d.hintLabel()->isHidden());
+        d.setInputLoaded(true);
+        QVERIFY(!d.fileButton()->isEnabled());
+        d.setOutputLoaded(true);
+        QVERIFY(d.fileButton()->isEnabled());
+        QVERIFY(d.hintLabel()->isHidden());
+        d.retranslateHint(0);
+        QCOMPARE(d.hintLabel()->text(), QStringLiteral("Please click the input/output setting button to load data"));
+    }
+};
+
+QTEST_MAIN(TestModeDialog)
+#include "test_mode_dialog.moc"
