@@ -9,6 +9,7 @@
 #include "device/protocol/OutputChannelRecord.h"
 #include "device/protocol/RV279SystemData.h"
 #include "mainwindow/RV279_MainWindow.h"
+#include "pages/eq/WidgetTop_2.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -94,6 +95,12 @@ int main(int argc, char* argv[])
     const long bareRss = peakRssKiB();
     delete bare;
 
+    // One channel page alone, to tell the pages' share of the start.
+    clock.restart();
+    auto* onePage = new WidgetTop_2(MODULE_CHANNEL_BASE, 1, 31, nullptr);
+    const double pageMs = clock.nsecsElapsed() / 1e6;
+    delete onePage;
+
     clock.restart();
     auto* window = new RV279_MainWindow;
     const double constructMs = clock.nsecsElapsed() / 1e6;
@@ -130,6 +137,7 @@ int main(int argc, char* argv[])
     const long windowRss = peakRssKiB();
 
     out << "bare widget to first paint   " << bareMs << " ms\n";
+    out << "one channel page constructed " << pageMs << " ms\n";
     out << "window constructed           " << constructMs << " ms\n";
     out << "window to first paint        " << windowMs << " ms (ratio " << windowMs / bareMs << ", goal <= 3)\n";
     out << "worst resize step            " << worstResize << " ms (goal <= 50)\n";

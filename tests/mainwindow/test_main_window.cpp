@@ -422,6 +422,34 @@ private slots:
         QCOMPARE(m_sent.requests.size(), size_t(1));
     }
 
+    void screenshotsAtBothSizesAndLanguages_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("1200 en") << 1200 << int(LANGUAGE_ENGLISH);
+        QTest::newRow("1800 en") << 1800 << int(LANGUAGE_ENGLISH);
+        QTest::newRow("1200 ru") << 1200 << int(LANGUAGE_RUSSIAN);
+        QTest::newRow("1800 ru") << 1800 << int(LANGUAGE_RUSSIAN);
+    }
+    void screenshotsAtBothSizesAndLanguages()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        RV279_MainWindow* w = m_window.get();
+        w->on_languageChanged(LANGUAGE_NUM(language));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(width, width * 7 / 12);
+        QTest::qWait(300);
+        const QImage shot = w->grab().toImage();
+        QCOMPARE(shot.width(), width);
+        const QString name = QString("%1/mainwindow_%2_%3.png")
+                                 .arg(DSP_SHOT_DIR)
+                                 .arg(width)
+                                 .arg(language == LANGUAGE_RUSSIAN ? "ru" : "en");
+        QVERIFY(shot.save(name));
+    }
+
     void pureProcessorSwitchAndLogWindow()
     {
         RV279_MainWindow* w = m_window.get();
