@@ -20,4 +20,31 @@
         <translation>Delay unit:</translation>
     </message>
 </context>
+<context>
+    <name>WidgetRouteSetting</name>
+    <message>
+        <source>重置</source>
+        <translation>RST</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>输出配置清空或恢复默认</source>
+        <translation>Output claer or restore to default</translation>
+    </message>
+</context>
 </TS>

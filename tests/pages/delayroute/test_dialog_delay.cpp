@@ -65,8 +65,9 @@ private slots:
         QFETCH(float, shown);
         QFETCH(float, sentCm);
         DialogDelay page;
-        openIn(page, unit);
         PageRequestLog log(&page);
+        openIn(page, unit);
+        log.clear();
         type(page.m_rowEdits[2], typed);
         QVERIFY(near(page.m_rowEdits[2]->value(), shown));
         QCOMPARE(log.size(), 1);
@@ -81,8 +82,9 @@ private slots:
     void cmSliderEnd()
     {
         DialogDelay page;
-        openIn(page, DELAY_UNIT_CM);
         PageRequestLog log(&page);
+        openIn(page, DELAY_UNIT_CM);
+        log.clear();
         page.on_delayvalueChanged(680.0f);
         QVERIFY(near(page.m_rowEdits[0]->value(), 678.6f));
         QVERIFY(near(page.m_cmValues[0], 678.6f));
@@ -98,8 +100,9 @@ private slots:
     void farthestSpeakerSetsTheDelays()
     {
         DialogDelay page;
-        openIn(page, DELAY_UNIT_CM);
         PageRequestLog log(&page);
+        openIn(page, DELAY_UNIT_CM);
+        log.clear();
         type(page.m_rowEdits[0], "312");
         type(page.m_rowEdits[1], "468");
         type(page.m_rowEdits[2], "468");
@@ -118,11 +121,12 @@ private slots:
     void linkedDistancesMoveTogether()
     {
         DialogDelay page;
+        PageRequestLog log(&page);
         openIn(page, DELAY_UNIT_CM);
         type(page.m_rowEdits[1], "670.8");
         page.setChannelLinkGroup(0, 3);
         page.setChannelLinkGroup(1, 3);
-        PageRequestLog log(&page);
+        log.clear();
         type(page.m_rowEdits[0], "7.8");
         QVERIFY(near(page.m_rowEdits[1]->value(), 678.6f));
         QVERIFY(near(page.m_cmValues[1], 678.6f));
@@ -139,13 +143,14 @@ private slots:
     void linkedDelaysInMs()
     {
         DialogDelay page;
+        PageRequestLog log(&page);
         openIn(page, DELAY_UNIT_MS);
         page.SetChannelDelay(1, 0.5f);
         page.SetChannelDelay(4, 3.001f);
         page.SetChannelDelay(5, 2.001f);
         for (int row : {0, 3, 4})
             page.setChannelLinkGroup(row, 2);
-        PageRequestLog log(&page);
+        log.clear();
         QSignalSpy linked(&page, &DialogDelay::evt_DelayChannel);
         type(page.m_rowEdits[3], "2.001");
         QCOMPARE(linked.size(), 2);
@@ -163,8 +168,9 @@ private slots:
     void delayEditsQuantiseAndCap()
     {
         DialogDelay page;
-        openIn(page, DELAY_UNIT_MS);
         PageRequestLog log(&page);
+        openIn(page, DELAY_UNIT_MS);
+        log.clear();
         type(page.m_rowEdits[0], "0.02");
         QVERIFY(near(page.channelDelayMs(1), 0.023f, 1e-5f));
         type(page.m_rowEdits[1], "20.01");
@@ -183,6 +189,7 @@ private slots:
     {
         DialogDelay page;
         PageRequestLog log(&page);
+        log.clear();
         QTest::mouseClick(page.m_linkDelays[1]->m_buttons[3], Qt::LeftButton);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).payloadType, int(PAYLOAD_U16));
@@ -211,6 +218,7 @@ private slots:
         QFETCH(int, channel1Group);
         DialogDelay page;
         PageRequestLog log(&page);
+        log.clear();
         page.setChannelLinkGroup(index, group);
         QCOMPARE(page.channelLinkGroup(1), channel1Group);
         QCOMPARE(log.size(), 0);
@@ -219,11 +227,12 @@ private slots:
     void unitRoundTrip()
     {
         DialogDelay page;
+        PageRequestLog log(&page);
         openIn(page, DELAY_UNIT_CM);
         type(page.m_rowEdits[0], "78");
         type(page.m_rowEdits[1], "15.6");
         const float ms0 = page.m_msValues[1];
-        PageRequestLog log(&page);
+        log.clear();
         openIn(page, DELAY_UNIT_INCH);
         QVERIFY(near(page.m_rowEdits[0]->value(), 31.0f));
         openIn(page, DELAY_UNIT_CM);
@@ -253,10 +262,11 @@ private slots:
         QFETCH(float, ms);
         QFETCH(float, stored);
         DialogDelay page;
+        PageRequestLog log(&page);
         openIn(page, DELAY_UNIT_CM);
         type(page.m_rowEdits[0], "78");
         type(page.m_rowEdits[2], "39");
-        PageRequestLog log(&page);
+        log.clear();
         page.SetChannelDelay(3, ms);
         QVERIFY(near(page.channelDelayMs(3), stored, 1e-5f));
         QCOMPARE(page.m_cmValues[2], 0.0f);
@@ -274,6 +284,7 @@ private slots:
     {
         DialogDelay page;
         PageRequestLog log(&page);
+        log.clear();
         page.m_unit = DELAY_UNIT_MS;
         page.m_New_Channel = 4;
         page.on_delaySend_ms(std::numeric_limits<float>::infinity());
@@ -293,6 +304,7 @@ private slots:
     {
         DialogDelay page;
         PageRequestLog log(&page);
+        log.clear();
         QList<QPair<int, int>> strip;
         connect(&page, &DialogDelay::evt_mutechangel, this, [&strip](uint8_t ch, uint8_t v) { strip.append({ch, v}); });
         QTest::mouseClick(page.m_muteButtons[2], Qt::LeftButton);
@@ -308,6 +320,7 @@ private slots:
     {
         DialogDelay page;
         PageRequestLog log(&page);
+        log.clear();
         QSignalSpy solo(&page, &DialogDelay::evt_SoloChange);
         page.setChannelSolo(5, 1);
         QTest::mouseClick(page.m_soloButtons[1], Qt::LeftButton);
@@ -331,6 +344,7 @@ private slots:
     {
         DialogDelay page;
         PageRequestLog log(&page);
+        log.clear();
         QSignalSpy phase(&page, &DialogDelay::evt_PhaseChannel);
         QTest::mouseClick(page.m_phaseButtons[2], Qt::LeftButton);
         QCOMPARE(log.last().moduleId, 159);
@@ -359,8 +373,9 @@ private slots:
     void aRowEditSelectsItsRow()
     {
         DialogDelay page;
-        openIn(page, DELAY_UNIT_MS);
         PageRequestLog log(&page);
+        openIn(page, DELAY_UNIT_MS);
+        log.clear();
         type(page.m_rowEdits[4], "1");
         QCOMPARE(page.m_currentChannel, 4);
         QVERIFY(page.m_selectButtons[4]->isOn());
@@ -375,6 +390,7 @@ private slots:
     {
         DialogDelay page;
         PageRequestLog log(&page);
+        log.clear();
         QTest::mouseClick(page.m_carButtons[3], Qt::LeftButton);
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(page.m_carButtons[i]->isOn(), i == 3);
@@ -388,6 +404,7 @@ private slots:
     void openingHighlightsTheEditChannel()
     {
         DialogDelay page;
+        PageRequestLog log(&page);
         page.m_New_Channel = 2;
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -399,6 +416,7 @@ private slots:
     void hiddenRowsKeepTheirValues()
     {
         DialogDelay page;
+        PageRequestLog log(&page);
         page.SetChannelDelay(8, 6.0f);
         page.limitVisibleChannels(false);
         for (int i = 0; i < 10; ++i)
@@ -413,6 +431,7 @@ private slots:
     void settersIgnoreOutsideChannels()
     {
         DialogDelay page;
+        PageRequestLog log(&page);
         page.setChannelMute(0, 1);
         page.setChannelMute(11, 1);
         page.setChannelSolo(11, 1);
@@ -436,6 +455,7 @@ private slots:
     void texts()
     {
         DialogDelay page;
+        PageRequestLog log(&page);
         openIn(page, DELAY_UNIT_MS);
         page.retranslate(1);
         QCOMPARE(page.m_groupLabel->text(), QString("Delay group"));
@@ -458,6 +478,7 @@ private slots:
     void resizeScalesOnceAndIgnoresNesting()
     {
         DialogDelay page;
+        PageRequestLog log(&page);
         page.m_resizing = true;
         const QRect before = page.m_selectButtons[0]->geometry();
         QResizeEvent nested(QSize(2380, 1100), QSize(1190, 550));

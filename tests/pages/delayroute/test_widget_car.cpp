@@ -46,6 +46,7 @@ private slots:
     void startState()
     {
         WidgetCar car;
+        PageRequestLog log(&car);
         QCOMPARE(car.delayUnit(), int(UNIT_MS));
         QCOMPARE(car.currentUnitButton(), car.unitButton(UNIT_MS));
         QVERIFY(car.unitButton(UNIT_MS)->isOn());
@@ -87,6 +88,7 @@ private slots:
         g_uiDefaults.applyDelayStepMode(stepMode);
         WidgetCar car;
         PageRequestLog log(&car);
+        log.clear();
         QSignalSpy toStrip(&car, &WidgetCar::evt_dataChanged1);
         if (unit != UNIT_MS)
             QTest::mouseClick(car.unitButton(unit), Qt::LeftButton);
@@ -109,6 +111,7 @@ private slots:
     {
         g_uiDefaults.applyDelayStepMode(3);
         WidgetCar car;
+        PageRequestLog log(&car);
         QTest::mouseClick(car.unitButton(UNIT_CM), Qt::LeftButton);
         QVERIFY(near(car.delayEdit(1)->step(), 0.34f));
         QTest::mouseClick(car.unitButton(UNIT_MS), Qt::LeftButton);
@@ -119,6 +122,7 @@ private slots:
     {
         WidgetCar car;
         PageRequestLog log(&car);
+        log.clear();
         car.setChannelDelay(1, 0.299f, false);
         QCOMPARE(log.size(), 0);
         const struct {
@@ -159,6 +163,7 @@ private slots:
         QFETCH(float, ms);
         QFETCH(float, answer);
         WidgetCar car;
+        PageRequestLog log(&car);
         car.setChannelDelay(channel, ms, false);
         QCOMPARE(car.channelDelay(channel), answer);
     }
@@ -180,6 +185,7 @@ private slots:
         QFETCH(float, stored);
         WidgetCar car;
         PageRequestLog log(&car);
+        log.clear();
         QSignalSpy toStrip(&car, &WidgetCar::evt_dataChanged1);
         car.setChannelDelay(5, ms, false);
         QVERIFY(near(car.storedDelay(5), stored));
@@ -197,6 +203,7 @@ private slots:
     {
         WidgetCar car;
         PageRequestLog log(&car);
+        log.clear();
         QSignalSpy toStrip(&car, &WidgetCar::evt_dataChanged1);
         car.setChannelDelay(0, 3.0f, true);
         car.setChannelDelay(18, 3.0f, true);
@@ -224,6 +231,7 @@ private slots:
         QFETCH(QString, shown);
         WidgetCar car;
         PageRequestLog log(&car);
+        log.clear();
         car.setChannelDelay(1, 0.299f, false);
         car.setChannelDelayUnit(unit);
         QCOMPARE(car.delayUnit(), expected);
@@ -240,6 +248,7 @@ private slots:
     void circles()
     {
         WidgetCar car;
+        PageRequestLog log(&car);
         QSignalSpy checked(&car, &WidgetCar::evt_channelChecked);
         QTest::mouseClick(car.circle(1), Qt::LeftButton);
         QCOMPARE(checked.size(), 1);
@@ -261,6 +270,7 @@ private slots:
     void views()
     {
         WidgetCar car;
+        PageRequestLog log(&car);
         InputViewFlag = true;
         car.setInputAndOutput(true);
         QCOMPARE(car.nameLabel(1)->text(), QString("Hi-1"));
@@ -288,6 +298,7 @@ private slots:
     void namesArePlainText()
     {
         WidgetCar car;
+        PageRequestLog log(&car);
         for (int n = 1; n <= WidgetCar::kChannels; ++n)
             QCOMPARE(car.nameLabel(n)->textFormat(), Qt::PlainText);
     }
@@ -295,6 +306,7 @@ private slots:
     void focusListHasTheEditsInOrder()
     {
         WidgetCar car;
+        PageRequestLog log(&car);
         QList<QWidget*> list;
         car.appendDelayEdits(list);
         QCOMPARE(list.size(), 17);
@@ -319,6 +331,7 @@ private slots:
         QFETCH(QString, unitCaption);
         QVERIFY(useTranslation(m_translator, qm));
         WidgetCar car;
+        PageRequestLog log(&car);
         car.retranslateUnitCaptions();
         car.retranslateUnitLabel(qm != "english2");
         bool found = false;
@@ -333,6 +346,7 @@ private slots:
     {
         QVERIFY(useTranslation(m_translator, "english2"));
         WidgetCar car;
+        PageRequestLog log(&car);
         car.resize(590, 370);
         car.setStyleSheet("WidgetCar{background-color:#141B26;}");
         car.retranslateUnitLabel(false);
