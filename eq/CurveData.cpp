@@ -2,6 +2,8 @@
 
 #include "eq/EQPointInfo.h"
 
+#include <cmath>
+
 CurveData::CurveData(int channel, QObject* parent) : QObject(parent), m_channel(channel) {}
 
 CurveData::~CurveData()
@@ -37,10 +39,30 @@ CurveInfo* CurveData::bandInfo(int key) const
 
 void CurveData::setBand(int key, const CurveInfo& info)
 {
-    if (EQPointInfo* band = m_bands.value(key)) {
-        band->setBandAndRecompute(info);
-        ++m_revision;
+    EQPointInfo* band = m_bands.value(key);
+    if (!band)
+        return;
+    // Now and then the sum is rebuilt from the bands, so that rounding
+    // does not add up over a long drag.
+    constexpr int kMaxIncrementalUpdates = 256;
+    const bool incremental = m_sumRevision == m_revision && band->pointCount() == kCurvePointCount
+        && m_sumUpdates < kMaxIncrementalUpdates;
+    float before[kCurvePointCount];
+    if (incremental)
+        for (int i = 0; i < kCurvePointCount; ++i)
+            before[i] = band->point(i)->dB;
+    band->setBandAndRecompute(info);
+    ++m_revision;
+    if (!incremental)
+        return;
+    for (int i = 0; i < kCurvePointCount; ++i) {
+        const float delta = band->point(i)->dB - before[i];
+        if (!std::isfinite(delta))
+            return;  // stays stale: the next use sums the bands again
+        m_sumDb[i] += delta;
     }
+    m_sumRevision = m_revision;
+    ++m_sumUpdates;
 }
 
 void CurveData::freezeBand(int key)

@@ -2,6 +2,7 @@
 // The response-curve model of one channel: its bands, their curve points, the
 // plot geometry and grids, the band markers and the read-out.
 #include "eq/CoordinatePoint.h"
+#include "eq/BandResponse.h"
 #include "eq/CurveInfo.h"
 
 #include <QColor>
@@ -17,6 +18,10 @@ class InfoShowGroup;
 class PushButtonEQ;
 class QPaintDevice;
 class QWidget;
+
+// How a curve's line is drawn: the channel's own curve wide, the overlaid
+// ones lighter (a drag redraws all of them on every step).
+enum class CurveStroke { Wide, Light };
 
 class CurveData : public QObject {
     Q_OBJECT
@@ -80,7 +85,7 @@ public:
     // The summed, clamped levels and their x positions (what drawSumCurve draws).
     void summedCurve(float* x, float* sum) const;
     void drawSumCurve(QPaintDevice* device, const QColor& curveColor, const QColor& fillColor,
-                      bool fill) const;
+                      bool fill, CurveStroke stroke = CurveStroke::Wide) const;
 
     // Markers and read-out.
     InfoShowGroup* createInfoGroup(QWidget* graph);
@@ -112,4 +117,13 @@ private:
     QMap<int, QPointer<PushButtonEQ>> m_markers;
     QList<CoordinatePointInfo*> m_freqGrid;
     QList<CoordinatePointInfo*> m_levelGrid;
+
+    // The unclamped sum of the bands as of m_sumRevision. A band write
+    // updates it by that band's change alone, so a drag step does not walk
+    // every band's points again; anything else makes it stale.
+    void refreshSum() const;
+    mutable quint64 m_sumRevision = ~quint64(0);
+    mutable int m_sumUpdates = 0;
+    mutable float m_sumX[kCurvePointCount] = {};
+    mutable float m_sumDb[kCurvePointCount] = {};
 };

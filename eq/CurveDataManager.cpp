@@ -70,10 +70,11 @@ void CurveDataManager::drawGrid(QPaintDevice* device, int channel, const QColor&
 }
 
 void CurveDataManager::drawCurve(QPaintDevice* device, int channel, const QColor& curveColor,
-                                 const QColor& fillColor, bool fill) const
+                                 const QColor& fillColor, bool fill, bool lightStroke) const
 {
     if (CurveData* cd = m_channels.value(channel))
-        cd->drawSumCurve(device, curveColor, fillColor, fill);
+        cd->drawSumCurve(device, curveColor, fillColor, fill,
+                         lightStroke ? CurveStroke::Light : CurveStroke::Wide);
 }
 
 void CurveDataManager::setFreqType(int channel, int type)

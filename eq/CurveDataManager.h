@@ -28,7 +28,7 @@ public:
     void drawGrid(QPaintDevice* device, int channel, const QColor& lineColor,
                   const QFont& labelFont, const QColor& labelColor) const;
     void drawCurve(QPaintDevice* device, int channel, const QColor& curveColor,
-                   const QColor& fillColor, bool fill) const;
+                   const QColor& fillColor, bool fill, bool lightStroke = false) const;
 
     void setFreqType(int channel, int type);
     int freqType(int channel) const;

@@ -21,6 +21,8 @@ void CurveData::initCurvePoints()
             p->freq = pixelToHz(int(float(i) * step));
             band->addPoint(p);
         }
+        // A band written before the graph existed gets its levels now.
+        band->recomputeBand();
     }
     ++m_revision;
     // A resize moves the points sideways; their levels stay as they were.
@@ -34,11 +36,13 @@ void CurveData::initCurvePoints()
     }
 }
 
-void CurveData::summedCurve(float* x, float* sum) const
+void CurveData::refreshSum() const
 {
+    if (m_sumRevision == m_revision)
+        return;
     for (int i = 0; i < kCurvePointCount; ++i) {
-        x[i] = 0;
-        sum[i] = 0;
+        m_sumX[i] = 0;
+        m_sumDb[i] = 0;
     }
     for (const EQPointInfo* band : m_bands) {
         if (!band->hasPoints())
@@ -46,13 +50,22 @@ void CurveData::summedCurve(float* x, float* sum) const
         const int n = std::min(band->pointCount(), kCurvePointCount);
         for (int i = 0; i < n; ++i) {
             const CurvePoint* p = band->point(i);
-            x[i] = p->x;
-            sum[i] += p->dB;
+            m_sumX[i] = p->x;
+            m_sumDb[i] += p->dB;
         }
     }
+    m_sumRevision = m_revision;
+    m_sumUpdates = 0;
+}
+
+void CurveData::summedCurve(float* x, float* sum) const
+{
+    refreshSum();
     const float maxDb = float(m_maxDb);
     const float minDb = float(m_minDb);
     for (int i = 0; i < kCurvePointCount; ++i) {
+        x[i] = m_sumX[i];
+        sum[i] = m_sumDb[i];
         if (sum[i] > maxDb)
             sum[i] = maxDb;
         else if (sum[i] < minDb)
@@ -63,7 +76,7 @@ void CurveData::summedCurve(float* x, float* sum) const
 }
 
 void CurveData::drawSumCurve(QPaintDevice* device, const QColor& curveColor,
-                             const QColor& fillColor, bool fill) const
+                             const QColor& fillColor, bool fill, CurveStroke stroke) const
 {
     float x[kCurvePointCount];
     float sum[kCurvePointCount];
@@ -76,6 +89,21 @@ void CurveData::drawSumCurve(QPaintDevice* device, const QColor& curveColor,
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(QRect(m_left, m_top + 1, m_plotWidth, m_plotHeight - 2), Qt::ReplaceClip);
     painter.save();
+    if (stroke == CurveStroke::Light) {
+        // Two one-pixel lines a pixel apart, unsmoothed: a two-pixel line in
+        // full colour at a fraction of the wide stroke's cost, for the many
+        // overlaid curves a drag redraws.
+        QPen pen(QBrush(curveColor), 1);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.translate(0, -0.5);
+        painter.drawPolyline(pts, kCurvePointCount);
+        painter.translate(0, 1);
+        painter.drawPolyline(pts, kCurvePointCount);
+        painter.restore();
+        return;
+    }
     painter.setPen(QPen(QBrush(curveColor), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     // Stroked in short runs that share their end points: the antialiased
     // rasteriser's cost grows with a stroke's extent, so one stroke across the

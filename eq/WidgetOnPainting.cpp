@@ -223,7 +223,8 @@ void WidgetOnPainting::paintOverlayLayer()
 {
     m_overlayLayer = newLayer();
     for (int c : qAsConst(OverlayChannelList))
-        CurveDataManager::instance()->drawCurve(&m_overlayLayer, c, channelColor(c), m_curveFillColor, false);
+        CurveDataManager::instance()->drawCurve(&m_overlayLayer, c, channelColor(c), m_curveFillColor, false,
+                                                true);
 }
 
 void WidgetOnPainting::paintEvent(QPaintEvent*)

@@ -91,6 +91,12 @@ int main(int argc, char* argv[])
     // Linked with the 16 overlaid channels: every overlay changes each step.
     for (int c = 1; c <= 17; ++c)
         CurveDataManager::instance()->setLinkGroup(c, 1);
+    measure("linked: recompute only", 10, 10, [&](int i) { recompute(i); });
+    measure("linked: overlay layer only", 10, 10, [&](int i) {
+        recompute(i);
+        image.fill(Qt::black);
+        own.paintingWidget()->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    });
     measure("drag step, all 17 channels linked", 10, 10, [&](int i) {
         recompute(i);
         image.fill(Qt::black);

@@ -1,7 +1,8 @@
 // Construction, layout, texts and the reset dialogs of the band panel.
+#include "pages/eq/WidgetCurveConfig.h"
+
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
-#include "pages/eq/WidgetCurveConfig.h"
 
 #include "app/NumericAttr.h"
 #include "config/GlobalXMLConfiguration.h"

@@ -1,8 +1,9 @@
 // Construction, layout, texts, restyling and the frequency step mode of the
 // crossover panel.
+#include "pages/eq/WidgetPass_2.h"
+
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
-#include "pages/eq/WidgetPass_2.h"
 
 #include "app/NumericAttr.h"
 #include "config/StyleSheetMap.h"

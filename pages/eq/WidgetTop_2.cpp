@@ -1,6 +1,7 @@
+#include "pages/eq/WidgetTop_2.h"
+
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
-#include "pages/eq/WidgetTop_2.h"
 
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"

@@ -1,0 +1,268 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>WidgetCurveConfig</name>
+    <message>
+        <source>直通</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>RST</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Channel gain</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>重置所有或当前均衡</source>
+        <translation>Reset all or current EQ</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPass_2</name>
+    <message>
+        <source>高通:</source>
+        <translation>HPF:</translation>
+    </message>
+    <message>
+        <source>低通:</source>
+        <translation>LPF:</translation>
+    </message>
+    <message>
+        <source>频率:</source>
+        <translation>Freq:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>斜率:</source>
+        <translation>Slope:</translation>
+    </message>
+    <message>
+        <source>Linkwitz</source>
+        <translation>Linkwitz</translation>
+    </message>
+    <message>
+        <source>Bessel</source>
+        <translation>Bessel</translation>
+    </message>
+    <message>
+        <source>Butterworth</source>
+        <translation>Butterworth</translation>
+    </message>
+    <message>
+        <source>宁克</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butter</translation>
+    </message>
+    <message>
+        <source>Channel gain</source>
+        <translation>Channel gain</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTop_2</name>
+    <message>
+        <source>参数
+均衡</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source>图示
+均衡</source>
+        <translation>GEQ</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetBalanceShow</name>
+    <message>
+        <source>超低音</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>低音</source>
+        <translation>Bass</translation>
+    </message>
+    <message>
+        <source>中低音</source>
+        <translation>Mid-Bass</translation>
+    </message>
+    <message>
+        <source>中音</source>
+        <translation>Mid-Range</translation>
+    </message>
+    <message>
+        <source>中高音</source>
+        <translation>Mid-High</translation>
+    </message>
+    <message>
+        <source>高音</source>
+        <translation>Treble</translation>
+    </message>
+    <message>
+        <source>超高音</source>
+        <translation>SuTre</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetCurveConfig_2</name>
+    <message>
+        <source>直通</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>RST</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>增益
+(dB)</source>
+        <translation>dB\n(dB)</translation>
+    </message>
+    <message>
+        <source>(Hz)
+频率</source>
+        <translation>(Hz)\nFreq</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>重置所有或当前均衡</source>
+        <translation>Reset all or current EQ</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetCurveConfig_3</name>
+    <message>
+        <source>直通</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>RST</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>增益
+(dB)</source>
+        <translation>dB\n(dB)</translation>
+    </message>
+    <message>
+        <source>(Hz)
+频率</source>
+        <translation>(Hz)\nFreq</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>重置所有或当前均衡</source>
+        <translation>Reset all or current EQ</translation>
+    </message>
+</context>
+</TS>

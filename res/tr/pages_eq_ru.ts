@@ -1,0 +1,276 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>WidgetCurveConfig</name>
+    <message>
+        <source>直通</source>
+        <translation>EqPass</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Ур. канала</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Частота</translation>
+    </message>
+    <message>
+        <source> PEQ</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source> LR Link</source>
+        <translation>ЛП группа</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Подсказки</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>Весь</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Текущий</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>重置所有或当前均衡</source>
+        <translation>Сброс эквалайзера</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPass_2</name>
+    <message>
+        <source>高通:</source>
+        <translation>ФВЧ:</translation>
+    </message>
+    <message>
+        <source>低通:</source>
+        <translation>ФНЧ:</translation>
+    </message>
+    <message>
+        <source>频率:</source>
+        <translation>Частота:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <source>斜率:</source>
+        <translation>Срез:</translation>
+    </message>
+    <message>
+        <source>Linkwitz</source>
+        <translation>Линквиц</translation>
+    </message>
+    <message>
+        <source>Bessel</source>
+        <translation>Бессель</translation>
+    </message>
+    <message>
+        <source>Butterworth</source>
+        <translation>Баттерворт</translation>
+    </message>
+    <message>
+        <source>宁克</source>
+        <translation>Линквиц</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Бессель</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Баттерворт</translation>
+    </message>
+    <message>
+        <source>Channel gain</source>
+        <translation>Ур.канала</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Задержка</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTop_2</name>
+    <message>
+        <source>参数
+均衡</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source>图示
+均衡</source>
+        <translation>GEQ</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetBalanceShow</name>
+    <message>
+        <source>超低音</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>低音</source>
+        <translation>Bass</translation>
+    </message>
+    <message>
+        <source>中低音</source>
+        <translation>Mid-Bass</translation>
+    </message>
+    <message>
+        <source>中音</source>
+        <translation>Mid-Range</translation>
+    </message>
+    <message>
+        <source>中高音</source>
+        <translation>Mid-High</translation>
+    </message>
+    <message>
+        <source>高音</source>
+        <translation>Treble</translation>
+    </message>
+    <message>
+        <source>超高音</source>
+        <translation>SuTre</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetCurveConfig_2</name>
+    <message>
+        <source>直通</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>RST</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>增益
+(dB)</source>
+        <translation>dB\n(dB)</translation>
+    </message>
+    <message>
+        <source>(Hz)
+频率</source>
+        <translation>(Hz)\nFreq</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>重置所有或当前均衡</source>
+        <translation>Reset all or current EQ</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetCurveConfig_3</name>
+    <message>
+        <source>直通</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>RST</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>增益
+(dB)</source>
+        <translation>dB\n(dB)</translation>
+    </message>
+    <message>
+        <source>(Hz)
+频率</source>
+        <translation>(Hz)\nFreq</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>重置所有或当前均衡</source>
+        <translation>Reset all or current EQ</translation>
+    </message>
+</context>
+</TS>
