@@ -210,8 +210,24 @@ void WidgetChannelItem_2::updateBoxEnabled()
     m_freqTypeBox->setEnabled(CurveDataManager::instance()->linkGroup(m_channel) < 1);
 }
 
+void WidgetChannelItem_2::applyNameLook()
+{
+    switch (m_nameLook) {
+    case NameLook::Selected:
+        m_nameButton->setCheckedStyle();
+        break;
+    case NameLook::Linked:
+        m_nameButton->setLinkedStyle();
+        break;
+    case NameLook::Unselected:
+        m_nameButton->setUncheckedStyle();
+        break;
+    }
+}
+
 void WidgetChannelItem_2::showSelected()
 {
+    m_nameLook = NameLook::Selected;
     m_nameButton->setCheckedStyle();
     m_linkSwitch->setOn();
     updateBoxEnabled();
@@ -219,6 +235,7 @@ void WidgetChannelItem_2::showSelected()
 
 void WidgetChannelItem_2::showUnselected()
 {
+    m_nameLook = NameLook::Unselected;
     m_nameButton->setUncheckedStyle();
     m_linkSwitch->setOff();
     updateBoxEnabled();
@@ -226,6 +243,7 @@ void WidgetChannelItem_2::showUnselected()
 
 void WidgetChannelItem_2::showLinked()
 {
+    m_nameLook = NameLook::Linked;
     m_nameButton->setLinkedStyle();
     m_linkSwitch->setOn();
     updateBoxEnabled();
@@ -381,5 +399,8 @@ void WidgetChannelItem_2::resizeEvent(QResizeEvent* event)
     Label::applyStyle(sheet("WidgetChannelLabelText"), m_linkLabel);
     m_nameButton->setStyles(sheet("WidgetChannelButton_ON"), sheet("WidgetChannelButton_OFF"),
                             sheet("WidgetChannelButton_LINK"));
+    // Restyling keeps only checked or normal; a linked strip stays linked.
+    if (!m_nameButton->isLocked())
+        applyNameLook();
     Widget::resizeEvent(event);
 }

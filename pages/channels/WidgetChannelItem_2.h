@@ -101,7 +101,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    enum class NameLook { Unselected, Selected, Linked };
     void updateBoxEnabled();
+    void applyNameLook();
 
     PushButtonChannel* m_nameButton = nullptr;
     Slider* m_gainSlider = nullptr;
@@ -120,4 +122,6 @@ private:
     bool m_bridged = false;
     int m_freqType = 6;
     PushButtonSwitch* m_eqPassSwitch = nullptr;
+    // The look the strip set asked for last, given back after a restyle.
+    NameLook m_nameLook = NameLook::Unselected;
 };

@@ -8,12 +8,14 @@
 #include "pages/channels/WidgetChannelItem_2.h"
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/WidgetCar.h"
 #include "tests/pages/channels/SentRequests.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChannel.h"
+#include "widgets/PushButtonChoose.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSystem.h"
 #include "widgets/PushButtonTitle.h"
@@ -117,6 +119,21 @@ private slots:
         QCOMPARE(bar.routeButton()->styleSheet(), StyleSheetMap["WidgetBottomBtn_OFF"]);
     }
 
+    void linkedLookSurvivesAResize()
+    {
+        WidgetBottom_2 bar(nullptr);
+        SentRequests out(&bar);
+        WidgetChannel_2* set = bar.channels();
+        set->strip(3)->linkSwitch()->click();
+        bar.show();
+        bar.resize(1500, 300);
+        QCoreApplication::processEvents();
+        QVERIFY(!StyleSheetMap["WidgetChannelButton_LINK"].isEmpty());
+        QCOMPARE(set->strip(3)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_LINK"]);
+        QCOMPARE(set->strip(1)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_ON"]);
+        QCOMPARE(set->strip(2)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_OFF"]);
+    }
+
     void carDialogOverTheWindow()
     {
         Widget window;
@@ -193,13 +210,38 @@ private slots:
         QVERIFY(!bar.channels()->isEnabled());
         QVERIFY(!bar.masterVolume()->isEnabled());
         QVERIFY(bar.delaysButton()->isEnabled());
+        QVERIFY(!bar.car()->isEnabled());
         bar.setPanelsEnabled(true);
         QVERIFY(bar.channels()->isEnabled());
+        QVERIFY(bar.car()->isEnabled());
         const QList<QWidget*> focus = bar.focusWidgets();
-        QVERIFY(focus.size() >= 18);
+        QCOMPARE(focus.size(), 1 + 17 + 17);
         QCOMPARE(focus.at(0), static_cast<QWidget*>(bar.masterVolume()->volumeEdit()));
-        for (int c = 1; c <= 17; ++c)
+        for (int c = 1; c <= 17; ++c) {
             QCOMPARE(focus.at(c), static_cast<QWidget*>(bar.channels()->strip(c)->gainEdit()));
+            QCOMPARE(focus.at(17 + c), static_cast<QWidget*>(bar.car()->delayEdit(c)));
+        }
+    }
+
+    void carPageAndStripsFollowEachOther()
+    {
+        WidgetBottom_2 bar(nullptr);
+        SentRequests out(&bar);
+        QSignalSpy selected(&bar, &WidgetBottom_2::evt_channelChecked);
+        QCOMPARE(bar.car()->parentWidget(), static_cast<QWidget*>(bar.carDialog()));
+        QCOMPARE(bar.car()->geometry(), QRect(0, 37, 590, 370));
+        bar.car()->circle(4)->click();
+        QCOMPARE(bar.channels()->currentChannel(), 4);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().toInt(), 4);
+        bar.channels()->strip(2)->nameButton()->click();
+        QCOMPARE(bar.car()->currentCircle(), bar.car()->circle(2));
+        // A delay typed on the car page is sent and shown on the strip.
+        bar.car()->setChannelDelay(3, 1.0f, true);
+        QCOMPARE(bar.channels()->strip(3)->delayReadout()->text(), QStringLiteral("0.99"));
+        QVERIFY(out.modules().contains(channelModuleId(3, CH_DELAY)));
+        bar.retranslate(0);
+        QCOMPARE(bar.car()->unitLabel()->text(), QStringLiteral("Delay unit:"));
     }
 
     void viewSwitchReachesTheHiddenBarAndStrips()

@@ -112,6 +112,7 @@ private slots:
     void joiningCopiesTheSelectedGain()
     {
         WidgetChannel_2 set(nullptr);
+        SentRequests sent(&set);
         set.setChannelGain(1, -7.5f);
         set.strip(4)->linkSwitch()->click();
         QCOMPARE(set.channelGain(4), -7.5f);
@@ -132,10 +133,11 @@ private slots:
         QFETCH(QList<int>, groupOfOne);
         QFETCH(quint16, entry0);
         WidgetChannel_2 set(nullptr);
+        SentRequests sent(&set);
         set.strip(3)->linkSwitch()->click();
         set.strip(4)->linkSwitch()->click();
         QCOMPARE(CurveDataManager::instance()->linkedChannels(1), (QList<int>{1, 3, 4}));
-        SentRequests sent(&set);
+        sent.clear();
         // The selected strip shows its switch on, a member's too: one click turns it off.
         set.strip(toggled)->linkSwitch()->click();
         QCOMPARE(CurveDataManager::instance()->linkedChannels(1), groupOfOne);
@@ -209,9 +211,10 @@ private slots:
         QFETCH(int, linkModule);
         InputViewFlag = inputView;
         WidgetChannel_2 set(nullptr);
+        SentRequests sent(&set);
         set.strip(3)->linkSwitch()->click();
         set.strip(5)->soloSwitch()->setOn();
-        SentRequests sent(&set);
+        sent.clear();
         g_bridgeFlags.pairs[1] = 1;
         set.on_bridgeChanged();
         QCOMPARE(sent.modules(), (QList<int>{linkModule, 40}));

@@ -291,10 +291,10 @@ private slots:
     void cancellingRestoresTheSavedMutes()
     {
         WidgetChannel_2 set(nullptr);
+        SentRequests sent(&set);
         set.setChannelMute(2, 1);
         set.setChannelMute(14, 1);
         set.strip(6)->muteSwitch()->click();  // a user's mute is remembered too
-        SentRequests sent(&set);
         set.clickSolo(3, true);
         set.setChannelMute(5, 1);
         QCOMPARE(set.savedMute(5), 0);
@@ -314,8 +314,9 @@ private slots:
     void clearingLinksDuringASoloEndsItQuietly()
     {
         WidgetChannel_2 set(nullptr);
-        set.clickSolo(3, true);
         SentRequests sent(&set);
+        set.clickSolo(3, true);
+        sent.clear();
         set.clearLinks();
         QVERIFY(sent.sent.isEmpty());
         QVERIFY(set.isMuteTracking());

@@ -164,7 +164,8 @@ private slots:
     void bridgingSendsTheLinkTableThenTheBridgeTable()
     {
         WidgetChannel_2 set(nullptr);
-        set.strip(3)->linkSwitch()->click();
+        CurveDataManager::instance()->setLinkGroup(1, 1);
+        CurveDataManager::instance()->setLinkGroup(3, 1);
         Wire wire;
         QVERIFY(wire.open(false, &set));
         g_bridgeFlags.pairs[0] = 1;
