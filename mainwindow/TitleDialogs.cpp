@@ -1,60 +1,179 @@
 #include "mainwindow/TitleDialogs.h"
 
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "mainwindow/dialogs/DialogBluetoothPin.h"
+#include "mainwindow/dialogs/DialogFactoryReset.h"
+#include "mainwindow/dialogs/DialogKGB.h"
+#include "mainwindow/dialogs/DialogMode.h"
+#include "mainwindow/dialogs/DialogNoise.h"
+#include "mainwindow/dialogs/DialogNoiseThreshold.h"
+#include "mainwindow/dialogs/DialogPowerOnDelay.h"
+#include "mainwindow/dialogs/DialogSensitivity.h"
+#include "mainwindow/dialogs/DialogVersion.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
+#include <QTimer>
 
-void TitleDialogs::preset(WidgetTitle_2*, bool store)
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("WidgetTitle_2", text);
+}
+
+// Runs a dialog modally, logs how it ended and discards it.
+void run(QDialog* dialog)
+{
+    qDebug() << (dialog->exec() == QDialog::Accepted ? "确定" : "取消");
+    dialog->deleteLater();
+}
+
+// The dialog's records leave through the bar.
+template <typename D>
+void relayRecords(D* dialog, WidgetTitle_2* bar)
+{
+    QObject::connect(dialog, &D::evt_dataChanged, bar, &Widget::evt_dataChanged);
+}
+
+struct PresetTexts {
+    QString title, slotCaption, fileCaption, fileButton;
+};
+
+PresetTexts presetTexts(bool store, int language)
+{
+    if (language == LANGUAGE_RUSSIAN) {
+        if (store)
+            return {QStringLiteral("  Сохранить"), QStringLiteral("Сохранить в качестве пресета："),
+                    QStringLiteral("Сохранить как файл для ПК："), QStringLiteral("Экспорт")};
+        return {QStringLiteral("  Загрузить"), QStringLiteral("Выбрать пресет："), QStringLiteral("Открыть файл с ПК："),
+                QStringLiteral("Импорт")};
+    }
+    if (store)
+        return {tr("  保存"), tr("保存为内置音效："), tr("保存为电脑文件："), tr("导出")};
+    return {tr("  调用"), tr("调用内置音效："), tr("调用电脑文件："), tr("导入")};
+}
+}  // namespace
+
+void TitleDialogs::preset(WidgetTitle_2* bar, bool store)
 {
     qDebug() << (store ? "保存" : "调用");
+    const bool scaled = bar->isScaled();
+    auto* dialog = new DialogMode(bar);
+    if (bar->currentLanguage() != LANGUAGE_CHINESE) {
+        const PresetTexts t = presetTexts(store, bar->currentLanguage());
+        dialog->setup(store ? MODE_DIALOG_SAVE : MODE_DIALOG_LOAD, bar->currentPreset(), t.title, t.slotCaption,
+                      t.fileCaption, t.fileButton, scaled ? 538 : 359, scaled ? 346 : 231,
+                      QStringLiteral("QLabel{color:rgba(255,255,255,1);background:#181C27}QWidget{background-color:"
+                                     "#000000;color:rgba(255,255,255,1);font-size:12px;}"));
+    }
+    // The bar's slot runs before the dialog closes.
+    QObject::connect(dialog, &DialogMode::evt_click, bar, store ? &WidgetTitle_2::on_SaveClick : &WidgetTitle_2::on_CallClick);
+    QObject::connect(dialog, &DialogMode::evt_modeClick, bar,
+                     store ? &WidgetTitle_2::on_SaveModeClick : &WidgetTitle_2::on_CallModeClick);
+    QObject::connect(dialog, &DialogMode::evt_click, dialog, &QDialog::reject);
+    QObject::connect(dialog, &DialogMode::evt_modeClick, dialog, &QDialog::reject);
+    dialog->connectSlotButtons(bar->currentPresetShown());
+    dialog->applyScale(scaled);
+    dialog->setStyleSheet(QStringLiteral("QLabel{color:rgba(255,255,255,1);background:#000000}Dialog{background-"
+                                         "color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}"));
+    dialog->placeCloseButton(scaled);
+    run(dialog);
 }
 
-void TitleDialogs::factoryReset(WidgetTitle_2*)
+QString TitleDialogs::chooseModeFile(WidgetTitle_2* bar, bool save)
 {
-    qDebug() << "on_action_2";
+    DialogMode chooser(bar);
+    chooser.setup(save ? MODE_DIALOG_SAVE : MODE_DIALOG_LOAD, 0, QString(), QString(), QString(), QString(), 359, 231,
+                  QString());
+    QString path;
+    QObject::connect(&chooser, &DialogMode::evt_click, [&path](const QString& chosen) { path = chosen; });
+    chooser.on_click();
+    return path;
 }
 
-void TitleDialogs::firmwareVersion(WidgetTitle_2*)
+void TitleDialogs::factoryReset(WidgetTitle_2* bar)
 {
-    qDebug() << "on_action_3";
+    auto* dialog = new DialogFactoryReset(bar->currentLanguage(), bar->isScaled(), bar->isConnected(), bar);
+    relayRecords(dialog, bar);
+    QObject::connect(dialog, &DialogFactoryReset::evt_delay5s_sendMian_Valume, bar,
+                     &WidgetTitle_2::evt_delay5s_sendMian_Valume);
+    QObject::connect(dialog, &DialogFactoryReset::evt_tUI, bar, &WidgetTitle_2::evt_tUI);
+    QObject::connect(dialog, &DialogFactoryReset::evt_systemFunc, bar, &Widget::evt_systemFunc);
+    QObject::connect(dialog, &DialogFactoryReset::evt_rereadAllPending, bar, [bar](int delayMs) {
+        // Bound to the bar: dropped if the bar goes first.
+        QTimer::singleShot(delayMs, Qt::CoarseTimer, bar,
+                           [bar]() { emit bar->evt_systemFunc(DialogFactoryReset::rereadAllRequest(), false); });
+    });
+    QObject::connect(dialog, &DialogFactoryReset::evt_resetUI, bar, &WidgetTitle_2::evt_resetUI);
+    QObject::connect(dialog, &DialogFactoryReset::evt_Factory_Reset_Deal_Ui, bar, &WidgetTitle_2::evt_Factory_Reset_Deal_Ui);
+    run(dialog);
 }
 
-void TitleDialogs::softwareVersion(WidgetTitle_2*)
+void TitleDialogs::firmwareVersion(WidgetTitle_2* bar)
 {
-    qDebug() << "on_action_4";
+    run(new DialogVersion(DialogVersion::Firmware, bar->firmwareVersionText(), bar->currentLanguage(),
+                          bar->isScaled(), bar));
 }
 
-void TitleDialogs::noiseThreshold(WidgetTitle_2*)
+void TitleDialogs::softwareVersion(WidgetTitle_2* bar)
 {
-    qDebug() << "on_action_11";
+    run(new DialogVersion(DialogVersion::Software, QString(), bar->currentLanguage(), bar->isScaled(), bar));
 }
 
-void TitleDialogs::noiseGate(WidgetTitle_2*)
+void TitleDialogs::noiseThreshold(WidgetTitle_2* bar)
 {
-    qDebug() << "on_action_12";
+    qDebug() << "噪声门阈值";
+    auto* dialog = new DialogNoiseThreshold(bar->noiseEnable(), bar->sourceMode(), bar->sourceActive(),
+                                            bar->currentLanguage(), bar->isScaled(), bar);
+    relayRecords(dialog, bar);
+    QObject::connect(dialog, &DialogNoiseThreshold::evt_noiseEnableChanged, bar,
+                     [bar](int value) { bar->m_noiseEnable = value; });
+    // The amplifier's threshold reply reaches the open dialog through the bar.
+    bar->m_noiseDialog = dialog;
+    run(dialog);
+    bar->m_noiseDialog = nullptr;
 }
 
-void TitleDialogs::karaoke(WidgetTitle_2*)
+void TitleDialogs::noiseGate(WidgetTitle_2* bar)
 {
-    qDebug() << "on_action_KGB";
+    auto* dialog = new DialogNoise(bar->noiseEnable(), bar);
+    QObject::connect(dialog, &DialogNoise::evt_noiseEnable, bar, &WidgetTitle_2::on_noiseEnable);
+    run(dialog);
 }
 
-void TitleDialogs::sensitivity(WidgetTitle_2*)
+void TitleDialogs::karaoke(WidgetTitle_2* bar)
 {
-    qDebug() << "on_SenSivity";
+    auto* dialog = new DialogKGB(bar);
+    QObject::connect(dialog, &DialogKGB::dataChanged, bar, &Widget::evt_dataChanged);
+    run(dialog);
 }
 
-void TitleDialogs::bluetoothPin(WidgetTitle_2*)
+void TitleDialogs::sensitivity(WidgetTitle_2* bar)
 {
-    qDebug() << "on_BluePin--------";
+    auto* dialog = new DialogSensitivity(bar->SenSivity_enable, bar->currentLanguage(), bar->isScaled(), bar);
+    relayRecords(dialog, bar);
+    QObject::connect(dialog, &DialogSensitivity::evt_sensitivityChanged, bar,
+                     [bar](int code) { bar->SenSivity_enable = code; });
+    run(dialog);
 }
 
-void TitleDialogs::powerOnDelay(WidgetTitle_2*)
+void TitleDialogs::bluetoothPin(WidgetTitle_2* bar)
 {
-    qDebug() << "on_PowerOnDelay";
+    auto* dialog = new DialogBluetoothPin(bar->currentLanguage(), bar->isScaled(), bar);
+    relayRecords(dialog, bar);
+    QObject::connect(dialog, &DialogBluetoothPin::evt_pinAccepted, bar,
+                     [bar](const QString& pin) { bar->m_bluetoothPin = pin; });
+    run(dialog);
 }
 
-void TitleDialogs::bridge(WidgetTitle_2*)
+void TitleDialogs::powerOnDelay(WidgetTitle_2* bar)
 {
-    qDebug() << "on_pushbuttonBridgeClick";
+    auto* dialog = new DialogPowerOnDelay(bar->num_PowerOnDelay, bar->currentLanguage(), bar->isScaled(), bar);
+    relayRecords(dialog, bar);
+    QObject::connect(dialog, &DialogPowerOnDelay::evt_powerOnDelayChanged, bar,
+                     [bar](int count) { bar->num_PowerOnDelay = count; });
+    run(dialog);
 }

@@ -11,12 +11,14 @@
 #include "device/protocol/ModuleId.h"
 #include "device/protocol/RV279SystemData.h"
 #include "mainwindow/EmbeddedLogoSlot.h"
-#include "mainwindow/FirmwareVersionGate.h"
-#include "mainwindow/TitleNotice.h"
+#include "mainwindow/dialogs/DialogMode.h"
+#include "mainwindow/dialogs/DialogNoiseThreshold.h"
+#include "mainwindow/dialogs/DialogNotConnected.h"
+#include "mainwindow/dialogs/DialogRequests.h"
+#include "mainwindow/dialogs/FirmwareVersionGate.h"
 #include "mainwindow/TitleRequests.h"
 #include "widgets/Combobox.h"
 #include "widgets/Label.h"
-#include "widgets/ModeFileDialog.h"
 #include "widgets/PushButtonConnect.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSystem.h"
@@ -716,11 +718,10 @@ void WidgetTitle_2::applySystemData(const RV279SystemData& record)
     qDebug() << " m_current_language-------" << m_current_language;
     showPresetNumber();
 
-    bool gateOpen = false;
-    if (FirmwareVersionGate::hasVersionPart(m_firmwareVersionText)) {
-        const int n = FirmwareVersionGate::versionNumber(m_firmwareVersionText);
-        qDebug() << "检测到的版本号------------" << n;
-        gateOpen = n >= FirmwareVersionGate::kFirstGatedVersion;
+    const FirmwareVersionGate::Verdict verdict = FirmwareVersionGate::judge(m_firmwareVersionText);
+    const bool gateOpen = verdict == FirmwareVersionGate::Open;
+    if (verdict != FirmwareVersionGate::NoVersionPart) {
+        qDebug() << "检测到的版本号------------" << FirmwareVersionGate::versionNumber(m_firmwareVersionText);
         m_powerOnDelayAction->setVisible(gateOpen);
     }
     qDebug() << " BluetoothPINFlag----------------" << record.BluetoothPINFlag;
@@ -763,7 +764,9 @@ bool WidgetTitle_2::amplifierConnected()
     if (isConnected())
         return true;
     qDebug() << "preset command dropped: not connected";
-    TitleNotice::show(this, TitleNotice::notConnectedText(m_current_language), m_current_language, m_isScaled);
+    auto* notice = new DialogNotConnected(m_current_language, m_isScaled, this);
+    notice->exec();
+    notice->deleteLater();
     return false;
 }
 
@@ -816,7 +819,7 @@ void WidgetTitle_2::on_SaveClick(QString str)
     if (str.isEmpty())
         return;
     // Only a name that really ends in ".dat" is kept as it is.
-    str = ModeFileDialog::withDatSuffix(str);
+    str = DialogMode::withDatSuffix(str);
     qDebug() << "导出路径" << str;
     emit evt_saveModeFile(str);
 }
@@ -837,7 +840,7 @@ void WidgetTitle_2::on_actionScene_2() {}
 void WidgetTitle_2::on_actionScene_3()
 {
     qDebug() << "导入";
-    const QString path = ModeFileDialog::openPath(this, tr("选择"));
+    const QString path = TitleDialogs::chooseModeFile(this, false);
     if (path.isEmpty())
         return;
     qDebug() << "导入路径：" << path;
@@ -847,10 +850,10 @@ void WidgetTitle_2::on_actionScene_3()
 void WidgetTitle_2::on_actionScene_4()
 {
     qDebug() << "导出";
-    const QString chosen = ModeFileDialog::savePath(this, tr("保存"));
+    const QString chosen = TitleDialogs::chooseModeFile(this, true);
     if (chosen.isEmpty())
         return;
-    const QString path = ModeFileDialog::withDatSuffix(chosen);
+    const QString path = DialogMode::withDatSuffix(chosen);
     qDebug() << "导出路径" << path;
     emit evt_saveModeFile(path);
 }
@@ -962,4 +965,27 @@ void WidgetTitle_2::retranslate(int language)
         m_callButton->setText(QStringLiteral("调用"));
     }
     m_connectButton->setLanguage(language);
+}
+
+// ---- Options entries ----
+
+void WidgetTitle_2::on_action_11SetUIValue(float value)
+{
+    qDebug() << "on_action_11SetUIValue" << value;
+    if (m_noiseDialog)
+        m_noiseDialog->on_action_11SetUIValue(value);
+}
+
+void WidgetTitle_2::on_noiseEnable(int value)
+{
+    emit evt_dataChanged(DialogRequests::noiseGate(value));
+    m_noiseEnable = value;
+    m_noiseThresholdAction->setEnabled(value != 0);
+}
+
+void WidgetTitle_2::on_pushbuttonBridgeClick()
+{
+    // The bridge table the dialog writes belongs to the channel strips, which
+    // are not built yet; the button that reaches this stays hidden.
+    qDebug() << "on_pushbuttonBridgeClick";
 }

@@ -8,11 +8,13 @@
 #include "widgets/Widget.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
 #include <cstdint>
 
 class Combobox;
+class DialogNoiseThreshold;
 class Label;
 class PushButtonConnect;
 class PushButtonSwitch;
@@ -182,7 +184,7 @@ public slots:
     void on_coboboxIndex(int index);
     void on_coboboxIndex1(int index);
     void on_coboboxHighIndex(int index);
-    void on_pushbuttonBridgeClick() { TitleDialogs::bridge(this); }
+    void on_pushbuttonBridgeClick();
     void on_pushbuttonSaveClick() { TitleDialogs::preset(this, true); }
     void on_pushbuttonCallClick() { TitleDialogs::preset(this, false); }
     void on_CallClick(QString str);
@@ -190,6 +192,8 @@ public slots:
     void on_SaveClick(QString str);
     void on_SaveModeClick(int num);
     void on_ComboboxUSBIndex(int index);
+    void on_action_11SetUIValue(float value);
+    void on_noiseEnable(int value);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -201,6 +205,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class TitleDialogs;
+
     void buildButtons();
     void buildSources();
     void buildHiddenControls();
@@ -302,4 +308,6 @@ private:
     QTimer* m_pSDPTimer = nullptr;
     QTimer* m_maxMinTimer = nullptr;
     QTimer* m_tipsTimer = nullptr;
+    // The threshold dialog while it is open.
+    QPointer<DialogNoiseThreshold> m_noiseDialog;
 };

@@ -195,17 +195,5 @@
             <source>导入</source>
             <translation>Import</translation>
         </message>
-        <message>
-            <source>  提示</source>
-            <translation>  Notice</translation>
-        </message>
-        <message>
-            <source>确认</source>
-            <translation>OK</translation>
-        </message>
-        <message>
-            <source>未连接设备</source>
-            <translation>No amplifier is connected.</translation>
-        </message>
     </context>
 </TS>

@@ -135,17 +135,5 @@
             <source>导入</source>
             <translation>Импорт</translation>
         </message>
-        <message>
-            <source>  提示</source>
-            <translation>  Уведомление</translation>
-        </message>
-        <message>
-            <source>确认</source>
-            <translation>OK</translation>
-        </message>
-        <message>
-            <source>未连接设备</source>
-            <translation>Усилитель не подключён.</translation>
-        </message>
     </context>
 </TS>

@@ -7,16 +7,18 @@
 #include "device/protocol/RV279SystemData.h"
 #include "mainwindow/EmbeddedLogoSlot.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "mainwindow/dialogs/DialogMode.h"
+#include "mainwindow/dialogs/DialogNotConnected.h"
 #include "tests/mainwindow/TitleBarFixture.h"
 #include "widgets/Combobox.h"
 #include "widgets/Label.h"
-#include "widgets/ModeFileDialog.h"
 #include "widgets/PushButtonConnect.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonTitle.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -527,7 +529,7 @@ void TestTitleBar::noPresetCommandWhileDisconnected()
         });
         step();
     }
-    QCOMPARE(notices.count("No amplifier is connected."), 4);
+    QCOMPARE(notices.count(DialogNotConnected::noticeText(LANGUAGE_ENGLISH)), 4);
     QCOMPARE(sent.size(), 0);
     QCOMPARE(loading.count(), 0);
     QCOMPARE(reset.count(), 0);
@@ -584,7 +586,7 @@ void TestTitleBar::importThroughTheMenu()
     TitleBarTest::answerNextModal([&filters](QDialog* d) { filters = static_cast<QFileDialog*>(d)->nameFilters(); });
     bar.on_actionScene_3();
     QCOMPARE(spy.count(), 0);
-    QCOMPARE(filters, QStringList({"DATA (*.dat *.sce)"}));
+    QCOMPARE(filters, QStringList({DialogMode::loadFilter()}));
 
     TitleBarTest::answerNextModal([&dir](QDialog* d) {
         auto* fd = static_cast<QFileDialog*>(d);
@@ -612,7 +614,7 @@ void TestTitleBar::exportAsksAboutTheFinalName()
     auto saveAs = [&dir](const QString& typed, QString* question) {
         TitleBarTest::answerNextModal([&dir, typed, question](QDialog* d) {
             auto* fd = static_cast<QFileDialog*>(d);
-            QCOMPARE(fd->nameFilters(), QStringList({"DATA (*.dat)"}));
+            QCOMPARE(fd->nameFilters(), QStringList({DialogMode::saveFilter()}));
             fd->setDirectory(dir.path());
             auto* edit = fd->findChild<QLineEdit*>("fileNameEdit");
             QVERIFY(edit);
@@ -640,22 +642,34 @@ void TestTitleBar::exportAsksAboutTheFinalName()
     QCOMPARE(spy.takeFirst().at(0).toString(), dir.filePath("new.dat"));
     // No question for a new name.
     QVERIFY(none.isEmpty());
-    QCOMPARE(ModeFileDialog::withDatSuffix("a.Dat"), QString("a.Dat"));
 }
 
 void TestTitleBar::renderTitleBar()
 {
-    for (int factor : {1, 2}) {
+    for (int factor : {1, 2, 0}) {  // 0: Russian at the design size
         Host h = makeHost();
+        if (factor == 0) {
+            connect(h.bar, &WidgetTitle_2::evt_languageChanged, h.bar, &WidgetTitle_2::retranslate);
+            h.bar->on_action_7();
+        }
         h.window->setStyleSheet("Widget{background-color:#0C101B;}");
         h.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
         h.bar->m_sourceButtons.at(2)->click();
-        h.window->resize(1200 * factor, 700 * factor);
-        h.bar->resize(1200 * factor, 85 * factor);
+        const int f = qMax(factor, 1);
+        h.window->resize(1200 * f, 700 * f);
+        h.bar->resize(1200 * f, 85 * f);
         QCoreApplication::processEvents();
-        const QString path = QString(DSP_SHOT_DIR "/titlebar_%1x.png").arg(factor);
+        const QString path = factor ? QString(DSP_SHOT_DIR "/titlebar_%1x.png").arg(factor)
+                                    : QString(DSP_SHOT_DIR "/titlebar_ru.png");
         QVERIFY(h.bar->grab().save(path));
+        if (factor == 1) {
+            QMenu* menu = h.bar->optionsMenu();
+            menu->adjustSize();
+            QVERIFY(menu->grab().save(QString(DSP_SHOT_DIR "/titlebar_options_menu.png")));
+        }
+        if (factor == 0)
+            h.bar->on_action_6();
     }
 }
 

@@ -7,6 +7,13 @@
 #include "communication/records/SystemResult.h"
 #include "device/VirtualDeviceManager.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "mainwindow/dialogs/DialogFactoryReset.h"
+#include "mainwindow/dialogs/DialogMode.h"
+#include "mainwindow/dialogs/DialogNoiseThreshold.h"
+#include "mainwindow/dialogs/DialogSensitivity.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonChoose.h"
+#include "widgets/PushButtonSystem.h"
 #include "tests/device/DeviceLinkFixture.h"
 #include "tests/mainwindow/TitleBarFixture.h"
 #include "widgets/Combobox.h"
@@ -15,6 +22,7 @@
 #include "widgets/PushButtonTitle.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QtTest>
 #include <memory>
 
@@ -152,6 +160,70 @@ private slots:
         QVERIFY(waitFrame(*f, "0065/", findFrame(*f, "0006/02")));
         QCOMPARE(bar->currentPreset(), 1);  // these entries leave the number alone
         QVERIFY(shown.isEmpty());
+    }
+
+    // The menu entries open their dialogs, whose records leave through the bar.
+    void menusOpenTheirDialogs_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("preset dialog: store into M3") << 0 << "0006/83000000";
+        QTest::newRow("preset dialog: recall M2") << 1 << "0006/02000000";
+        QTest::newRow("factory reset") << 2 << "0001/cc";
+        QTest::newRow("sensitivity 36 V") << 3 << "0070/02";
+    }
+
+    void menusOpenTheirDialogs()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, frame);
+        QVERIFY(connectBar());
+        QList<QAction*> presets = bar->presetsMenu()->actions();
+        QList<QAction*> options = bar->optionsMenu()->actions();
+        switch (entry) {
+        case 0:
+        case 1:
+            TitleBarTest::answerNextModal([entry](QDialog* d) {
+                auto* mode = qobject_cast<DialogMode*>(d);
+                QVERIFY(mode);
+                mode->slotButton(entry == 0 ? 3 : 2)->click();
+            });
+            presets.at(entry)->trigger();
+            QCOMPARE(bar->currentPreset(), entry == 0 ? 3 : 2);
+            break;
+        case 2:
+            TitleBarTest::answerNextModal([](QDialog* d) {
+                auto* reset = qobject_cast<DialogFactoryReset*>(d);
+                QVERIFY(reset && !reset->isNotice());
+                reset->okButton()->click();
+            });
+            options.at(1)->trigger();
+            break;
+        default:
+            TitleBarTest::answerNextModal([](QDialog* d) {
+                auto* dialog = qobject_cast<DialogSensitivity*>(d);
+                QVERIFY(dialog);
+                dialog->sensitivityButtons().at(2)->click();
+            });
+            options.at(3)->trigger();
+            QCOMPARE(bar->SenSivity_enable, 2);
+            break;
+        }
+        QVERIFY(waitFrame(*f, frame));
+    }
+
+    void thresholdReplyReachesTheOpenDialog()
+    {
+        float shown = 0;
+        TitleBarTest::answerNextModal([this, &shown](QDialog* d) {
+            auto* dialog = qobject_cast<DialogNoiseThreshold*>(d);
+            QVERIFY(dialog);
+            bar->on_action_11SetUIValue(-61.5f);
+            shown = dialog->thresholdEdit()->value();
+        });
+        bar->optionsMenu()->actions().at(5)->trigger();
+        QCOMPARE(shown, -61.5f);
+        bar->on_action_11SetUIValue(-70);  // no dialog open: nothing to fill
     }
 
     void sourcePriorityAndDspWrites_data()

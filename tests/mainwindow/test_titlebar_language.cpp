@@ -85,7 +85,6 @@ private slots:
     {
         bar->on_action_7();
         QCOMPARE(QCoreApplication::translate("WidgetTitle_2", " 选项"), QString("Опции"));
-        QCOMPARE(QCoreApplication::translate("WidgetTitle_2", "未连接设备"), QString("Усилитель не подключён."));
         bar->on_action_6();
         QCOMPARE(QCoreApplication::translate("WidgetTitle_2", " 选项"), QString(" Options"));
         bar->on_action_7();
