@@ -16,6 +16,9 @@
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/DialogRoute.h"
+#include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/WidgetRouteSetting.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetTop_2.h"
 #include "mainwindow/UsbPresence.h"
@@ -70,6 +73,7 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
 
     buildTitleBar();
     buildPages();
+    buildRouteSetting();
     buildBottomBar();
     linkPassSwitchesToStrips();
 
@@ -108,6 +112,7 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     m_mainVolume->move(-22, 287);
     connect(m_mainVolume, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
     connect(m_mainVolume, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+    buildRoutePages();
     buildDelayPages();
 
     m_gainDisplays[8]->hide();
@@ -194,6 +199,30 @@ void RV279_MainWindow::buildPages()
     m_currentPage = m_pages.value(1);
     m_currentPage->show();
     CurveDataManager::instance()->setCurrentChannel(1);
+}
+
+void RV279_MainWindow::buildRouteSetting()
+{
+    m_routeSetting = new WidgetRouteSetting(this);
+    m_routeSetting->move(8, 56);
+    m_routeSetting->hide();
+    connect(m_routeSetting, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_routeSetting, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+}
+
+void RV279_MainWindow::buildRoutePages()
+{
+    m_dialogRoute = new DialogRoute(this);
+    m_dialogRoute->move(5, 86);
+    m_dialogRoute->initGrid();
+    m_dialogRoute->hide();
+    m_dialogRoute2 = new DialogRoute_2(this);
+    m_dialogRoute2->move(5, 86);
+    m_dialogRoute2->hide();
+    connect(m_dialogRoute, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogRoute2, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogRoute, &DialogRoute::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
+    connect(m_dialogRoute2, &DialogRoute_2::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
 }
 
 void RV279_MainWindow::buildBottomBar()

@@ -19,6 +19,9 @@
 #include <cstdint>
 
 class DialogDelay;
+class DialogRoute;
+class DialogRoute_2;
+class WidgetRouteSetting;
 class DialogLogger;
 class WidgetBottom_2;
 class WidgetMainValume_2;
@@ -102,6 +105,9 @@ public:
     WidgetBottom_2* bottomBar() const { return m_widgetBottom; }
     WidgetMainValume_2* mainVolume() const { return m_mainVolume; }
     DialogDelay* delayPage() const { return m_dialogDelay; }
+    DialogRoute_2* routePage() const { return m_dialogRoute2; }
+    DialogRoute* levelMatrixPage() const { return m_dialogRoute; }
+    WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
     const StyleSheetScaler& styleScaler() const { return m_styleScaler; }
 
     // Mode files.
@@ -195,6 +201,8 @@ private:
     void buildTimers();
     void buildTitleBar();
     void buildPages();
+    void buildRouteSetting();
+    void buildRoutePages();
     void buildBottomBar();
     void linkPassSwitchesToStrips();
     void buildDelayPages();
@@ -373,6 +381,9 @@ private:
     WidgetBottom_2* m_widgetBottom = nullptr;
     WidgetMainValume_2* m_mainVolume = nullptr;
     DialogDelay* m_dialogDelay = nullptr;
+    DialogRoute* m_dialogRoute = nullptr;
+    DialogRoute_2* m_dialogRoute2 = nullptr;
+    WidgetRouteSetting* m_routeSetting = nullptr;
 
     StyleSheetScaler m_styleScaler;
     UsbPresence* m_usbPresence = nullptr;

@@ -13,6 +13,10 @@
 #include "widgets/PushButtonConnect.h"
 #include "widgets/PushButtonSwitch.h"
 #include "device/protocol/RV279SystemData.h"
+#include "pages/delayroute/DialogRoute.h"
+#include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/WidgetRouteInput.h"
+#include "pages/delayroute/WidgetRouteSetting.h"
 #include <QDebug>
 #include <cstring>
 
@@ -70,18 +74,25 @@ void RV279_MainWindow::clearEqLinkGroups()
 
 float RV279_MainWindow::sourceVolumeShown(int type) const
 {
-    Q_UNUSED(type);
-    return 0.0f;
+    return m_dialogRoute2->sourceVolume(type);
 }
 
 uint8_t RV279_MainWindow::sourceSwitchShown(int type) const
 {
-    Q_UNUSED(type);
-    return 0;
+    return uint8_t(m_dialogRoute2->sourceSwitch(type));
 }
 
 
-void RV279_MainWindow::showDefaultRouteMasks() {}
+void RV279_MainWindow::showDefaultRouteMasks()
+{
+    static const struct {
+        int output;
+        RouteMask mask;
+    } kDefaults[] = {{0, 0x01110101}, {4, 0x01110101}, {1, 0x02220202},
+                     {5, 0x02220202}, {2, 0x01110104}, {3, 0x02220208}};
+    for (const auto& d : kDefaults)
+        m_dialogRoute2->setRouteMask(d.output, d.mask);
+}
 
 
 
@@ -133,7 +144,14 @@ void RV279_MainWindow::clearTitleFocusLater()
         m_titleBar->clearFocusLater();
 }
 
-void RV279_MainWindow::mirrorSourceToRoutePage(int num) { Q_UNUSED(num); }
+void RV279_MainWindow::mirrorSourceToRoutePage(int num)
+{
+    if (num < 0 || num >= m_dialogRoute2->m_sourceSwitches.size())
+        return;
+    m_dialogRoute2->m_emitRouteButton = false;
+    emit m_dialogRoute2->m_sourceSwitches[num]->clicked(false);
+    m_dialogRoute2->m_emitRouteButton = true;
+}
 void RV279_MainWindow::mirrorSourceToTitleBar(int num)
 {
     if (num < 0 || num >= m_titleBar->m_sourceButtons.size())
@@ -142,8 +160,15 @@ void RV279_MainWindow::mirrorSourceToTitleBar(int num)
     emit m_titleBar->m_sourceButtons[num]->clicked(false);
     m_titleBar->m_echoRouteClicks = true;
 }
-void RV279_MainWindow::setRouteSourceMode(int mode) { Q_UNUSED(mode); }
-void RV279_MainWindow::setRouteMatrixVisible(bool visible) { Q_UNUSED(visible); }
+void RV279_MainWindow::setRouteSourceMode(int mode)
+{
+    if (m_routeSetting->routeInput())
+        m_routeSetting->routeInput()->setSourceMode(mode);
+}
+void RV279_MainWindow::setRouteMatrixVisible(bool visible)
+{
+    m_routeSetting->setVisible(visible);
+}
 
 void RV279_MainWindow::applySourceFlagsToTitle(const uint8_t* payload)
 {
@@ -159,20 +184,44 @@ void RV279_MainWindow::applyPresetAndSystemToTitle(const RV279SystemData& r)
     m_titleBar->setCurrentPreset(r.currentPreset);
     m_titleBar->applySystemData(r);
 }
-void RV279_MainWindow::setRoutePagesVisible(bool visible) { Q_UNUSED(visible); }
-void RV279_MainWindow::showRouteMask(int index, uint32_t mask) { Q_UNUSED(index); Q_UNUSED(mask); }
-uint32_t RV279_MainWindow::routeMaskShown(int index) const { Q_UNUSED(index); return 0; }
+void RV279_MainWindow::setRoutePagesVisible(bool visible)
+{
+    m_dialogRoute->hide();
+    m_dialogRoute2->setVisible(visible);
+}
+void RV279_MainWindow::showRouteMask(int index, uint32_t mask)
+{
+    if (index >= 0 && index < DialogRoute_2::kRows)
+        m_dialogRoute2->setRouteMask(index, mask);
+}
+uint32_t RV279_MainWindow::routeMaskShown(int index) const
+{
+    return index >= 0 && index < DialogRoute_2::kRows ? m_dialogRoute2->routeMask(index) : 0;
+}
 void RV279_MainWindow::retranslateTitle(LANGUAGE_NUM language)
 {
     m_titleBar->retranslate(language);
 }
-void RV279_MainWindow::retranslateRouteSetting() {}
-void RV279_MainWindow::retranslateRoutePages(LANGUAGE_NUM language) { Q_UNUSED(language); }
+void RV279_MainWindow::retranslateRouteSetting()
+{
+    m_routeSetting->retranslate();
+}
+void RV279_MainWindow::retranslateRoutePages(LANGUAGE_NUM language)
+{
+    m_dialogRoute->retranslate(language);
+    m_dialogRoute2->retranslate(language);
+}
 void RV279_MainWindow::applyDspStateToTitle(bool on, const QString& tip)
 {
     m_titleBar->setRouteEnabled(on);
     m_titleBar->setDspSwitchState(on ? 1 : 0);
     m_titleBar->dspShowTips(on ? 3000 : 0, tip);
 }
-void RV279_MainWindow::showRouteSourceSwitch(int type, uint8_t value) { Q_UNUSED(type); Q_UNUSED(value); }
-void RV279_MainWindow::showRouteSourceVolume(int type, float db) { Q_UNUSED(type); Q_UNUSED(db); }
+void RV279_MainWindow::showRouteSourceSwitch(int type, uint8_t value)
+{
+    m_dialogRoute2->setSourceSwitch(type, value);
+}
+void RV279_MainWindow::showRouteSourceVolume(int type, float db)
+{
+    m_dialogRoute2->setSourceVolume(type, db);
+}

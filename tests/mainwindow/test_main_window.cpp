@@ -11,6 +11,8 @@
 #include "device/protocol/ModuleId.h"
 #include "eq/CurveDataManager.h"
 #include "mainwindow/RV279_MainWindow.h"
+#include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/DialogRoute_2.h"
 #include "widgets/DialogReset.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
@@ -448,6 +450,32 @@ private slots:
                                  .arg(width)
                                  .arg(language == LANGUAGE_RUSSIAN ? "ru" : "en");
         QVERIFY(shot.save(name));
+    }
+
+    void routePageTakesDefaultsAndMirrorsSourcesWithoutEcho()
+    {
+        RV279_MainWindow* w = m_window.get();
+        QCOMPARE(w->routePage()->routeMask(0), RouteMask(0x01110101));
+        QCOMPARE(w->routePage()->routeMask(3), RouteMask(0x02220208));
+        int echoes = 0;
+        connect(w->routePage(), &DialogRoute_2::evt_Route_Btn, this, [&echoes](int) { ++echoes; });
+        w->on_Route_Btn_Click(0, 1);
+        QCOMPARE(echoes, 0);
+        QCOMPARE(m_sent.requests.size(), size_t(1));
+        QCOMPARE(m_sent.requests[0]->moduleId, int(MODULE_SOURCE_ENABLE_HIGH));
+        // Pages switch: routing, delay, and back to the channel page.
+        w->on_newRoute(true);
+        QCOMPARE(w->pageMode(), 3);
+        QVERIFY(!w->routePage()->isHidden());
+        w->on_newDealy(true);
+        QCOMPARE(w->pageMode(), 2);
+        QVERIFY(w->routePage()->isHidden());
+        QVERIFY(!w->delayPage()->isHidden());
+        w->on_mainshow(true);
+        QCOMPARE(w->pageMode(), 1);
+        QVERIFY(w->delayPage()->isHidden());
+        QVERIFY(!w->nameEdits()[0]->isHidden());
+        QVERIFY(w->nameEdits()[6]->isHidden());
     }
 
     void pureProcessorSwitchAndLogWindow()
