@@ -3,16 +3,9 @@
 #include "communication/records/CommunicationType.h"
 #include "device/VirtualDeviceManager.h"
 #include <QDebug>
-#include <QMetaObject>
 
 namespace {
 bool g_started = false;
-
-bool has(const QObject* o, const char* signature, bool signal)
-{
-    const QByteArray n = QMetaObject::normalizedSignature(signature);
-    return signal ? o->metaObject()->indexOfSignal(n) >= 0 : o->metaObject()->indexOfSlot(n) >= 0;
-}
 }  // namespace
 
 void DeviceLinkStartup::start()
@@ -27,36 +20,9 @@ void DeviceLinkStartup::start()
     g_started = true;
 }
 
-int DeviceLinkStartup::wireWindow(QObject* window)
+bool DeviceLinkStartup::started()
 {
-    if (!window || !g_started)
-        return 0;
-    VirtualDeviceManager* device = VirtualDeviceManager::instance();
-    struct Link {
-        bool fromWindow;
-        const char* windowMember;
-        const char* deviceSignal;
-    };
-    static const Link links[] = {
-        {true, "evt_dataChanged(RequestData*)", "evt_dataChanged(RequestData*)"},
-        {true, "evt_systemFunc(SystemData*,bool)", "evt_systemFunc(SystemData*,bool)"},
-        {false, "on_updateUi(RequestData*)", "evt_updateUi(RequestData*)"},
-        {false, "on_systemResult(SystemData*)", "evt_systemResult(SystemData*)"},
-    };
-    int made = 0;
-    for (const Link& l : links) {
-        if (!has(window, l.windowMember, l.fromWindow)) {
-            qDebug() << "main window has no" << l.windowMember << "- left unconnected";
-            continue;
-        }
-        const QByteArray w = QByteArray(l.fromWindow ? "2" : "1") + l.windowMember;  // SIGNAL / SLOT
-        const QByteArray d = QByteArray("2") + l.deviceSignal;
-        const bool ok = l.fromWindow
-            ? QObject::connect(window, w.constData(), device, d.constData(), Qt::QueuedConnection)
-            : QObject::connect(device, d.constData(), window, w.constData(), Qt::QueuedConnection);
-        made += ok ? 1 : 0;
-    }
-    return made;
+    return g_started;
 }
 
 void DeviceLinkStartup::shutdown()

@@ -1,41 +1,474 @@
+// Construction, wiring and lifetime of the main window.
 #include "mainwindow/RV279_MainWindow.h"
+#include "app/GlobalFlags.h"
+#include "app/NumericAttr.h"
+#include "app/UiConstants.h"
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
+#include "config/UIGlobalConfig.h"
+#include "eq/CurveDataManager.h"
 #include "mainwindow/DialogLogger.h"
+#include "mainwindow/WidgetTitle_2.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
+#include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/DialogRoute.h"
+#include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/WidgetRouteSetting.h"
+#include "pages/eq/WidgetCurveConfig.h"
+#include "pages/eq/WidgetTop_2.h"
+#include "mainwindow/UsbPresence.h"
+#include "widgets/DialogReset.h"
+#include "widgets/Label.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/PushButtonSwitchText.h"
+#include "widgets/PushButtonSystem.h"
+#include "widgets/PushButtonTitle.h"
+#include "widgets/WidgetScroll2.h"
+#include "widgets/textedit.h"
+#include "device/protocol/ModuleId.h"
 #include <QDebug>
-#include <QKeyEvent>
+#include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 
-RV279_MainWindow::RV279_MainWindow(QWidget* parent)
+namespace {
+const char* const kDevice = "64";
+const char* const kDialogSheet =
+    "QLabel{color:rgba(255,255,255,1);background:#000000}"
+    "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}";
+const char* const kChannelOffStyle =
+    "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
+    "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}";
+
+struct NameGroup {
+    int x, height, penX, gainX;
+};
+const NameGroup kNameGroups[RV279_MainWindow::kOutputs] = {
+    {25, 49, 107, 62},     {225, 49, 307, 262},   {425, 49, 504, 459},   {620, 49, 702, 657},
+    {820, 47, 900, 855},   {1015, 47, 1100, 1055}, {1215, 47, 1294, 1249}, {1410, 49, 1492, 1447},
+    {1607, 49, 1692, 1647}, {1807, 49, 1892, 1850},
+};
+
+int deviceChannels()
+{
+    return g_xmlConfiguration.GetDevAttributes(kDevice).Channels;
+}
+}  // namespace
+
+RV279_MainWindow::RV279_MainWindow(Widget* parent)
     : Widget(parent)
 {
     setObjectName("RV279_MainWindow");
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    setWindowTitle(g_xmlConfiguration.GetUIConfigureAttributes(kDevice).APP_Name + " Tuning software");
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground, true);
+    resize(kDesignWidth, kDesignHeight);
     setStyleSheet(StyleSheetMap["WidgetMain"]);
-    setWindowTitle(g_xmlConfiguration.GetUIConfigureAttributes("64").APP_Name + " Tuning software");
-    resize(1200, 700);
+
+    buildTitleBar();
+    buildPages();
+    buildRouteSetting();
+    buildBottomBar();
+    linkPassSwitchesToStrips();
+
+    UIGlobalConfig::instance()->setUiReady(true);
+    m_usbPresence = new UsbPresence(this);
+    connect(m_usbPresence, &UsbPresence::evt_countChanged, this, &RV279_MainWindow::on_devicesCounted);
+    connect(m_usbPresence, &UsbPresence::evt_permissionDenied, this, &RV279_MainWindow::on_permissionDenied);
+    scanHidDevices();
+    saveChildLayout();
+
+    m_channelStrip = new WidgetScroll2(this);
+    m_channelStrip->setGeometry(0, 87, 800, 30);
+    m_scrollUpButton = new QPushButton(this);
+    m_scrollUpButton->setGeometry(985, 66, 35, 13);
+    m_scrollUpButton->setStyleSheet(g_upperButtonStyle);
+    m_scrollUpButton->hide();
+    m_scrollDownButton = new QPushButton(this);
+    m_scrollDownButton->setGeometry(985, 235, 35, 13);
+    m_scrollDownButton->setStyleSheet(g_underButtonStyle);
+    m_scrollDownButton->hide();
+    connect(m_scrollUpButton, &QPushButton::clicked, this, &RV279_MainWindow::On_ScrollChanged);
+    connect(m_scrollDownButton, &QPushButton::clicked, this, &RV279_MainWindow::On_ScrollChanged);
+
+    buildChannelButtons();
+    m_uiTimer = new QTimer(this);
+    m_uiTimer->setInterval(100);
+    connect(m_uiTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout);
+    m_uiTimer->start();
+    buildLoadingDialogs();
+    buildDspSwitch();
+    m_routeShown = false;
+    buildHiddenButtons();
+    buildTimers();
+    buildNameEditors();
+    m_mainVolume = new WidgetMainValume_2(this);
+    m_mainVolume->move(-22, 287);
+    connect(m_mainVolume, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_mainVolume, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+    buildRoutePages();
+    buildDelayPages();
+
+    m_gainDisplays[8]->hide();
+    m_gainDisplays[9]->hide();
+    setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(100, this, [this]() { setFocus(Qt::OtherFocusReason); });
+    for (int i = 6; i < kOutputs; ++i) {
+        if (i < m_channelButtons.size())
+            m_channelButtons[i]->hide();
+        m_namePens[i]->hide();
+        m_nameEdits[i]->hide();
+        if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(i + 1))
+            strip->hide();
+    }
+    m_dialogDelay->limitVisibleChannels(false);
+    for (SavedBands& s : m_savedBandGains)
+        s = SavedBands();
+    std::fill(std::begin(m_channelGains), std::end(m_channelGains), 0.0f);
+
+    QTimer::singleShot(kDefaultFileDelayMs, this, &RV279_MainWindow::loadDefaultModeData);
 }
 
 RV279_MainWindow::~RV279_MainWindow()
 {
+    for (QTimer* t : {m_focusTimer, m_uiTimer, m_sleepWakeTimer, m_gainTimer}) {
+        if (t)
+            t->stop();
+    }
+    // The timers without a parent go with the window.
+    delete m_focusTimer;
+    delete m_sleepWakeTimer;
+    delete m_dspEnableTimer;
+    delete m_loadingDialog;
+    delete m_viewSwitchDialog;
     qDebug() << "RV279_MainWindow::~RV279_MainWindow()";
+}
+
+void RV279_MainWindow::buildTitleBar()
+{
+    m_titleBar = new WidgetTitle_2(this);
+    m_titleBar->move(0, 0);
+    connect(m_titleBar, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_titleBar, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+    connect(m_titleBar, &WidgetTitle_2::evt_languageChanged, this, &RV279_MainWindow::on_languageChanged);
+    connect(m_titleBar, &Widget::evt_saveModeFile, this, &RV279_MainWindow::on_saveModeFile2);
+    connect(m_titleBar, &WidgetTitle_2::evt_loadModeFile, this, &RV279_MainWindow::on_loadModeFile);
+    connect(m_titleBar, &WidgetTitle_2::evt_DSPSwitch, this, &RV279_MainWindow::on_DSPSwitch);
+    connect(m_titleBar, &WidgetTitle_2::evt_routeSwitch, this, &RV279_MainWindow::on_routeSwitch);
+    connect(m_titleBar, &WidgetTitle_2::evt_routeDisabled, this, &RV279_MainWindow::on_routeDisabled);
+    connect(m_titleBar, &WidgetTitle_2::evt_resetUI, this, &RV279_MainWindow::on_resetUI);
+    connect(m_titleBar, &WidgetTitle_2::evt_tUI, this, &RV279_MainWindow::on_systemResult);
+    connect(m_titleBar, &WidgetTitle_2::evt_soundSourceChanged, this, &RV279_MainWindow::on_soundSourceChanged);
+    connect(m_titleBar, &WidgetTitle_2::evt_inputAndOutputClicked, this,
+            &RV279_MainWindow::on_inputAndOutputClicked);
+    connect(m_titleBar, &WidgetTitle_2::evt_max_minChanged, this, &RV279_MainWindow::on_max_min_RouteShow);
+    connect(m_titleBar, &WidgetTitle_2::evt_Factory_Reset_Deal_Ui, this,
+            &RV279_MainWindow::on_Factory_Reset_Deal_Ui);
+    connect(m_titleBar, &WidgetTitle_2::evt_delay5s_sendMian_Valume, this,
+            &RV279_MainWindow::on_delay5s_sendMian_Valume);
+    connect(m_titleBar, &WidgetTitle_2::evt_Route_Btn_Click, this, &RV279_MainWindow::on_Route_Btn_Click);
+    connect(m_titleBar, &WidgetTitle_2::evt_LoadData_ResetUi, this, &RV279_MainWindow::on_LoadData_ResetUi);
+}
+
+void RV279_MainWindow::buildPages()
+{
+    for (int ch = 1; ch <= CHANNEL_PAGES; ++ch) {
+        auto* page = new WidgetTop_2(MODULE_CHANNEL_BASE + 43 * (ch - 1), ch, kBands, this);
+        page->move(0, 56);
+        page->hide();
+        connect(page, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+        connect(page, &WidgetTop_2::evt_ShowLoadingDialog, this, &RV279_MainWindow::on_widgetTopShowLoadingDialog);
+        connect(page, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+        connect(page, &WidgetTop_2::evt_balanceClicked, this, &RV279_MainWindow::on_balanceClicked);
+        connect(page, &WidgetTop_2::evt_HLPFChanged, this, &RV279_MainWindow::on_HLPFChanged);
+        connect(page, &WidgetTop_2::evt_ChannelValueChannge, this, &RV279_MainWindow::on_ChannelValueChannge);
+        connect(page, &WidgetTop_2::evt_Channel_Phase, this, &RV279_MainWindow::on_Channel_Phase);
+        connect(page, &WidgetTop_2::evt_Channel_Dealys, this, &RV279_MainWindow::on_Channel_Dealys);
+        connect(page, &WidgetTop_2::evt_ChannelEqPAssChannge, this, &RV279_MainWindow::on_ChannelEqPAssChannge);
+        connect(page, &WidgetTop_2::evt_Hz_Q_valueChanged, this, &RV279_MainWindow::on_Hz_Q_valueChanged);
+        connect(page, &WidgetTop_2::evt_deal_Gain_Before, this, &RV279_MainWindow::on_deal_Gain_Before);
+        connect(page, &WidgetTop_2::evt_tUI, this, &RV279_MainWindow::on_systemResult);
+        m_pages.insert(ch, page);
+    }
+    m_currentPage = m_pages.value(1);
+    m_currentPage->show();
+    CurveDataManager::instance()->setCurrentChannel(1);
+}
+
+void RV279_MainWindow::buildRouteSetting()
+{
+    m_routeSetting = new WidgetRouteSetting(this);
+    m_routeSetting->move(8, 56);
+    m_routeSetting->hide();
+    connect(m_routeSetting, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_routeSetting, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+}
+
+void RV279_MainWindow::buildRoutePages()
+{
+    m_dialogRoute = new DialogRoute(this);
+    m_dialogRoute->move(5, 86);
+    m_dialogRoute->initGrid();
+    m_dialogRoute->hide();
+    m_dialogRoute2 = new DialogRoute_2(this);
+    m_dialogRoute2->move(5, 86);
+    m_dialogRoute2->hide();
+    connect(m_dialogRoute, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogRoute2, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogRoute, &DialogRoute::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
+    connect(m_dialogRoute2, &DialogRoute_2::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
+}
+
+void RV279_MainWindow::buildBottomBar()
+{
+    m_widgetBottom = new WidgetBottom_2(this);
+    m_widgetBottom->move(0, 470);
+    connect(m_widgetBottom, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_widgetBottom, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_channelChecked, this, &RV279_MainWindow::on_channelChecked);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_linkChanged, this, &RV279_MainWindow::on_clearFocus);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_routeSwitch, this, &RV279_MainWindow::on_newRoute);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_delaySwitch, this, &RV279_MainWindow::on_newDealy);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_EqualirSwitch, this, &RV279_MainWindow::on_mainshow);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_moveQvalue, this, &RV279_MainWindow::on_MoveQvalue);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_moveFreq, this, &RV279_MainWindow::on_MoveHzFreq);
+    connect(m_widgetBottom, &WidgetBottom_2::evt_PEQPASSChanged, this,
+            [this](int ch, int value) { on_EqPass(ch, float(value)); });
+    connect(m_widgetBottom, &WidgetBottom_2::evt_btn_PEQ, this, &RV279_MainWindow::on_PEQ);
+    UIGlobalConfig::instance()->appendToAllFocusGroups(m_widgetBottom->focusWidgets());
+    connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, m_widgetBottom, &WidgetBottom_2::evt_bridgeChanged);
+    UIGlobalConfig::instance()->activateFocusGroup(1);
+    m_currentChannel = 1;
+}
+
+void RV279_MainWindow::linkPassSwitchesToStrips()
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    for (WidgetTop_2* page : m_pages) {
+        page->raise();
+        PushButtonSwitch* pass = page->curveConfig() ? page->curveConfig()->eqPassSwitch() : nullptr;
+        if (!pass)
+            continue;
+        strips->setEqPassSwitch(page->channel(), pass);
+        connect(pass, &PushButtonSwitch::evt_valueChanged, strips, &WidgetChannel_2::on_passChanged);
+    }
+}
+
+void RV279_MainWindow::buildDelayPages()
+{
+    m_dialogDelay = new DialogDelay(this);
+    m_dialogDelay->move(5, 86);
+    m_dialogDelay->hide();
+    connect(m_dialogDelay, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogDelay, &DialogDelay::evt_mutechangel, this, &RV279_MainWindow::ChannelMuteChangel);
+    connect(m_dialogDelay, &DialogDelay::evt_SoloChange, this, &RV279_MainWindow::on_ChannelSolo);
+    connect(m_dialogDelay, &DialogDelay::evt_PhaseChannel, this, &RV279_MainWindow::on_ChannelPhase);
+    connect(m_dialogDelay, &DialogDelay::evt_DelayChannel, this, &RV279_MainWindow::on_DelayChannel);
+    for (WidgetTop_2* page : m_pages)
+        connect(m_dialogDelay, &DialogDelay::evt_FreqChang, page, &WidgetTop_2::evt_freqTypeChanged);
+}
+
+void RV279_MainWindow::buildChannelButtons()
+{
+    for (int i = 1; i <= deviceChannels(); ++i) {
+        auto* button = new PushButtonSwitch(this);
+        SwitchInit init;
+        init.initiallyOn = false;
+        init.requestId = uint16_t(i);
+        init.requestKind = 2;
+        PushButtonSwitch::setup(button, "CH" + QString::number(i), 0, 0, 35, 20,
+                                g_channelButtonStyle.arg(ChannelColors[(i - 1) % CHANNEL_COUNT]),
+                                kChannelOffStyle, 1, 0, init);
+        if (i >= 10)
+            button->hide();
+        m_channelButtons.append(button);
+        connect(button, &PushButtonSwitch::evt_valueChanged, this, &RV279_MainWindow::On_chButsChanged);
+        m_channelStrip->addButton(i, button);
+    }
+}
+
+void RV279_MainWindow::buildLoadingDialogs()
+{
+    m_loadingDialog = new DialogReset(nullptr);
+    m_loadingDialog->hide();
+    m_loadingLabel = new Label(m_loadingDialog);
+    m_loadingLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Label::setup(m_loadingLabel, tr("数据传输中..."), 1, 72, 313, 17, StyleSheetMap["WidgetDlgResetLabel"]);
+    DialogReset::setup(m_loadingDialog, tr("  提示"), 0, 0, 315, 130);
+    m_loadingDialog->closeButton()->hide();
+    m_loadingDialog->setModal(true);
+    m_loadingDialog->setStyleSheet(kDialogSheet);
+
+    m_dialogTimer = new QTimer(this);
+    m_dialogTimer->setInterval(2000);
+    connect(m_dialogTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout1);
+
+    m_viewSwitchDialog = new DialogReset(nullptr);
+    m_viewSwitchDialog->hide();
+    m_viewSwitchLabel = new Label(m_viewSwitchDialog);
+    m_viewSwitchLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Label::setup(m_viewSwitchLabel, tr("数据传输中..."), 1, 72, 313, 17, StyleSheetMap["WidgetDlgResetLabel"]);
+    DialogReset::setup(m_viewSwitchDialog, tr("  提示"), 0, 0, 315, 130);
+    m_viewSwitchDialog->setModal(true);
+}
+
+void RV279_MainWindow::buildDspSwitch()
+{
+    m_dspLabel = new Label(this);
+    m_dspLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label::setup(m_dspLabel, tr("纯处理器开关："), 880, 5, 150, 17,
+                 "Label{font-size:12px;font-family:\"Microsoft YaHei\";font-weight:400;color:rgb(255,255,255);}");
+    m_dspSwitch = new PushButtonSwitchText(this);
+    PushButtonSwitchText::setup(m_dspSwitch, "  OFF", "ON  ", 1035, 5, 44, 17, StyleSheetMap["WidgetDlgNoise_ON"],
+                                StyleSheetMap["WidgetDlgNoise_OFF"], 1, 0, SwitchInit{});
+    connect(m_dspSwitch, &PushButtonSwitchText::evt_valueChanged, this,
+            &RV279_MainWindow::on_buttonDSPSwitch_clicked);
+    m_dspLabel->hide();
+    m_dspSwitch->hide();
+    m_dspEnableTimer = new QTimer(nullptr);
+    connect(m_dspEnableTimer, &QTimer::timeout, this, &RV279_MainWindow::on_pSDPenable);
+}
+
+void RV279_MainWindow::buildHiddenButtons()
+{
+    const QString off = "QPushButton{border-image:url(:/res/img/K64_PC/btn_PEQ.png);color:#E6EAF0;}";
+    const QString on = "QPushButton{border-image:url(:/res/img/K64_PC/btn_click333.png);color:#FFFFFF;}";
+    m_eqPassButton = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_eqPassButton, tr(" EqPass"), 40, 483, 88, 25, on, off, 1, 0, SwitchInit{});
+    m_peqButton = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_peqButton, tr(" PEQ"), 258, 483, 88, 25, on, off, 1, 0, SwitchInit{});
+    m_resetButton = new PushButtonSystem(this);
+    PushButtonSystem::setup(m_resetButton, tr(" Reset"), 845, 483, 88, 25, off);
+    m_lrLinkButton = new PushButtonSwitch(this);
+    PushButtonSwitch::setup(m_lrLinkButton, tr(" LR Link"), 1100, 483, 88, 25, on, off, 1, 0, SwitchInit{});
+    for (QWidget* w : std::initializer_list<QWidget*>{m_eqPassButton, m_peqButton, m_resetButton, m_lrLinkButton})
+        w->hide();
+    connect(m_lrLinkButton, &PushButtonSwitch::evt_valueChanged, this, &RV279_MainWindow::on_deal_btn_LR_Link);
+    connect(m_peqButton, &PushButtonSwitch::evt_valueChanged, this, &RV279_MainWindow::on_deal_btn_PGEQ);
+}
+
+void RV279_MainWindow::buildTimers()
+{
+    m_gainTimer = new QTimer(this);
+    m_gainTimer->setInterval(3000);
+    connect(m_gainTimer, &QTimer::timeout, this, &RV279_MainWindow::on_WriteAllChannelGain_Timer);
+    m_gainTimer->start();
+    m_sleepWakeTimer = new QTimer(nullptr);
+    m_sleepWakeTimer->setInterval(ReconnectPolicy::kTickMs);
+    connect(m_sleepWakeTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timer_PC_Sleep_Wake);
+    m_sleepWakeTimer->start();
+    m_focusTimer = new QTimer(nullptr);
+    m_focusTimer->setInterval(100);
+    connect(m_focusTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout_focus);
+    m_focusTimer->start();
+}
+
+void RV279_MainWindow::buildNameEditors()
+{
+    m_outputNamesEnglish = QStringList{"Front L High", "Front R High", "Front L Low", "Front R Low", "Subwoofer 1",
+                            "Subwoofer 2",  "Rear L Full",  "Rear R Full", "Subwoofer 1", "Subwoofer 2"};
+    m_outputNamesRussian = QStringList{QString::fromUtf8("Фронт левый ВЧ"), QString::fromUtf8("Фронт правый ВЧ"),
+                            QString::fromUtf8("Фронт левый НЧ"), QString::fromUtf8("Фронт правый НЧ"),
+                            QString::fromUtf8("Сабвуфер 1"),     QString::fromUtf8("Сабвуфер 2"),
+                            QString::fromUtf8("Тыл левый"),      QString::fromUtf8("Тыл правый"),
+                            QString::fromUtf8("Сабвуфер 1"),     QString::fromUtf8("Сабвуфер 2")};
+    NumericAttr gain;
+    gain.maximum = 0;
+    gain.minimum = -60;
+    gain.initial = 0;
+    gain.step = 0.1f;
+    gain.decimals = 1;
+    gain.deviceOffset = 0;
+    gain.deviceScale = 1;
+    gain.requestKind = 3;
+    for (int i = 0; i < kOutputs; ++i) {
+        const NameGroup& g = kNameGroups[i];
+        auto* edit = new textedit(this);
+        edit->setDeviceByteLimit(20);
+        edit->setText(m_outputNamesEnglish[i]);
+        edit->setStyleSheet("QTextEdit{border:none;background-color:transparent;font-size:11px;"
+                            "font-weight:400;color:rgba(255,255,255,1);}");
+        edit->setGeometry(g.x, 597, 80, g.height);
+        edit->setEnabled(false);
+        connect(edit, &textedit::evt_returnPressed, this, &RV279_MainWindow::on_returnPressed);
+        m_nameEdits.append(edit);
+
+        auto* pen = new PushButtonSystem(this);
+        PushButtonSystem::setup(pen, tr(""), g.penX, 597, 15, 15,
+                                "QPushButton{border-image:url(:/res/img/K64_PC/edit_pen.png);}"
+                                "QPushButton:pressed{border-image:url(:/res/img/K64_PC/edit_pen_click.png);}");
+        connect(pen, &QPushButton::clicked, this, &RV279_MainWindow::on_deal_btn_Edit_Pen);
+        m_namePens.append(pen);
+
+        auto* display = new LineEditNum(this);
+        LineEditNum::setup(display, g.gainX, 567, 30, 15,
+                           "QLineEdit{background-color: transparent;border: none;}"
+                           "QLineEdit{color:#BFC0BF;font-size:9px;}",
+                           gain);
+        display->setEnabled(false);
+        display->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_gainDisplays.append(display);
+    }
+}
+
+QVariantMap RV279_MainWindow::initChannelTextMap()
+{
+    static const char* const kInputs[] = {"Hi-1",  "Hi-2",  "Hi-3",  "Hi-4",  "Hi-5", "Hi-6",
+                                          "Low-1", "Low-2", "Low-3", "Low-4", "Low-5", "Low-6",
+                                          "BT",    "UDISK", "OPT",   "USB",   "COAX"};
+    QVariantMap map;
+    for (int ch = 1; ch <= 17; ++ch) {
+        QVariantMap inner;
+        inner.insert("0", QString(kInputs[ch - 1]));
+        inner.insert("1", "CH" + QString::number(ch));
+        map.insert(QString::number(ch), inner);
+    }
+    return map;
+}
+
+void RV279_MainWindow::hideOrShowChannel()
+{
+    qDebug() << "channel strip height" << m_channelStrip->height();
+    const int t = int(m_channelStrip->height() * 0.08);
+    const QVariantMap texts = initChannelTextMap();
+    const bool input = InputViewFlag.load();
+    int y = 0;
+    for (int i = 1; i <= deviceChannels() && i <= m_channelButtons.size(); ++i, y += t) {
+        PushButtonSwitch* b = m_channelButtons[i - 1];
+        b->show();
+        b->setText(texts.value(QString::number(i)).toMap().value(input ? "0" : "1").toString());
+        if (input) {
+            if (i == 9 || i == 10 || i == 11 || i == 12 || i == 17)
+                b->hide();
+            else
+                b->move(b->x(), i <= 8 ? y : y - 4 * t);
+            if (i > 10)
+                b->hide();
+        } else {
+            if (i > 10)
+                b->hide();
+            else
+                b->move(b->x(), y);
+        }
+    }
 }
 
 DialogLogger* RV279_MainWindow::openLogWindow()
 {
     auto* logger = new DialogLogger(nullptr);
+    logger->setAttribute(Qt::WA_DeleteOnClose, true);
     logger->show();
     logger->browser->document()->setMaximumBlockCount(200);
     return logger;
 }
 
-void RV279_MainWindow::keyPressEvent(QKeyEvent* event)
+void RV279_MainWindow::on_timeout()
 {
-    qDebug() << "keyPressEvent";
-    if (event->key() == Qt::Key_F1 && (event->modifiers() & Qt::ControlModifier)) {
-        qDebug() << "ctrl + t";
-        openLogWindow();
-    }
-    Widget::keyPressEvent(event);
+    m_uiTimer->stop();
 }

@@ -1,0 +1,519 @@
+// What the window does on the 17 channel pages: records shown, band controls
+// greyed, EQ pass and link groups, channel selection, overlays and packing.
+#include "mainwindow/RV279_MainWindow.h"
+#include "app/GlobalFlags.h"
+#include "communication/records/SystemData.h"
+#include "device/protocol/InputChannelRecord.h"
+#include "device/protocol/OutputChannelRecord.h"
+#include "config/StyleSheetMap.h"
+#include "eq/CurveData.h"
+#include "eq/CurveDataManager.h"
+#include "eq/InfoShowGroup.h"
+#include "eq/PushButtonEQ.h"
+#include "eq/WidgetCurve.h"
+#include "eq/WidgetOnPainting.h"
+#include "mainwindow/ModeRecordPacker.h"
+#include "pages/channels/LinkMaskTable.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannel_2.h"
+#include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/WidgetCar.h"
+#include "pages/eq/WidgetBalanceShow.h"
+#include "pages/eq/WidgetCurveConfig.h"
+#include "pages/eq/WidgetCurveConfigItem.h"
+#include "pages/eq/WidgetPass_2.h"
+#include "pages/eq/WidgetTop_2.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonSwitchText.h"
+#include "widgets/Slider.h"
+#include <QDebug>
+#include <QTimer>
+#include <cmath>
+#include <cstring>
+
+namespace {
+WidgetCurveConfig* bandPanel(WidgetTop_2* page)
+{
+    return page ? page->curveConfig() : nullptr;
+}
+
+void buildGridFor(WidgetTop_2* page, LANGUAGE_NUM language)
+{
+    if (!page || !page->curve())
+        return;
+    WidgetOnPainting* painting = page->curve()->paintingWidget();
+    if (language == LANGUAGE_ENGLISH)
+        painting->buildGrid();
+    else if (language == LANGUAGE_RUSSIAN)
+        painting->buildGridRussian();
+}
+}  // namespace
+
+bool RV279_MainWindow::applyBandsToPage(int ch, const ChannelValues& v)
+{
+    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
+    if (!panel)
+        return false;
+    panel->clearDataError();
+    panel->applyDeviceBands(v.bands, v.eqPass != 0);
+    return panel->dataError();
+}
+
+void RV279_MainWindow::clearPageDataError(int ch)
+{
+    if (WidgetCurveConfig* panel = bandPanel(m_pages.value(ch)))
+        panel->clearDataError();
+}
+
+void RV279_MainWindow::applyCrossoverGainToPage(int ch, const ChannelValues& v)
+{
+    WidgetTop_2* page = m_pages.value(ch);
+    if (!page)
+        return;
+    if (WidgetCurveConfig* panel = bandPanel(page))
+        panel->setChannelGain(v.gain);
+    if (WidgetPass_2* pass = page->passPanel()) {
+        pass->setGainValue(v.gain);
+        pass->setPhaseState(v.phase);
+        pass->setDelayValue(v.delay);
+    }
+}
+
+void RV279_MainWindow::rememberBandGains(int ch)
+{
+    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
+    if (!panel || ch < 1 || ch > kOutputs)
+        return;
+    const QList<WidgetCurveConfigItem*>& rows = panel->rows();
+    for (int i = 0; i < rows.size() && i < kBands; ++i) {
+        m_savedBandGains[ch - 1].gain[i] = float(rows[i]->savedGain());
+        m_savedBandGains[ch - 1].on[i] = uint8_t(rows[i]->bandSwitchValue());
+    }
+}
+
+void RV279_MainWindow::setChannelPeqEnabled(int ch, bool disabled)
+{
+    WidgetTop_2* page = m_pages.value(ch);
+    WidgetCurveConfig* panel = bandPanel(page);
+    if (!panel || !page->passPanel() || !page->curve())
+        return;
+    panel->setBandEditsDisabled(disabled);
+    WidgetOnPainting* painting = page->curve()->paintingWidget();
+    for (int key = 1; key <= kBands; ++key)
+        if (PushButtonEQ* m = painting->marker(key))
+            m->setEnabled(!disabled);
+    for (int key : {2049, 2050})
+        if (PushButtonEQ* m = painting->marker(key))
+            m->setEnabled(!disabled);
+    for (WidgetCurveConfigItem* row : panel->rows()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{row->frequencyEdit(), row->gainSlider(), row->gainEdit()}) {
+            if (!w)
+                continue;
+            w->clearFocus();
+            w->setEnabled(!disabled);
+        }
+        if (row->frequencyEdit())
+            row->frequencyEdit()->setStyleSheet(StyleSheetMap["WidgetNQGFLineEdit"]);
+    }
+}
+
+bool RV279_MainWindow::eqPassShown(int ch) const
+{
+    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
+    return panel && panel->eqPassValue() != 0;
+}
+
+void RV279_MainWindow::setBandRowsForEqPass(int ch, bool pass)
+{
+    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
+    if (!panel)
+        return;
+    const bool remembered = ch >= 1 && ch <= kOutputs;
+    if (!pass && !remembered)
+        return;
+    const QList<WidgetCurveConfigItem*>& rows = panel->rows();
+    for (int i = 0; i < rows.size() && i < kBands; ++i)
+        rows[i]->on_deal_EQPass_Change(pass ? 0.0f : m_savedBandGains[ch - 1].gain[i]);
+}
+
+void RV279_MainWindow::applyEqPassToPages(int ch, int value)
+{
+    CurveDataManager* model = CurveDataManager::instance();
+    const LinkMaskTable masks = m_widgetBottom->channels()->linkMasks();
+    const QList<int> group = model->linkedChannels(ch);
+    model->clearLinkGroups();
+    setBandRowsForEqPass(ch, value != 0);
+    for (int v : group)
+        if (v != ch)
+            setBandRowsForEqPass(v, value != 0);
+    m_widgetBottom->channels()->setLinkMasks(masks);
+    for (int v : model->linkedChannels(ch)) {
+        if (v == ch)
+            continue;
+        setChannelPeqEnabled(v, value != 0);
+        if (WidgetCurveConfig* panel = bandPanel(m_pages.value(v)))
+            panel->setEqPass(value);
+    }
+}
+
+void RV279_MainWindow::selectChannelPage(int num)
+{
+    WidgetTop_2* next = m_pages.value(num);
+    if (!next)
+        return;
+    if (m_mainVolume && m_mainVolume->volumeEdit())
+        m_mainVolume->volumeEdit()->clearFocus();
+    if (m_currentPage)
+        m_currentPage->hide();
+    m_currentPage = next;
+    m_currentPage->show();
+    buildGridFor(m_currentPage, m_language);
+    m_currentPage->hide();
+    m_currentPage->show();
+    m_currentChannel = num;
+    auto dropFocus = [this]() {
+        if (m_mainVolume && m_mainVolume->volumeEdit())
+            m_mainVolume->volumeEdit()->clearFocus();
+        clearFocus();
+    };
+    dropFocus();
+    QTimer::singleShot(100, this, dropFocus);
+    const LinkMaskTable masks = m_widgetBottom->channels()->linkMasks();
+    CurveDataManager::instance()->clearLinkGroups();
+    setBandRowsForEqPass(num, eqPassShown(num));
+    m_widgetBottom->channels()->setLinkMasks(masks);
+    if (WidgetCurveConfig* panel = bandPanel(m_currentPage))
+        panel->setEqPass(panel->eqPassValue());
+}
+
+void RV279_MainWindow::applyCrossoverToLinked(int num, const RV278ModeFilePFInfo* pair)
+{
+    for (int v : CurveDataManager::instance()->linkedChannels(num)) {
+        WidgetTop_2* page = m_pages.value(v);
+        if (!page || !page->passPanel())
+            continue;
+        RV278ModeFilePFInfo copy[2] = {pair[0], pair[1]};
+        page->passPanel()->updateModuleInfo1(copy);
+    }
+}
+
+void RV279_MainWindow::setPagesGraphicEqMode(bool on)
+{
+    for (WidgetTop_2* page : m_pages)
+        page->setGraphicEqMode(on);
+}
+
+void RV279_MainWindow::applyGraphicEqToPages(bool graphic, bool stepMode)
+{
+    const QString size = m_pageScaled && stepMode ? "font-size:10px;" : "font-size:8px;";
+    const QString style = QString("QLineEdit{border:none; background-color: %1; color:rgba(255,255,255,1);%2}")
+                              .arg(graphic ? "#464C5A" : "#0C101B", size);
+    for (int ch = 1; ch <= kOutputs; ++ch) {
+        WidgetTop_2* page = m_pages.value(ch);
+        WidgetCurveConfig* panel = bandPanel(page);
+        if (!panel || !page->curve())
+            continue;
+        panel->setBandEditsDisabled(graphic);
+        if (stepMode && page->passPanel())
+            page->passPanel()->setFrequencyStepMode(graphic);
+        WidgetOnPainting* painting = page->curve()->paintingWidget();
+        for (int key : {2049, 2050})
+            if (PushButtonEQ* m = painting->marker(key))
+                m->setEnabled(!graphic);
+        for (int band = 1; band <= kBands; ++band) {
+            if (PushButtonEQ* m = painting->marker(band))
+                m->setEnabled(!graphic);
+            if (WidgetCurveConfigItem* row = panel->row(band)) {
+                if (LineEditNum* f = row->frequencyEdit()) {
+                    f->setEnabled(!graphic);
+                    f->setStyleSheet(style);
+                }
+            }
+        }
+    }
+}
+
+void RV279_MainWindow::moveFocusedBandEdit(int ch, float value, bool qEdit)
+{
+    WidgetTop_2* page = m_pages.value(ch);
+    WidgetCurveConfig* panel = bandPanel(page);
+    QLineEdit*& last = qEdit ? m_lastQEdit : m_lastFreqEdit;
+    if (panel && page->curve()) {
+        int band = page->curve()->focusedBand();
+        if (band < 1 || band > kBands)
+            band = 1;
+        if (WidgetCurveConfigItem* row = panel->row(band))
+            last = qEdit ? static_cast<QLineEdit*>(row->qEdit()) : static_cast<QLineEdit*>(row->frequencyEdit());
+    }
+    if (!last)
+        return;
+    last->setText(QString::number(double(value), 'f', qEdit ? 1 : 0));
+}
+
+bool RV279_MainWindow::toggleGraphEqPass(int ch, int* state)
+{
+    WidgetTop_2* page = m_pages.value(ch);
+    if (!page || !page->curve())
+        return false;
+    WidgetOnPainting* painting = page->curve()->paintingWidget();
+    const bool on = !painting->eqPassShown();
+    painting->setEqPassShown(on);
+    painting->redraw();
+    *state = on ? 1 : 0;
+    return true;
+}
+
+void RV279_MainWindow::clearCurrentBandFocus()
+{
+    if (WidgetCurveConfig* panel = bandPanel(m_currentPage))
+        panel->on_clearFocus();
+}
+
+void RV279_MainWindow::refreshOverlayPages()
+{
+    for (int i = 1; i <= m_channelButtons.size(); ++i) {
+        if (!m_channelButtons[i - 1]->isOn() || i == m_currentChannel)
+            continue;
+        WidgetTop_2* page = m_pages.value(i);
+        if (!page)
+            continue;
+        page->show();
+        buildGridFor(page, m_language);
+        page->hide();
+    }
+}
+
+void RV279_MainWindow::repaintCurrentGraph()
+{
+    if (m_currentPage && m_currentPage->curve())
+        m_currentPage->curve()->paintingWidget()->update();
+}
+
+void RV279_MainWindow::showCrossoverPhase(int ch, int value)
+{
+    if (WidgetTop_2* page = m_pages.value(ch))
+        if (page->passPanel())
+            page->passPanel()->setPhaseState(uint8_t(value));
+}
+
+void RV279_MainWindow::showCrossoverDelay(int ch, float ms)
+{
+    if (WidgetTop_2* page = m_pages.value(ch))
+        if (page->passPanel())
+            page->passPanel()->setDelayValue(ms);
+}
+
+void RV279_MainWindow::showLinkedGain(int ch, float gain)
+{
+    WidgetTop_2* page = m_pages.value(ch);
+    if (!page)
+        return;
+    if (WidgetCurveConfig* panel = bandPanel(page))
+        panel->setChannelGain(gain);
+    if (page->passPanel())
+        page->passPanel()->setGainValue(gain);
+}
+
+void RV279_MainWindow::clearPageBandSwitches()
+{
+    for (int ch = 1; ch <= kOutputs; ++ch) {
+        WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
+        if (!panel)
+            continue;
+        for (WidgetCurveConfigItem* row : panel->rows()) {
+            row->setBandSwitch(0);
+            row->setSavedGain(0);
+        }
+    }
+}
+
+void RV279_MainWindow::applyLinkTable(const QByteArray& table, bool lrLinked)
+{
+    LinkMaskTable masks;
+    std::memcpy(masks.bytes, table.constData(), size_t(qMin(table.size(), LinkMaskTable::kBytes)));
+    m_widgetBottom->channels()->setLinkMasks(masks);
+    if (lrLinked) {
+        for (int k = 1; k <= 9; k += 2) {
+            m_savedBandGains[k] = m_savedBandGains[k - 1];
+            WidgetTop_2* from = m_pages.value(k);
+            WidgetTop_2* to = m_pages.value(k + 1);
+            if (!from || !to || !from->passPanel())
+                continue;
+            RV278ModeFilePFInfo pair[2] = {from->passPanel()->hpfInfo(), from->passPanel()->lpfInfo()};
+            on_HLPFChanged(k, pair);
+            WidgetCurveConfig* panel = bandPanel(to);
+            if (!panel)
+                continue;
+            const QList<WidgetCurveConfigItem*>& rows = panel->rows();
+            for (int i = 0; i < rows.size() && i < kBands; ++i) {
+                rows[i]->setBandSwitch(m_savedBandGains[k - 1].on[i]);
+                rows[i]->setSavedGain(m_savedBandGains[k - 1].gain[i]);
+            }
+        }
+    }
+    const int source = m_currentChannel % 2 == 1 ? m_currentChannel : m_currentChannel - 1;
+    if (WidgetCurveConfig* panel = bandPanel(m_pages.value(source))) {
+        on_ChannelValueChannge(m_currentChannel, panel->channelGain());
+        on_ChannelEqPAssChannge(m_currentChannel, panel->eqPassValue());
+    }
+    if (m_currentPage)
+        m_currentPage->show();
+}
+
+void RV279_MainWindow::relinkCurrentChannel(int ch)
+{
+    if (!m_currentPage || !m_currentPage->passPanel())
+        return;
+    RV278ModeFilePFInfo pair[2] = {m_currentPage->passPanel()->hpfInfo(), m_currentPage->passPanel()->lpfInfo()};
+    on_HLPFChanged(m_currentChannel, pair);
+    if (ch == 0)
+        return;
+    if (WidgetCurveConfig* panel = bandPanel(m_currentPage)) {
+        on_ChannelValueChannge(m_currentChannel, panel->channelGain());
+        on_ChannelEqPAssChannge(m_currentChannel, panel->eqPassValue());
+    }
+}
+
+void RV279_MainWindow::copyRememberedGainsToGroup(int ch)
+{
+    WidgetCurveConfig* panel = bandPanel(m_currentPage);
+    if (!panel)
+        return;
+    for (int v : CurveDataManager::instance()->linkedChannels(ch)) {
+        if (v == m_currentChannel || v < 1 || v > kOutputs)
+            continue;
+        const QList<WidgetCurveConfigItem*>& rows = panel->rows();
+        for (int i = 0; i < rows.size() && i < kBands; ++i) {
+            m_savedBandGains[v - 1].gain[i] = float(rows[i]->savedGain());
+            m_savedBandGains[v - 1].on[i] = uint8_t(rows[i]->bandSwitchValue());
+        }
+    }
+}
+
+void RV279_MainWindow::setPagesInputView(bool inputView)
+{
+    for (WidgetTop_2* page : m_pages) {
+        page->setInputAndOutput(inputView);
+        if (page->curve())
+            page->curve()->setInputAndOutput(inputView);
+    }
+    m_widgetBottom->setInputAndOutput(inputView);
+}
+
+void RV279_MainWindow::retranslatePages(LANGUAGE_NUM language)
+{
+    retranslateBars(language);
+    for (WidgetTop_2* page : m_pages) {
+        if (page->balanceShow())
+            page->balanceShow()->retranslate();
+        if (WidgetCurveConfig* panel = bandPanel(page))
+            panel->retranslate(language);
+        if (page->passPanel())
+            page->passPanel()->retranslate(language);
+        if (page->eqToggle())
+            page->eqToggle()->setValue(uint8_t(page->eqToggle()->value()));
+        if (page->curve())
+            page->curve()->paintingWidget()->setLanguage(language);
+    }
+    retranslateDelayAndRoute(language);
+}
+
+void RV279_MainWindow::relayoutPagesAfterResize()
+{
+    m_widgetBottom->channels()->refreshLinkHighlight();
+    for (int j = 1; j <= m_channelButtons.size(); ++j) {
+        if (!m_channelButtons[j - 1]->isOn() || j == m_currentChannel)
+            continue;
+        WidgetTop_2* page = m_pages.value(j);
+        if (!page)
+            continue;
+        page->show();
+        buildGridFor(page, m_language);
+        page->hide();
+    }
+    if (m_currentPage) {
+        if (m_currentPage->curve() && m_currentPage->curve()->paintingWidget()->infoGroup())
+            m_currentPage->curve()->paintingWidget()->infoGroup()->updatePosition();
+        WidgetCurveConfig* panel = bandPanel(m_currentPage);
+        if (panel && panel->row(1) && panel->row(1)->gainEdit())
+            panel->row(1)->gainEdit()->selectAll();
+        QTimer::singleShot(20, this, [this]() {
+            WidgetCurveConfig* p = bandPanel(m_pages.value(m_currentChannel));
+            if (p && p->row(1) && p->row(1)->gainEdit())
+                p->row(1)->gainEdit()->clearFocus();
+        });
+        m_currentPage->show();
+    }
+    if (m_mainVolume && m_mainVolume->volumeEdit())
+        m_mainVolume->volumeEdit()->deselect();
+}
+
+void RV279_MainWindow::fillBandEntries(int ch, EqBandEntry* bands, bool outputRecord)
+{
+    CurveData* curve = CurveDataManager::instance()->curveData(ch);
+    if (!curve)
+        return;
+    const bool pass = outputRecord && ch <= kOutputs && eqPassShown(ch);
+    for (int n = 1; n <= kBands; ++n) {
+        const CurveInfo* info = curve->bandInfo(n);
+        if (!info)
+            continue;
+        const float gain = pass ? m_savedBandGains[ch - 1].gain[n - 1] : info->gain;
+        bands[n - 1] = ModeRecordPacker::band(info->freq, gain, info->q, outputRecord);
+    }
+}
+
+int RV279_MainWindow::packOutputChannelRecord(int ch, int eqPass, char* dest)
+{
+    Q_UNUSED(eqPass);
+    WidgetTop_2* page = m_pages.value(ch);
+    if (!dest || !page || !CurveDataManager::instance()->curveData(ch))
+        return 0;
+    OutputChannelRecord r;
+    r.routeMask = routeMaskShown(ch - 1);
+    r.Channel_Mute = m_widgetBottom->channels()->channelMute(ch);
+    r.Channel_Phase = uint8_t(m_dialogDelay->channelPolarity(ch));
+    r.Delay_Link = uint8_t(m_dialogDelay->channelLinkGroup(ch));
+    if (WidgetPass_2* pass = page->passPanel()) {
+        r.gain = pass->gainValue();
+        r.hpf = pass->hpfInfo();
+        r.lpf = pass->lpfInfo();
+    }
+    r.Channel_Delay = qMin(m_dialogDelay->channelDelayMs(ch), ModeRecordPacker::kMaxDelayMs);
+    if (WidgetCurveConfig* panel = bandPanel(page))
+        r.eqOn = uint8_t(panel->eqPassValue());
+    fillBandEntries(ch, r.bands, true);
+    std::memcpy(dest, &r, OutputChannelRecord::kSize);
+    return OutputChannelRecord::kSize;
+}
+
+int RV279_MainWindow::packInputChannelRecord(int ch, int eqPass, char* dest)
+{
+    CurveDataManager* model = CurveDataManager::instance();
+    if (!dest || !model->curveData(ch))
+        return 0;
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    InputChannelRecord r;
+    r.mute = strips->channelMute(ch);
+    r.phase = strips->channelPhase(ch);
+    r.gain = strips->channelGain(ch);
+    if (!std::isfinite(r.gain))
+        r.gain = 0;
+    r.delay = m_widgetBottom->car() ? m_widgetBottom->car()->channelDelay(ch) : 0.0f;
+    for (int i = 0; i < 2; ++i) {
+        const CurveInfo* info = model->bandInfo(ch, i == 0 ? 2050 : 2049);
+        RV278ModeFilePFInfo& f = i == 0 ? r.hpf : r.lpf;
+        if (!info)
+            continue;
+        f.frequency = info->freq;
+        f.slope = uint8_t(info->crossoverSlope);
+        f.type = uint8_t(info->crossoverType);
+        f.bypass = 0;
+    }
+    r.eqOn = uint8_t(eqPass);
+    r.FreqType = uint8_t(strips->channelFreqType(ch));
+    fillBandEntries(ch, r.bands, false);
+    std::memcpy(dest, &r, InputChannelRecord::kSize);
+    return InputChannelRecord::kSize;
+}

@@ -1,0 +1,122 @@
+// Language switching and the style-sheet scaling that follows the window width.
+#include "mainwindow/RV279_MainWindow.h"
+#include "app/GlobalFlags.h"
+#include "app/UiConstants.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/StyleSheetMap.h"
+#include "widgets/DialogReset.h"
+#include "widgets/Label.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/textedit.h"
+#include "app/DeviceTextCodec.h"
+#include <QDebug>
+#include <QResizeEvent>
+#include <QTimer>
+
+void RV279_MainWindow::applyLoadingTexts()
+{
+    QString text;
+    QString title;
+    switch (m_language) {
+    case LANGUAGE_ENGLISH:
+        text = tr(" Transmitting data...");
+        title = tr("  Tips");
+        break;
+    case LANGUAGE_CHINESE:
+        text = tr("数据传输中...");
+        title = tr("  提示");
+        break;
+    case LANGUAGE_RUSSIAN:
+        text = tr(" Загрузка данных...");
+        title = tr("Подсказки");
+        break;
+    }
+    for (Label* label : {m_loadingLabel, m_viewSwitchLabel})
+        if (label)
+            label->setText(text);
+    for (DialogReset* dialog : {m_loadingDialog, m_viewSwitchDialog})
+        if (dialog)
+            dialog->setTitle(title);
+}
+
+void RV279_MainWindow::on_languageChanged(LANGUAGE_NUM language)
+{
+    m_language = language;
+    setWindowTitle(g_xmlConfiguration.GetUIConfigureAttributes("64").APP_Name + " Tuning software");
+    retranslatePages(language);
+    switch (language) {
+    case LANGUAGE_ENGLISH:
+        applyLoadingTexts();
+        m_dspLabel->setText("Pure processor switch:");
+        qDebug() << "6";
+        m_peqButton->setText(" PEQ");
+        m_lrLinkButton->setText(" LR Link");
+        for (int i = 0; i < kOutputs; ++i) {
+            if (m_nameEdits[i]->toPlainText() == fittedName(m_outputNamesRussian[i])) {
+                m_nameEdits[i]->setText(m_outputNamesEnglish[i]);
+                setDelayPageName(i, m_outputNamesEnglish[i]);
+            }
+        }
+        break;
+    case LANGUAGE_CHINESE:
+        applyLoadingTexts();
+        m_dspLabel->setText(QString::fromUtf8("纯处理器开关："));
+        qDebug() << "7";
+        break;
+    case LANGUAGE_RUSSIAN:
+        applyLoadingTexts();
+        m_peqButton->setText(" PEQ");
+        m_lrLinkButton->setText(QString::fromUtf8(" ЛП группа"));
+        for (int i = 0; i < kOutputs; ++i) {
+            if (m_nameEdits[i]->toPlainText() == fittedName(m_outputNamesEnglish[i])) {
+                m_nameEdits[i]->setText(m_outputNamesRussian[i]);
+                setDelayPageName(i, m_outputNamesRussian[i]);
+            }
+        }
+        break;
+    }
+}
+
+void RV279_MainWindow::scaleStyleSheets()
+{
+    if (!m_styleScaler.baseRecorded()) {
+        m_styleScaler.recordBase(StyleSheetMap);
+        if (width() == StyleSheetScaler::kBaseWidth)
+            return;
+    }
+    m_styleScaler.apply(&StyleSheetMap, width());
+}
+
+void RV279_MainWindow::resizeEvent(QResizeEvent* event)
+{
+    if (m_resizing)
+        return;
+    m_resizing = true;
+    KeyboardCloseRequest = true;
+    scaleStyleSheets();
+    Widget::resizeEvent(event);
+    m_scaled = m_pageScaled = float(width()) / float(kDesignWidth) != 1.0f;
+    for (int i = 0; i < m_nameEdits.size(); ++i) {
+        m_nameEdits[i]->setStyleSheet(StyleSheetMap["WidgetNQGFTextEdit"]);
+        m_gainDisplays[i]->setStyleSheet(StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
+    }
+    for (int i = 0; i < 6 && i < m_channelButtons.size(); ++i) {
+        PushButtonSwitch* b = m_channelButtons[i];
+        const int value = b->value();
+        b->setStyles(StyleSheetMap["WidgetNQGChBtn_ON"].arg(ChannelColors[i]), StyleSheetMap["WidgetNQGChBtn_OFF"]);
+        b->setValue(uint8_t(value));
+    }
+    closeKeyboard();
+    relayoutPagesAfterResize();
+    m_scrollDownButton->hide();
+    setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(100, this, [this]() { setFocus(Qt::OtherFocusReason); });
+    m_resizing = false;
+}
+
+QString RV279_MainWindow::fittedName(const QString& name)
+{
+    // The editors keep what the amplifier's 20-byte name field holds.
+    return DeviceTextCodec::decode(DeviceTextCodec::encodeLimited(name, 20));
+}

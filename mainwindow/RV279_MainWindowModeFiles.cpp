@@ -1,0 +1,121 @@
+// Mode files: the cached channel images, save, load, the built-in default
+// file and the switch between the output and the input view.
+#include "mainwindow/RV279_MainWindow.h"
+#include "app/GlobalFlags.h"
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
+#include "device/protocol/ModeFile.h"
+#include "mainwindow/ModeFileCheck.h"
+#include "mainwindow/ModeRecordPacker.h"
+#include "widgets/DialogReset.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/PushButtonTitle.h"
+#include "widgets/textedit.h"
+#include <QDebug>
+#include <QTimer>
+#include <cstring>
+
+namespace {
+const char* const kDefaultModeFile = ":/res/tr/Default_HLPF_data.dat";
+}
+
+void RV279_MainWindow::emitSystemFunc(int type, const QString& path, const QByteArray& data)
+{
+    auto* request = new SystemData;
+    request->tag = 2;
+    request->type = type;
+    if (!path.isEmpty())
+        request->setPath(path);  // UTF-8: the path stays Unicode
+    if (!data.isEmpty())
+        request->setData(data.constData(), data.size());
+    emit evt_systemFunc(request, false);
+}
+
+void RV279_MainWindow::on_cacheModeFile()
+{
+    const bool input = InputViewFlag.load();
+    m_modeImages.clear(input);
+    const int channels = input ? ModeImageCache::kChannels : ModeFile::kChannelCount;
+    QByteArray record(input ? ModeImageCache::kInputRecordSize : ModeImageCache::kOutputRecordSize, '\0');
+    for (int ch = 1; ch <= channels; ++ch) {
+        record.fill('\0');
+        const int pass = eqPassShown(ch) ? 1 : 0;
+        const int n = input ? packInputChannelRecord(ch, pass, record.data())
+                            : packOutputChannelRecord(ch, pass, record.data());
+        if (n > 0)
+            m_modeImages.setRecord(input, ch, record);
+    }
+}
+
+QByteArray RV279_MainWindow::buildModeFileImage()
+{
+    ModeFile file;
+    for (int t : {0, 2, 3, 4, 5}) {
+        file.setSourceVolume(t, sourceVolumeShown(t));
+        file.setSourceSwitch(t, sourceSwitchShown(t));
+    }
+    file.setSourceVolume(1, masterVolumeShown());
+    for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
+        file.setChannelRecord(ch, m_modeImages.record(false, ch));
+        file.setChannelName(ch, ModeRecordPacker::deviceName(m_nameEdits[ch - 1]->toPlainText()));
+    }
+    return file.image();
+}
+
+void RV279_MainWindow::on_saveModeFile2(QString str)
+{
+    on_cacheModeFile();
+    if (str.isEmpty())
+        return;
+    emitSystemFunc(SYSTEM_SAVE_MODE_FILE, str, buildModeFileImage());
+}
+
+void RV279_MainWindow::on_saveModeFile(QString str)
+{
+    // Writes the mode-file layout the loader reads, the same as the menu's save.
+    on_saveModeFile2(str);
+}
+
+void RV279_MainWindow::on_loadModeFile(QString str)
+{
+    const ModeFileCheck::Outcome outcome = ModeFileCheck::check(str);
+    if (outcome != ModeFileCheck::Ok) {
+        // Nothing is reset and nothing is sent for a file that cannot be used.
+        showMessage(ModeFileCheck::describe(outcome, str));
+        return;
+    }
+    on_resetUI();
+    emitSystemFunc(SYSTEM_LOAD_MODE_FILE, str);
+    if (!m_defaultFileLoading) {
+        m_loadingDialog->show();
+        m_loadingDialog->closeButton()->show();
+        QTimer::singleShot(kFileLoadDialogMs, this, [this]() {
+            m_loadingDialog->hide();
+            m_loadingDialog->closeButton()->hide();
+        });
+    }
+}
+
+void RV279_MainWindow::loadDefaultModeData()
+{
+    m_defaultFileLoading = true;
+    on_loadModeFile(kDefaultModeFile);
+    m_defaultFileLoading = false;
+    showDefaultRouteMasks();
+}
+
+void RV279_MainWindow::on_inputAndOutputClicked(bool flag)
+{
+    on_cacheModeFile();
+    if (connectionShown()) {
+        m_viewSwitchDialog->show();
+        QTimer::singleShot(2000, this, [this]() { m_viewSwitchDialog->hide(); });
+    }
+    InputViewFlag.store(flag);
+    hideOrShowChannel();
+    setPagesInputView(flag);
+    for (PushButtonSwitch* b : m_channelButtons)
+        b->setValue(0);
+    On_chButsChanged();
+    emitSystemFunc(flag ? SYSTEM_READ_PASS_SETTING : SYSTEM_READ_ALL_MODULES);
+}

@@ -1,0 +1,83 @@
+// USB presence, reconnection after a lost link, mouse and keyboard.
+#include "mainwindow/RV279_MainWindow.h"
+#include "app/GlobalFlags.h"
+#include "config/UIGlobalConfig.h"
+#include "mainwindow/DialogLogger.h"
+#include "mainwindow/UsbPresence.h"
+#include "widgets/DialogReset.h"
+#include "widgets/PushButtonTitle.h"
+#include <QDebug>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+void RV279_MainWindow::scanHidDevices()
+{
+    setConnectButtonShownEnabled(false);
+    m_usbPresence->start();
+}
+
+void RV279_MainWindow::on_devicesCounted(int count)
+{
+    m_index = count;
+    if (count > 0)
+        qDebug() << "connect success";
+    setConnectButtonShownEnabled(count > 0);
+    fillUsbList(count);
+}
+
+void RV279_MainWindow::on_timer_PC_Sleep_Wake()
+{
+    autoReconnect();
+}
+
+void RV279_MainWindow::autoReconnect()
+{
+    const ReconnectPolicy::Action action =
+        m_reconnectPolicy.tick(m_reconnect, m_index, connectionShown(), connectAttemptPending());
+    if (action == ReconnectPolicy::Wait)
+        return;
+    if (m_connectResultDialog && m_connectResultDialog->isVisible())
+        emit m_connectResultDialog->closeButton()->clicked(false);
+    setConnectButtonShownEnabled(true);
+    pressConnectButton(action == ReconnectPolicy::ResetAndPress);
+}
+
+void RV279_MainWindow::closeKeyboard()
+{
+    clearTitleFocusLater();
+    if (QInputMethod* im = QGuiApplication::inputMethod())
+        im->hide();
+}
+
+void RV279_MainWindow::on_timeout_focus()
+{
+    // The on-screen keyboard is closed with the input method, at once.
+    if (KeyboardCloseRequest)
+        KeyboardCloseRequest = false;
+}
+
+void RV279_MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return;
+    KeyboardCloseRequest = true;
+    closeKeyboard();
+}
+
+void RV279_MainWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    KeyboardCloseRequest = true;
+    closeKeyboard();
+}
+
+void RV279_MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    qDebug() << "keyPressEvent";
+    Widget::keyPressEvent(event);
+    if (event->key() == Qt::Key_F1 && (event->modifiers() & Qt::ControlModifier))
+        openLogWindow();
+}

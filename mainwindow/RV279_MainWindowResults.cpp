@@ -1,0 +1,270 @@
+// System results: connection status boxes, the loading dialog, the values of
+// a loaded mode file, and the window's own messages.
+#include "mainwindow/RV279_MainWindow.h"
+#include "app/DeviceTextCodec.h"
+#include "app/GlobalFlags.h"
+#include "communication/records/ConnectResult.h"
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemResult.h"
+#include "config/StyleSheetMap.h"
+#include "config/UIGlobalConfig.h"
+#include "widgets/DialogReset.h"
+#include "widgets/Label.h"
+#include "widgets/PushButtonTitle.h"
+#include "widgets/textedit.h"
+#include <QDebug>
+#include <QTimer>
+#include <memory>
+
+namespace {
+const char* const kDialogSheet =
+    "QLabel{color:rgba(255,255,255,1);background:#000000}"
+    "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}";
+
+enum StatusBox { BoxConnected, BoxDisconnected, BoxFailed, BoxTimeout, BoxVersion };
+}
+
+void RV279_MainWindow::on_systemResult(SystemData* data)
+{
+    std::unique_ptr<SystemData> owned(data);
+    if (!data)
+        return;
+    switch (data->type) {
+    case RESULT_CHANNEL_DATA:
+        applyFileChannelRecord(data);
+        break;
+    case RESULT_CONNECTION:
+        applyConnectResult(data->value);
+        break;
+    case RESULT_DISCONNECTED:
+        setConnectStatusShown(false);
+        if (!(m_connectResultDialog && !m_connectResultModal))
+            showStatusBox(BoxDisconnected);
+        break;
+    case RESULT_ALL_CHANNELS_READ:
+        m_dialogTimer->stop();
+        m_loadingDialog->hide();
+        break;
+    case RESULT_SHOW_LOADING:
+        showLoading(data->value);
+        break;
+    case RESULT_FIRMWARE:
+        break;
+    case RESULT_SOURCE_VOLUME:
+        applySourceVolume(data->value, data->value2.f);
+        break;
+    case RESULT_SOURCE_SWITCH:
+        applySourceSwitch(data->value, data->flag);
+        break;
+    case RESULT_CHANNEL_NAME: {
+        const int ch = data->index;
+        if (ch < 1 || ch > 8 || !data->item || data->itemSize <= 0)
+            break;
+        const QString name = DeviceTextCodec::decode(
+            QByteArray(reinterpret_cast<const char*>(data->item), qMin(data->itemSize, 20)));
+        applyChannelName(ch - 1, name);
+        break;
+    }
+    case RESULT_MODE_FILE_SAVE_FAILED:
+        showMessage(tr("The mode file could not be saved:\n%1").arg(data->pathText()));
+        break;
+    default:
+        qDebug() << "不识别的属性ID";
+        break;
+    }
+}
+
+void RV279_MainWindow::applyConnectResult(int value)
+{
+    const bool blocked = m_connectResultDialog && !m_connectResultModal;
+    const bool upgrade = UIGlobalConfig::instance()->isUpgradeMode();
+    switch (value) {
+    case CONNECT_OK:
+        setConnectStatusShown(true);
+        m_reconnect = false;
+        if (!blocked) {
+            showStatusBox(BoxConnected);
+            QTimer::singleShot(3500, this, &RV279_MainWindow::closeConnectResultDialog);
+        }
+        break;
+    case CONNECT_NO_REPLY:
+        setConnectStatusShown(false);
+        if (upgrade || !m_timeOutFlag)
+            break;
+        m_timeOutFlag = false;
+        QTimer::singleShot(4000, this, [this]() {
+            qDebug() << "************m_timeOutFlag is true***********************";
+            m_timeOutFlag = true;
+        });
+        m_reconnect = true;
+        if (!blocked)
+            showStatusBox(BoxTimeout);
+        break;
+    case CONNECT_NOT_FOUND:
+        setConnectStatusShown(false);
+        if (upgrade)
+            break;
+        if (!blocked)
+            showStatusBox(BoxFailed);
+        break;
+    case CONNECT_VERSION_MISMATCH:
+        setConnectStatusShown(false);
+        if (upgrade)
+            break;
+        m_reconnect = false;
+        if (!blocked)
+            showStatusBox(BoxVersion);
+        break;
+    default:
+        break;
+    }
+}
+
+void RV279_MainWindow::closeModalStatusBox()
+{
+    if (!m_connectResultDialog || !m_connectResultModal)
+        return;
+    DialogReset* box = m_connectResultDialog;
+    emit box->closeButton()->clicked(false);
+    box->deleteLater();
+    m_connectResultDialog = nullptr;
+}
+
+void RV279_MainWindow::closeConnectResultDialog()
+{
+    if (!m_connectResultDialog)
+        return;
+    DialogReset* box = m_connectResultDialog;
+    emit box->closeButton()->clicked(false);
+    box->deleteLater();
+    m_connectResultDialog = nullptr;
+}
+
+void RV279_MainWindow::showStatusBox(int kind)
+{
+    closeModalStatusBox();
+    QString text;
+    QString title;
+    switch (m_language) {
+    case LANGUAGE_ENGLISH:
+        switch (kind) {
+        case BoxConnected: text = "The device has been successfully connected!"; title = " Tips"; break;
+        case BoxDisconnected: text = "The device has been successfully disconnected."; title = " Tips"; break;
+        case BoxFailed: text = tr("连接设备失败!"); title = tr("  提示"); break;
+        case BoxTimeout: text = tr("连接超时!"); title = tr("  提示"); break;
+        default: text = tr("固件版本不匹配!"); title = tr("  提示"); break;
+        }
+        break;
+    case LANGUAGE_RUSSIAN:
+        switch (kind) {
+        case BoxConnected: text = QString::fromUtf8("Устройство успешно подключено! "); title = QString::fromUtf8(" Подсказки"); break;
+        case BoxDisconnected: text = QString::fromUtf8("Устройство успешно отключено "); title = QString::fromUtf8(" Подсказки"); break;
+        case BoxFailed: text = tr("Ошибка при подключении устройства!"); title = tr("  Подсказки"); break;
+        case BoxTimeout: text = tr("Время подключения истекло!"); title = tr("  Подсказки"); break;
+        default: text = tr("Версия прошивки не совпадает!"); title = tr("  Подсказки"); break;
+        }
+        break;
+    default:
+        break;
+    }
+    const int wide = kind == BoxFailed ? 50 : 0;
+    auto* box = new DialogReset(this);
+    auto* label = new Label(box);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (m_scaled) {
+        Label::setup(label, text, 2, 112, 626 + 2 * wide, 34, StyleSheetMap["WidgetDlgResetLabel"]);
+        DialogReset::setup(box, title, 0, 0, 630 + 2 * wide, 260);
+    } else {
+        Label::setup(label, text, 1, 56, 313 + wide, 17, StyleSheetMap["WidgetDlgResetLabel"]);
+        DialogReset::setup(box, title, 0, 0, 315 + wide, 130);
+    }
+    box->setStyleSheet(kDialogSheet);
+    box->placeCloseButton(m_scaled);
+    m_connectResultDialog = box;
+    m_connectResultModal = kind != BoxConnected;
+    if (!m_connectResultModal) {
+        box->show();
+        return;
+    }
+    QPointer<DialogReset> guard(box);
+    box->exec();
+    if (!guard)
+        return;
+    box->deleteLater();
+    if (m_connectResultDialog == box)
+        m_connectResultDialog = nullptr;
+}
+
+void RV279_MainWindow::showLoading(int value)
+{
+    if (!connectionShown())
+        return;
+    QString text;
+    QString title;
+    if (m_language == LANGUAGE_ENGLISH) {
+        text = tr(" Transmitting data...");
+        title = tr("  Tips");
+    } else if (m_language == LANGUAGE_RUSSIAN) {
+        text = tr(" Загрузка данных...");
+        title = tr("  Подсказки");
+    }
+    if (m_scaled) {
+        Label::setup(m_loadingLabel, text, 2, 112, 632, 34, StyleSheetMap["WidgetDlgResetLabel"]);
+        DialogReset::setup(m_loadingDialog, title, 0, 0, 636, 260);
+    } else {
+        Label::setup(m_loadingLabel, text, 1, 56, 316, 17, StyleSheetMap["WidgetDlgResetLabel"]);
+        DialogReset::setup(m_loadingDialog, title, 0, 0, 318, 130);
+    }
+    m_loadingDialog->titleLabel()->setStyleSheet(StyleSheetMap["WidgetDlgResetLabel"]);
+    m_loadingDialog->placeCloseButton(m_scaled);
+    m_loadingDialog->show();
+    m_loadingDialog->closeButton()->show();
+    m_loadingDialog->closeButton()->setEnabled(false);
+    auto hide = [this]() {
+        m_loadingDialog->hide();
+        m_loadingDialog->closeButton()->hide();
+    };
+    if (value == 10) {
+        QTimer::singleShot(8000, this, [this]() { m_loadingDialog->closeButton()->setEnabled(true); });
+        QTimer::singleShot(10000, this, hide);
+    } else if (value == 5) {
+        QTimer::singleShot(5000, this, hide);
+    } else {
+        QTimer::singleShot(2500, this, hide);
+    }
+}
+
+void RV279_MainWindow::showMessage(const QString& text)
+{
+    closeMessage();
+    auto* box = new DialogReset(this);
+    auto* label = new Label(box);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    const int k = m_scaled ? 2 : 1;
+    Label::setup(label, text, 10 * k, 44 * k, 380 * k, 70 * k, StyleSheetMap["WidgetDlgResetLabel"]);
+    DialogReset::setup(box, m_language == LANGUAGE_RUSSIAN ? tr("  Подсказки") : tr("  Tips"), 0, 0, 400 * k,
+                       130 * k);
+    box->setStyleSheet(kDialogSheet);
+    box->placeCloseButton(m_scaled);
+    m_messageDialog = box;
+    qWarning().noquote() << text;
+    box->show();
+}
+
+void RV279_MainWindow::closeMessage()
+{
+    if (m_messageDialog)
+        m_messageDialog->deleteLater();
+    m_messageDialog = nullptr;
+}
+
+void RV279_MainWindow::on_permissionDenied(const QString& path, const QString& notice)
+{
+    Q_UNUSED(path);
+    // One notice per run; the presence class reports each interface once.
+    if (m_permissionNoticeShown)
+        return;
+    m_permissionNoticeShown = true;
+    showMessage(notice);
+}

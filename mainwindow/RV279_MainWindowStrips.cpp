@@ -1,0 +1,270 @@
+// What the window does on the bottom bar, the channel strips, the car page,
+// the master volume and the delay page.
+#include "mainwindow/RV279_MainWindow.h"
+#include "app/DeviceTextCodec.h"
+#include "app/GlobalFlags.h"
+#include "communication/records/SystemData.h"
+#include "device/protocol/OutputChannelRecord.h"
+#include "device/protocol/RV279SystemData.h"
+#include "pages/channels/LinkMaskTable.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
+#include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/DelayUnit.h"
+#include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/Link_Delay.h"
+#include "pages/delayroute/WidgetCar.h"
+#include "pages/eq/WidgetPass_2.h"
+#include "pages/eq/WidgetTop_2.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonChannel.h"
+#include "widgets/Slider.h"
+#include "widgets/textedit.h"
+#include <QDebug>
+#include <cmath>
+#include <cstring>
+
+void RV279_MainWindow::applyChannelToStripsAndDelay(int ch, const ChannelValues& v, bool outputRecord)
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    if (!outputRecord)
+        strips->setChannelFreqType(ch, v.freqType);
+    strips->setChannelMute(ch, v.mute);
+    strips->setChannelPhase(ch, v.phase);
+    strips->setChannelGain(ch, v.gain);
+    if (WidgetCar* car = m_widgetBottom->car())
+        car->setChannelDelay(ch, v.delay, false);
+    if (!outputRecord)
+        return;
+    m_dialogDelay->SetChannelDelay(uint8_t(ch), v.delay);
+    m_dialogDelay->setChannelPolarity(uint8_t(ch), v.phase);
+    m_dialogDelay->setChannelMute(uint8_t(ch), v.mute);
+    m_dialogDelay->setChannelLinkGroup(ch - 1, v.delayLink);
+}
+
+void RV279_MainWindow::applyChannelTail(int ch, const ChannelValues& v, bool outputRecord, bool bottomGain)
+{
+    if (bottomGain)
+        m_widgetBottom->setChannelGain(ch, v.gain);
+    if (WidgetTop_2* page = m_pages.value(ch)) {
+        if (WidgetPass_2* pass = page->passPanel()) {
+            RV278ModeFilePFInfo pair[2] = {v.crossover[0], v.crossover[1]};
+            pass->applyPFInfo(pair);
+        }
+    }
+    if (outputRecord)
+        showRouteMask(ch - 1, v.routeMask);
+}
+
+void RV279_MainWindow::applyFileChannelRecord(const SystemData* data)
+{
+    const int ch = data->index;
+    if (ch < 1 || ch > 8 || !data->item)
+        return;
+    // A mode file holds output records whatever view is shown.
+    const auto record = OutputChannelRecord::fromBytes(
+        QByteArray(reinterpret_cast<const char*>(data->item), data->itemSize));
+    if (!record) {
+        qDebug() << "mode-file record too short or not numbers, not applied" << ch;
+        return;
+    }
+    const ChannelValues v = ChannelValues::fromOutput(*record);
+    applyBandsToPage(ch, v);
+    applyCrossoverGainToPage(ch, v);
+    m_gainDisplays[ch - 1]->on_updateUi(v.gain);
+    applyChannelToStripsAndDelay(ch, v, true);
+    applyChannelTail(ch, v, true, false);
+    rememberBandGains(ch);
+}
+
+void RV279_MainWindow::applyChannelName(int index, const QString& name)
+{
+    if (index >= 0 && index < m_nameEdits.size())
+        m_nameEdits[index]->setText(name);
+    setDelayPageName(index, name);
+}
+
+void RV279_MainWindow::setDelayPageName(int index, const QString& name)
+{
+    if (m_dialogDelay && index >= 0 && index < DialogDelay::kRows)
+        m_dialogDelay->setChannelName(index, name);
+}
+
+float RV279_MainWindow::masterVolumeShown() const
+{
+    return m_mainVolume ? m_mainVolume->volume() : 0.0f;
+}
+
+void RV279_MainWindow::applyHeartbeat(const uint8_t* payload)
+{
+    applySourceFlagsToTitle(payload);
+    float db = 0;
+    std::memcpy(&db, payload + 3, 4);
+    if (std::isfinite(db))
+        m_mainVolume->setVolume(db);
+}
+
+void RV279_MainWindow::applySystemRecordToPages(const RV279SystemData& r)
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    strips->clearLinks();
+    applySystemRecordToTitle(r);
+    if (!InputViewFlag.load()) {
+        LinkMaskTable masks;
+        std::memcpy(masks.bytes, r.links, LinkMaskTable::kBytes);
+        strips->setLinkMasks(masks);
+    }
+    for (int t : {0, 2, 3, 4, 5}) {
+        applySourceSwitch(t, r.sourceSwitches[t]);
+        applySourceVolume(t, r.sourceVolumes[t]);
+    }
+    // The byte is a delay unit only where it is one (0 ms, 1 cm, 2 inch).
+    if (r.powerOnDelay <= 2 && m_widgetBottom->car())
+        m_widgetBottom->car()->setChannelDelayUnit(r.powerOnDelay);
+    for (WidgetMainValume_2* volume : {m_widgetBottom->masterVolume(), m_mainVolume}) {
+        if (!volume)
+            continue;
+        volume->setMuteState(r.masterMute);
+        volume->setVolume(r.masterVolume);
+    }
+    applyPresetAndSystemToTitle(r);
+    strips->refreshLinkHighlight();
+}
+
+void RV279_MainWindow::showUpperPage(int mode)
+{
+    setRoutePagesVisible(mode == 3);
+    m_dialogDelay->setVisible(mode == 2);
+}
+
+void RV279_MainWindow::prepareDelayPage(bool fromChannelPage)
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    bool anySolo = false;
+    for (int ch = 1; ch <= kOutputs; ++ch) {
+        m_dialogDelay->setChannelMute(uint8_t(ch), strips->channelMute(ch));
+        m_dialogDelay->setChannelSolo(uint8_t(ch), strips->channelSolo(ch));
+        if (ch - 1 < m_dialogDelay->m_muteButtons.size())
+            m_dialogDelay->m_muteButtons[ch - 1]->setEnabled(true);
+        anySolo = anySolo || strips->channelSolo(ch) != 0;
+    }
+    if (anySolo)
+        for (int i = 0; i < kOutputs && i < m_dialogDelay->m_muteButtons.size(); ++i)
+            m_dialogDelay->m_muteButtons[i]->setEnabled(false);
+    for (int i = 0; i < DialogDelay::kRows; ++i) {
+        m_dialogDelay->m_cmValues[i] = 0;
+        m_dialogDelay->m_inchValues[i] = 0;
+    }
+    if (DELAY_UNIT_MS < m_dialogDelay->m_unitButtons.size())
+        emit m_dialogDelay->m_unitButtons[DELAY_UNIT_MS]->clicked(false);
+    if (fromChannelPage && m_currentChannel - 1 < m_dialogDelay->m_selectButtons.size())
+        emit m_dialogDelay->m_selectButtons[m_currentChannel - 1]->clicked(false);
+}
+
+void RV279_MainWindow::clearAndSendLinks()
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    strips->clearLinks();
+    strips->sendLinkTable();
+}
+
+void RV279_MainWindow::setStripMute(int ch, int value)
+{
+    m_widgetBottom->channels()->setChannelMute(ch, uint8_t(value));
+}
+
+void RV279_MainWindow::soloFromDelayPage(int ch, int value)
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    strips->clickSolo(ch, value != 0);
+    for (int v = 1; v <= kOutputs; ++v)
+        m_dialogDelay->setChannelMute(uint8_t(v), strips->channelMute(v));
+}
+
+void RV279_MainWindow::setDelayPagePolarity(int ch, int value)
+{
+    m_dialogDelay->setChannelPolarity(uint8_t(ch), uint8_t(value));
+}
+
+void RV279_MainWindow::sendDelayForChannelAlone(int ch, float ms)
+{
+    m_dialogDelay->m_unit = DELAY_UNIT_MS;
+    m_dialogDelay->m_currentChannel = ch - 1;
+    const int group = m_dialogDelay->channelLinkGroup(ch);
+    qDebug() << "Current_ID--------------" << group;
+    Link_Delay* row = ch - 1 < m_dialogDelay->m_linkDelays.size() ? m_dialogDelay->m_linkDelays[ch - 1] : nullptr;
+    if (group == 0 || !row) {
+        m_dialogDelay->on_delaySend_ms(ms);
+        return;
+    }
+    emit row->m_buttons[0]->clicked(false);
+    m_dialogDelay->on_delaySend_ms(ms);
+    if (group < row->m_buttons.size())
+        emit row->m_buttons[group]->clicked(false);
+}
+
+void RV279_MainWindow::clearDelayPageSolos()
+{
+    for (int ch = 1; ch <= kOutputs; ++ch)
+        m_dialogDelay->setChannelSolo(uint8_t(ch), 0);
+}
+
+void RV279_MainWindow::showBandInBottomBar(const QString& hz, const QString& q)
+{
+    if (LineEditNum* edit = m_widgetBottom->hzEdit()) {
+        edit->setText(hz);
+        const float f = QString::number(hz.toDouble(), 'f', 0).toFloat();
+        edit->on_updateUi(f);
+        if (m_widgetBottom->hzSlider())
+            m_widgetBottom->hzSlider()->setDeviceValue(f);
+    }
+    if (LineEditNum* edit = m_widgetBottom->qEdit()) {
+        edit->setText(q);
+        const float v = QString::number(q.toDouble(), 'f', 1).toFloat();
+        edit->on_updateUi(v);
+        if (m_widgetBottom->qSlider())
+            m_widgetBottom->qSlider()->setDeviceValue(v);
+    }
+}
+
+void RV279_MainWindow::showChannelPageFromBottomBar()
+{
+    m_dialogDelay->hide();
+    setRoutePagesVisible(false);
+    for (int i = 0; i < m_nameEdits.size(); ++i) {
+        m_nameEdits[i]->setEnabled(false);
+        if (i < DialogDelay::kRows)
+            m_nameEdits[i]->setText(m_dialogDelay->channelName(i));
+    }
+    if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(m_dialogDelay->m_currentChannel + 1))
+        if (strip->nameButton())
+            emit strip->nameButton()->evt_click();
+    for (int ch = 1; ch <= 8; ++ch)
+        showCrossoverDelay(ch, m_dialogDelay->channelDelayMs(ch));
+}
+
+void RV279_MainWindow::retranslateBars(LANGUAGE_NUM language)
+{
+    retranslateTitle(language);
+    m_widgetBottom->channels()->retranslate(language);
+    if (m_widgetBottom->masterVolume())
+        m_widgetBottom->masterVolume()->retranslate(language);
+    retranslateRouteSetting();
+    m_widgetBottom->retranslate(language);
+}
+
+void RV279_MainWindow::retranslateDelayAndRoute(LANGUAGE_NUM language)
+{
+    m_dialogDelay->retranslate(language);
+    m_mainVolume->retranslate(language);
+    retranslateRoutePages(language);
+}
+
+void RV279_MainWindow::applyDspState(bool on, const QString& tip)
+{
+    if (m_currentPage)
+        m_currentPage->setEnabled(on);
+    applyDspStateToTitle(on, tip);
+    m_widgetBottom->setPanelsEnabled(on);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Rescales the font sizes of the window's style sheets for a window width.
+// The store's unscaled texts are recorded once; every later call starts from
+// them, so scaling never accumulates.
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+class StyleSheetScaler {
+public:
+    static constexpr int kBaseWidth = 1200;
+
+    // The sheets whose font sizes follow the window width.
+    static const QSet<QString>& scaledNames();
+
+    bool baseRecorded() const { return m_recorded; }
+    // First call only: remembers the store as the unscaled base.
+    void recordBase(const QMap<QString, QString>& store);
+    const QMap<QString, QString>& base() const { return m_base; }
+
+    // Replaces the store by the base scaled to width / kBaseWidth. Nothing
+    // happens before the base is recorded or for a width below 1.
+    void apply(QMap<QString, QString>* store, int width);
+
+    // One sheet: one declaration per line; in a scaled sheet every
+    // "font-size:<n>px;" becomes trunc(ratio x n). A font-size line whose
+    // value is not whole pixels is left as it was.
+    static QString rewrite(const QString& text, double ratio, bool scaled);
+
+private:
+    bool m_recorded = false;
+    QMap<QString, QString> m_base;
+    // The last result, reused while the width does not change.
+    int m_lastWidth = -1;
+    QMap<QString, QString> m_lastResult;
+};

@@ -1,0 +1,500 @@
+#include "communication/records/ConnectResult.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemResult.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/StyleSheetMap.h"
+#include "config/UIGlobalConfig.h"
+#include "device/protocol/ModeFile.h"
+#include "device/protocol/ModuleId.h"
+#include "eq/CurveDataManager.h"
+#include "mainwindow/RV279_MainWindow.h"
+#include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/DialogRoute_2.h"
+#include "widgets/DialogReset.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/PushButtonSwitchText.h"
+#include "widgets/PushButtonSystem.h"
+#include "widgets/textedit.h"
+#include <QApplication>
+#include <QLabel>
+#include <cstring>
+#include "widgets/Label.h"
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+namespace {
+// What the window sent, owned here.
+struct Sent {
+    std::vector<std::unique_ptr<RequestData>> requests;
+    std::vector<std::unique_ptr<SystemData>> functions;
+
+    void attach(RV279_MainWindow* w)
+    {
+        QObject::connect(w, &RV279_MainWindow::evt_dataChanged,
+                         [this](RequestData* d) { requests.emplace_back(d); });
+        QObject::connect(w, &RV279_MainWindow::evt_systemFunc,
+                         [this](SystemData* d, bool) { functions.emplace_back(d); });
+    }
+    void clear()
+    {
+        requests.clear();
+        functions.clear();
+    }
+};
+
+SystemData* result(int type, int value = 0)
+{
+    auto* d = new SystemData;
+    d->type = type;
+    d->value = value;
+    return d;
+}
+
+// Closes the modal dialog that the next exec() shows, with OK (accept) or not.
+void answerNextModal(bool accept)
+{
+    QTimer::singleShot(0, [accept]() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            if (accept)
+                d->accept();
+            else
+                d->reject();
+        }
+    });
+}
+}  // namespace
+
+// The main window on its own: construction, results, mode files, names,
+// language and scaling.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<RV279_MainWindow> m_window;
+    Sent m_sent;
+    QMap<QString, QString> m_sheets;
+
+private slots:
+    void initTestCase()
+    {
+        g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
+        loadStyleSheets();
+        m_sheets = StyleSheetMap;
+    }
+
+    void init()
+    {
+        StyleSheetMap = m_sheets;
+        // One window per test; the focus groups of the last one are gone with it.
+        UIGlobalConfig::instance()->reset();
+        m_window.reset(new RV279_MainWindow);
+        m_sent.clear();
+        m_sent.attach(m_window.get());
+        // The built-in default file is loaded half a second after start.
+        QTRY_VERIFY(!m_sent.functions.empty() && m_sent.functions.back()->type == SYSTEM_LOAD_MODE_FILE);
+        QCOMPARE(m_sent.functions.back()->pathText(), QString(":/res/tr/Default_HLPF_data.dat"));
+        m_sent.clear();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_sent.clear();
+        StyleSheetMap = m_sheets;
+    }
+
+    void constructionShowsSixChannelsAndHidesTheRest()
+    {
+        RV279_MainWindow* w = m_window.get();
+        QCOMPARE(w->size(), QSize(1200, 700));
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w->channelButtons().size(), 17);
+        for (int i = 0; i < 17; ++i)
+            QCOMPARE(w->channelButtons()[i]->isHidden(), i >= 6);
+        QCOMPARE(w->channelButtons()[16]->text(), QString("CH17"));
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(w->nameEdits()[i]->isHidden(), i >= 6);
+            QCOMPARE(w->namePens()[i]->isHidden(), i >= 6);
+            QCOMPARE(w->gainDisplays()[i]->isHidden(), i >= 8);
+            QVERIFY(!w->nameEdits()[i]->isEnabled());
+            QCOMPARE(w->nameEdits()[i]->deviceByteLimit(), 20);
+        }
+        for (QWidget* never : std::initializer_list<QWidget*>{w->eqPassButton(), w->peqButton(), w->resetButton(),
+                                                              w->lrLinkButton(), w->dspSwitch()})
+            QVERIFY(never->isHidden());
+        QCOMPARE(w->pageMode(), 1);
+        const QVariantMap map = w->initChannelTextMap();
+        QCOMPARE(map.value("17").toMap().value("0").toString(), QString("COAX"));
+        QCOMPARE(map.value("17").toMap().value("1").toString(), QString("CH17"));
+    }
+
+    void viewSwitchRelabelsTheChannelButtons()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->on_inputAndOutputClicked(true);
+        QStringList shown;
+        for (PushButtonSwitch* b : w->channelButtons())
+            if (!b->isHidden())
+                shown << b->text();
+        QCOMPARE(shown, QStringList({"Hi-1", "Hi-2", "Hi-3", "Hi-4", "Hi-5", "Hi-6", "Low-1", "Low-2"}));
+        QCOMPARE(m_sent.functions.back()->type, int(SYSTEM_READ_PASS_SETTING));
+        w->on_inputAndOutputClicked(false);
+        shown.clear();
+        for (PushButtonSwitch* b : w->channelButtons())
+            if (!b->isHidden())
+                shown << b->text();
+        QCOMPARE(shown.size(), 10);
+        QCOMPARE(shown.last(), QString("CH10"));
+        QCOMPARE(w->channelButtons()[3]->y(), 2 * 3);
+        QCOMPARE(m_sent.functions.back()->type, int(SYSTEM_READ_ALL_MODULES));
+    }
+
+    void saveWritesTheModeFileLayoutWithAUnicodePath()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->nameEdits()[0]->setText("Tweeter");
+        const QString path = QString::fromUtf8("/tmp/режим 1.dat");
+        w->on_saveModeFile2(path);
+        QCOMPARE(m_sent.functions.size(), size_t(1));
+        const SystemData* s = m_sent.functions[0].get();
+        QCOMPARE(s->type, int(SYSTEM_SAVE_MODE_FILE));
+        QCOMPARE(s->pathText(), path);
+        QCOMPARE(s->dataSize, ModeFile::kSize);
+        const QByteArray image(reinterpret_cast<const char*>(s->data), s->dataSize);
+        QCOMPARE(image.left(5), ModeFile::signature());
+        QCOMPARE(image.at(30), '\0');
+        QCOMPARE(image.mid(35, 20), QByteArray("Tweeter").append(QByteArray(13, '\0')));
+        QCOMPARE(image.mid(55, 12), QByteArray("Front R High"));
+        QCOMPARE(image.mid(195, 40), QByteArray(40, '\0'));
+        QCOMPARE(image.mid(1963), QByteArray(434, '\0'));
+        // The save nothing connects writes the same layout.
+        w->on_saveModeFile(path);
+        QCOMPARE(m_sent.functions[1]->dataSize, ModeFile::kSize);
+    }
+
+    void badModeFilesAreRefusedAndNothingIsSent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray wrong = ModeFile().image();
+        wrong[0] = 'X';
+        QTest::newRow("signature") << wrong;
+        QTest::newRow("size") << ModeFile().image().left(100);
+        QByteArray nan = ModeFile().image();
+        qToLittleEndian<quint32>(0x7FC00000u, nan.data() + ModeFile::recordOffset(3) + 7);
+        QTest::newRow("gain not a number") << nan;
+    }
+    void badModeFilesAreRefusedAndNothingIsSent()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bad.dat");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        m_window->on_loadModeFile(path);
+        QVERIFY(m_sent.functions.empty());
+        QVERIFY(m_sent.requests.empty());
+        QVERIFY(m_window->messageDialog());
+        QVERIFY(m_window->messageDialog()->findChild<QLabel*>() != nullptr);
+        QVERIFY(!m_window->loadingDialog()->isVisible());
+    }
+
+    void aGoodModeFileIsLoadedWithTheLoadingDialog()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8("хороший.dat"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ModeFile().image());
+        f.close();
+        m_window->on_loadModeFile(path);
+        QCOMPARE(m_sent.functions.size(), size_t(1));
+        QCOMPARE(m_sent.functions[0]->type, int(SYSTEM_LOAD_MODE_FILE));
+        QCOMPARE(m_sent.functions[0]->pathText(), path);
+        QVERIFY(m_window->loadingDialog()->isVisible());
+        // The built-in default file shows no dialog.
+        m_window->loadingDialog()->hide();
+        m_sent.clear();
+        m_window->loadDefaultModeData();
+        QCOMPARE(m_sent.functions.size(), size_t(1));
+        QVERIFY(!m_window->loadingDialog()->isVisible());
+    }
+
+    void failedSaveIsShownWithItsPath()
+    {
+        auto* r = result(RESULT_MODE_FILE_SAVE_FAILED);
+        r->setPath("/ro/x.dat");
+        m_window->on_systemResult(r);
+        QVERIFY(m_window->messageDialog());
+        QVERIFY(m_window->messageDialog()->findChild<QLabel*>()->text().contains("/ro/x.dat"));
+    }
+
+    void connectionBoxes()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->on_systemResult(result(RESULT_CONNECTION, CONNECT_OK));
+        QVERIFY(w->connectResultDialog());
+        QVERIFY(w->connectResultDialog()->isVisible());
+        QVERIFY(!w->reconnectArmed());
+        // While the connected box shows, a loss only changes the state.
+        w->on_systemResult(result(RESULT_CONNECTION, CONNECT_NO_REPLY));
+        QVERIFY(w->reconnectArmed());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->connectResultDialog(), 6000);
+    }
+
+    void oneTimeoutBoxForManyTimeouts()
+    {
+        RV279_MainWindow* w = m_window.get();
+        int shown = 0;
+        QTimer::singleShot(0, [&shown]() {
+            if (QApplication::activeModalWidget()) {
+                ++shown;
+                qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+            }
+        });
+        w->on_systemResult(result(RESULT_CONNECTION, CONNECT_NO_REPLY));
+        w->on_systemResult(result(RESULT_CONNECTION, CONNECT_NO_REPLY));
+        QCOMPARE(shown, 1);
+        answerNextModal(false);
+        w->on_systemResult(result(RESULT_CONNECTION, CONNECT_VERSION_MISMATCH));
+        QVERIFY(!w->reconnectArmed());
+    }
+
+    void dataErrorDialogOffersCancelAndOnlyOKResets()
+    {
+        RV279_MainWindow* w = m_window.get();
+        answerNextModal(false);
+        w->showDataErrorDialog();
+        QVERIFY(m_sent.requests.empty());
+        QVERIFY(m_sent.functions.empty());
+
+        // A second request while one is open shows no second dialog.
+        int dialogs = 0;
+        QTimer::singleShot(0, [&]() {
+            DialogReset* open = w->dataErrorDialog();
+            w->showDataErrorDialog();
+            for (QWidget* t : QApplication::topLevelWidgets())
+                dialogs += qobject_cast<DialogReset*>(t) && t->isVisible() && t != w->loadingDialog() ? 1 : 0;
+            if (open && open == w->dataErrorDialog())
+                open->accept();
+        });
+        w->showDataErrorDialog();
+        QCOMPARE(dialogs, 1);
+        QVERIFY(!m_sent.requests.empty());
+        QCOMPARE(m_sent.requests[0]->moduleId, int(MODULE_FACTORY_RESET));
+        QCOMPARE(int(m_sent.requests[0]->payload[0]), 0xCC);
+        // Then the emptied link table.
+        QCOMPARE(m_sent.requests.back()->moduleId, int(MODULE_LINK_TABLE));
+        auto reread = [this]() {
+            for (const auto& f : m_sent.functions)
+                if (f->type == SYSTEM_READ_ALL_MODULES)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reread(), 5000);
+    }
+
+    void renamingSendsTheNameToItsChannel_data()
+    {
+        QTest::addColumn<int>("editor");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("latin") << 2 << "Door" << QByteArray("Door").append(QByteArray(16, '\0'));
+        QTest::newRow("twelve wide characters lose two") << 0 << QString(12, QChar(0x4E2D))
+                                                          << QByteArray(20, '\0');
+    }
+    void renamingSendsTheNameToItsChannel()
+    {
+        QFETCH(int, editor);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        textedit* edit = m_window->nameEdits()[editor];
+        QTest::mouseClick(m_window->namePens()[editor], Qt::LeftButton);
+        QVERIFY(edit->isEnabled());
+        edit->setText(name);
+        emit edit->evt_returnPressed();
+        QVERIFY(!edit->isEnabled());
+        QCOMPARE(m_sent.requests.size(), size_t(1));
+        const RequestData* r = m_sent.requests[0].get();
+        QCOMPARE(r->moduleId, 113 + 43 * editor);
+        QCOMPARE(r->payloadType, int(PAYLOAD_RAW));
+        QCOMPARE(r->rawLength, 20);
+        const QByteArray sent(reinterpret_cast<const char*>(r->payload), 20);
+        if (bytes.count('\0') == 20)
+            QVERIFY(sent.at(19) != '\0' && sent.at(18) != '\0');  // ten GBK characters, none cut
+        else
+            QCOMPARE(sent, bytes);
+    }
+
+    void languageSwapsOnlyDefaultNames()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->nameEdits()[1]->setText("Mine");
+        w->on_languageChanged(LANGUAGE_RUSSIAN);
+        QCOMPARE(w->nameEdits()[4]->toPlainText(), QString::fromUtf8("Сабвуфер 1"));
+        // A default longer than the amplifier's 20 bytes shows as it is stored.
+        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт левы"));
+        QCOMPARE(w->nameEdits()[1]->toPlainText(), QString("Mine"));
+        QCOMPARE(w->lrLinkButton()->text(), QString::fromUtf8(" ЛП группа"));
+        w->on_languageChanged(LANGUAGE_ENGLISH);
+        QCOMPARE(w->nameEdits()[4]->toPlainText(), QString("Subwoofer 1"));
+        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString("Front L High"));
+        QCOMPARE(w->nameEdits()[1]->toPlainText(), QString("Mine"));
+        QCOMPARE(w->dspLabel()->text(), QString("Pure processor switch:"));
+    }
+
+    void channelNamesFromTheAmplifierByLanguage()
+    {
+        RV279_MainWindow* w = m_window.get();
+        auto names = [](const QByteArray& first) {
+            auto* r = new RequestData;
+            r->moduleId = RV278_System_Read_Channel_Name;
+            r->replyKind = PAYLOAD_NAME_BLOCK;
+            std::memcpy(r->payload, first.constData(), size_t(first.size()));
+            std::memcpy(r->payload + 20, "Custom", 6);
+            return r;
+        };
+        w->on_languageChanged(LANGUAGE_RUSSIAN);
+        w->on_updateUi(names("Front L High"));
+        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт левы"));
+        QCOMPARE(w->nameEdits()[1]->toPlainText(), QString::fromUtf8("Фронт прав"));
+        w->on_languageChanged(LANGUAGE_ENGLISH);
+        w->on_updateUi(names("Tweet"));
+        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString("Tweet"));
+        QCOMPARE(w->nameEdits()[1]->toPlainText(), QString("Custom"));
+    }
+
+    void scalingFollowsTheWidthFromTheDesignSize()
+    {
+        RV279_MainWindow* w = m_window.get();
+        const QString sheet = m_sheets.value("WidgetDlgButton");
+        QVERIFY(sheet.contains("font-size"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(!w->isScaled());
+        w->resize(1800, 1050);
+        QTRY_VERIFY(w->isScaled());
+        const QString scaled = StyleSheetMap.value("WidgetDlgButton");
+        const QRegularExpression size("font-size:(\\d+)px;");
+        const int before = size.match(StyleSheetScaler::rewrite(sheet, 1.0, true)).captured(1).toInt();
+        const int after = size.match(scaled).captured(1).toInt();
+        QCOMPARE(after, int(before * 1.5));
+        QCOMPARE(w->nameEdits()[0]->width(), 120);
+        w->resize(1200, 700);
+        QTRY_VERIFY(!w->isScaled());
+        QCOMPARE(size.match(StyleSheetMap.value("WidgetDlgButton")).captured(1).toInt(), before);
+    }
+
+    void linkedGainsFollowPastAChannelWithoutReadOut()
+    {
+        CurveDataManager* model = CurveDataManager::instance();
+        for (int ch : {1, 3, 9})
+            model->createChannelCurveData(ch);
+        model->clearLinkGroups();
+        for (int ch : {1, 9, 3})
+            model->setLinkGroup(ch, 1);
+        RV279_MainWindow* w = m_window.get();
+        w->on_ChannelValueChannge(3, -10.0f);
+        w->on_ChannelValueChannge(1, -10.0f);
+        m_sent.clear();
+        w->on_ChannelValueChannge(1, -12.5f);
+        QCOMPARE(w->channelGain(1), -12.5f);
+        QCOMPARE(w->channelGain(3), -12.5f);
+        QCOMPARE(w->gainDisplays()[2]->value(), -12.5f);
+        w->on_WriteAllChannelGain_Timer();
+        QCOMPARE(m_sent.requests.size(), size_t(1));
+        const RequestData* r = m_sent.requests[0].get();
+        QCOMPARE(r->moduleId, int(MODULE_ALL_CHANNEL_GAINS));
+        QCOMPARE(r->payloadType, int(PAYLOAD_ALL_GAINS));
+        QCOMPARE(qFromLittleEndian<float>(r->payload + 8), -12.5f);
+        // Nothing pending: no second write.
+        w->on_WriteAllChannelGain_Timer();
+        QCOMPARE(m_sent.requests.size(), size_t(1));
+        model->clearLinkGroups();
+        // An unlinked change is the page's own; no all-gains write.
+        w->on_ChannelValueChannge(2, -3.0f);
+        w->on_WriteAllChannelGain_Timer();
+        QCOMPARE(m_sent.requests.size(), size_t(1));
+    }
+
+    void screenshotsAtBothSizesAndLanguages_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("1200 en") << 1200 << int(LANGUAGE_ENGLISH);
+        QTest::newRow("1800 en") << 1800 << int(LANGUAGE_ENGLISH);
+        QTest::newRow("1200 ru") << 1200 << int(LANGUAGE_RUSSIAN);
+        QTest::newRow("1800 ru") << 1800 << int(LANGUAGE_RUSSIAN);
+    }
+    void screenshotsAtBothSizesAndLanguages()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        RV279_MainWindow* w = m_window.get();
+        w->on_languageChanged(LANGUAGE_NUM(language));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(width, width * 7 / 12);
+        QTest::qWait(300);
+        const QImage shot = w->grab().toImage();
+        QCOMPARE(shot.width(), width);
+        const QString name = QString("%1/mainwindow_%2_%3.png")
+                                 .arg(DSP_SHOT_DIR)
+                                 .arg(width)
+                                 .arg(language == LANGUAGE_RUSSIAN ? "ru" : "en");
+        QVERIFY(shot.save(name));
+    }
+
+    void routePageTakesDefaultsAndMirrorsSourcesWithoutEcho()
+    {
+        RV279_MainWindow* w = m_window.get();
+        QCOMPARE(w->routePage()->routeMask(0), RouteMask(0x01110101));
+        QCOMPARE(w->routePage()->routeMask(3), RouteMask(0x02220208));
+        int echoes = 0;
+        connect(w->routePage(), &DialogRoute_2::evt_Route_Btn, this, [&echoes](int) { ++echoes; });
+        w->on_Route_Btn_Click(0, 1);
+        QCOMPARE(echoes, 0);
+        QCOMPARE(m_sent.requests.size(), size_t(1));
+        QCOMPARE(m_sent.requests[0]->moduleId, int(MODULE_SOURCE_ENABLE_HIGH));
+        // Pages switch: routing, delay, and back to the channel page.
+        w->on_newRoute(true);
+        QCOMPARE(w->pageMode(), 3);
+        QVERIFY(!w->routePage()->isHidden());
+        w->on_newDealy(true);
+        QCOMPARE(w->pageMode(), 2);
+        QVERIFY(w->routePage()->isHidden());
+        QVERIFY(!w->delayPage()->isHidden());
+        w->on_mainshow(true);
+        QCOMPARE(w->pageMode(), 1);
+        QVERIFY(w->delayPage()->isHidden());
+        QVERIFY(!w->nameEdits()[0]->isHidden());
+        QVERIFY(w->nameEdits()[6]->isHidden());
+    }
+
+    void pureProcessorSwitchAndLogWindow()
+    {
+        RV279_MainWindow* w = m_window.get();
+        emit w->dspSwitch()->clicked();
+        QCOMPARE(m_sent.requests.size(), size_t(1));
+        QCOMPARE(m_sent.requests[0]->moduleId, int(MODULE_PURE_PROCESSOR_SWITCH));
+        QCOMPARE(int(m_sent.requests[0]->payload[0]), 1);
+        const int before = QApplication::topLevelWidgets().size();
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(QApplication::topLevelWidgets().size(), before);
+        QTest::keyClick(w, Qt::Key_F1, Qt::ControlModifier);
+        QCOMPARE(QApplication::topLevelWidgets().size(), before + 1);
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->inherits("DialogLogger"))
+                delete t;
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
