@@ -9,6 +9,14 @@
 
 Widget::Widget(QWidget* parent) : QWidget(parent) {}
 
+Widget::~Widget()
+{
+    // A focused edit that dies with this widget reports its focus-out; by then
+    // the derived part is gone, so nothing below may reach its slots.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void Widget::recordChild(QWidget* child)
 {
     const int w = width();

@@ -15,6 +15,7 @@ class Widget : public QWidget {
     Q_OBJECT
 public:
     explicit Widget(QWidget* parent = nullptr);
+    ~Widget() override;
 
     // Records every direct child's geometry as fractions of this widget's
     // size, and recurses into children that are Widgets.

@@ -203,6 +203,8 @@ private slots:
         Setup s;
         QVERIFY(s.link.openLink());
         const qint64 start = s.link.amp->received().isEmpty() ? 0 : s.link.amp->received().last().atMs;
+        // The loading notice is the window's to show and delete.
+        connect(s.page.curveConfig(), &WidgetCurveConfig::evt_tUI, this, [](SystemData* d) { delete d; });
         QElapsedTimer t;
         t.start();
         s.page.curveConfig()->on_resetCurrent();
