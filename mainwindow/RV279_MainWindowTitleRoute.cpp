@@ -1,6 +1,7 @@
 // What the window does on the title bar and the routing pages.
 #include "mainwindow/RV279_MainWindow.h"
 #include "app/GlobalFlags.h"
+#include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 #include "device/protocol/OutputChannelRecord.h"
@@ -18,6 +19,7 @@
 #include "pages/delayroute/WidgetRouteInput.h"
 #include "pages/delayroute/WidgetRouteSetting.h"
 #include <QDebug>
+#include <cmath>
 #include <cstring>
 
 void RV279_MainWindow::setConnectStatusShown(bool connected)
@@ -51,7 +53,10 @@ void RV279_MainWindow::applySourceSwitch(int type, uint8_t value)
 
 void RV279_MainWindow::applyNoiseThreshold(const RequestData* data)
 {
-    Q_UNUSED(data);
+    float value = 0.0f;
+    std::memcpy(&value, data->payload, sizeof value);
+    if (data->replyKind == PAYLOAD_FLOAT && std::isfinite(value))
+        m_titleBar->on_action_11SetUIValue(value);
 }
 
 void RV279_MainWindow::applyNoiseAutoAck()
