@@ -134,10 +134,6 @@ DialogDelay::DialogDelay(QWidget* parent) : Widget(parent)
 
 DialogDelay::~DialogDelay()
 {
-    // A focused edit that dies with the page reports its focus-out: not to a
-    // page that is half destroyed.
-    for (QObject* child : findChildren<QObject*>())
-        disconnect(child, nullptr, this, nullptr);
     m_linkDelays.clear();
     m_carButtons.clear();
     m_unitButtons.clear();

@@ -129,10 +129,6 @@ DialogRoute::DialogRoute(QWidget* parent) : Widget(parent)
 
 DialogRoute::~DialogRoute()
 {
-    // A focused edit that dies with the page reports its focus-out: not to a
-    // page that is half destroyed.
-    for (QObject* child : findChildren<QObject*>())
-        disconnect(child, nullptr, this, nullptr);
     m_cells.clear();
     m_columnLabels.clear();
     m_columnMarkers.clear();

@@ -41,10 +41,6 @@ DialogRoute_2::DialogRoute_2(QWidget* parent) : Widget(parent)
 
 DialogRoute_2::~DialogRoute_2()
 {
-    // A focused edit that dies with the page reports its focus-out: not to a
-    // page that is half destroyed.
-    for (QObject* child : findChildren<QObject*>())
-        disconnect(child, nullptr, this, nullptr);
     m_gridLabels.clear();
     m_columnMarkers.clear();
     m_rowMarkers.clear();

@@ -131,10 +131,6 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
 
 WidgetCar::~WidgetCar()
 {
-    // A focused edit that dies with the page reports its focus-out: not to a
-    // page that is half destroyed.
-    for (QObject* child : findChildren<QObject*>())
-        disconnect(child, nullptr, this, nullptr);
     m_circleMap.clear();
     m_unitButtonMap.clear();
     m_delayEdits.clear();
