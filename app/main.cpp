@@ -1,6 +1,7 @@
 #include "app/FirmwareVersionText.h"
 #include "app/GlobalFlags.h"
 #include "app/SingleInstanceGuard.h"
+#include "app/StartupEnvironment.h"
 #include "communication/records/RecordMetaTypes.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
@@ -52,6 +53,7 @@ int runWindow(QApplication& app, QWidget& window)
 
 int main(int argc, char* argv[])
 {
+    StartupEnvironment::prepare();
     g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
 
     QApplication app(argc, argv);

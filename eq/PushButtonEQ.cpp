@@ -1,4 +1,5 @@
 #include "eq/PushButtonEQ.h"
+#include "widgets/SheetChange.h"
 
 #include <QMouseEvent>
 
@@ -25,7 +26,7 @@ void PushButtonEQ::setDragBox(int minX, int maxX, int minY, int maxY)
 
 void PushButtonEQ::setHighlighted(bool on)
 {
-    setStyleSheet(on ? m_onStyle : m_offStyle);
+    setStyleSheetIfChanged(this, on ? m_onStyle : m_offStyle);
 }
 
 bool PushButtonEQ::isHighlighted() const

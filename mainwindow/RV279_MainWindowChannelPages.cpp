@@ -26,6 +26,7 @@
 #include "pages/eq/WidgetTop_2.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/SheetChange.h"
 #include "widgets/Slider.h"
 #include <QDebug>
 #include <QTimer>
@@ -114,7 +115,7 @@ void RV279_MainWindow::setChannelPeqEnabled(int ch, bool disabled)
             w->setEnabled(!disabled);
         }
         if (row->frequencyEdit())
-            row->frequencyEdit()->setStyleSheet(StyleSheetMap["WidgetNQGFLineEdit"]);
+            setStyleSheetIfChanged(row->frequencyEdit(), StyleSheetMap["WidgetNQGFLineEdit"]);
     }
 }
 
@@ -227,7 +228,7 @@ void RV279_MainWindow::applyGraphicEqToPages(bool graphic, bool stepMode)
             if (WidgetCurveConfigItem* row = panel->row(band)) {
                 if (LineEditNum* f = row->frequencyEdit()) {
                     f->setEnabled(!graphic);
-                    f->setStyleSheet(style);
+                    setStyleSheetIfChanged(f, style);
                 }
             }
         }

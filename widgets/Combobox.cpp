@@ -9,10 +9,12 @@
 
 Combobox::Combobox(QWidget* parent) : QComboBox(parent)
 {
-    setView(new QListView(this));
+    // Sheet before the popup, and the view made without a parent: setView
+    // reparents it into the popup, and each reparent restyles it.
+    setStyleSheet(StyleSheetMap["QComboBoxUniversal"]);
+    setView(new QListView);
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Combobox::on_indexChanged);
-    setStyleSheet(StyleSheetMap["QComboBoxUniversal"]);
 }
 
 void Combobox::setup(Combobox* box, const QString&, int x, int y, int w, int h, const QString&,

@@ -1,4 +1,5 @@
 #include "widgets/PushButtonChannel.h"
+#include "widgets/SheetChange.h"
 
 PushButtonChannel::PushButtonChannel(QWidget* parent) : PushButton(parent)
 {
@@ -34,14 +35,14 @@ void PushButtonChannel::setCheckedStyle()
     if (m_locked)
         return;
     m_checked = true;
-    setStyleSheet(m_checkedStyle);
+    setStyleSheetIfChanged(this, m_checkedStyle);
 }
 
 void PushButtonChannel::setUncheckedStyle()
 {
     if (m_locked)
         return;
-    setStyleSheet(m_normalStyle);
+    setStyleSheetIfChanged(this, m_normalStyle);
     m_checked = false;
 }
 
@@ -50,7 +51,7 @@ void PushButtonChannel::setLinkedStyle()
     if (m_locked)
         return;
     m_checked = true;
-    setStyleSheet(m_linkedStyle);
+    setStyleSheetIfChanged(this, m_linkedStyle);
 }
 
 void PushButtonChannel::on_click()

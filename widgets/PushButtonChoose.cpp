@@ -1,4 +1,5 @@
 #include "widgets/PushButtonChoose.h"
+#include "widgets/SheetChange.h"
 
 PushButtonChoose::PushButtonChoose(QWidget* parent) : PushButton(parent)
 {
@@ -28,12 +29,12 @@ void PushButtonChoose::setStyles(PushButtonChoose* button, const QString& onStyl
 void PushButtonChoose::setOn()
 {
     m_on = true;
-    setStyleSheet(m_onStyle);
+    setStyleSheetIfChanged(this, m_onStyle);
 }
 
 void PushButtonChoose::setOff()
 {
-    setStyleSheet(m_offStyle);
+    setStyleSheetIfChanged(this, m_offStyle);
     m_on = false;
 }
 

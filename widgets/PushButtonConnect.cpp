@@ -1,4 +1,5 @@
 #include "widgets/PushButtonConnect.h"
+#include "widgets/SheetChange.h"
 
 #include "app/FirmwareVersionText.h"
 #include "communication/records/SystemData.h"
@@ -81,7 +82,7 @@ void PushButtonConnect::changeDisconnect()
     qDebug() << "changeDisconnect";
     showStateText(CONNECT_STATUS_DISCONNECT);
     m_status = CONNECT_STATUS_DISCONNECT;
-    setStyleSheet(StyleSheetMap["WidgetTitleDisconnect"]);
+    setStyleSheetIfChanged(this, StyleSheetMap["WidgetTitleDisconnect"]);
     FirmwareVersionText::clear();
 }
 
@@ -90,7 +91,7 @@ void PushButtonConnect::changeConnecting()
     qDebug() << "changeConnecting";
     showStateText(CONNECT_STATUS_CONNECTING);
     m_status = CONNECT_STATUS_CONNECTING;
-    setStyleSheet(StyleSheetMap["WidgetTitleDisconnect"]);
+    setStyleSheetIfChanged(this, StyleSheetMap["WidgetTitleDisconnect"]);
 }
 
 void PushButtonConnect::changeConnect()
@@ -98,7 +99,7 @@ void PushButtonConnect::changeConnect()
     qDebug() << "changeConnect";
     showStateText(CONNECT_STATUS_CONNECT);
     m_status = CONNECT_STATUS_CONNECT;
-    setStyleSheet(StyleSheetMap["WidgetTitleConnect"]);
+    setStyleSheetIfChanged(this, StyleSheetMap["WidgetTitleConnect"]);
 }
 
 void PushButtonConnect::on_click()

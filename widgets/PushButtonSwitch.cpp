@@ -1,4 +1,5 @@
 #include "widgets/PushButtonSwitch.h"
+#include "widgets/SheetChange.h"
 
 PushButtonSwitch::PushButtonSwitch(QWidget* parent) : PushButton(parent)
 {
@@ -44,13 +45,13 @@ void PushButtonSwitch::setValue(uint8_t v)
 
 void PushButtonSwitch::setOn()
 {
-    setStyleSheet(m_onStyle);
+    setStyleSheetIfChanged(this, m_onStyle);
     m_on = true;
 }
 
 void PushButtonSwitch::setOff()
 {
-    setStyleSheet(m_offStyle);
+    setStyleSheetIfChanged(this, m_offStyle);
     m_on = false;
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/SheetChange.h"
 
 #include <QCoreApplication>
 
@@ -55,13 +56,13 @@ void PushButtonSwitchText::setStyles(const QString& onStyle, const QString& offS
 
 void PushButtonSwitchText::showOn()
 {
-    setStyleSheet(m_onStyle);
+    setStyleSheetIfChanged(this, m_onStyle);
     setText(translated(m_onText));
 }
 
 void PushButtonSwitchText::showOff()
 {
-    setStyleSheet(m_offStyle);
+    setStyleSheetIfChanged(this, m_offStyle);
     setText(translated(m_offText));
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/RadioButton.h"
+#include "widgets/SheetChange.h"
 
 RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent) {}
 
@@ -31,12 +32,12 @@ void RadioButton::setupStyles(RadioButton* button, const QString& text, int x, i
 
 void RadioButton::showOn()
 {
-    setStyleSheet(m_onStyle);
+    setStyleSheetIfChanged(this, m_onStyle);
 }
 
 void RadioButton::showOff()
 {
-    setStyleSheet(m_offStyle);
+    setStyleSheetIfChanged(this, m_offStyle);
 }
 
 void RadioButton::emitDataChanged(RequestData* data)

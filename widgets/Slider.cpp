@@ -1,4 +1,5 @@
 #include "widgets/Slider.h"
+#include "widgets/SheetChange.h"
 
 #include "app/NumericAttr.h"
 #include "widgets/FrequencyIndex.h"
@@ -67,7 +68,7 @@ void Slider::setRangeValue(double max, double min, double value)
 
 void Slider::setActiveStyle(bool active)
 {
-    setStyleSheet(active ? m_activeStyle : m_normalStyle);
+    setStyleSheetIfChanged(this, active ? m_activeStyle : m_normalStyle);
 }
 
 float Slider::currentValue() const

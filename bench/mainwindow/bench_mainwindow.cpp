@@ -1,6 +1,7 @@
 // Start, resize and full-read figures of the main window, against a bare
 // frameless 1200 x 700 widget with one style sheet timed in the same run.
 //   build/bench/mainwindow/bench_mainwindow            (offscreen by default)
+#include "app/StartupEnvironment.h"
 #include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"
 #include "config/GlobalXMLConfiguration.h"
@@ -79,6 +80,9 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program starts: with BENCH_RAW_ENV set, Qt's own defaults instead.
+    if (qEnvironmentVariableIsEmpty("BENCH_RAW_ENV"))
+        StartupEnvironment::prepare();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
     QApplication app(argc, argv);

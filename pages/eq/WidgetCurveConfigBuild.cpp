@@ -81,6 +81,8 @@ WidgetCurveConfig::WidgetCurveConfig(int panelId, int channel, int bandCount, Wi
     : Widget(parent), m_channel(channel), m_panelId(panelId), m_bandCount(bandCount)
 {
     resize(kDesignWidth, kDesignHeight);
+    // Before the children: a sheet set on a filled panel restyles every child again.
+    setStyleSheet(StyleSheetMap["WidgetCurveConfig"]);
     const float q = g_xmlConfiguration.GetUIConfigureAttributes("64").Q31;
     const int step = (bandCount > 0 ? 792 / bandCount : 0) + 3;
     int x = 43;
@@ -245,8 +247,6 @@ void WidgetCurveConfig::buildControls()
     m_gainCaption->hide();
     m_gainSlider->hide();
     m_gainEdit->hide();
-
-    setStyleSheet(StyleSheetMap["WidgetCurveConfig"]);
 }
 
 void WidgetCurveConfig::resizeEvent(QResizeEvent* event)

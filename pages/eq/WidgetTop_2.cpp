@@ -19,6 +19,9 @@
 WidgetTop_2::WidgetTop_2(int baseId, int channel, int bandCount, QWidget* parent)
     : Widget(parent), m_channel(channel)
 {
+    // Sheet first: set on a page already holding its panels it would restyle them all.
+    resize(kDesignWidth, kDesignHeight);
+    setStyleSheet(StyleSheetMap["WidgetNQGFMain"]);
     // First: the panels and the graph add their bands to, and read, this model.
     CurveDataManager::instance()->createChannelCurveData(channel);
 
@@ -69,8 +72,6 @@ WidgetTop_2::WidgetTop_2(int baseId, int channel, int bandCount, QWidget* parent
     connect(this, &WidgetTop_2::evt_freqTypeChanged, m_pass, &WidgetPass_2::on_freqTypeChanged);
     connect(m_pass, &WidgetPass_2::H_L_Btn_Switch, this, &WidgetTop_2::on_H_L_Btn_Switch);
 
-    resize(kDesignWidth, kDesignHeight);
-    setStyleSheet(StyleSheetMap["WidgetNQGFMain"]);
 
     m_balanceShow = new WidgetBalanceShow(this);
     m_balanceShow->move(48, 192);

@@ -1,6 +1,7 @@
 #include "app/DeviceLimitInfo.h"
 #include "app/DeviceTextCodec.h"
 #include "app/NumericAttr.h"
+#include "app/StartupEnvironment.h"
 #include "app/UiConstants.h"
 #include "app/UiDefaults.h"
 #include <QtEndian>
@@ -84,6 +85,36 @@ private slots:
         // Never cut a two-byte character in half.
         QCOMPARE(DeviceTextCodec::encodeLimited(name, 7).size(), 6);
         QCOMPARE(DeviceTextCodec::encodeLimited("ab" + name, 5), QByteArray("ab") + bytes.left(2));
+    }
+
+    void startupEnvironmentDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("fallback");
+        QTest::newRow("gl integration") << QByteArray(StartupEnvironment::kGlIntegration) << QByteArray("none");
+        QTest::newRow("time zone") << QByteArray(StartupEnvironment::kTimeZone) << QByteArray(":/etc/localtime");
+    }
+
+    // A default where nothing is set; what the user set (even empty) stays.
+    void startupEnvironmentDefaults()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, fallback);
+        const bool had = qEnvironmentVariableIsSet(name.constData());
+        const QByteArray old = qgetenv(name.constData());
+        qunsetenv(name.constData());
+        StartupEnvironment::prepare();
+        QCOMPARE(qgetenv(name.constData()), fallback);
+        for (const QByteArray& user : {QByteArray("glx"), QByteArray()}) {
+            qputenv(name.constData(), user);
+            StartupEnvironment::prepare();
+            QVERIFY(qEnvironmentVariableIsSet(name.constData()));
+            QCOMPARE(qgetenv(name.constData()), user);
+        }
+        if (had)
+            qputenv(name.constData(), old);
+        else
+            qunsetenv(name.constData());
     }
 };
 

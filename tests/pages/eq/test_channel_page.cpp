@@ -189,8 +189,12 @@ private slots:
         PushButtonEQ* high = page->curve()->paintingWidget()->marker(BAND_KEY_HPF);
         dragBy(high, QPoint(60, 0));
         QVERIFY(band(BAND_KEY_HPF).freq > 20);
-        QTRY_COMPARE(sink.count(), 4);
-        QCOMPARE(sink.at(3).moduleId, kBase + CH_HPF);
+        QTRY_VERIFY(sink.count() >= 4 && sink.at(sink.count() - 1).moduleId == kBase + CH_HPF);
+        // The band drag hands the focus to its row's gain edit a moment later;
+        // when that focus leaves, the gain as shown (one decimal) is sent once.
+        QVERIFY(sink.count() <= 5);
+        if (sink.count() == 5)
+            QCOMPARE(sink.at(3).moduleId, kBase + CH_EQ_BAND + 9);
         QCOMPARE(page->passPanel()->highHz(), band(BAND_KEY_HPF).freq);
     }
 
