@@ -99,11 +99,17 @@ void InfoShowGroup::updateText()
         return;
     const CurveInfo* info = m_selectedBand->curveInfo();
     const float g = roundedToOneDecimal(info->gain);
-    m_label->setText(QStringLiteral("F:%1Hz. G:%3dB. Q:%2")
-                         .arg(double(info->freq), 0, 'f', 0)
-                         .arg(double(info->q), 0, 'f', 1)
-                         .arg(double(info->gain), 0, 'f', 1));
-    m_label->adjustSize();
+    const QString text = QStringLiteral("F:%1Hz. G:%3dB. Q:%2")
+                             .arg(double(info->freq), 0, 'f', 0)
+                             .arg(double(info->q), 0, 'f', 1)
+                             .arg(double(info->gain), 0, 'f', 1);
+    // A full read passes here once a band: lay the text out only when it or
+    // the font (a rescaled sheet) changed.
+    if (m_label->text() != text || m_label->font() != m_laidOutFont) {
+        m_label->setText(text);
+        m_label->adjustSize();
+        m_laidOutFont = m_label->font();
+    }
     const int mx = m_selectedMarker->x();
     const int my = m_selectedMarker->y();
     const int x = mx + m_selectedMarker->width() / 2 - m_label->width() / 2;

@@ -2,6 +2,7 @@
 // The read-out of the selected band (frequency, gain, Q) with the two Q
 // arrows placed around its marker. The arrows' distance from the marker shows
 // the Q; dragging one reports a new Q, which the graph writes into the band.
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 
@@ -55,5 +56,6 @@ private:
     QPointer<PushButtonQ> m_rightButton;
     QPointer<PushButtonEQ> m_selectedMarker;
     QPointer<Label> m_label;
+    QFont m_laidOutFont;
     EQPointInfo* m_selectedBand = nullptr;
 };

@@ -47,17 +47,20 @@ void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)
 {
     if (!m_recorded || !store || width < 1)
         return;
-    if (width != m_lastWidth || m_lastResult.size() != m_base.size()) {
+    auto cached = m_results.find(width);
+    if (cached == m_results.end() || cached->size() != m_base.size()) {
         const double ratio = double(width) / kBaseWidth;
         QMap<QString, QString> result;
         const QSet<QString>& names = scaledNames();
         for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
             result.insert(it.key(), rewrite(it.value(), ratio, names.contains(it.key())));
-        m_lastResult = result;
-        m_lastWidth = width;
+        if (m_results.size() >= kCachedWidths && cached == m_results.end())
+            m_results.clear();
+        cached = m_results.insert(width, result);
     }
+    const QMap<QString, QString>& result = cached.value();
     // Names the store gained since the base was taken keep their texts.
-    for (auto it = m_lastResult.cbegin(); it != m_lastResult.cend(); ++it)
+    for (auto it = result.cbegin(); it != result.cend(); ++it)
         store->insert(it.key(), it.value());
 }
 

@@ -30,7 +30,7 @@ public:
 private:
     bool m_recorded = false;
     QMap<QString, QString> m_base;
-    // The last result, reused while the width does not change.
-    int m_lastWidth = -1;
-    QMap<QString, QString> m_lastResult;
+    // Results by width: a window resized back and forth reuses them.
+    static constexpr int kCachedWidths = 4;
+    QMap<int, QMap<QString, QString>> m_results;
 };

@@ -31,7 +31,7 @@ void PushButtonSwitch::setStyles(PushButtonSwitch* button, const QString& onStyl
 {
     button->m_onStyle = onStyle;
     button->m_offStyle = offStyle;
-    button->setStyleSheet(button->m_on ? onStyle : offStyle);
+    setStyleSheetIfChanged(button, button->m_on ? onStyle : offStyle);
     button->m_on = false;
 }
 

@@ -50,7 +50,7 @@ void PushButtonSwitchText::setStyles(const QString& onStyle, const QString& offS
 {
     button->m_onStyle = onStyle;
     button->m_offStyle = offStyle;
-    button->setStyleSheet(button->m_on ? onStyle : offStyle);
+    setStyleSheetIfChanged(button, button->m_on ? onStyle : offStyle);
     button->m_on = false;
 }
 

@@ -12,6 +12,7 @@
 #include "eq/CurveDataManager.h"
 #include "eq/CurveInfo.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
+#include "widgets/SheetChange.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogReset.h"
 #include "widgets/FrequencyIndex.h"
@@ -256,18 +257,18 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     m_resizeGuard = true;
     const QString labelStyle = StyleSheetMap["WidgetNQGFLabel"];
     for (Label* l : {m_qCaption, m_gainCaption, m_freqCaption})
-        l->setStyleSheet(labelStyle);
+        setStyleSheetIfChanged(l, labelStyle);
     const QString editStyle = StyleSheetMap["WidgetPassEdit"];
     for (LineEditNum* e : qAsConst(m_freqEdits))
-        e->setStyleSheet(editStyle);
+        setStyleSheetIfChanged(e, editStyle);
     for (LineEditNum* e : qAsConst(m_qEdits))
-        e->setStyleSheet(editStyle);
+        setStyleSheetIfChanged(e, editStyle);
     // The names are crossed: on keeps the lit look, off the plain one.
     const int pass = m_eqPassSwitch->value();
     PushButtonSwitch::setStyles(m_eqPassSwitch, StyleSheetMap["WidgetNQGFEQPass_OFF"],
                                 StyleSheetMap["WidgetNQGFEQPass_ON"]);
     m_eqPassSwitch->setValue(static_cast<uint8_t>(pass));
-    m_eqResetButton->setStyleSheet(StyleSheetMap["WidgetNQGFEQPass_ON"]);
+    setStyleSheetIfChanged(m_eqResetButton, StyleSheetMap["WidgetNQGFEQPass_ON"]);
     m_scaled = width() / double(kDesignWidth) != 1.0;
     Widget::resizeEvent(event);
     m_resizeGuard = false;

@@ -11,6 +11,7 @@
 #include "widgets/FrequencyIndex.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/SheetChange.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/Slider.h"
 
@@ -435,7 +436,7 @@ void WidgetCurveConfigItem::resizeEvent(QResizeEvent* event)
         return;
     m_styleGuard = true;
     m_scaled = width() / 34.0 != 1.0;
-    m_freqEdit->applyStyle(StyleSheetMap["WidgetNQGFLineEdit"]);
-    m_gainEdit->applyStyle(StyleSheetMap["WidgetNQGFLineEditGain"]);
+    setStyleSheetIfChanged(m_freqEdit, StyleSheetMap["WidgetNQGFLineEdit"]);
+    setStyleSheetIfChanged(m_gainEdit, StyleSheetMap["WidgetNQGFLineEditGain"]);
     m_styleGuard = false;
 }
