@@ -8,6 +8,8 @@
 #include "mainwindow/ModeImageCache.h"
 #include "mainwindow/ReconnectPolicy.h"
 #include "mainwindow/StyleSheetScaler.h"
+#include "pages/channels/LinkGroupSnapshot.h"
+#include "pages/channels/LinkMaskTable.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Widget.h"
 #include "widgets/PushButtonSwitch.h"
@@ -206,6 +208,15 @@ private:
     void buildBottomBar();
     void linkPassSwitchesToStrips();
     void buildDelayPages();
+
+    // Link groups held while band rows are rewritten with the groups dissolved.
+    struct LinkGroupsHeld {
+        bool inputView;
+        LinkMaskTable masks;
+        LinkGroupSnapshot groups;
+    };
+    LinkGroupsHeld holdLinkGroups() const;
+    void rebuildLinkGroups(const LinkGroupsHeld& held);
 
     // Replies (RV279_MainWindowReplies.cpp).
     void applyChannelRecord(RequestData* data);

@@ -51,6 +51,23 @@ void buildGridFor(WidgetTop_2* page, LANGUAGE_NUM language)
 }
 }  // namespace
 
+RV279_MainWindow::LinkGroupsHeld RV279_MainWindow::holdLinkGroups() const
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    return {InputViewFlag.load(), strips->linkMasks(), strips->linkGroupSnapshot()};
+}
+
+// The output view's groups are all in the strips' link table; the input
+// view's reach channels the table cannot hold, so they come back as they were.
+void RV279_MainWindow::rebuildLinkGroups(const LinkGroupsHeld& held)
+{
+    WidgetChannel_2* strips = m_widgetBottom->channels();
+    if (held.inputView)
+        strips->restoreLinkGroups(held.groups);
+    else
+        strips->setLinkMasks(held.masks);
+}
+
 bool RV279_MainWindow::applyBandsToPage(int ch, const ChannelValues& v)
 {
     WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
@@ -141,14 +158,14 @@ void RV279_MainWindow::setBandRowsForEqPass(int ch, bool pass)
 void RV279_MainWindow::applyEqPassToPages(int ch, int value)
 {
     CurveDataManager* model = CurveDataManager::instance();
-    const LinkMaskTable masks = m_widgetBottom->channels()->linkMasks();
+    const LinkGroupsHeld held = holdLinkGroups();
     const QList<int> group = model->linkedChannels(ch);
     model->clearLinkGroups();
     setBandRowsForEqPass(ch, value != 0);
     for (int v : group)
         if (v != ch)
             setBandRowsForEqPass(v, value != 0);
-    m_widgetBottom->channels()->setLinkMasks(masks);
+    rebuildLinkGroups(held);
     for (int v : model->linkedChannels(ch)) {
         if (v == ch)
             continue;
@@ -180,10 +197,10 @@ void RV279_MainWindow::selectChannelPage(int num)
     };
     dropFocus();
     QTimer::singleShot(100, this, dropFocus);
-    const LinkMaskTable masks = m_widgetBottom->channels()->linkMasks();
+    const LinkGroupsHeld held = holdLinkGroups();
     CurveDataManager::instance()->clearLinkGroups();
     setBandRowsForEqPass(num, eqPassShown(num));
-    m_widgetBottom->channels()->setLinkMasks(masks);
+    rebuildLinkGroups(held);
     if (WidgetCurveConfig* panel = bandPanel(m_currentPage))
         panel->setEqPass(panel->eqPassValue());
 }

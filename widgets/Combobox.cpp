@@ -9,12 +9,20 @@
 
 Combobox::Combobox(QWidget* parent) : QComboBox(parent)
 {
-    // Sheet before the popup, and the view made without a parent: setView
-    // reparents it into the popup, and each reparent restyles it.
+    // The list view is installed when the popup first opens: a page holds
+    // dozens of boxes, and building each popup here was a tenth of its start.
     setStyleSheet(StyleSheetMap["QComboBoxUniversal"]);
-    setView(new QListView);
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Combobox::on_indexChanged);
+}
+
+void Combobox::showPopup()
+{
+    if (!m_listViewInstalled) {
+        m_listViewInstalled = true;
+        setView(new QListView);
+    }
+    QComboBox::showPopup();
 }
 
 void Combobox::setup(Combobox* box, const QString&, int x, int y, int w, int h, const QString&,

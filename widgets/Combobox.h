@@ -19,6 +19,8 @@ public:
     // Selects without emitting evt_indexChanged.
     void setIndex(int index);
     int index() const { return currentIndex(); }
+    // The popup's view is a plain list view (styled by the sheet's item rules).
+    void showPopup() override;
     void setEmitFlag();
     bool suppressNextIndexSignal() const { return m_suppressNextIndexSignal; }
 
@@ -33,4 +35,5 @@ protected:
 
 private:
     bool m_suppressNextIndexSignal = false;
+    bool m_listViewInstalled = false;
 };

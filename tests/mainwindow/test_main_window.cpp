@@ -1,3 +1,4 @@
+#include "app/GlobalFlags.h"
 #include "communication/records/ConnectResult.h"
 #include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"
@@ -11,6 +12,7 @@
 #include "device/protocol/ModuleId.h"
 #include "eq/CurveDataManager.h"
 #include "mainwindow/RV279_MainWindow.h"
+#include "mainwindow/WidgetTitle_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
 #include "widgets/DialogReset.h"
@@ -424,6 +426,29 @@ private slots:
         QCOMPARE(m_sent.requests.size(), size_t(1));
     }
 
+    // Selecting a channel or switching EQ pass dissolves the groups for a
+    // moment; in the input view they come back whole, channels above 8 too.
+    void inputViewGroupsSurviveSelectionAndEqPass()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->on_inputAndOutputClicked(true);
+        CurveDataManager* model = CurveDataManager::instance();
+        model->clearLinkGroups();
+        for (int ch : {9, 12, 17})
+            model->setLinkGroup(ch, 9);
+        model->setLinkGroup(2, 2);
+        model->setLinkGroup(5, 2);
+        w->on_channelChecked(12);
+        QCOMPARE(w->currentChannel(), 12);
+        w->on_ChannelEqPAssChannge(12, 1);
+        w->on_ChannelEqPAssChannge(12, 0);
+        w->on_channelChecked(2);
+        QCOMPARE(model->groupChannels(9), (QList<int>{9, 12, 17}));
+        QCOMPARE(model->groupChannels(2), (QList<int>{2, 5}));
+        w->on_inputAndOutputClicked(false);
+        InputViewFlag = false;
+    }
+
     void screenshotsAtBothSizesAndLanguages_data()
     {
         QTest::addColumn<int>("width");
@@ -438,7 +463,11 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, language);
         RV279_MainWindow* w = m_window.get();
-        w->on_languageChanged(LANGUAGE_NUM(language));
+        // As the language menu does it: translator first, then every page.
+        if (language == LANGUAGE_RUSSIAN)
+            w->titleBar()->on_action_7();
+        else
+            w->titleBar()->on_action_6();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->resize(width, width * 7 / 12);

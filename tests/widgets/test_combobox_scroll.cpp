@@ -27,6 +27,7 @@ private slots:
     void emission_data();
     void emission();
     void setupAppendsAndPlaces();
+    void popupOpensWithAPlainListView();
     void leftAndRightWalkTheFocusGroup();
 
     void scrollOffsetsWalkBetweenLimits();
@@ -85,6 +86,20 @@ void TestComboboxScroll::setupAppendsAndPlaces()
     QCOMPARE(box.geometry(), QRect(5, 6, 120, 26));
     QVERIFY(!box.styleSheet().contains("red"));
     QVERIFY(qobject_cast<QListView*>(box.view()));
+}
+
+void TestComboboxScroll::popupOpensWithAPlainListView()
+{
+    Combobox box;
+    box.addItems({"a", "b"});
+    box.show();
+    box.showPopup();
+    QCOMPARE(box.view()->metaObject()->className(), "QListView");
+    QCOMPARE(box.view()->model()->rowCount(), 2);
+    box.hidePopup();
+    box.showPopup();
+    QCOMPARE(box.view()->metaObject()->className(), "QListView");
+    box.hidePopup();
 }
 
 void TestComboboxScroll::leftAndRightWalkTheFocusGroup()
