@@ -125,6 +125,26 @@ class TestTitleBarDevice : public QObject {
         return true;
     }
 
+    // The amplifier acknowledges the measurement command (with its reading)
+    // or stays silent; the acknowledgement sets the bar's flag as the window
+    // does.
+    void answerNoiseAuto(bool acknowledge)
+    {
+        const ModuleAddress a = ModuleAddressTable::at(MODULE_NOISE_AUTO);
+        f->amp->addFrameHandler([a, acknowledge](const AmplifierFrame& fr, QList<QByteArray>* replies) {
+            if (fr.addressHi != a.hi || fr.addressLo != a.lo)
+                return false;
+            if (acknowledge)
+                replies->append(AmplifierFrame::ackReply(fr, true).left(7) + DeviceLinkFixture::floatBytes(-48));
+            return true;
+        });
+        WidgetTitle_2* b = bar.get();
+        connect(f->device, &VirtualDeviceManager::evt_updateUi, b, [b](RequestData* d) {
+            if (d->moduleId == MODULE_NOISE_AUTO)
+                b->m_noiseAutoAck = true;
+        });
+    }
+
 private slots:
     void initTestCase() { TitleBarTest::initOnce(); }
     void init()
@@ -397,19 +417,7 @@ private slots:
     void noiseAutoMeasures()
     {
         QVERIFY(connectBar());
-        const ModuleAddress a = ModuleAddressTable::at(MODULE_NOISE_AUTO);
-        f->amp->addFrameHandler([a](const AmplifierFrame& fr, QList<QByteArray>* replies) {
-            if (fr.addressHi != a.hi || fr.addressLo != a.lo)
-                return false;
-            replies->append(AmplifierFrame::ackReply(fr, true).left(7) + DeviceLinkFixture::floatBytes(-48));
-            return true;
-        });
-        // The window's part: the acknowledgement sets the bar's flag.
-        WidgetTitle_2* b = bar.get();
-        connect(f->device, &VirtualDeviceManager::evt_updateUi, b, [b](RequestData* d) {
-            if (d->moduleId == MODULE_NOISE_AUTO)
-                b->m_noiseAutoAck = true;
-        });
+        answerNoiseAuto(true);
         RV279SystemData record;
         record.extraVolume = -47.46f;
         bar->applySystemData(record);
@@ -430,6 +438,7 @@ private slots:
     void noiseAutoWithoutAcknowledgement()
     {
         QVERIFY(connectBar());
+        answerNoiseAuto(false);
         DialogNoise dialog(3, bar.get());
         connect(&dialog, &DialogNoise::evt_noiseAuto, bar.get(), &WidgetTitle_2::on_noiseAuto);
         dialog.on_noiseAutoClick();
