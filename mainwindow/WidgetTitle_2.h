@@ -194,6 +194,17 @@ public slots:
     void on_ComboboxUSBIndex(int index);
     void on_action_11SetUIValue(float value);
     void on_noiseEnable(int value);
+    // The source-gain dialogs and their value slots, and the automatic
+    // noise measurement: nothing on screen leads to them.
+    void on_action_8();
+    void on_action_9();
+    void on_action_10();
+    void on_sliderChanged_1(float value);
+    void on_sliderChanged_2(float value);
+    void on_sliderChanged_3(float value);
+    // Sent by a DialogNoise; shows that dialog's failure line when the
+    // amplifier does not take the measurement command.
+    void on_noiseAuto();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -220,6 +231,8 @@ private:
     // False, after telling the user, while no amplifier is connected.
     bool amplifierConnected();
     void sendByte(int moduleId, uint8_t value);
+    // source: DialogSourceGain::Source.
+    void runSourceGain(int source, float startDb, void (WidgetTitle_2::*valueSlot)(float));
 
     PushButtonSystem* m_bridgeButton = nullptr;
     PushButtonSystem* m_saveButton = nullptr;

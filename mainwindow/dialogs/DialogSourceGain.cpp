@@ -63,10 +63,18 @@ int DialogSourceGain::moduleIdOf(Source source)
     }
 }
 
+RequestData* DialogSourceGain::gainRequest(Source source, float value)
+{
+    static const char* const kLogs[] = {"on_sliderChanged_1 temp= ", "on_sliderChanged_2 temp= ",
+                                        "on_sliderChanged_3 temp= "};
+    const float g = DialogRequests::oneDecimal(value);
+    qDebug() << kLogs[qBound(0, int(source) - 1, 2)] << g;
+    return DialogRequests::writeFloat(moduleIdOf(source), g);
+}
+
 void DialogSourceGain::on_sliderChanged(float value)
 {
-    const float g = DialogRequests::oneDecimal(value);
-    qDebug() << QStringLiteral("on_sliderChanged_%1 temp= ").arg(int(m_source)) << g;
-    emit evt_gainChanged(g);
-    emit evt_dataChanged(DialogRequests::writeFloat(moduleIdOf(m_source), g));
+    emit evt_gainChanged(DialogRequests::oneDecimal(value));
+    if (!m_ownerSends)
+        emit evt_dataChanged(gainRequest(m_source, value));
 }

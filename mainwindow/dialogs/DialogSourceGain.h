@@ -15,6 +15,12 @@ public:
     DialogSourceGain(Source source, float startDb, QWidget* parent = nullptr);
 
     static int moduleIdOf(Source source);
+    // The gain write of a source: the value rounded to 0.1 dB. Logs the send,
+    // so each record made here is one request on its way.
+    static RequestData* gainRequest(Source source, float value);
+    // With the owner sending (from evt_gainChanged), the dialog only reports
+    // the value and makes no record of its own.
+    void setOwnerSends(bool ownerSends) { m_ownerSends = ownerSends; }
     Slider* slider() const { return m_slider; }
     LineEditNum* edit() const { return m_edit; }
 
@@ -27,6 +33,7 @@ public slots:
 
 private:
     Source m_source;
+    bool m_ownerSends = false;
     Slider* m_slider = nullptr;
     LineEditNum* m_edit = nullptr;
 };

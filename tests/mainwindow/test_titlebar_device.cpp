@@ -5,12 +5,20 @@
 #include "communication/records/ConnectResult.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemResult.h"
+#include "communication/records/FrameCommand.h"
+#include "device/ModuleAddressTable.h"
 #include "device/VirtualDeviceManager.h"
+#include "device/protocol/ModuleId.h"
+#include "device/protocol/RV279SystemData.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "mainwindow/dialogs/DialogFactoryReset.h"
 #include "mainwindow/dialogs/DialogMode.h"
+#include "mainwindow/dialogs/DialogNoise.h"
 #include "mainwindow/dialogs/DialogNoiseThreshold.h"
 #include "mainwindow/dialogs/DialogSensitivity.h"
+#include "mainwindow/dialogs/DialogSourceGain.h"
+#include "widgets/Label.h"
+#include "widgets/Slider.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChoose.h"
 #include "widgets/PushButtonSystem.h"
@@ -23,6 +31,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QtTest>
 #include <memory>
 
@@ -52,6 +61,50 @@ bool waitFrame(const DeviceLinkFixture& f, const QString& prefix, int from = 0, 
 {
     return QTest::qWaitFor([&]() { return findFrame(f, prefix, from) >= 0; }, timeoutMs);
 }
+
+// The start of a frame to a module: its address, then payload bytes.
+QString frameTo(int moduleId, const QByteArray& payload = QByteArray())
+{
+    const ModuleAddress a = ModuleAddressTable::at(moduleId);
+    return QString::asprintf("%02x%02x/", a.hi, a.lo) + QString::fromLatin1(payload.toHex());
+}
+
+QList<AmplifierFrame> framesOf(const DeviceLinkFixture& f, int moduleId)
+{
+    const ModuleAddress a = ModuleAddressTable::at(moduleId);
+    return f.framesTo(a.hi, a.lo);
+}
+
+// Debug lines of the program, collected while a LogCapture lives.
+QStringList* g_logLines = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (g_logLines)
+        g_logLines->append(text);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+struct LogCapture {
+    QStringList lines;
+    LogCapture()
+    {
+        g_logLines = &lines;
+        g_previousHandler = qInstallMessageHandler(captureLog);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        g_logLines = nullptr;
+    }
+    int count(const QString& prefix) const
+    {
+        int n = 0;
+        for (const QString& l : lines)
+            n += l.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+};
 }  // namespace
 
 class TestTitleBarDevice : public QObject {
@@ -70,6 +123,26 @@ class TestTitleBarDevice : public QObject {
             return false;
         f->amp->clearLog();
         return true;
+    }
+
+    // The amplifier acknowledges the measurement command (with its reading)
+    // or stays silent; the acknowledgement sets the bar's flag as the window
+    // does.
+    void answerNoiseAuto(bool acknowledge)
+    {
+        const ModuleAddress a = ModuleAddressTable::at(MODULE_NOISE_AUTO);
+        f->amp->addFrameHandler([a, acknowledge](const AmplifierFrame& fr, QList<QByteArray>* replies) {
+            if (fr.addressHi != a.hi || fr.addressLo != a.lo)
+                return false;
+            if (acknowledge)
+                replies->append(AmplifierFrame::ackReply(fr, true).left(7) + DeviceLinkFixture::floatBytes(-48));
+            return true;
+        });
+        WidgetTitle_2* b = bar.get();
+        connect(f->device, &VirtualDeviceManager::evt_updateUi, b, [b](RequestData* d) {
+            if (d->moduleId == MODULE_NOISE_AUTO)
+                b->m_noiseAutoAck = true;
+        });
     }
 
 private slots:
@@ -259,6 +332,174 @@ private slots:
             break;
         }
         QVERIFY(waitFrame(*f, frame));
+    }
+
+    void gainSlotsSendOneDecimal_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<float>("value");
+        QTest::addColumn<float>("sent");
+        QTest::newRow("high level") << 1 << int(MODULE_GAIN_HIGH_LEVEL) << -12.34f << -12.3f;
+        QTest::newRow("bluetooth") << 2 << int(MODULE_GAIN_BLUETOOTH) << -0.06f << -0.1f;
+        QTest::newRow("usb") << 3 << int(MODULE_GAIN_USB) << -59.95f << -60.0f;
+    }
+
+    void gainSlotsSendOneDecimal()
+    {
+        QFETCH(int, slot);
+        QFETCH(int, module);
+        QFETCH(float, value);
+        QFETCH(float, sent);
+        QVERIFY(connectBar());
+        LogCapture log;
+        switch (slot) {
+        case 1: bar->on_sliderChanged_1(value); break;
+        case 2: bar->on_sliderChanged_2(value); break;
+        default: bar->on_sliderChanged_3(value); break;
+        }
+        QCOMPARE(log.count(QStringLiteral("on_sliderChanged_%1 temp= ").arg(slot)), 1);
+        QVERIFY(waitFrame(*f, frameTo(module, DeviceLinkFixture::floatBytes(sent))));
+        QCOMPARE(framesOf(*f, module).size(), 1);
+        QCOMPARE(int(framesOf(*f, module).first().command), int(CMD_WRITE));
+    }
+
+    // Each gain dialog starts at the amplifier's value; a move of its slider
+    // is sent once, through the bar.
+    void gainDialogs_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<float>("start");
+        QTest::newRow("high level") << 8 << int(MODULE_GAIN_HIGH_LEVEL) << "  High level signal gain" << -3.5f;
+        QTest::newRow("bluetooth") << 9 << int(MODULE_GAIN_BLUETOOTH) << "  Bluetooth signal gain" << -41.0f;
+        QTest::newRow("usb") << 10 << int(MODULE_GAIN_USB) << "  USB Audio Gain" << -7.2f;
+    }
+
+    void gainDialogs()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, module);
+        QFETCH(QString, title);
+        QFETCH(float, start);
+        QVERIFY(connectBar());
+        RV279SystemData record;
+        record.sourceVolumes[0] = -3.5f;
+        record.sourceVolumes[1] = -41.0f;
+        record.sourceVolumes[2] = -7.2f;
+        bar->applySystemData(record);
+        LogCapture log;
+        QString shownTitle;
+        float shownStart = 1;
+        TitleBarTest::answerNextModal([&](QDialog* d) {
+            auto* gain = qobject_cast<DialogSourceGain*>(d);
+            QVERIFY(gain);
+            shownTitle = gain->titleLabel()->text();
+            shownStart = gain->edit()->value();
+            gain->slider()->setValue(-2050);
+        });
+        switch (entry) {
+        case 8: bar->on_action_8(); break;
+        case 9: bar->on_action_9(); break;
+        default: bar->on_action_10(); break;
+        }
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(shownStart, start);
+        QCOMPARE(log.count(QStringLiteral("on_sliderChanged_%1 temp= ").arg(entry - 7)), 1);
+        QVERIFY(waitFrame(*f, frameTo(module, DeviceLinkFixture::floatBytes(-20.5f))));
+        QTest::qWait(200);
+        QCOMPARE(framesOf(*f, module).size(), 1);
+    }
+
+    // The amplifier takes the measurement command: the threshold is read and
+    // then written with the value of the last system record.
+    void noiseAutoMeasures()
+    {
+        QVERIFY(connectBar());
+        answerNoiseAuto(true);
+        RV279SystemData record;
+        record.extraVolume = -47.46f;
+        bar->applySystemData(record);
+        DialogNoise dialog(3, bar.get());
+        connect(&dialog, &DialogNoise::evt_noiseAuto, bar.get(), &WidgetTitle_2::on_noiseAuto);
+        dialog.failureLabel()->show();
+        dialog.on_noiseAutoClick();
+        QVERIFY(dialog.failureLabel()->isHidden());
+        const int start = findFrame(*f, frameTo(MODULE_NOISE_AUTO));
+        QVERIFY(start >= 0);
+        const int read = findFrame(*f, frameTo(MODULE_NOISE_THRESHOLD), start + 1);
+        QVERIFY(read > start);
+        QCOMPARE(int(f->amp->frames().at(read).command), int(CMD_READ));
+        QVERIFY(waitFrame(*f, frameTo(MODULE_NOISE_THRESHOLD, DeviceLinkFixture::floatBytes(-47.5f)), read + 1));
+        QCOMPARE(framesOf(*f, MODULE_NOISE_THRESHOLD).size(), 2);
+    }
+
+    void noiseAutoWithoutAcknowledgement()
+    {
+        QVERIFY(connectBar());
+        answerNoiseAuto(false);
+        DialogNoise dialog(3, bar.get());
+        connect(&dialog, &DialogNoise::evt_noiseAuto, bar.get(), &WidgetTitle_2::on_noiseAuto);
+        dialog.on_noiseAutoClick();
+        QVERIFY(!dialog.failureLabel()->isHidden());
+        QVERIFY(waitFrame(*f, frameTo(MODULE_NOISE_AUTO)));
+        QTest::qWait(300);
+        QVERIFY(framesOf(*f, MODULE_NOISE_THRESHOLD).isEmpty());
+    }
+
+    // The waits run events, so the dialog or the whole bar may go meanwhile:
+    // the measurement stops there and sends nothing more.
+    void noiseAutoOutlived_data()
+    {
+        QTest::addColumn<int>("gone");       // 0 dialog, 1 bar (dialog its child), 2 bar only
+        QTest::addColumn<int>("afterSend");  // the module whose request the going follows
+        QTest::addColumn<QList<int>>("sent");
+        const QList<int> first{MODULE_NOISE_AUTO};
+        const QList<int> second{MODULE_NOISE_AUTO, MODULE_NOISE_THRESHOLD};
+        QTest::newRow("dialog, first wait") << 0 << int(MODULE_NOISE_AUTO) << first;
+        QTest::newRow("dialog, second wait") << 0 << int(MODULE_NOISE_THRESHOLD) << second;
+        QTest::newRow("bar with its dialog, first wait") << 1 << int(MODULE_NOISE_AUTO) << first;
+        QTest::newRow("bar with its dialog, second wait") << 1 << int(MODULE_NOISE_THRESHOLD) << second;
+        QTest::newRow("bar, dialog stays") << 2 << int(MODULE_NOISE_THRESHOLD) << second;
+    }
+
+    void noiseAutoOutlived()
+    {
+        QFETCH(int, gone);
+        QFETCH(int, afterSend);
+        QFETCH(QList<int>, sent);
+        std::unique_ptr<DialogNoise> ownDialog;
+        QPointer<DialogNoise> dialog;
+        if (gone == 2) {
+            ownDialog = std::make_unique<DialogNoise>(3);
+            dialog = ownDialog.get();
+        } else {
+            dialog = new DialogNoise(3, bar.get());
+        }
+        connect(dialog, &DialogNoise::evt_noiseAuto, bar.get(), &WidgetTitle_2::on_noiseAuto);
+        QList<int> modules;
+        // The records still go to the device link, which owns them.
+        connect(bar.get(), &Widget::evt_dataChanged, this, [&, gone, afterSend](RequestData* d) {
+            modules << d->moduleId;
+            WidgetTitle_2* b = bar.get();
+            if (d->moduleId == MODULE_NOISE_AUTO && afterSend != MODULE_NOISE_AUTO)
+                QTimer::singleShot(0, b, [b]() { b->m_noiseAutoAck = true; });
+            if (d->moduleId != afterSend)
+                return;
+            QTimer::singleShot(0, this, [&, gone]() {
+                if (gone == 0)
+                    delete dialog.data();
+                else
+                    bar.reset();
+            });
+        });
+        dialog->on_noiseAutoClick();
+        QCOMPARE(modules, sent);
+        QCOMPARE(dialog.isNull(), gone != 2);
+        QCOMPARE(bar == nullptr, gone != 0);
+        if (gone == 2)
+            QVERIFY(dialog->failureLabel()->isHidden());
     }
 };
 
