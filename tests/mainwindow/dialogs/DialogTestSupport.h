@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QPointer>
 #include <QTimer>
 #include <QTranslator>
 #include <cstring>
@@ -60,18 +62,26 @@ public slots:
     void note(const QString& what) { order << what; }
 };
 
-// Runs act on the next modal dialog that comes up (then it is left alone).
+// Runs act on the next modal dialog that comes up. A dialog that is still up
+// half a second after act (a file dialog that took its accept before it had
+// read its folder) gets act once more.
 class ModalAction : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kRetryMs = 500;
+
     explicit ModalAction(std::function<void(QDialog*)> act) : m_act(std::move(act))
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d == m_last)
+            // A guarded pointer: the next dialog may be built where the last
+            // one lay (both on the stack of a static getter), and must count.
+            if (!d || (d == m_last.data() && m_since.elapsed() < kRetryMs))
                 return;
+            if (d != m_last.data())
+                ++seen;
             m_last = d;
-            ++seen;
+            m_since.start();
             m_act(d);
         });
         m_timer.start(10);
@@ -80,6 +90,7 @@ public:
 
 private:
     std::function<void(QDialog*)> m_act;
-    QDialog* m_last = nullptr;
+    QPointer<QDialog> m_last;
+    QElapsedTimer m_since;
     QTimer m_timer;
 };

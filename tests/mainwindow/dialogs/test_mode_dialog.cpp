@@ -15,6 +15,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+// Types the name as a user would and accepts once the dialog has run its
+// pending events (it reads the folder in the background).
+void chooseIn(QFileDialog* fd, const QString& folder, const QString& name)
+{
+    fd->setDirectory(folder);
+    fd->selectFile(name);
+    if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(name);
+    QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+}
+}  // namespace
+
 class TestModeDialog : public QObject {
     Q_OBJECT
 
@@ -173,9 +186,7 @@ private slots:
                 fd->reject();
                 return;
             }
-            fd->setDirectory(dir.path());
-            fd->selectFile(typed);
-            QMetaObject::invokeMethod(fd, "accept");
+            chooseIn(fd, dir.path(), typed);
         });
         d.fileButton()->click();
         QCOMPARE(spy.count(), 1);
@@ -195,9 +206,7 @@ private slots:
         QString question;
         ModalAction act([&](QDialog* modal) {
             if (auto* fd = qobject_cast<QFileDialog*>(modal)) {
-                fd->setDirectory(dir.path());
-                fd->selectFile("car.txt");
-                QMetaObject::invokeMethod(fd, "accept");
+                chooseIn(fd, dir.path(), "car.txt");
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 question = box->text();
                 box->button(QMessageBox::No)->click();
