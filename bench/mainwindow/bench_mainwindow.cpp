@@ -103,6 +103,7 @@ int main(int argc, char* argv[])
     clock.restart();
     auto* onePage = new WidgetTop_2(MODULE_CHANNEL_BASE, 1, 31, nullptr);
     const double pageMs = clock.nsecsElapsed() / 1e6;
+    const int pageWidgets = onePage->findChildren<QWidget*>().size();
     delete onePage;
 
     clock.restart();
@@ -141,8 +142,9 @@ int main(int argc, char* argv[])
     const long windowRss = peakRssKiB();
 
     out << "bare widget to first paint   " << bareMs << " ms\n";
-    out << "one channel page constructed " << pageMs << " ms\n";
-    out << "window constructed           " << constructMs << " ms\n";
+    out << "one channel page constructed " << pageMs << " ms (" << pageWidgets << " widgets)\n";
+    out << "window constructed           " << constructMs << " ms ("
+        << window->findChildren<QWidget*>().size() << " widgets)\n";
     out << "window to first paint        " << windowMs << " ms (ratio " << windowMs / bareMs << ", goal <= 3)\n";
     out << "worst resize step            " << worstResize << " ms (goal <= 50)\n";
     out << "full read applied            " << applyMs << " ms (goal < 20)\n";
