@@ -12,9 +12,9 @@ namespace {
 CurveDataManager* mgr() { return CurveDataManager::instance(); }
 
 // "3:3,5,7 1:1,2" -> groups formed in that order.
-void formGroups(const QString& spec)
+void formGroups(const QString& layout)
 {
-    for (const QString& group : spec.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString& group : layout.split(' ', Qt::SkipEmptyParts)) {
         const int g = group.section(':', 0, 0).toInt();
         for (const QString& c : group.section(':', 1).split(',', Qt::SkipEmptyParts))
             mgr()->setLinkGroup(c.toInt(), g);
