@@ -2,17 +2,25 @@
 
 #include "widgets/TruncateToInt.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QFontInfo>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOption>
 
 Widget::Widget(QWidget* parent) : QWidget(parent) {}
 
 Widget::~Widget()
 {
-    // A focused edit that dies with this widget reports its focus-out; by then
-    // the derived part is gone, so nothing below may reach its slots.
+    // Hiding a dying widget takes the focus from a descendant, and an edit
+    // takes a focus-out as an edit made: it would emit a value whose records
+    // no one is left to take. The focus goes first, quietly.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+        const QSignalBlocker quiet(focused);
+        focused->clearFocus();
+    }
+    // By now the derived part is gone, so nothing below may reach its slots.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "widgets/LineEditNum.h"
 #include "widgets/LineEditNumber.h"
 #include "widgets/textedit.h"
+#include "widgets/Widget.h"
 
 #include <QApplication>
 #include "tests/widgets/SpyValues.h"
@@ -72,6 +73,7 @@ private slots:
     void roundedValueIsTakenAtNextFocusOut();
     void deviceScaleZeroCountsAsOne();
     void focusInRegistersAndActivates();
+    void focusLostInTeardownIsNoEdit();
     void rightAndLeftKeysMoveFocus();
     void keySignalsInsteadOfFocus();
     void frequencyRoundTrip();
@@ -283,6 +285,33 @@ void TestEdits::focusInRegistersAndActivates()
     QCOMPARE(act.at(0).at(0).toBool(), true);
     QTRY_COMPARE(b->selectedText(), b->text());
     UIGlobalConfig::instance()->reset();
+}
+
+// A window closed while an edit holds the focus with a changed text sends
+// nothing; the same edit left while alive does take it.
+void TestEdits::focusLostInTeardownIsNoEdit()
+{
+    for (bool teardown : {true, false}) {
+        auto* page = new Widget;
+        page->resize(200, 100);
+        auto* edit = new LineEditNum(page);
+        LineEditNum::setup(edit, 0, 0, 80, 24, QString(), gainAttr());
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        edit->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setText("-12.5");
+        QSignalSpy values(edit, &LineEdit::evt_valueChanged);
+        if (teardown) {
+            delete page;
+            QCOMPARE(values.count(), 0);
+        } else {
+            edit->clearFocus();
+            QCOMPARE(spyValues(values), QList<float>{-12.5f});
+            delete page;
+        }
+    }
 }
 
 void TestEdits::rightAndLeftKeysMoveFocus()
