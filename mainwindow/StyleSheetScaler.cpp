@@ -47,14 +47,15 @@ void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)
 {
     if (!m_recorded || !store || width < 1)
         return;
+    // The base is fixed once recorded, so a result per width stays valid.
     auto cached = m_results.find(width);
-    if (cached == m_results.end() || cached->size() != m_base.size()) {
+    if (cached == m_results.end()) {
         const double ratio = double(width) / kBaseWidth;
         QMap<QString, QString> result;
         const QSet<QString>& names = scaledNames();
         for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
             result.insert(it.key(), rewrite(it.value(), ratio, names.contains(it.key())));
-        if (m_results.size() >= kCachedWidths && cached == m_results.end())
+        if (m_results.size() >= kCachedWidths)
             m_results.clear();
         cached = m_results.insert(width, result);
     }

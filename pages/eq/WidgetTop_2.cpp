@@ -72,7 +72,6 @@ WidgetTop_2::WidgetTop_2(int baseId, int channel, int bandCount, QWidget* parent
     connect(this, &WidgetTop_2::evt_freqTypeChanged, m_pass, &WidgetPass_2::on_freqTypeChanged);
     connect(m_pass, &WidgetPass_2::H_L_Btn_Switch, this, &WidgetTop_2::on_H_L_Btn_Switch);
 
-
     m_balanceShow = new WidgetBalanceShow(this);
     m_balanceShow->move(48, 192);
     m_balanceShow->hide();
