@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,18 @@ double phiAt(double x)
 {
     const double s = 2.0 * std::sin(x * kHalfStep * 0.5);
     return s * s;
+}
+
+// phi at the whole template positions, which every peaking band samples.
+const double* phiTable()
+{
+    static const auto table = [] {
+        std::array<double, kTemplateSize> t{};
+        for (int j = 0; j < kTemplateSize; ++j)
+            t[j] = phiAt(j);
+        return t;
+    }();
+    return table.data();
 }
 
 // |H|^2 of a biquad in dB as a function of phi = 4 sin^2(w/2).
@@ -121,8 +134,9 @@ bool computeBandTemplate(int filterType, float freq, float gain, float q, float 
 
     const MagnitudeTerms m(c);
     if (filterType == EQ_PEAK) {
+        const double* phi = phiTable();
         for (int j = 0; j < kTemplateSize; ++j)
-            tmpl[j] = float(m(phiAt(j)));
+            tmpl[j] = float(m(phi[j]));
     } else {
         const int inner = (filterType == EQ_LOW_SHELF || filterType == EQ_HIGH_SHELF) ? 120 : 140;
         for (int j = 0; j < kTemplateSize; ++j)

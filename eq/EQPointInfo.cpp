@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 EQPointInfo::EQPointInfo(int key, int kind, QObject* parent)
     : QObject(parent), m_key(key)
@@ -20,12 +21,14 @@ void EQPointInfo::addPoint(CurvePoint* p)
 {
     m_points.append(p);
     m_pointsCreated = 1;
+    m_computedValid = false;
 }
 
 void EQPointInfo::deletePoints()
 {
     qDeleteAll(m_points);
     m_points.clear();
+    m_computedValid = false;
 }
 
 int EQPointInfo::nearestPointIndex(double f) const
@@ -80,6 +83,13 @@ void EQPointInfo::recompute()
 {
     if (m_points.isEmpty())
         return;
+    const Inputs in{m_info.filterType, m_info.freq, m_info.gain, m_info.q, int(m_points.size())};
+    // A record that is not all finite is computed (and warned about) each time.
+    if (m_computedValid && std::memcmp(&in, &m_computed, sizeof in) == 0 && std::isfinite(in.freq)
+        && std::isfinite(in.gain) && std::isfinite(in.q))
+        return;
+    m_computed = in;
+    m_computedValid = true;
     float out[kCurvePointCount];
     computeBandResponse(m_info.filterType, m_info.freq, m_info.gain, m_info.q, out,
                         centreIndex(m_info.freq));
@@ -93,6 +103,7 @@ void EQPointInfo::reset(int kind)
     m_info = CurveInfo();
     m_info.kind = kind;
     m_frozen = false;
+    m_computedValid = false;
     for (CurvePoint* p : qAsConst(m_points))
         p->dB = 0;
 }

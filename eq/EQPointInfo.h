@@ -43,6 +43,15 @@ private:
     void recompute();
 
     CurveInfo m_info;
+    // The record fields the points were last computed from: a full read that
+    // brings a band back unchanged computes nothing.
+    struct Inputs {
+        int32_t filterType;
+        float freq, gain, q;
+        int points;
+    };
+    Inputs m_computed{};
+    bool m_computedValid = false;
     int m_pointsCreated = 0;
     int m_key;
     bool m_frozen = false;

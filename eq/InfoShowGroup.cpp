@@ -8,6 +8,7 @@
 #include "widgets/Label.h"
 
 #include <QDebug>
+#include <QEvent>
 
 namespace {
 
@@ -24,6 +25,7 @@ float roundedToOneDecimal(float v)
 InfoShowGroup::InfoShowGroup(QWidget* graph, QObject* parent) : QObject(parent)
 {
     m_label = new Label(graph);
+    graph->installEventFilter(this);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_leftButton = new PushButtonQ(graph);
     m_rightButton = new PushButtonQ(graph);
@@ -103,11 +105,21 @@ void InfoShowGroup::updateText()
                              .arg(double(info->freq), 0, 'f', 0)
                              .arg(double(info->q), 0, 'f', 1)
                              .arg(double(info->gain), 0, 'f', 1);
-    // A full read passes here once a band: lay the text out only when it or
-    // the font (a rescaled sheet) changed.
-    if (m_label->text() != text || m_label->font() != m_laidOutFont) {
+    if (m_label->text() != text)
         m_label->setText(text);
+    m_label->show();
+    // A full read passes here once a band of every channel: the read-out of a
+    // page that is not on screen is laid out when the page is shown.
+    QWidget* graph = m_label->parentWidget();
+    if (graph && !graph->isVisible() && graph->window()->isVisible()) {
+        m_layoutPending = true;
+        return;
+    }
+    m_layoutPending = false;
+    // Lay the text out only when it or the font (a rescaled sheet) changed.
+    if (text != m_laidOutText || m_label->font() != m_laidOutFont) {
         m_label->adjustSize();
+        m_laidOutText = text;
         m_laidOutFont = m_label->font();
     }
     const int mx = m_selectedMarker->x();
@@ -115,7 +127,13 @@ void InfoShowGroup::updateText()
     const int x = mx + m_selectedMarker->width() / 2 - m_label->width() / 2;
     const int y = g > 0 ? my + m_selectedMarker->height() : my - m_label->height();
     m_label->move(x, y);
-    m_label->show();
+}
+
+bool InfoShowGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_layoutPending && m_label && watched == m_label->parentWidget())
+        updateText();
+    return QObject::eventFilter(watched, event);
 }
 
 void InfoShowGroup::setAllVisible(bool visible)

@@ -36,6 +36,9 @@ public:
     PushButtonQ* rightButton() const;
     Label* label() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void evt_QButtonMoved(PushButtonEQ* pEQPointInfo, float Q);
     void evt_QButtonClick(EQPointInfo* pEQPointInfo);
@@ -56,6 +59,8 @@ private:
     QPointer<PushButtonQ> m_rightButton;
     QPointer<PushButtonEQ> m_selectedMarker;
     QPointer<Label> m_label;
+    QString m_laidOutText;
     QFont m_laidOutFont;
+    bool m_layoutPending = false;
     EQPointInfo* m_selectedBand = nullptr;
 };

@@ -69,6 +69,11 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground, true);
     resize(kDesignWidth, kDesignHeight);
+    // Every widget takes its sheet in the form the scaler writes for the design
+    // width: a rescale back to it then finds the texts unchanged and restyles
+    // nothing.
+    m_styleScaler.recordBase(StyleSheetMap);
+    m_styleScaler.apply(&StyleSheetMap, StyleSheetScaler::kBaseWidth);
     setStyleSheet(StyleSheetMap["WidgetMain"]);
 
     buildTitleBar();

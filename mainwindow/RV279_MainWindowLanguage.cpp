@@ -80,11 +80,7 @@ void RV279_MainWindow::on_languageChanged(LANGUAGE_NUM language)
 
 void RV279_MainWindow::scaleStyleSheets()
 {
-    if (!m_styleScaler.baseRecorded()) {
-        m_styleScaler.recordBase(StyleSheetMap);
-        if (width() == StyleSheetScaler::kBaseWidth)
-            return;
-    }
+    m_styleScaler.recordBase(StyleSheetMap);
     m_styleScaler.apply(&StyleSheetMap, width());
 }
 

@@ -55,6 +55,7 @@ private slots:
     void nearestPoint();
     void centreOutsidePoints();
     void frozenAndPointless();
+    void sameRecordAfterReset();
 };
 
 void TestBandResponse::referenceLevels_data()
@@ -244,6 +245,32 @@ void TestBandResponse::frozenAndPointless()
     b.unfreeze();
     b.setBandAndRecompute(band(EQ_PEAK, 1000, -6, 1));
     QVERIFY(b.point(99)->dB < -5.9f);
+}
+
+// A band given its record again keeps its levels; after a reset (levels
+// cleared) or a change of its points the same record fills them anew.
+void TestBandResponse::sameRecordAfterReset()
+{
+    EQPointInfo b(3, BAND_KIND_EQ);
+    addPoints(b);
+    const CurveInfo info = band(EQ_PEAK, 1000, 6, 1);
+    b.setBandAndRecompute(info);
+    const float peak = b.point(99)->dB;
+    QVERIFY(peak > 5.9f);
+    b.setBandAndRecompute(info);
+    QCOMPARE(b.point(99)->dB, peak);
+
+    b.reset(BAND_KIND_EQ);
+    QCOMPARE(b.point(99)->dB, 0.f);
+    b.setBandAndRecompute(info);
+    QCOMPARE(b.point(99)->dB, peak);
+
+    // Points twice as far apart: 1000 Hz now lies at point 49.
+    b.deletePoints();
+    addPoints(b, 20, 20);
+    b.setBandAndRecompute(info);
+    QCOMPARE(b.point(49)->dB, peak);
+    QVERIFY(b.point(99)->dB < peak);
 }
 
 QTEST_GUILESS_MAIN(TestBandResponse)

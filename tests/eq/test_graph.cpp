@@ -66,6 +66,7 @@ private slots:
     void qArrows();
     void readOut_data();
     void readOut();
+    void readOutOfHiddenPage();
     void panelSlots();
     void inputViewAndLanguage();
     void paintedCurve();
@@ -366,6 +367,28 @@ void TestGraph::readOut()
     QCOMPARE(label->text(), text);
     QVERIFY(label->isVisible());
     QCOMPARE(label->y(), below ? m->y() + m->height() : m->y() - label->height());
+    QCOMPARE(label->x(), m->x() + m->width() / 2 - label->width() / 2);
+}
+
+// A graph on a hidden page of a shown window takes the text at once and its
+// place when the page is shown.
+void TestGraph::readOutOfHiddenPage()
+{
+    QWidget window;
+    window.resize(1000, 300);
+    auto* page = new QWidget(&window);
+    auto* curve = new WidgetCurve(2, page);
+    window.show();
+    page->hide();
+    mgr()->updateBand(2, 5, peakBand(2000, -4.0f));
+    emit curve->evt_ConfigChanged(5);
+    Label* label = curve->paintingWidget()->infoGroup()->label();
+    QCOMPARE(label->text(), QString("F:2000Hz. G:-4.0dB. Q:4.3"));
+    page->show();
+    PushButtonEQ* m = curve->paintingWidget()->marker(5);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->width(), label->sizeHint().width());
+    QCOMPARE(label->y(), m->y() - label->height());
     QCOMPARE(label->x(), m->x() + m->width() / 2 - label->width() / 2);
 }
 
