@@ -68,6 +68,8 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     setWindowTitle(g_xmlConfiguration.GetUIConfigureAttributes(kDevice).APP_Name + " Tuning software");
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground, true);
+    // The sheet's background fills every pixel: no system fill beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     resize(kDesignWidth, kDesignHeight);
     // Every widget takes its sheet in the form the scaler writes for the design
     // width: a rescale back to it then finds the texts unchanged and restyles

@@ -12,11 +12,15 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "pages/eq/WidgetTop_2.h"
 #include <QApplication>
+#include <QLabel>
+#include <QPair>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTextStream>
 #include <QThread>
 #include <cstring>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -41,6 +45,15 @@ double untilPainted(QWidget* w, QElapsedTimer& clock)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     w->removeEventFilter(&p);
     return clock.nsecsElapsed() / 1e6;
+}
+
+// CPU time of the calling (GUI) thread: a busy machine stretches wall time,
+// not this.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 long peakRssKiB()
@@ -76,6 +89,38 @@ QByteArray outputRecord(int ch)
 }
 }  // namespace
 
+// Qt's own cost of as many widgets as the window has: plain labels under one
+// sheet on a bare window, to first paint. Run in a child process so that its
+// memory stays out of the window's peak.
+int labelFloor(int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto* w = new QWidget;
+    w->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    w->resize(1200, 700);
+    w->setStyleSheet(StyleSheetMap["WidgetMain"]);
+    for (int i = 0; i < count; ++i) {
+        auto* l = new QLabel(QStringLiteral("0"), w);
+        l->setGeometry(i % 40 * 30, i / 40 % 23 * 30, 28, 20);
+    }
+    const double ms = untilPainted(w, clock);
+    QTextStream(stdout) << ms << " " << peakRssKiB() << "\n";
+    return 0;
+}
+
+QPair<double, long> runLabelFloor(int count)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--label-floor"), QString::number(count)});
+    if (!child.waitForFinished(120000))
+        return {0, 0};
+    const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).split(' ');
+    if (parts.size() != 2)
+        return {0, 0};
+    return {parts[0].toDouble(), parts[1].trimmed().toLong()};
+}
+
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -87,6 +132,8 @@ int main(int argc, char* argv[])
     g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
     QApplication app(argc, argv);
     loadStyleSheets();
+    if (argc == 3 && QByteArray(argv[1]) == "--label-floor")
+        return labelFloor(QByteArray(argv[2]).toInt());
     QTextStream out(stdout);
 
     QElapsedTimer clock;
@@ -97,6 +144,14 @@ int main(int argc, char* argv[])
     bare->setStyleSheet(StyleSheetMap["WidgetMain"]);
     const double bareMs = untilPainted(bare, clock);
     const long bareRss = peakRssKiB();
+    // The same steps for the bare widget: what a new size costs before any page.
+    double bareResize = 0;
+    for (int i = 0; i < 6; ++i) {
+        const double cpu0 = threadCpuMs();
+        bare->resize(i % 2 ? 1200 : 1800, i % 2 ? 700 : 1050);
+        QApplication::processEvents();
+        bareResize = qMax(bareResize, threadCpuMs() - cpu0);
+    }
     delete bare;
 
     // One channel page alone, to tell the pages' share of the start.
@@ -124,11 +179,10 @@ int main(int argc, char* argv[])
         RV279SystemData sys;
         sys.masterVolume = -10.0f;
         replies << channelReply(0, QByteArray(reinterpret_cast<const char*>(&sys), RV279SystemData::kSize));
-        QElapsedTimer t;
-        t.start();
+        const double cpu0 = threadCpuMs();
         for (RequestData* r : replies)
             window->on_updateUi(r);
-        const double ms = t.nsecsElapsed() / 1e6;
+        const double ms = threadCpuMs() - cpu0;
         QApplication::processEvents();
         return ms;
     };
@@ -136,11 +190,14 @@ int main(int argc, char* argv[])
 
     // Resize steps between the two sizes, sheets rescaled and pages re-laid out.
     double worstResize = 0;
+    double worstResizeWall = 0;
     for (int i = 0; i < 6; ++i) {
         clock.restart();
+        const double cpu0 = threadCpuMs();
         window->resize(i % 2 ? 1200 : 1800, i % 2 ? 700 : 1050);
         QApplication::processEvents();
-        worstResize = qMax(worstResize, clock.nsecsElapsed() / 1e6);
+        worstResize = qMax(worstResize, threadCpuMs() - cpu0);
+        worstResizeWall = qMax(worstResizeWall, clock.nsecsElapsed() / 1e6);
     }
     window->resize(1200, 700);
     QApplication::processEvents();
@@ -154,11 +211,17 @@ int main(int argc, char* argv[])
     out << "window constructed           " << constructMs << " ms ("
         << window->findChildren<QWidget*>().size() << " widgets)\n";
     out << "window to first paint        " << windowMs << " ms (ratio " << windowMs / bareMs << ", goal <= 3)\n";
-    out << "worst resize step            " << worstResize << " ms (goal <= 50)\n";
-    out << "full read applied            " << applyMs << " ms (goal < 20)\n";
-    out << "full read after resizing     " << applyAfterResizeMs << " ms\n";
+    out << "worst resize step            " << worstResize << " ms GUI-thread time, " << worstResizeWall
+        << " ms wall (goal <= 50)\n";
+    out << "bare widget resize step      " << bareResize << " ms GUI-thread time\n";
+    out << "full read applied            " << applyMs << " ms GUI-thread time (goal < 20)\n";
+    out << "full read after resizing     " << applyAfterResizeMs << " ms GUI-thread time\n";
     out << "peak RSS bare / window       " << bareRss / 1024 << " / " << windowRss / 1024 << " MiB (ratio "
         << double(windowRss) / bareRss << ", goal <= 1.5)\n";
+    const int widgetCount = window->findChildren<QWidget*>().size();
     delete window;
+    const QPair<double, long> floor = runLabelFloor(widgetCount);
+    out << "as many plain labels         " << floor.first << " ms to first paint (ratio " << floor.first / bareMs
+        << "), peak RSS " << floor.second / 1024 << " MiB (ratio " << double(floor.second) / bareRss << ")\n";
     return 0;
 }

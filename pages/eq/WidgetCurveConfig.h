@@ -111,6 +111,7 @@ protected:
 private:
     void buildBand(int band, int x, float q);
     void buildControls();
+    void restyleLitEdits();
     int channelCode() const;
     RequestData* eqPassRequest(int value) const;
     void clearGainFocus();
@@ -136,8 +137,6 @@ private:
     QList<WidgetCurveConfigItem*> m_rows;
     QList<Slider*> m_qSliders;
     QList<Slider*> m_freqSliders;
-    QList<LineEditNum*> m_qEdits;
-    QList<LineEditNum*> m_freqEdits;
     QMap<int, Slider*> m_qSliderMap;
     QMap<int, Slider*> m_freqSliderMap;
     QMap<int, LineEditNum*> m_qEditMap;

@@ -128,8 +128,6 @@ void WidgetCurveConfig::buildBand(int n, int x, float q)
     m_freqEditMap.insert(n, freqEdit);
     m_qSliders.append(qSlider);
     m_freqSliders.append(freqSlider);
-    m_qEdits.append(qEdit);
-    m_freqEdits.append(freqEdit);
     if (n == 1) {
         m_litQSlider = qSlider;
         m_litFreqSlider = freqSlider;
@@ -258,11 +256,9 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     const QString labelStyle = StyleSheetMap["WidgetNQGFLabel"];
     for (Label* l : {m_qCaption, m_gainCaption, m_freqCaption})
         setStyleSheetIfChanged(l, labelStyle);
-    const QString editStyle = StyleSheetMap["WidgetPassEdit"];
-    for (LineEditNum* e : qAsConst(m_freqEdits))
-        setStyleSheetIfChanged(e, editStyle);
-    for (LineEditNum* e : qAsConst(m_qEdits))
-        setStyleSheetIfChanged(e, editStyle);
+    // Only the lit band's edits are shown; the others take the sheet of the
+    // size of the day when their band is lit.
+    restyleLitEdits();
     // The names are crossed: on keeps the lit look, off the plain one.
     const int pass = m_eqPassSwitch->value();
     PushButtonSwitch::setStyles(m_eqPassSwitch, StyleSheetMap["WidgetNQGFEQPass_OFF"],
@@ -272,6 +268,14 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     m_scaled = width() / double(kDesignWidth) != 1.0;
     Widget::resizeEvent(event);
     m_resizeGuard = false;
+}
+
+void WidgetCurveConfig::restyleLitEdits()
+{
+    const QString editStyle = StyleSheetMap["WidgetPassEdit"];
+    for (LineEditNum* e : {m_litFreqEdit, m_litQEdit})
+        if (e)
+            setStyleSheetIfChanged(e, editStyle);
 }
 
 void WidgetCurveConfig::retranslate(int language)

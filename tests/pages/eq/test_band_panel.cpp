@@ -382,6 +382,23 @@ private slots:
         QCOMPARE(panel->eqPassSwitch()->styleSheet(), panel->eqPassSwitch()->onStyle());
     }
 
+    // A resize restyles the lit band's edits; another band's take the same
+    // sheet when that band is lit.
+    void litBandTakesTheSheetOfTheSize()
+    {
+        const QString before = StyleSheetMap["WidgetPassEdit"];
+        StyleSheetMap["WidgetPassEdit"] = QStringLiteral("QLineEdit{font-size:15px;}");
+        panel->resize(1000, 330);
+        QCOMPARE(panel->frequencyEdit(1)->styleSheet(), StyleSheetMap["WidgetPassEdit"]);
+        QCOMPARE(panel->qEdit(1)->styleSheet(), StyleSheetMap["WidgetPassEdit"]);
+        panel->on_ConfigLightChanged(7, true);
+        QCOMPARE(panel->litFrequencyEdit(), panel->frequencyEdit(7));
+        QVERIFY(!panel->frequencyEdit(7)->isHidden());
+        QCOMPARE(panel->frequencyEdit(7)->styleSheet(), StyleSheetMap["WidgetPassEdit"]);
+        QCOMPARE(panel->qEdit(7)->styleSheet(), StyleSheetMap["WidgetPassEdit"]);
+        StyleSheetMap["WidgetPassEdit"] = before;
+    }
+
     void refreshReadsTheModel()
     {
         CurveInfo info = *CurveDataManager::instance()->bandInfo(kChannel, 9);
