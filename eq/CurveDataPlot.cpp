@@ -13,14 +13,20 @@
 void CurveData::initCurvePoints()
 {
     const float step = float(m_plotWidth) / 511.0f;
+    // Every band samples the same frequencies.
+    float freqs[kCurvePointCount];
+    bool freqsKnown = false;
     for (EQPointInfo* band : qAsConst(m_bands)) {
         if (band->hasPoints())
             continue;
-        for (int i = 0; i < kCurvePointCount; ++i) {
-            auto* p = new CurvePoint;
-            p->freq = pixelToHz(int(float(i) * step));
-            band->addPoint(p);
+        if (!freqsKnown) {
+            for (int i = 0; i < kCurvePointCount; ++i)
+                freqs[i] = pixelToHz(int(float(i) * step));
+            freqsKnown = true;
         }
+        CurvePoint* points = band->addPoints(kCurvePointCount);
+        for (int i = 0; i < kCurvePointCount; ++i)
+            points[i].freq = freqs[i];
         // A band written before the graph existed gets its levels now.
         band->recomputeBand();
     }

@@ -20,13 +20,30 @@ EQPointInfo::~EQPointInfo()
 void EQPointInfo::addPoint(CurvePoint* p)
 {
     m_points.append(p);
+    m_singles.append(p);
     m_pointsCreated = 1;
     m_computedValid = false;
 }
 
+CurvePoint* EQPointInfo::addPoints(int n)
+{
+    if (n <= 0)
+        return nullptr;
+    m_blocks.emplace_back(new CurvePoint[size_t(n)]);
+    CurvePoint* first = m_blocks.back().get();
+    m_points.reserve(m_points.size() + n);
+    for (int i = 0; i < n; ++i)
+        m_points.append(first + i);
+    m_pointsCreated = 1;
+    m_computedValid = false;
+    return first;
+}
+
 void EQPointInfo::deletePoints()
 {
-    qDeleteAll(m_points);
+    qDeleteAll(m_singles);
+    m_singles.clear();
+    m_blocks.clear();
     m_points.clear();
     m_computedValid = false;
 }

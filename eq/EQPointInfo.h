@@ -7,6 +7,9 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+#include <vector>
+
 class EQPointInfo : public QObject {
 public:
     EQPointInfo(int key, int kind, QObject* parent = nullptr);
@@ -21,6 +24,8 @@ public:
     int pointCount() const { return m_points.size(); }
     bool hasPoints() const { return m_pointsCreated != 0; }
     void addPoint(CurvePoint* p);
+    // Appends n points held in one block; returns the first.
+    CurvePoint* addPoints(int n);
     void deletePoints();
 
     int nearestPointIndex(double freq) const;
@@ -56,4 +61,8 @@ private:
     int m_key;
     bool m_frozen = false;
     QList<CurvePoint*> m_points;
+    // Owners of the points: those given one by one, and blocks (a window
+    // holds hundreds of thousands of points).
+    QList<CurvePoint*> m_singles;
+    std::vector<std::unique_ptr<CurvePoint[]>> m_blocks;
 };

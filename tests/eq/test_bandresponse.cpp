@@ -265,9 +265,13 @@ void TestBandResponse::sameRecordAfterReset()
     b.setBandAndRecompute(info);
     QCOMPARE(b.point(99)->dB, peak);
 
-    // Points twice as far apart: 1000 Hz now lies at point 49.
+    // Points twice as far apart, in one block: 1000 Hz now lies at point 49.
     b.deletePoints();
-    addPoints(b, 20, 20);
+    CurvePoint* block = b.addPoints(kCurvePointCount);
+    for (int i = 0; i < kCurvePointCount; ++i)
+        block[i].freq = i == kCurvePointCount - 1 ? std::numeric_limits<float>::quiet_NaN() : 20.f + 20.f * i;
+    QCOMPARE(b.pointCount(), kCurvePointCount);
+    QCOMPARE(b.point(7), block + 7);
     b.setBandAndRecompute(info);
     QCOMPARE(b.point(49)->dB, peak);
     QVERIFY(b.point(99)->dB < peak);
