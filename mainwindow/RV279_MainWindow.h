@@ -249,6 +249,7 @@ private:
 
     // Scaling (RV279_MainWindowLanguage.cpp).
     void scaleStyleSheets();
+    void restyleNameGroup(int i, bool evenHidden);
     void applyLoadingTexts();
     static QString fittedName(const QString& name);
 

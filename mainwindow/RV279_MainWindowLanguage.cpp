@@ -8,6 +8,7 @@
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
+#include "widgets/SheetChange.h"
 #include "widgets/textedit.h"
 #include "app/DeviceTextCodec.h"
 #include <QDebug>
@@ -93,10 +94,9 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
     scaleStyleSheets();
     Widget::resizeEvent(event);
     m_scaled = m_pageScaled = float(width()) / float(kDesignWidth) != 1.0f;
-    for (int i = 0; i < m_nameEdits.size(); ++i) {
-        m_nameEdits[i]->setStyleSheet(StyleSheetMap["WidgetNQGFTextEdit"]);
-        m_gainDisplays[i]->setStyleSheet(StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
-    }
+    // Hidden name groups take the sheets when they are shown.
+    for (int i = 0; i < m_nameEdits.size(); ++i)
+        restyleNameGroup(i, false);
     for (int i = 0; i < 6 && i < m_channelButtons.size(); ++i) {
         PushButtonSwitch* b = m_channelButtons[i];
         const int value = b->value();
@@ -109,6 +109,14 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
     setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(100, this, [this]() { setFocus(Qt::OtherFocusReason); });
     m_resizing = false;
+}
+
+void RV279_MainWindow::restyleNameGroup(int i, bool evenHidden)
+{
+    if (evenHidden || !m_nameEdits[i]->isHidden())
+        setStyleSheetIfChanged(m_nameEdits[i], StyleSheetMap["WidgetNQGFTextEdit"]);
+    if (evenHidden || !m_gainDisplays[i]->isHidden())
+        setStyleSheetIfChanged(m_gainDisplays[i], StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
 }
 
 QString RV279_MainWindow::fittedName(const QString& name)

@@ -222,6 +222,8 @@ void RV279_MainWindow::on_Hz_Q_valueChanged(QString HzVale, QString QValue)
 void RV279_MainWindow::setNameGroupsVisible(int from, int to, bool visible)
 {
     for (int i = from; i < to && i < m_nameEdits.size(); ++i) {
+        if (visible)
+            restyleNameGroup(i, true);
         m_nameEdits[i]->setVisible(visible);
         m_namePens[i]->setVisible(visible);
         m_gainDisplays[i]->setVisible(visible);

@@ -389,9 +389,16 @@ private slots:
         const int after = size.match(scaled).captured(1).toInt();
         QCOMPARE(after, int(before * 1.5));
         QCOMPARE(w->nameEdits()[0]->width(), 120);
+        w->on_newDealy(true);  // the delay page hides the name groups
+        QVERIFY(w->nameEdits()[0]->isHidden());
         w->resize(1200, 700);
         QTRY_VERIFY(!w->isScaled());
         QCOMPARE(size.match(StyleSheetMap.value("WidgetDlgButton")).captured(1).toInt(), before);
+        // Shown again, a name group has the sheets of the size of the day.
+        w->on_mainshow(true);
+        QVERIFY(!w->nameEdits()[0]->isHidden());
+        QCOMPARE(w->nameEdits()[0]->styleSheet(), StyleSheetMap.value("WidgetNQGFTextEdit"));
+        QCOMPARE(w->gainDisplays()[0]->styleSheet(), StyleSheetMap.value("WidgetNQGFLineEditGainChannel"));
     }
 
     void linkedGainsFollowPastAChannelWithoutReadOut()
