@@ -51,10 +51,18 @@ void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)
     auto cached = m_results.find(width);
     if (cached == m_results.end()) {
         const double ratio = double(width) / kBaseWidth;
-        QMap<QString, QString> result;
         const QSet<QString>& names = scaledNames();
+        // Sheets that are not scaled read the same at every width.
+        if (!m_unscaledDone) {
+            for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
+                if (!names.contains(it.key()))
+                    m_unscaled.insert(it.key(), rewrite(it.value(), ratio, false));
+            m_unscaledDone = true;
+        }
+        QMap<QString, QString> result = m_unscaled;
         for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
-            result.insert(it.key(), rewrite(it.value(), ratio, names.contains(it.key())));
+            if (names.contains(it.key()))
+                result.insert(it.key(), rewrite(it.value(), ratio, true));
         if (m_results.size() >= kCachedWidths)
             m_results.clear();
         cached = m_results.insert(width, result);
