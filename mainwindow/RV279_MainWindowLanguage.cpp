@@ -81,7 +81,7 @@ void RV279_MainWindow::on_languageChanged(LANGUAGE_NUM language)
 
 void RV279_MainWindow::scaleStyleSheets()
 {
-    m_styleScaler.recordBase(StyleSheetMap);
+    // The base was recorded when the window was built.
     m_styleScaler.apply(&StyleSheetMap, width());
 }
 

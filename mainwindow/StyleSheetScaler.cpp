@@ -41,6 +41,11 @@ void StyleSheetScaler::recordBase(const QMap<QString, QString>& store)
         return;
     m_recorded = true;
     m_base = store;
+    // Sheets that are not scaled read the same at every width.
+    const QSet<QString>& names = scaledNames();
+    for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
+        if (!names.contains(it.key()))
+            m_unscaled.insert(it.key(), rewrite(it.value(), 1.0, false));
 }
 
 void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)
@@ -52,13 +57,6 @@ void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)
     if (cached == m_results.end()) {
         const double ratio = double(width) / kBaseWidth;
         const QSet<QString>& names = scaledNames();
-        // Sheets that are not scaled read the same at every width.
-        if (!m_unscaledDone) {
-            for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
-                if (!names.contains(it.key()))
-                    m_unscaled.insert(it.key(), rewrite(it.value(), ratio, false));
-            m_unscaledDone = true;
-        }
         QMap<QString, QString> result = m_unscaled;
         for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
             if (names.contains(it.key()))

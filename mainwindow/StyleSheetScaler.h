@@ -33,6 +33,5 @@ private:
     // Results by width: a window resized back and forth reuses them.
     static constexpr int kCachedWidths = 4;
     QMap<int, QMap<QString, QString>> m_results;
-    QMap<QString, QString> m_unscaled;
-    bool m_unscaledDone = false;
+    QMap<QString, QString> m_unscaled;  // the base's unscaled sheets, rewritten
 };

@@ -89,6 +89,16 @@ QByteArray outputRecord(int ch)
 }
 }  // namespace
 
+// The reference: a frameless 1200 x 700 widget with the window's sheet.
+QWidget* newBareWidget()
+{
+    auto* w = new QWidget;
+    w->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    w->resize(1200, 700);
+    w->setStyleSheet(StyleSheetMap["WidgetMain"]);
+    return w;
+}
+
 // Qt's own cost of as many widgets as the window has: plain labels under one
 // sheet on a bare window, to first paint. Run in a child process so that its
 // memory stays out of the window's peak.
@@ -96,10 +106,7 @@ int labelFloor(int count)
 {
     QElapsedTimer clock;
     clock.start();
-    auto* w = new QWidget;
-    w->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-    w->resize(1200, 700);
-    w->setStyleSheet(StyleSheetMap["WidgetMain"]);
+    QWidget* w = newBareWidget();
     for (int i = 0; i < count; ++i) {
         auto* l = new QLabel(QStringLiteral("0"), w);
         l->setGeometry(i % 40 * 30, i / 40 % 23 * 30, 28, 20);
@@ -138,10 +145,7 @@ int main(int argc, char* argv[])
 
     QElapsedTimer clock;
     clock.start();
-    auto* bare = new QWidget;
-    bare->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-    bare->resize(1200, 700);
-    bare->setStyleSheet(StyleSheetMap["WidgetMain"]);
+    QWidget* bare = newBareWidget();
     const double bareMs = untilPainted(bare, clock);
     const long bareRss = peakRssKiB();
     // The same steps for the bare widget: what a new size costs before any page.
