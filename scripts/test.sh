@@ -9,4 +9,4 @@ dir="$top/build"; skip=()
 if [ "${1:-}" = "--sanitize" ]; then dir="$top/build-asan"; skip=(-LE whole_window); fi
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc 2>/dev/null || echo 2)"
-cd "$dir" && ctest --output-on-failure -j "$jobs" --repeat until-pass:2 "${skip[@]}"
+cd "$dir" && ctest --output-on-failure -j "$jobs" "${skip[@]}"
