@@ -66,18 +66,12 @@ void DialogDelay::applyLinkedDelta(int channel, float delta)
     for (int i = 0; i < kRows; ++i) {
         if (i == channel || m_linkDelays[i]->m_group != g)
             continue;
-        if (m_unit != DELAY_UNIT_MS) {
-            // Only when a hidden top ms edit commits during a unit switch; the
-            // switch replaces what is shown at once.
-            const double per = m_unit == DELAY_UNIT_CM ? kStepCm : kStepInch;
-            const float v = sanitizeDelay(m_msValues[i] + delta, float(kMaxMs));
-            const float c = float(float(v / kStepMs) * per);
-            m_msValues[i] = float(c / per * kStepMs);
-            continue;
-        }
         float v = sanitizeDelay(m_msValues[i] + delta, float(kMaxMs));
         qDebug() << "value_ms-----" << v;
-        m_rowEdits[i]->on_updateUi(v);
+        // In a distance unit the rows show distances, which a delay leaves
+        // alone; the car read-outs show delays in every unit.
+        if (m_unit == DELAY_UNIT_MS)
+            m_rowEdits[i]->on_updateUi(v);
         m_msValues[i] = v;
         m_carEdits[i]->on_updateUi(v);
         emit evt_DelayChannel(i + 1, v);
@@ -214,12 +208,16 @@ void DialogDelay::On_datachanng(float value)
     m_currentEdit = qobject_cast<LineEditNum*>(from);
     m_polarityButton->setValue(m_channel_polarity[row] != 0 ? 1 : 0);
 
+    // The car read-outs show delays in every unit: what their keys step is a
+    // delay, never a distance.
+    const bool delayEdit = m_unit == DELAY_UNIT_MS || from == m_carEdits[row];
     float d = 0;
     float old = 0;
-    if (m_unit == DELAY_UNIT_MS) {
+    if (delayEdit) {
         old = m_msValues[row];
         d = quantizeMs(sanitizeDelay(value, float(kMaxMs)));
-        m_rowEdits[row]->on_updateUi(d);
+        if (m_unit == DELAY_UNIT_MS)
+            m_rowEdits[row]->on_updateUi(d);
         m_msValues[row] = d;
         m_carEdits[row]->on_updateUi(d);
     } else if (m_unit == DELAY_UNIT_CM) {
@@ -231,8 +229,10 @@ void DialogDelay::On_datachanng(float value)
         sendDistanceCm(row, TimeAlignment::inchToCm(d));
         qDebug() << "DialogDelay::On_datachanng   SendData  is ------INCH---" << cappedCm(TimeAlignment::inchToCm(d));
     }
-    showOnTopControls(d);
-    if (m_unit == DELAY_UNIT_MS) {
+    // A delay stepped in a distance unit leaves the top controls on the row's
+    // distance, as selecting the row shows it.
+    showOnTopControls(m_unit == DELAY_UNIT_MS || !delayEdit ? d : m_rowEdits[row]->value());
+    if (delayEdit) {
         applyLinkedDelta(row, msDelta(d, old));
         if (m_msValues[row] > kSendMaxMs)
             qDebug() << "On_datachanng  2 " << kSendMaxMs;
@@ -263,17 +263,18 @@ void DialogDelay::on_SwitchDelayUnit(bool)
     m_listMs.clear();
     m_listCm.clear();
     m_listInch.clear();
-    float ms[kRows];
-    for (int i = 0; i < kRows; ++i)
-        ms[i] = m_carEdits[i]->value();
     // A top edit that is hidden with the focus commits its typed text here,
-    // with the new unit already in force.
+    // with the new unit already in force; that value has been sent, so the
+    // delays are read after it.
     m_sliderCm->setVisible(unit == DELAY_UNIT_CM);
     m_editCm->setVisible(unit == DELAY_UNIT_CM);
     m_sliderMs->setVisible(unit == DELAY_UNIT_MS);
     m_editMs->setVisible(unit == DELAY_UNIT_MS);
     m_sliderInch->setVisible(unit == DELAY_UNIT_INCH);
     m_editInch->setVisible(unit == DELAY_UNIT_INCH);
+    float ms[kRows];
+    for (int i = 0; i < kRows; ++i)
+        ms[i] = m_carEdits[i]->value();
 
     applyUnitAttributes();
     for (int i = 0; i < kRows; ++i) {

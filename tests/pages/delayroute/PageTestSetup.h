@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
+#include <QSignalBlocker>
 #include <QString>
 #include <QTranslator>
 #include <QWidget>
@@ -33,12 +34,16 @@ inline bool useTranslation(QTranslator& translator, const QString& qmName)
     return QCoreApplication::installTranslator(&translator);
 }
 
-inline QString renderPage(QWidget* page, const QString& fileName)
+// The page drawn on the window's dark ground, for comparing with a reference.
+// No edit keeps the focus: a blinking text cursor would make every picture differ.
+inline QImage renderedPage(QWidget* page)
 {
+    if (QWidget* focused = QApplication::focusWidget()) {
+        const QSignalBlocker quiet(focused);
+        focused->clearFocus();
+    }
     QImage image(page->size(), QImage::Format_ARGB32);
     image.fill(QColor("#0C101B"));
     page->render(&image);
-    const QString path = QString(DSP_SCREENSHOT_DIR) + "/" + fileName;
-    image.save(path);
-    return path;
+    return image;
 }

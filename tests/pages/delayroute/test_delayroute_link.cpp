@@ -15,7 +15,10 @@
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
 
+#include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
+#include <cstring>
 
 namespace {
 void type(LineEditNum* edit, const QString& text)
@@ -24,7 +27,39 @@ void type(LineEditNum* edit, const QString& text)
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
+
+// Text typed into an edit that holds the focus, not entered.
+bool typeWithoutEnter(LineEditNum* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    if (!QTest::qWaitFor([edit]() { return edit->hasFocus(); }, 5000))
+        return false;
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    return true;
+}
+
+bool near(float a, float b, float eps = 2e-3f)
+{
+    return std::fabs(a - b) <= eps;
+}
+
+struct ChannelDelay {
+    int channel;
+    float ms;
+};
+
+// The float a frame carries.
+float floatOfFrame(const AmplifierFrame& f)
+{
+    float v = 0;
+    if (f.payload.size() >= 4)
+        std::memcpy(&v, f.payload.constData(), 4);
+    return v;
+}
 }  // namespace
+
+Q_DECLARE_METATYPE(QList<ChannelDelay>)
 
 class TestDelayRouteLink : public QObject {
     Q_OBJECT
@@ -73,6 +108,143 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         QCOMPARE(DeviceLinkFixture::floatBytes(delay), DeviceLinkFixture::floatBytes(1.495f));
         QCOMPARE(DeviceLinkFixture::floatBytes(distance), DeviceLinkFixture::floatBytes(99.84f));
+    }
+
+    // A value typed into a top edit and committed because a unit button hides
+    // the edit is what the car read-outs show and what the rows show back in
+    // ms, as it is what the amplifier was sent.
+    void topEditCommittedByAUnitSwitch_data()
+    {
+        QTest::addColumn<int>("typedUnit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("linkedRow");
+        QTest::addColumn<int>("sentModule");
+        QTest::addColumn<float>("sent");
+        QTest::addColumn<float>("rowShowsInCm");
+        QTest::addColumn<QList<ChannelDelay>>("carShows");
+        QTest::addColumn<QList<ChannelDelay>>("linkedReports");
+        // Channel 3 holds 1 ms from the amplifier before the edit; the edit
+        // channel is channel 1.
+        QTest::newRow("5 ms, no group")
+            << int(DELAY_UNIT_MS) << "5" << -1 << channelModuleId(1, CH_DELAY) << 5.014f << 0.0f
+            << QList<ChannelDelay>{{1, 5.014f}, {2, 0.0f}, {3, 1.0f}} << QList<ChannelDelay>{};
+        QTest::newRow("5 ms, channel 3 linked")
+            << int(DELAY_UNIT_MS) << "5" << 2 << channelModuleId(1, CH_DELAY) << 5.014f << 0.0f
+            << QList<ChannelDelay>{{1, 5.014f}, {2, 0.0f}, {3, 6.014f}} << QList<ChannelDelay>{{3, 6.014f}};
+        // 39 in lands on 39.06 in = 98.28 cm; every nearer row is delayed
+        // by 39.06 / 0.31 x 0.023 ms.
+        QTest::newRow("39 in")
+            << int(DELAY_UNIT_INCH) << "39" << -1 << channelModuleId(1, CH_DISTANCE) << 98.28f << 98.28f
+            << QList<ChannelDelay>{{1, 0.0f}, {2, 2.898f}, {3, 2.898f}} << QList<ChannelDelay>{};
+    }
+
+    void topEditCommittedByAUnitSwitch()
+    {
+        QFETCH(int, typedUnit);
+        QFETCH(QString, typed);
+        QFETCH(int, linkedRow);
+        QFETCH(int, sentModule);
+        QFETCH(float, sent);
+        QFETCH(float, rowShowsInCm);
+        QFETCH(QList<ChannelDelay>, carShows);
+        QFETCH(QList<ChannelDelay>, linkedReports);
+        DeviceLinkFixture link(DeviceLinkFixture::openOnly());
+        QVERIFY(link.openLink());
+        DialogDelay page;
+        forwardToLink(&page, link);
+        page.SetChannelDelay(3, 1.0f);
+        if (linkedRow >= 0) {
+            page.setChannelLinkGroup(0, 2);
+            page.setChannelLinkGroup(linkedRow, 2);
+        }
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::mouseClick(page.m_unitButtons[typedUnit], Qt::LeftButton);
+        LineEditNum* top = typedUnit == DELAY_UNIT_MS ? page.m_editMs : page.m_editInch;
+        QSignalSpy reported(&page, &DialogDelay::evt_DelayChannel);
+        QVERIFY(typeWithoutEnter(top, typed));
+        QTest::mouseClick(page.m_unitButtons[DELAY_UNIT_CM], Qt::LeftButton);
+
+        const QString diff = compareWrites(link, {{sentModule, QByteArray()}});
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        QVERIFY2(near(floatOfFrame(link.amp->frames().at(0)), sent, 1e-4f),
+                 qPrintable(QString::number(floatOfFrame(link.amp->frames().at(0)))));
+        QVERIFY(near(page.m_rowEdits[0]->value(), rowShowsInCm));
+        for (const ChannelDelay& car : carShows) {
+            LineEditNum* readOut = page.m_carEdits[car.channel - 1];
+            QVERIFY2(near(readOut->value(), car.ms),
+                     qPrintable(QString("car read-out %1 shows %2").arg(car.channel).arg(readOut->text())));
+        }
+        QCOMPARE(reported.size(), linkedReports.size());
+        for (int i = 0; i < linkedReports.size(); ++i) {
+            QCOMPARE(reported.at(i).at(0).toInt(), linkedReports[i].channel);
+            QVERIFY(near(reported.at(i).at(1).toFloat(), linkedReports[i].ms));
+        }
+        // Back in ms the rows show the delays kept, which a mode file saves.
+        QTest::mouseClick(page.m_unitButtons[DELAY_UNIT_MS], Qt::LeftButton);
+        for (const ChannelDelay& car : carShows) {
+            LineEditNum* row = page.m_rowEdits[car.channel - 1];
+            QVERIFY2(near(row->value(), car.ms), qPrintable(QString("row %1 shows %2").arg(car.channel).arg(row->text())));
+            QVERIFY(near(page.channelDelayMs(car.channel), car.ms));
+        }
+        QCOMPARE(link.amp->frameCount(), 1);
+    }
+
+    // The car read-outs show ms in every unit; Up and Down step that delay.
+    void carReadOutStepsTheDelayItShows_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<float>("sent");
+        QTest::addColumn<QString>("carText");
+        QTest::addColumn<float>("rowShows");
+        // Row 2 holds 0.989 ms (43 steps) and a distance of 0 from the amplifier.
+        QTest::newRow("cm, Up") << int(DELAY_UNIT_CM) << int(Qt::Key_Up) << false << 1.012f << "1.012 ms" << 0.0f;
+        QTest::newRow("cm, Down") << int(DELAY_UNIT_CM) << int(Qt::Key_Down) << false << 0.966f << "0.966 ms" << 0.0f;
+        QTest::newRow("inch, Up") << int(DELAY_UNIT_INCH) << int(Qt::Key_Up) << false << 1.012f << "1.012 ms" << 0.0f;
+        QTest::newRow("cm, Up, row 4 linked") << int(DELAY_UNIT_CM) << int(Qt::Key_Up) << true << 1.012f << "1.012 ms" << 0.0f;
+        QTest::newRow("ms, Up") << int(DELAY_UNIT_MS) << int(Qt::Key_Up) << false << 1.012f << "1.012 ms" << 1.012f;
+    }
+
+    void carReadOutStepsTheDelayItShows()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, key);
+        QFETCH(bool, linked);
+        QFETCH(float, sent);
+        QFETCH(QString, carText);
+        QFETCH(float, rowShows);
+        DeviceLinkFixture link(DeviceLinkFixture::openOnly());
+        QVERIFY(link.openLink());
+        DialogDelay page;
+        forwardToLink(&page, link);
+        emit page.m_unitButtons[unit]->clicked(false);
+        page.SetChannelDelay(2, 0.989f);
+        page.SetChannelDelay(4, 0.5f);
+        if (linked) {
+            page.setChannelLinkGroup(1, 1);
+            page.setChannelLinkGroup(3, 1);
+        }
+        QSignalSpy reported(&page, &DialogDelay::evt_DelayChannel);
+        QTest::keyClick(page.m_carEdits[1], Qt::Key(key));
+
+        const QString diff = compareWrites(link, {{channelModuleId(2, CH_DELAY), DeviceLinkFixture::floatBytes(sent)}});
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        QCOMPARE(page.m_carEdits[1]->text(), carText);
+        QVERIFY(near(page.channelDelayMs(2), sent, 1e-5f));
+        QVERIFY2(near(page.m_rowEdits[1]->value(), rowShows), qPrintable(page.m_rowEdits[1]->text()));
+        // The visible top edit shows the row as the row does.
+        LineEditNum* top = unit == DELAY_UNIT_CM ? page.m_editCm : unit == DELAY_UNIT_INCH ? page.m_editInch : page.m_editMs;
+        QVERIFY2(near(top->value(), rowShows), qPrintable(top->text()));
+        // A delay step moves no distance: the other rows keep their delays.
+        QVERIFY(near(page.m_carEdits[0]->value(), 0.0f));
+        const float linkedMs = linked ? 0.523f : 0.5f;
+        QVERIFY(near(page.m_carEdits[3]->value(), linkedMs));
+        QVERIFY(near(page.channelDelayMs(4), linkedMs));
+        QCOMPARE(reported.size(), linked ? 1 : 0);
+        if (linked)
+            QCOMPARE(reported.at(0).at(0).toInt(), 4);
     }
 
     void routingWrites()

@@ -9,6 +9,7 @@
 #include "pages/delayroute/Link_Delay.h"
 #include "tests/pages/delayroute/PageRequestLog.h"
 #include "tests/pages/delayroute/PageTestSetup.h"
+#include "ShotCompare.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
@@ -522,15 +523,15 @@ private slots:
     void render_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("English") << 0 << "dialog_delay_en.png";
-        QTest::newRow("Russian") << 2 << "dialog_delay_ru.png";
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("English") << 0 << "delay_page_en";
+        QTest::newRow("Russian") << 2 << "delay_page_ru";
     }
 
     void render()
     {
         QFETCH(int, language);
-        QFETCH(QString, file);
+        QFETCH(QString, shot);
         QWidget window;
         window.setStyleSheet("QWidget#w{background-color:#0C101B;}");
         window.setObjectName("w");
@@ -549,7 +550,7 @@ private slots:
         page->setChannelPolarity(2, 1);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(QFile::exists(renderPage(&window, file)));
+        DSP_COMPARE_SHOT(renderedPage(&window), shot);
     }
 };
 

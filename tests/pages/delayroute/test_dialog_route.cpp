@@ -6,6 +6,7 @@
 #include "pages/delayroute/SourceType.h"
 #include "tests/pages/delayroute/PageRequestLog.h"
 #include "tests/pages/delayroute/PageTestSetup.h"
+#include "ShotCompare.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
@@ -15,11 +16,12 @@
 #include <QtTest>
 
 namespace {
+// A dimmed button wears the half-transparent sheet of the state it is in.
 bool dimmed(DialogRoute_2& page, int row, int column)
 {
-    return page.routeButton(row, column)->styleSheet().contains("Tran50") ||
-           page.routeButton(row, column)->styleSheet() == StyleSheetMap["WidgetRouteNewItemEdit_ck1_Tran50"] ||
-           page.routeButton(row, column)->styleSheet() == StyleSheetMap["WidgetRouteNewItemEdit_ck2_Tran50"];
+    PushButtonSwitchText* button = page.routeButton(row, column);
+    const char* dim = button->isOn() ? "WidgetRouteNewItemEdit_ck1_Tran50" : "WidgetRouteNewItemEdit_ck2_Tran50";
+    return button->styleSheet() == StyleSheetMap[dim];
 }
 
 void applyDefaults(DialogRoute_2& page)
@@ -46,7 +48,18 @@ class TestDialogRoute : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { loadPageResources(); }
+    void initTestCase()
+    {
+        loadPageResources();
+        // A dimmed look that equals the bright one could not be told apart.
+        for (const char* state : {"ck1", "ck2"}) {
+            const QString bright = StyleSheetMap[QString("WidgetRouteNewItemEdit_%1").arg(state)];
+            const QString dim = StyleSheetMap[QString("WidgetRouteNewItemEdit_%1_Tran50").arg(state)];
+            QVERIFY(!bright.isEmpty());
+            QVERIFY(!dim.isEmpty());
+            QVERIFY(bright != dim);
+        }
+    }
 
     void columnBits()
     {
@@ -329,15 +342,15 @@ private slots:
     void render_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("English") << 0 << "dialog_route_en.png";
-        QTest::newRow("Russian") << 2 << "dialog_route_ru.png";
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("English") << 0 << "route_page_en";
+        QTest::newRow("Russian") << 2 << "route_page_ru";
     }
 
     void render()
     {
         QFETCH(int, language);
-        QFETCH(QString, file);
+        QFETCH(QString, shot);
         QWidget window;
         window.setObjectName("w");
         window.setStyleSheet("QWidget#w{background-color:#0C101B;}");
@@ -350,7 +363,7 @@ private slots:
         page->retranslate(language);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(QFile::exists(renderPage(&window, file)));
+        DSP_COMPARE_SHOT(renderedPage(&window), shot);
     }
 };
 

@@ -50,20 +50,25 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("row");
-        QTest::addColumn<int>("byte");
-        QTest::addColumn<int>("value");
-        QTest::newRow("cell BT-L of CH3 to 50") << "cell" << 2 << 16 << 0xB2;
-        QTest::newRow("cell to 0 keeps the flag") << "cell0" << 2 << 16 << 0x80;
-        QTest::newRow("slider 37.6 on the first cell") << "slider" << 0 << 0 << 0xA5;
-        QTest::newRow("level edit 12 on the first cell") << "edit" << 0 << 0 << 0x8C;
+        QTest::addColumn<QByteArray>("payload");
+        // The default rows: 0xE4 (on, level 100) where the row takes a source
+        // at full level, 0x80 (on, level 0) in the other column bytes, 0x00
+        // in the bytes without a column.
+        QTest::newRow("cell BT-L of CH3 to 50")
+            << "cell" << 2 << QByteArray::fromHex("8080E48080808080" "E480" "000000000000" "B280" "0000" "E480" "000000000000");
+        QTest::newRow("cell to 0 keeps the flag")
+            << "cell0" << 2 << QByteArray::fromHex("8080E48080808080" "E480" "000000000000" "8080" "0000" "E480" "000000000000");
+        QTest::newRow("slider 37.6 on the first cell")
+            << "slider" << 0 << QByteArray::fromHex("A580808080808080" "E480" "000000000000" "E480" "0000" "E480" "000000000000");
+        QTest::newRow("level edit 12 on the first cell")
+            << "edit" << 0 << QByteArray::fromHex("8C80808080808080" "E480" "000000000000" "E480" "0000" "E480" "000000000000");
     }
 
     void levelPaths()
     {
         QFETCH(QString, path);
         QFETCH(int, row);
-        QFETCH(int, byte);
-        QFETCH(int, value);
+        QFETCH(QByteArray, payload);
         DialogRoute page;
         PageRequestLog log(&page);
         page.initGrid();
@@ -79,13 +84,7 @@ private slots:
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).payloadType, int(PAYLOAD_ROUTE_ROW));
         QCOMPARE(log.at(0).moduleId, 71 + 43 * row);
-        QCOMPARE(int(log.at(0).payload[byte]), value);
-        // The other column bytes stay as the defaults left them.
-        for (int c = 0; c < DialogRoute::kColumns; ++c) {
-            const int b = RouteColumnBytes[c];
-            if (b != byte)
-                QCOMPARE(int(log.at(0).payload[b]), int(page.m_rows[row].bytes[b]));
-        }
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(log.at(0).payload), RouteRow::kSize).toHex(), payload.toHex());
         if (path == "slider") {
             QCOMPARE(page.cell(0, 0)->text(), QString("38"));
             QCOMPARE(page.m_levelEdit->text(), QString("38"));

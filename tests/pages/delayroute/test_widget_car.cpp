@@ -8,6 +8,7 @@
 #include "pages/delayroute/WidgetCar.h"
 #include "tests/pages/delayroute/PageRequestLog.h"
 #include "tests/pages/delayroute/PageTestSetup.h"
+#include "ShotCompare.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChoose.h"
@@ -345,15 +346,15 @@ private slots:
     void render_data()
     {
         QTest::addColumn<QString>("qm");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("English") << "english2" << "widget_car_en.png";
-        QTest::newRow("Russian") << "Russian" << "widget_car_ru.png";
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("English") << "english2" << "car_page_en";
+        QTest::newRow("Russian") << "Russian" << "car_page_ru";
     }
 
     void render()
     {
         QFETCH(QString, qm);
-        QFETCH(QString, file);
+        QFETCH(QString, shot);
         QVERIFY(useTranslation(m_translator, qm));
         WidgetCar car;
         PageRequestLog log(&car);
@@ -364,8 +365,7 @@ private slots:
         car.setChannelDelay(4, 3.45f, false);
         car.show();
         QVERIFY(QTest::qWaitForWindowExposed(&car));
-        const QString path = renderPage(&car, file);
-        QVERIFY(QFile::exists(path));
+        DSP_COMPARE_SHOT(renderedPage(&car), shot);
         QCoreApplication::removeTranslator(&m_translator);
     }
 };
