@@ -220,6 +220,7 @@ private:
     std::shared_ptr<SimulatedAmplifier> m_amp;
     std::unique_ptr<RV279_MainWindow> m_window;
     QTemporaryDir m_dir;
+    QTimer m_closer;
     bool m_markerSeen = false;
     bool m_inputView = false;
 
@@ -306,6 +307,10 @@ private:
         w()->on_resetUI();
         writeBaseline(c.delayGroups);
         sync();
+        // A view switch keeps the view left for the mode files: it is read
+        // afresh first, so what the switch keeps is the same for every case.
+        if (c.inputView != m_inputView || c.afterOtherView)
+            readView(m_inputView);
         if (c.afterOtherView && c.inputView == m_inputView)
             readView(!c.inputView);
         readView(c.inputView);
@@ -356,6 +361,16 @@ private slots:
                         QMetaObject::invokeMethod(this, [this]() { m_markerSeen = true; }, Qt::QueuedConnection);
                 },
                 Qt::DirectConnection);
+        // A status box (a link lost under load) would wait for a user: it is
+        // closed and the case fails on what it then misses, instead of hanging.
+        connect(&m_closer, &QTimer::timeout, this, []() {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (d && !d->findChild<QPushButton*>("bypassOk")) {
+                qWarning() << "closing an unexpected modal dialog";
+                d->reject();
+            }
+        });
+        m_closer.start(200);
         w()->show();
         QVERIFY(QTest::qWaitForWindowExposed(w()));
         // The built-in default file first, so that it cannot land on a read.
@@ -371,6 +386,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        m_closer.stop();
         DeviceLinkStartup::shutdown();
         m_window.reset();
         m_amp.reset();
@@ -433,6 +449,8 @@ void TestWindowRelays::relays_data()
             QCOMPARE(t.delayPage()->channelDelayMs(2), 3.496f);
             QCOMPARE(t.delayPage()->channelDelayMs(1), kInputDelay[1]);
         };
+        // A mode file holds the outputs: untouched by the input channel's edit.
+        c.saved = {{2, 11, f32(kOutputDelay[2])}};
         QTest::newRow("delay on a crossover page, input view") << c;
     }
     {
@@ -477,6 +495,7 @@ void TestWindowRelays::relays_data()
             QCOMPARE(t.w()->gainDisplays()[1]->value(), -26.0f);
             QCOMPARE(t.pass(2)->gainValue(), -26.0f);
         };
+        c.saved = {{1, 7, f32(kOutputGain[1])}, {2, 7, f32(kOutputGain[2])}};
         QTest::newRow("gain, linked, input view") << c;
     }
     {
@@ -595,6 +614,7 @@ void TestWindowRelays::relays_data()
             QCOMPARE(t.w()->bottomBar()->qEdit()->value(), 4.3f);
             QCOMPARE(t.w()->bottomBar()->hzSlider()->deviceValue(), 140.0f);
         };
+        c.saved = {{3, 30 + 6 * 8, f32(kIsoBands[8])}};
         QTest::newRow("band frequency to the bottom bar") << c;
     }
     {
