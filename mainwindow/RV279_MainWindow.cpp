@@ -9,6 +9,7 @@
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
 #include "eq/CurveDataManager.h"
+#include "eq/WidgetCurve.h"
 #include "mainwindow/DialogLogger.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
@@ -311,6 +312,7 @@ void RV279_MainWindow::buildLoadingDialogs()
     m_loadingDialog->closeButton()->hide();
     m_loadingDialog->setModal(true);
     m_loadingDialog->setStyleSheet(kDialogSheet);
+    m_loadingDialog->installEventFilter(this);
 
     m_dialogTimer = new QTimer(this);
     m_dialogTimer->setInterval(2000);
@@ -478,4 +480,8 @@ DialogLogger* RV279_MainWindow::openLogWindow()
 void RV279_MainWindow::on_timeout()
 {
     m_uiTimer->stop();
+    m_titleBar->applyEmbeddedLogo();
+    for (WidgetTop_2* page : m_pages)
+        if (page->curve())
+            page->curve()->updateBackground();
 }

@@ -192,6 +192,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction steps (RV279_MainWindow.cpp).
@@ -313,7 +314,7 @@ private:
     void applyCrossoverToLinked(int num, const RV278ModeFilePFInfo* pair);
     void setPagesGraphicEqMode(bool on);
     void moveFocusedBandEdit(int ch, float value, bool qEdit);
-    bool toggleGraphEqPass(int ch, int* state);
+    bool showGraphEqPass(int ch, bool on);
     void clearCurrentBandFocus();
     void refreshOverlayPages();
     void repaintCurrentGraph();
@@ -359,6 +360,9 @@ private:
     QList<PushButtonSystem*> m_namePens;
     QList<LineEditNum*> m_gainDisplays;
     float m_channelGains[kOutputs] = {};
+    // The gains of channels 1..10 of the view not shown: the all-gains write
+    // carries output gains, which an input view's records must not replace.
+    float m_otherViewGains[kOutputs] = {};
     bool m_routeShown = false;
     int m_currentChannel = 1;
     QList<PushButtonSwitch*> m_channelButtons;

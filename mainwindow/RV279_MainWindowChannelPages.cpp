@@ -212,7 +212,10 @@ void RV279_MainWindow::applyCrossoverToLinked(int num, const RV278ModeFilePFInfo
         if (!page || !page->passPanel())
             continue;
         RV278ModeFilePFInfo copy[2] = {pair[0], pair[1]};
-        page->passPanel()->updateModuleInfo1(copy);
+        if (v == num)
+            page->passPanel()->updateModuleInfo1(copy);
+        else
+            page->passPanel()->applyLinkedPFInfo(copy);
     }
 }
 
@@ -269,16 +272,14 @@ void RV279_MainWindow::moveFocusedBandEdit(int ch, float value, bool qEdit)
     last->setText(QString::number(double(value), 'f', qEdit ? 1 : 0));
 }
 
-bool RV279_MainWindow::toggleGraphEqPass(int ch, int* state)
+bool RV279_MainWindow::showGraphEqPass(int ch, bool on)
 {
     WidgetTop_2* page = m_pages.value(ch);
     if (!page || !page->curve())
         return false;
     WidgetOnPainting* painting = page->curve()->paintingWidget();
-    const bool on = !painting->eqPassShown();
     painting->setEqPassShown(on);
     painting->redraw();
-    *state = on ? 1 : 0;
     return true;
 }
 

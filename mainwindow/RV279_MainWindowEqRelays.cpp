@@ -1,5 +1,6 @@
 // EQ, crossover, gain and link relays; the four writes the window builds.
 #include "mainwindow/RV279_MainWindow.h"
+#include "app/GlobalFlags.h"
 #include "communication/records/FrameCommand.h"
 #include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"
@@ -52,11 +53,12 @@ void RV279_MainWindow::on_ChannelValueChannge(int ch, float value)
     const float delta = value - m_channelGains[ch - 1];
     m_channelGains[ch - 1] = value;
     m_gainDisplays[ch - 1]->on_updateUi(value);
+    const bool inputView = InputViewFlag.load();
     for (int v : CurveDataManager::instance()->linkedChannels(ch)) {
         if (v == ch)
             continue;
         // A channel without a read-out is passed over; the rest still follow.
-        if (v > 8) {
+        if (v < 1 || v > kOutputs) {
             qDebug() << "tempId is ---over max--and   return------------------------- " << v;
             continue;
         }
@@ -64,15 +66,24 @@ void RV279_MainWindow::on_ChannelValueChannge(int ch, float value)
         m_channelGains[v - 1] = gain;
         m_gainDisplays[v - 1]->on_updateUi(gain);
         showLinkedGain(v, gain);
-        // The channel's own page sends its gain; linked ones go with the all-gains write.
-        m_gainsDirty = true;
+        // The channel's own page sends its gain. Linked outputs go with the
+        // all-gains write, which holds output gains only: a linked input
+        // channel gets a gain write of its own.
+        if (inputView) {
+            QByteArray payload(4, '\0');
+            qToLittleEndian<float>(gain, payload.data());
+            emitRequest(PAYLOAD_FLOAT, channelModuleId(v, CH_GAIN), payload);
+        } else {
+            m_gainsDirty = true;
+        }
     }
 }
 
 void RV279_MainWindow::on_WriteAllChannelGain_Timer()
 {
-    // Pending linked gains go out whichever channel is selected now.
-    if (m_gainsDirty) {
+    // Pending linked gains go out whichever channel is selected now; never
+    // in the input view, whose gains are not the outputs'.
+    if (m_gainsDirty && !InputViewFlag.load()) {
         QByteArray gains(4 * kOutputs, '\0');
         for (int i = 0; i < kOutputs; ++i)
             qToLittleEndian<float>(m_channelGains[i], gains.data() + 4 * i);
@@ -183,11 +194,10 @@ void RV279_MainWindow::on_MoveQvalue(int chanNUm, float value)
 
 void RV279_MainWindow::on_EqPass(int chanNUm, float value)
 {
-    Q_UNUSED(value);
-    int state = 0;
-    if (!toggleGraphEqPass(chanNUm, &state))
+    // The graph shows the state sent: the button's value.
+    const int state = value != 0.0f ? 1 : 0;
+    if (!showGraphEqPass(chanNUm, state != 0))
         return;
-    // The byte sent is the state the graph now shows.
     emitRequest(PAYLOAD_U8, channelModuleId(chanNUm, CH_EQ_BYPASS), QByteArray(1, char(state)));
 }
 

@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QTimer>
 #include <cstring>
+#include <utility>
 
 namespace {
 const char* const kDefaultModeFile = ":/res/tr/Default_HLPF_data.dat";
@@ -106,11 +107,15 @@ void RV279_MainWindow::loadDefaultModeData()
 
 void RV279_MainWindow::on_inputAndOutputClicked(bool flag)
 {
+    // Linked output gains still pending go out while they are the outputs'.
+    on_WriteAllChannelGain_Timer();
     on_cacheModeFile();
     if (connectionShown()) {
         m_viewSwitchDialog->show();
         QTimer::singleShot(2000, this, [this]() { m_viewSwitchDialog->hide(); });
     }
+    if (flag != InputViewFlag.load())
+        std::swap(m_channelGains, m_otherViewGains);
     InputViewFlag.store(flag);
     hideOrShowChannel();
     setPagesInputView(flag);

@@ -81,3 +81,16 @@ void RV279_MainWindow::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1 && (event->modifiers() & Qt::ControlModifier))
         openLogWindow();
 }
+
+bool RV279_MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape does what the loading dialog's close button does: nothing while
+    // the button is hidden or disabled, so the dialog stays to its time-out.
+    if (watched == m_loadingDialog && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        QPushButton* close = m_loadingDialog->closeButton();
+        if (!close || close->isHidden() || !close->isEnabled())
+            return true;
+    }
+    return Widget::eventFilter(watched, event);
+}

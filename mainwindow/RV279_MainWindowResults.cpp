@@ -8,6 +8,7 @@
 #include "communication/records/SystemResult.h"
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
+#include "mainwindow/ModeFileCheck.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Label.h"
 #include "widgets/PushButtonTitle.h"
@@ -67,6 +68,11 @@ void RV279_MainWindow::on_systemResult(SystemData* data)
     }
     case RESULT_MODE_FILE_SAVE_FAILED:
         showMessage(tr("The mode file could not be saved:\n%1").arg(data->pathText()));
+        break;
+    case RESULT_MODE_FILE_REFUSED:
+        // Nothing of the file was applied: no transfer to wait for.
+        m_loadingDialog->hide();
+        showMessage(ModeFileCheck::describe(ModeFileCheck::NotANumber, data->pathText()));
         break;
     default:
         qDebug() << "不识别的属性ID";

@@ -13,7 +13,6 @@
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DelayUnit.h"
 #include "pages/delayroute/DialogDelay.h"
-#include "pages/delayroute/Link_Delay.h"
 #include "pages/delayroute/WidgetCar.h"
 #include "pages/eq/WidgetPass_2.h"
 #include "pages/eq/WidgetTop_2.h"
@@ -35,12 +34,12 @@ void RV279_MainWindow::applyChannelToStripsAndDelay(int ch, const ChannelValues&
     strips->setChannelGain(ch, v.gain);
     if (WidgetCar* car = m_widgetBottom->car())
         car->setChannelDelay(ch, v.delay, false);
-    if (!outputRecord)
-        return;
+    // In the input view the delay page edits input channels: it shows theirs.
     m_dialogDelay->SetChannelDelay(uint8_t(ch), v.delay);
     m_dialogDelay->setChannelPolarity(uint8_t(ch), v.phase);
     m_dialogDelay->setChannelMute(uint8_t(ch), v.mute);
-    m_dialogDelay->setChannelLinkGroup(ch - 1, v.delayLink);
+    if (outputRecord)
+        m_dialogDelay->setChannelLinkGroup(ch - 1, v.delayLink);
 }
 
 void RV279_MainWindow::applyChannelTail(int ch, const ChannelValues& v, bool outputRecord, bool bottomGain)
@@ -145,21 +144,13 @@ void RV279_MainWindow::prepareDelayPage(bool fromChannelPage)
     for (int ch = 1; ch <= kOutputs; ++ch) {
         m_dialogDelay->setChannelMute(uint8_t(ch), strips->channelMute(ch));
         m_dialogDelay->setChannelSolo(uint8_t(ch), strips->channelSolo(ch));
-        if (ch - 1 < m_dialogDelay->m_muteButtons.size())
-            m_dialogDelay->m_muteButtons[ch - 1]->setEnabled(true);
         anySolo = anySolo || strips->channelSolo(ch) != 0;
     }
-    if (anySolo)
-        for (int i = 0; i < kOutputs && i < m_dialogDelay->m_muteButtons.size(); ++i)
-            m_dialogDelay->m_muteButtons[i]->setEnabled(false);
-    for (int i = 0; i < DialogDelay::kRows; ++i) {
-        m_dialogDelay->m_cmValues[i] = 0;
-        m_dialogDelay->m_inchValues[i] = 0;
-    }
-    if (DELAY_UNIT_MS < m_dialogDelay->m_unitButtons.size())
-        emit m_dialogDelay->m_unitButtons[DELAY_UNIT_MS]->clicked(false);
-    if (fromChannelPage && m_currentChannel - 1 < m_dialogDelay->m_selectButtons.size())
-        emit m_dialogDelay->m_selectButtons[m_currentChannel - 1]->clicked(false);
+    m_dialogDelay->setMuteButtonsEnabled(!anySolo);
+    m_dialogDelay->clearDistances();
+    m_dialogDelay->switchUnit(DELAY_UNIT_MS);
+    if (fromChannelPage)
+        m_dialogDelay->selectChannel(m_currentChannel);
 }
 
 void RV279_MainWindow::clearAndSendLinks()
@@ -189,19 +180,7 @@ void RV279_MainWindow::setDelayPagePolarity(int ch, int value)
 
 void RV279_MainWindow::sendDelayForChannelAlone(int ch, float ms)
 {
-    m_dialogDelay->m_unit = DELAY_UNIT_MS;
-    m_dialogDelay->m_currentChannel = ch - 1;
-    const int group = m_dialogDelay->channelLinkGroup(ch);
-    qDebug() << "Current_ID--------------" << group;
-    Link_Delay* row = ch - 1 < m_dialogDelay->m_linkDelays.size() ? m_dialogDelay->m_linkDelays[ch - 1] : nullptr;
-    if (group == 0 || !row) {
-        m_dialogDelay->on_delaySend_ms(ms);
-        return;
-    }
-    emit row->m_buttons[0]->clicked(false);
-    m_dialogDelay->on_delaySend_ms(ms);
-    if (group < row->m_buttons.size())
-        emit row->m_buttons[group]->clicked(false);
+    m_dialogDelay->sendChannelDelay(ch, ms);
 }
 
 void RV279_MainWindow::clearDelayPageSolos()
@@ -237,7 +216,7 @@ void RV279_MainWindow::showChannelPageFromBottomBar()
         if (i < DialogDelay::kRows)
             m_nameEdits[i]->setText(m_dialogDelay->channelName(i));
     }
-    if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(m_dialogDelay->m_currentChannel + 1))
+    if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(m_dialogDelay->selectedChannel()))
         if (strip->nameButton())
             emit strip->nameButton()->evt_click();
     for (int ch = 1; ch <= 8; ++ch)

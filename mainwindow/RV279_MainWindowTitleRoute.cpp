@@ -61,7 +61,7 @@ void RV279_MainWindow::applyNoiseThreshold(const RequestData* data)
 
 void RV279_MainWindow::applyNoiseAutoAck()
 {
-    m_titleBar->m_noiseAutoAck = true;
+    m_titleBar->acknowledgeNoiseAuto();
 }
 
 
@@ -151,19 +151,11 @@ void RV279_MainWindow::clearTitleFocusLater()
 
 void RV279_MainWindow::mirrorSourceToRoutePage(int num)
 {
-    if (num < 0 || num >= m_dialogRoute2->m_sourceSwitches.size())
-        return;
-    m_dialogRoute2->m_emitRouteButton = false;
-    emit m_dialogRoute2->m_sourceSwitches[num]->clicked(false);
-    m_dialogRoute2->m_emitRouteButton = true;
+    m_dialogRoute2->mirrorSourceClick(num);
 }
 void RV279_MainWindow::mirrorSourceToTitleBar(int num)
 {
-    if (num < 0 || num >= m_titleBar->m_sourceButtons.size())
-        return;
-    m_titleBar->m_echoRouteClicks = false;
-    emit m_titleBar->m_sourceButtons[num]->clicked(false);
-    m_titleBar->m_echoRouteClicks = true;
+    m_titleBar->mirrorSourceClick(num);
 }
 void RV279_MainWindow::setRouteSourceMode(int mode)
 {
@@ -181,8 +173,8 @@ void RV279_MainWindow::applySourceFlagsToTitle(const uint8_t* payload)
 }
 void RV279_MainWindow::applySystemRecordToTitle(const RV279SystemData& r)
 {
-    m_titleBar->num_PowerOnDelay = r.powerOnDelay;
-    m_titleBar->SenSivity_enable = r.sensitivity;
+    m_titleBar->setPowerOnDelay(r.powerOnDelay);
+    m_titleBar->setSensitivity(r.sensitivity);
 }
 void RV279_MainWindow::applyPresetAndSystemToTitle(const RV279SystemData& r)
 {

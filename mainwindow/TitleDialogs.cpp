@@ -130,11 +130,11 @@ void TitleDialogs::noiseThreshold(WidgetTitle_2* bar)
                                             bar->currentLanguage(), bar->isScaled(), bar);
     relayRecords(dialog, bar);
     QObject::connect(dialog, &DialogNoiseThreshold::evt_noiseEnableChanged, bar,
-                     [bar](int value) { bar->m_noiseEnable = value; });
+                     [bar](int value) { bar->rememberNoiseEnable(value); });
     // The amplifier's threshold reply reaches the open dialog through the bar.
-    bar->m_noiseDialog = dialog;
+    bar->setOpenNoiseDialog(dialog);
     run(dialog);
-    bar->m_noiseDialog = nullptr;
+    bar->setOpenNoiseDialog(nullptr);
 }
 
 void TitleDialogs::noiseGate(WidgetTitle_2* bar)
@@ -153,10 +153,10 @@ void TitleDialogs::karaoke(WidgetTitle_2* bar)
 
 void TitleDialogs::sensitivity(WidgetTitle_2* bar)
 {
-    auto* dialog = new DialogSensitivity(bar->SenSivity_enable, bar->currentLanguage(), bar->isScaled(), bar);
+    auto* dialog = new DialogSensitivity(bar->sensitivity(), bar->currentLanguage(), bar->isScaled(), bar);
     relayRecords(dialog, bar);
     QObject::connect(dialog, &DialogSensitivity::evt_sensitivityChanged, bar,
-                     [bar](int code) { bar->SenSivity_enable = code; });
+                     [bar](int code) { bar->setSensitivity(code); });
     run(dialog);
 }
 
@@ -165,15 +165,15 @@ void TitleDialogs::bluetoothPin(WidgetTitle_2* bar)
     auto* dialog = new DialogBluetoothPin(bar->currentLanguage(), bar->isScaled(), bar);
     relayRecords(dialog, bar);
     QObject::connect(dialog, &DialogBluetoothPin::evt_pinAccepted, bar,
-                     [bar](const QString& pin) { bar->m_bluetoothPin = pin; });
+                     [bar](const QString& pin) { bar->rememberBluetoothPin(pin); });
     run(dialog);
 }
 
 void TitleDialogs::powerOnDelay(WidgetTitle_2* bar)
 {
-    auto* dialog = new DialogPowerOnDelay(bar->num_PowerOnDelay, bar->currentLanguage(), bar->isScaled(), bar);
+    auto* dialog = new DialogPowerOnDelay(bar->powerOnDelay(), bar->currentLanguage(), bar->isScaled(), bar);
     relayRecords(dialog, bar);
     QObject::connect(dialog, &DialogPowerOnDelay::evt_powerOnDelayChanged, bar,
-                     [bar](int count) { bar->num_PowerOnDelay = count; });
+                     [bar](int count) { bar->setPowerOnDelay(count); });
     run(dialog);
 }

@@ -530,6 +530,16 @@ void WidgetTitle_2::on_H_L_OptibtnClick_New(bool)
         emit evt_Route_Btn_Click(c, m_sourceButtons.at(c)->value());
 }
 
+void WidgetTitle_2::mirrorSourceClick(int num)
+{
+    PushButtonSwitch* b = m_sourceButtons.value(num);
+    if (!b)
+        return;
+    m_echoRouteClicks = false;
+    emit b->clicked(false);
+    m_echoRouteClicks = true;
+}
+
 void WidgetTitle_2::on_H_L_OptibtnClick(bool)
 {
     qDebug() << "on_H_L_OptibtnClick() ";
@@ -974,6 +984,11 @@ void WidgetTitle_2::on_action_11SetUIValue(float value)
     qDebug() << "on_action_11SetUIValue" << value;
     if (m_noiseDialog)
         m_noiseDialog->on_action_11SetUIValue(value);
+}
+
+void WidgetTitle_2::setOpenNoiseDialog(DialogNoiseThreshold* dialog)
+{
+    m_noiseDialog = dialog;
 }
 
 void WidgetTitle_2::on_noiseEnable(int value)

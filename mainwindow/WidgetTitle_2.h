@@ -112,13 +112,19 @@ public:
     Label* lowPriorityLamp() const { return m_lowPriorityLamp; }
     Label* highPriorityLamp() const { return m_highPriorityLamp; }
 
-    // Written by the window: the mirrored source clicks (m_echoRouteClicks),
-    // the reported power-on delay and sensitivity, the noise-gate auto flag.
-    QList<PushButtonSwitch*> m_sourceButtons;
-    bool m_echoRouteClicks = true;
-    int SenSivity_enable = 1;
-    int num_PowerOnDelay = 0;
-    bool m_noiseAutoAck = false;
+    // High, Low, Optical, Bluetooth, USB.
+    QList<PushButtonSwitch*> sourceButtons() const { return m_sourceButtons; }
+    // A source switch pressed on the routing page: toggled here as by a click,
+    // without reporting it back (0 High .. 4 USB; others are ignored).
+    void mirrorSourceClick(int num);
+    // The power-on delay and sensitivity as the amplifier reported them or
+    // the Options dialogs set them.
+    int powerOnDelay() const { return num_PowerOnDelay; }
+    void setPowerOnDelay(int count) { num_PowerOnDelay = count; }
+    int sensitivity() const { return SenSivity_enable; }
+    void setSensitivity(int code) { SenSivity_enable = code; }
+    // The amplifier took the automatic noise measurement.
+    void acknowledgeNoiseAuto() { m_noiseAutoAck = true; }
 
 signals:
     void evt_LoadData_ResetUi();
@@ -217,6 +223,10 @@ protected:
 
 private:
     friend class TitleDialogs;
+    // What the Options dialogs hand back while they are open.
+    void rememberNoiseEnable(int value) { m_noiseEnable = value; }
+    void setOpenNoiseDialog(DialogNoiseThreshold* dialog);
+    void rememberBluetoothPin(const QString& pin) { m_bluetoothPin = pin; }
 
     void buildButtons();
     void buildSources();
@@ -323,4 +333,10 @@ private:
     QTimer* m_tipsTimer = nullptr;
     // The threshold dialog while it is open.
     QPointer<DialogNoiseThreshold> m_noiseDialog;
+    QList<PushButtonSwitch*> m_sourceButtons;
+    // Cleared while a routing-page press is mirrored here.
+    bool m_echoRouteClicks = true;
+    int SenSivity_enable = 1;
+    int num_PowerOnDelay = 0;
+    bool m_noiseAutoAck = false;
 };

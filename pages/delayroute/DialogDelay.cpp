@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 const char* const kDefaultNames[DialogDelay::kRows] = {
@@ -310,7 +312,7 @@ void DialogDelay::selectRow(int row)
             m_carButtons[i]->setOff();
         }
     }
-    m_New_Channel = m_currentChannel = row;
+    m_New_Channel = row;
     m_currentEdit = m_rowEdits[row];
     showOnTopControls(m_rowEdits[row]->value());
     showPolarityOf(row);
@@ -333,7 +335,7 @@ void DialogDelay::on_deal_radbtnpress()
 void DialogDelay::showEvent(QShowEvent* event)
 {
     Widget::showEvent(event);
-    if (m_New_Channel >= 0 && m_New_Channel < kRows && m_New_Channel != m_currentChannel)
+    if (m_New_Channel >= 0 && m_New_Channel < kRows && !m_selectButtons[m_New_Channel]->isOn())
         selectRow(m_New_Channel);
 }
 
@@ -371,7 +373,7 @@ void DialogDelay::on_SoloChanged()
 
 void DialogDelay::on_deal_polarity(bool)
 {
-    const int row = m_currentChannel;
+    const int row = m_New_Channel;
     if (row < 0 || row >= kRows)
         return;
     const uint8_t v = uint8_t(m_polarityButton->value());
@@ -392,8 +394,8 @@ void DialogDelay::on_deal_btn_Phase(bool)
         qDebug() << " channel_polarity--" << (m_channel_polarity[i] != 0 ? "true" : "false")
                  << " m_channel_polarity ****" << m_channel_polarity[i];
     }
-    if (m_currentChannel >= 0 && m_currentChannel < kRows)
-        m_polarityButton->setValue(uint8_t(m_phaseButtons[m_currentChannel]->value()));
+    if (m_New_Channel >= 0 && m_New_Channel < kRows)
+        m_polarityButton->setValue(uint8_t(m_phaseButtons[m_New_Channel]->value()));
     emit evt_dataChanged(PageRequest::writeU8(channelModuleId(p + 1, CH_PHASE), m_channel_polarity[p]));
     emit evt_PhaseChannel(p + 1, m_channel_polarity[p]);
 }
@@ -426,6 +428,52 @@ void DialogDelay::setChannelSolo(uint8_t ch, uint8_t value)
 {
     if (ch >= 1 && ch <= kRows)
         m_soloButtons[ch - 1]->setValue(value);
+}
+
+void DialogDelay::sendChannelDelay(int ch, float ms)
+{
+    if (ch < 1 || ch > kRows)
+        return;
+    const int row = ch - 1;
+    // Taken in ms on the edit channel; the unit buttons stay as they are,
+    // the page switches to ms whenever it is opened.
+    m_unit = DELAY_UNIT_MS;
+    m_New_Channel = row;
+    const int group = m_linkDelays[row]->group();
+    qDebug() << "Current_ID--------------" << group;
+    if (group == 0) {
+        on_delaySend_ms(ms);
+        return;
+    }
+    // Out of the group for the one write, so the linked rows keep their delays.
+    emit m_linkDelays[row]->button(0)->clicked(false);
+    on_delaySend_ms(ms);
+    if (PushButtonSwitch* back = m_linkDelays[row]->button(group))
+        emit back->clicked(false);
+}
+
+void DialogDelay::selectChannel(int ch)
+{
+    if (PushButtonSwitch* b = m_selectButtons.value(ch - 1))
+        emit b->clicked(false);
+}
+
+void DialogDelay::switchUnit(int unit)
+{
+    if (PushButtonSwitch* b = m_unitButtons.value(unit))
+        emit b->clicked(false);
+}
+
+void DialogDelay::setMuteButtonsEnabled(bool enabled)
+{
+    for (PushButtonSwitch* b : qAsConst(m_muteButtons))
+        b->setEnabled(enabled);
+}
+
+void DialogDelay::clearDistances()
+{
+    std::fill(std::begin(m_cmValues), std::end(m_cmValues), 0.0f);
+    std::fill(std::begin(m_inchValues), std::end(m_inchValues), 0.0f);
 }
 
 void DialogDelay::setChannelName(int index, const QString& name)
@@ -471,7 +519,7 @@ void DialogDelay::retranslate(int language)
         PushButtonSwitchText::setTexts(m_polarityButton, tr(" Фаза 0°"), tr(" Фаза 180°"));
     else
         PushButtonSwitchText::setTexts(m_polarityButton, tr(" Phase 0°"), tr(" Phase 180°"));
-    showPolarityOf(m_currentChannel);
+    showPolarityOf(m_New_Channel);
     LineEditNum* tops[] = {m_editCm, m_editMs, m_editInch};
     for (int u = 0; u < 3; ++u) {
         LineEditNum::setUnit(tops[u], unitSuffix(u));

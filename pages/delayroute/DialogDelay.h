@@ -40,6 +40,30 @@ public:
     int channelLinkGroup(int channel) const;
     void applyLinkedDelta(int channel, float delta);
 
+    // What the main window asks of the page (channels 1..10; others are ignored).
+    // A delay typed on a channel's crossover page, in ms: it becomes the edit
+    // channel's delay and is sent for that channel alone, the channel leaving
+    // its link group for the one write and joining it again.
+    void sendChannelDelay(int ch, float ms);
+    // As a click on the select button of ch.
+    void selectChannel(int ch);
+    // As a click on the unit button (DelayUnit).
+    void switchUnit(int unit);
+    void setMuteButtonsEnabled(bool enabled);
+    // Forgets the distances typed in cm and inches.
+    void clearDistances();
+    // The channel the page acts on (the edit channel, highlighted).
+    int selectedChannel() const { return m_New_Channel + 1; }
+    int unit() const { return m_unit; }
+
+    // Rows 0..9; a row the page does not have gives null or 0.
+    PushButtonSwitch* muteButton(int row) const { return m_muteButtons.value(row); }
+    PushButtonSwitch* selectButton(int row) const { return m_selectButtons.value(row); }
+    PushButtonSwitch* unitButton(int unit) const { return m_unitButtons.value(unit); }
+    Link_Delay* linkRow(int row) const { return m_linkDelays.value(row); }
+    float cmValue(int row) const { return row >= 0 && row < kRows ? m_cmValues[row] : 0.0f; }
+    float inchValue(int row) const { return row >= 0 && row < kRows ? m_inchValues[row] : 0.0f; }
+
     // Never called by the page itself; an older way to switch the unit.
     void switchUnitConverting(int unit);
     // Older converters on 34 cm per ms that nothing calls: each reads the ten
@@ -54,13 +78,10 @@ public:
     void writeCmListToRows();
     void writeInchListToRows();
 
-    // What the main window and the tests reach directly.
+    // What the tests reach directly.
     int m_language = 0;
     bool m_resizing = false;
-    QList<Link_Delay*> m_linkDelays;
     float m_msValues[kRows] = {};
-    float m_cmValues[kRows] = {};
-    float m_inchValues[kRows] = {};
     float m_scaleX = 0;
     float m_scaleY = 0;
     Slider* m_sliderCm = nullptr;
@@ -72,15 +93,9 @@ public:
     LineEditNum* m_editCm = nullptr;
     LineEditNum* m_editMs = nullptr;
     LineEditNum* m_editInch = nullptr;
-    int m_unit = 0;
-    int m_currentChannel = 0;
-    int m_New_Channel = 0;
     QList<PushButtonSwitch*> m_carButtons;
-    QList<PushButtonSwitch*> m_unitButtons;
     PushButtonSwitchText* m_polarityButton = nullptr;
     QList<PushButtonSwitchText*> m_phaseButtons;
-    QList<PushButtonSwitch*> m_selectButtons;
-    QList<PushButtonSwitch*> m_muteButtons;
     QList<PushButtonSwitch*> m_soloButtons;
     Label* m_groupLabel = nullptr;
     QList<Label_2*> m_channelNames;
@@ -143,4 +158,16 @@ private:
     void fillList(QList<float>& list, double factor);
     void writeListToRows(const QList<float>& list);
     QString unitSuffix(int unit) const;
+
+    QList<Link_Delay*> m_linkDelays;
+    float m_cmValues[kRows] = {};
+    float m_inchValues[kRows] = {};
+    int m_unit = 0;
+    // The row the page acts on: the top slider and edit change it, the big
+    // polarity button and the highlight follow it. A select or car button,
+    // a row edit and the window's crossover-page delay all move it.
+    int m_New_Channel = 0;
+    QList<PushButtonSwitch*> m_unitButtons;
+    QList<PushButtonSwitch*> m_selectButtons;
+    QList<PushButtonSwitch*> m_muteButtons;
 };

@@ -194,15 +194,15 @@ void DialogDelay::On_datachanng(float value)
             row = i;
     }
     if (row < 0) {
-        if (validRow(m_currentChannel)) {
-            m_carButtons[m_currentChannel]->setOn();
-            m_selectButtons[m_currentChannel]->setOn();
+        if (validRow(m_New_Channel)) {
+            m_carButtons[m_New_Channel]->setOn();
+            m_selectButtons[m_New_Channel]->setOn();
         }
         return;
     }
     // The edited row becomes the selected one, so the big polarity button and
     // the highlight both point at it.
-    m_New_Channel = m_currentChannel = row;
+    m_New_Channel = row;
     m_carButtons[row]->setOn();
     m_selectButtons[row]->setOn();
     m_currentEdit = qobject_cast<LineEditNum*>(from);
@@ -314,7 +314,7 @@ void DialogDelay::switchUnitConverting(int unit)
         const float ms = m_msValues[i];
         const float shown = unit == DELAY_UNIT_CM ? TimeAlignment::msToCm(ms) : unit == DELAY_UNIT_INCH ? TimeAlignment::msToInch(ms) : ms;
         m_rowEdits[i]->on_updateUi(shown);
-        if (i == m_currentChannel) {
+        if (i == m_New_Channel) {
             m_sliderCm->on_updateUi(shown);
             m_editCm->on_updateUi(shown);
         }
@@ -344,7 +344,7 @@ void DialogDelay::SetChannelDelay(uint8_t channel, float ms)
     m_carEdits[i]->on_updateUi(v);
     const float shown = m_unit == DELAY_UNIT_MS ? v : 0.0f;
     m_rowEdits[i]->on_updateUi(shown);
-    if (i == m_currentChannel) {
+    if (i == m_New_Channel) {
         if (m_unit == DELAY_UNIT_MS) {
             m_sliderMs->on_updateUi(shown);
             m_editMs->on_updateUi(shown);

@@ -36,6 +36,11 @@ public:
     void updateSourceButtons(int k, int on);
 
     PushButtonSwitchText* routeButton(int row, int column) const { return m_routeButtons.value(12 * row + column); }
+    // The on/off switch of source k (0 High, 1 Low, 2 Optical, 3 Bluetooth, 4 USB).
+    PushButtonSwitch* sourceSwitchButton(int k) const { return m_sourceSwitches.value(k); }
+    // A title-bar source press: switch k toggles and sends as by a click,
+    // without evt_Route_Btn back (k outside 0..4 is ignored).
+    void mirrorSourceClick(int k);
 
     QWidget* m_background = nullptr;
     bool m_resizing = false;
@@ -56,9 +61,6 @@ public:
     QList<PushButtonSwitchText*> m_routeButtons;
     QList<LineEditNum*> m_sourceVolumeEdits;
     QList<PushButtonSwitch*> m_sourceSelectButtons;
-    QList<PushButtonSwitch*> m_sourceSwitches;
-    // Cleared by the main window while it passes a title-bar press on.
-    bool m_emitRouteButton = true;
     QStringList m_sourceNames;
 
 signals:
@@ -75,6 +77,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QList<PushButtonSwitch*> m_sourceSwitches;
+    // Cleared while a title-bar press is mirrored here.
+    bool m_emitRouteButton = true;
+
     void buildMatrix();
     void buildSources();
     void connectMatrix(bool on);

@@ -147,6 +147,16 @@ void DialogRoute_2::on_Link_btn_Route()
     updateSourceButtons(k, v);
 }
 
+void DialogRoute_2::mirrorSourceClick(int k)
+{
+    PushButtonSwitch* sw = m_sourceSwitches.value(k);
+    if (!sw)
+        return;
+    m_emitRouteButton = false;
+    emit sw->clicked(false);
+    m_emitRouteButton = true;
+}
+
 void DialogRoute_2::on_List_btn_Route()
 {
     auto* from = qobject_cast<PushButtonSwitch*>(sender());

@@ -15,6 +15,9 @@ public:
     // The caller keeps group within 0..5; anything else is refused.
     void setGroup(int group);
     int group() const { return m_group; }
+    // The button of group 0..5; null for any other.
+    PushButtonSwitch* button(int group) const { return m_buttons.value(group); }
+    QList<PushButtonSwitch*> buttons() const { return m_buttons; }
     void layoutButtons(float scaleX, float scaleY);
     void updateItemStyles();
 
@@ -26,7 +29,6 @@ public:
     PushButtonSwitch* m_button3 = nullptr;
     PushButtonSwitch* m_button4 = nullptr;
     PushButtonSwitch* m_button5 = nullptr;
-    QList<PushButtonSwitch*> m_buttons;
     int m_group = 0;
 
 signals:
@@ -34,4 +36,7 @@ signals:
 
 public slots:
     void on_Link_btn_Click();
+
+private:
+    QList<PushButtonSwitch*> m_buttons;
 };

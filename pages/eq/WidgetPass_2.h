@@ -40,6 +40,10 @@ public:
 
     void applyPFInfo(RV278ModeFilePFInfo* pair);
     void updateModuleInfo1(RV278ModeFilePFInfo* pair);
+    // The pair a linked channel has just sent: as updateModuleInfo1, with a
+    // bypassed filter inactive here as well, so that the show-time refresh
+    // keeps its frequency instead of the parked one.
+    void applyLinkedPFInfo(RV278ModeFilePFInfo* pair);
     void refreshFromCurveData();
     RV278ModeFilePFInfo hpfInfo() const;
     RV278ModeFilePFInfo lpfInfo() const;

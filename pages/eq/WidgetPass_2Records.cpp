@@ -263,6 +263,15 @@ void WidgetPass_2::updateModuleInfo1(RV278ModeFilePFInfo* pair)
     emit evt_drawOnPainting();
 }
 
+void WidgetPass_2::applyLinkedPFInfo(RV278ModeFilePFInfo* pair)
+{
+    if (!pair)
+        return;
+    m_highInactive = pair[0].bypass == 1 ? 1 : 0;
+    m_lowInactive = pair[1].bypass == 1 ? 1 : 0;
+    updateModuleInfo1(pair);
+}
+
 void WidgetPass_2::refreshFromCurveData()
 {
     CurveInfo* hInfo = m_curveManager->bandInfo(m_channel, BAND_KEY_HPF);

@@ -5,7 +5,9 @@
 #include "config/StyleSheetMap.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
+#include <QImage>
 #include <QMetaType>
 #include <QTimer>
 #include <functional>
@@ -21,6 +23,18 @@ inline void initOnce()
     qRegisterMetaType<LANGUAGE_NUM>("LANGUAGE_NUM");
     if (StyleSheetMap.isEmpty())
         loadStyleSheets();
+}
+
+// A 60 x 10 red picture as PNG bytes, for the picture slots in the executable.
+inline QByteArray redPng()
+{
+    QImage picture(60, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }
 
 // Runs onModal on the next modal dialog that opens within a few seconds

@@ -25,11 +25,20 @@
 #include <QLabel>
 #include <cstring>
 #include "widgets/Label.h"
+#include "widgets/PushButtonTitle.h"
+#include "mainwindow/EmbeddedLogoSlot.h"
+#include "eq/EmbeddedCurveBackgroundSlot.h"
+#include "eq/WidgetCurve.h"
+#include "pages/eq/WidgetTop_2.h"
+#include "ShotCompare.h"
+#include "tests/mainwindow/TitleBarFixture.h"
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 #include <memory>
 #include <vector>
+
+extern "C" volatile unsigned char g_embeddedCurveBackgroundSlot[];
 
 namespace {
 // What the window sent, owned here.
@@ -229,13 +238,71 @@ private slots:
         QVERIFY(!m_window->loadingDialog()->isVisible());
     }
 
-    void failedSaveIsShownWithItsPath()
+    void modeFileResultsAreShownWithTheirPath_data()
     {
-        auto* r = result(RESULT_MODE_FILE_SAVE_FAILED);
-        r->setPath("/ro/x.dat");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("save failed") << int(RESULT_MODE_FILE_SAVE_FAILED) << "/ro/x.dat";
+        QTest::newRow("load refused") << int(RESULT_MODE_FILE_REFUSED) << "/tmp/nan.dat";
+    }
+    void modeFileResultsAreShownWithTheirPath()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, path);
+        m_window->loadingDialog()->show();
+        auto* r = ::result(result);
+        r->setPath(path);
         m_window->on_systemResult(r);
         QVERIFY(m_window->messageDialog());
-        QVERIFY(m_window->messageDialog()->findChild<QLabel*>()->text().contains("/ro/x.dat"));
+        QVERIFY(m_window->messageDialog()->isVisible());
+        QVERIFY(m_window->messageDialog()->findChild<QLabel*>()->text().contains(path));
+        // Nothing of a refused file is transferred: no loading dialog to wait for.
+        QCOMPARE(m_window->loadingDialog()->isVisible(), result != RESULT_MODE_FILE_REFUSED);
+        m_window->loadingDialog()->hide();
+    }
+
+    void loadingDialogOutlastsEscapeLikeItsCloseButton()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->on_systemResult(result(RESULT_CONNECTION, CONNECT_OK));
+        QTRY_VERIFY(w->titleBar()->isConnected());
+        w->on_systemResult(result(RESULT_SHOW_LOADING, 10));
+        DialogReset* loading = w->loadingDialog();
+        QVERIFY(loading->isVisible());
+        QVERIFY(!loading->closeButton()->isEnabled());
+        QTest::keyClick(loading, Qt::Key_Escape);
+        QVERIFY(loading->isVisible());
+        // Once its button closes it, so does Escape.
+        loading->closeButton()->setEnabled(true);
+        QTest::keyClick(loading, Qt::Key_Escape);
+        QVERIFY(!loading->isVisible());
+    }
+
+    void startTimerDrawsTheLogoAndTheGraphBackgrounds()
+    {
+        RV279_MainWindow* w = m_window.get();
+        unsigned char* slot = EmbeddedLogoSlot::storage();
+        const QByteArray png = TitleBarTest::redPng();
+        QVERIFY(!png.isEmpty());
+        const QByteArray saved(reinterpret_cast<char*>(slot), EmbeddedLogoSlot::kHeaderSize + png.size());
+        std::memcpy(slot, "QXVQXV", 6);
+        qToLittleEndian<quint32>(quint32(png.size()), slot + 6);
+        std::memcpy(slot + EmbeddedLogoSlot::kHeaderSize, png.constData(), size_t(png.size()));
+        // The graphs' slot takes the same picture.
+        volatile unsigned char* background = g_embeddedCurveBackgroundSlot;
+        for (int i = 0; i < png.size(); ++i)
+            background[kCurveBackgroundMarkerSize + 4 + i] = quint8(png[i]);
+        for (int i = 0; i < 4; ++i)
+            background[kCurveBackgroundMarkerSize + i] = quint8(png.size() >> (8 * i));
+        WidgetCurve* graph = w->page(2)->curve();
+        w->on_timeout();
+        std::memcpy(slot, saved.constData(), size_t(saved.size()));
+        for (int i = 0; i < 4; ++i)
+            background[kCurveBackgroundMarkerSize + i] = 0;
+        Label* logo = w->titleBar()->logoPictureLabel();
+        QVERIFY(!logo->isHidden());
+        QCOMPARE(logo->palette().brush(logo->backgroundRole()).texture().size(), logo->size());
+        QCOMPARE(graph->palette().brush(graph->backgroundRole()).texture().size(), graph->size());
     }
 
     void connectionBoxes()
@@ -401,13 +468,14 @@ private slots:
         QCOMPARE(w->gainDisplays()[0]->styleSheet(), StyleSheetMap.value("WidgetNQGFLineEditGainChannel"));
     }
 
-    void linkedGainsFollowPastAChannelWithoutReadOut()
+    // Channels 9 and 10 have read-outs and follow; one without (12) is passed over.
+    void linkedGainsFollowOnEveryChannelWithAReadOut()
     {
         CurveDataManager* model = CurveDataManager::instance();
-        for (int ch : {1, 3, 9})
+        for (int ch : {1, 3, 9, 10, 12})
             model->createChannelCurveData(ch);
         model->clearLinkGroups();
-        for (int ch : {1, 9, 3})
+        for (int ch : {1, 9, 12, 3, 10})
             model->setLinkGroup(ch, 1);
         RV279_MainWindow* w = m_window.get();
         w->on_ChannelValueChannge(3, -10.0f);
@@ -417,12 +485,18 @@ private slots:
         QCOMPARE(w->channelGain(1), -12.5f);
         QCOMPARE(w->channelGain(3), -12.5f);
         QCOMPARE(w->gainDisplays()[2]->value(), -12.5f);
+        for (int ch : {9, 10}) {
+            QCOMPARE(w->channelGain(ch), -12.5f);
+            QCOMPARE(w->gainDisplays()[ch - 1]->value(), -12.5f);
+        }
         w->on_WriteAllChannelGain_Timer();
         QCOMPARE(m_sent.requests.size(), size_t(1));
         const RequestData* r = m_sent.requests[0].get();
         QCOMPARE(r->moduleId, int(MODULE_ALL_CHANNEL_GAINS));
         QCOMPARE(r->payloadType, int(PAYLOAD_ALL_GAINS));
         QCOMPARE(qFromLittleEndian<float>(r->payload + 8), -12.5f);
+        QCOMPARE(qFromLittleEndian<float>(r->payload + 32), -12.5f);
+        QCOMPARE(qFromLittleEndian<float>(r->payload + 36), -12.5f);
         // Nothing pending: no second write.
         w->on_WriteAllChannelGain_Timer();
         QCOMPARE(m_sent.requests.size(), size_t(1));
@@ -478,14 +552,11 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->resize(width, width * 7 / 12);
-        QTest::qWait(300);
+        QTRY_COMPARE(w->isScaled(), width != RV279_MainWindow::kDesignWidth);
+        QCOMPARE(w->language(), LANGUAGE_NUM(language));
         const QImage shot = w->grab().toImage();
-        QCOMPARE(shot.width(), width);
-        const QString name = QString("%1/mainwindow_%2_%3.png")
-                                 .arg(DSP_SHOT_DIR)
-                                 .arg(width)
-                                 .arg(language == LANGUAGE_RUSSIAN ? "ru" : "en");
-        QVERIFY(shot.save(name));
+        QCOMPARE(shot.size(), QSize(width, width * 7 / 12));
+        DSP_COMPARE_SHOT(shot, QString("win_%1_%2").arg(width).arg(language == LANGUAGE_RUSSIAN ? "ru" : "en"));
     }
 
     void routePageTakesDefaultsAndMirrorsSourcesWithoutEcho()

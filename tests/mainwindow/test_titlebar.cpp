@@ -66,7 +66,7 @@ void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, const QPoi
 QString sourceStates(const WidgetTitle_2& bar)
 {
     QString s;
-    for (PushButtonSwitch* b : bar.m_sourceButtons)
+    for (PushButtonSwitch* b : bar.sourceButtons())
         s += b->isOn() ? '1' : '0';
     return s;
 }
@@ -136,11 +136,11 @@ void TestTitleBar::layoutAtBothScales()
         QRect design;
     } visible[] = {
         {h.bar->connectButton(), {134, 29, 98, 28}},
-        {h.bar->m_sourceButtons.at(0), {255, 31, 98, 25}},
-        {h.bar->m_sourceButtons.at(1), {353, 31, 98, 25}},
-        {h.bar->m_sourceButtons.at(2), {451, 31, 98, 25}},
-        {h.bar->m_sourceButtons.at(3), {647, 31, 98, 25}},
-        {h.bar->m_sourceButtons.at(4), {549, 31, 98, 25}},
+        {h.bar->sourceButtons().at(0), {255, 31, 98, 25}},
+        {h.bar->sourceButtons().at(1), {353, 31, 98, 25}},
+        {h.bar->sourceButtons().at(2), {451, 31, 98, 25}},
+        {h.bar->sourceButtons().at(3), {647, 31, 98, 25}},
+        {h.bar->sourceButtons().at(4), {549, 31, 98, 25}},
         {h.bar->presetsButton(), {959, 31, 100, 25}},
         {h.bar->optionsButton(), {1100, 31, 87, 25}},
         {h.bar->minButton(), {1101, 4, 27, 22}},
@@ -166,13 +166,13 @@ void TestTitleBar::sourcesKeepTheirStatesWhenRestyled()
 {
     Host h = makeHost();
     h.window->show();
-    h.bar->m_sourceButtons.at(2)->click();
-    h.bar->m_sourceButtons.at(4)->click();
+    h.bar->sourceButtons().at(2)->click();
+    h.bar->sourceButtons().at(4)->click();
     QCOMPARE(sourceStates(*h.bar), QString("10101"));
     h.bar->resize(1800, 127);
     QCOMPARE(sourceStates(*h.bar), QString("10101"));
-    QCOMPARE(h.bar->m_sourceButtons.at(0)->styleSheet(), StyleSheetMap["WidgetTitleBtn_ON"]);
-    QCOMPARE(h.bar->m_sourceButtons.at(1)->styleSheet(), StyleSheetMap["WidgetTitleBtn_OFF"]);
+    QCOMPARE(h.bar->sourceButtons().at(0)->styleSheet(), StyleSheetMap["WidgetTitleBtn_ON"]);
+    QCOMPARE(h.bar->sourceButtons().at(1)->styleSheet(), StyleSheetMap["WidgetTitleBtn_OFF"]);
 }
 
 void TestTitleBar::menusAfterConstruction()
@@ -286,12 +286,8 @@ void TestTitleBar::embeddedLogo()
         bar.applyEmbeddedLogo();
         QVERIFY(bar.logoPictureLabel()->isHidden());
     }
-    QImage picture(60, 10, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(picture.save(&buffer, "PNG"));
+    const QByteArray png = TitleBarTest::redPng();
+    QVERIFY(!png.isEmpty());
     const QByteArray saved(reinterpret_cast<char*>(slot), EmbeddedLogoSlot::kHeaderSize + png.size());
     const quint32 length = quint32(png.size() + extraLength);
     std::memcpy(slot, marker.constData(), 6);
@@ -334,7 +330,7 @@ void TestTitleBar::sourceClicks()
     });
     QCOMPARE(sourceStates(bar), QString("10000"));
     for (int i : clicks)
-        bar.m_sourceButtons.at(i)->click();
+        bar.sourceButtons().at(i)->click();
     QCOMPARE(sourceStates(bar), states);
     QCOMPARE(seen.join(' '), emitted);
 }
@@ -343,9 +339,8 @@ void TestTitleBar::mirroredClickEmitsNothing()
 {
     WidgetTitle_2 bar;
     QSignalSpy spy(&bar, &WidgetTitle_2::evt_Route_Btn_Click);
-    bar.m_echoRouteClicks = false;
-    bar.m_sourceButtons.at(1)->click();
-    bar.m_echoRouteClicks = true;
+    bar.mirrorSourceClick(1);
+    bar.mirrorSourceClick(7);
     QCOMPARE(sourceStates(bar), QString("01000"));
     QCOMPARE(spy.count(), 0);
 }
@@ -698,7 +693,7 @@ void TestTitleBar::renderTitleBar()
         h.window->setStyleSheet("Widget{background-color:#0C101B;}");
         h.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
-        h.bar->m_sourceButtons.at(2)->click();
+        h.bar->sourceButtons().at(2)->click();
         const int f = qMax(factor, 1);
         h.window->resize(1200 * f, 700 * f);
         h.bar->resize(1200 * f, 85 * f);

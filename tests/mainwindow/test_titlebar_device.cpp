@@ -141,7 +141,7 @@ class TestTitleBarDevice : public QObject {
         WidgetTitle_2* b = bar.get();
         connect(f->device, &VirtualDeviceManager::evt_updateUi, b, [b](RequestData* d) {
             if (d->moduleId == MODULE_NOISE_AUTO)
-                b->m_noiseAutoAck = true;
+                b->acknowledgeNoiseAuto();
         });
     }
 
@@ -280,7 +280,7 @@ private slots:
                 dialog->sensitivityButtons().at(2)->click();
             });
             options.at(3)->trigger();
-            QCOMPARE(bar->SenSivity_enable, 2);
+            QCOMPARE(bar->sensitivity(), 2);
             break;
         }
         QVERIFY(waitFrame(*f, frame));
@@ -484,7 +484,7 @@ private slots:
             modules << d->moduleId;
             WidgetTitle_2* b = bar.get();
             if (d->moduleId == MODULE_NOISE_AUTO && afterSend != MODULE_NOISE_AUTO)
-                QTimer::singleShot(0, b, [b]() { b->m_noiseAutoAck = true; });
+                QTimer::singleShot(0, b, [b]() { b->acknowledgeNoiseAuto(); });
             if (d->moduleId != afterSend)
                 return;
             QTimer::singleShot(0, this, [&, gone]() {

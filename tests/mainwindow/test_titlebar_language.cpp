@@ -26,7 +26,7 @@ QStringList texts(const WidgetTitle_2& bar)
         out << a->text();
     for (QAction* a : bar.languageMenu()->actions())
         out << a->text();
-    for (PushButtonSwitch* b : bar.m_sourceButtons)
+    for (PushButtonSwitch* b : bar.sourceButtons())
         out << b->text();
     out << bar.connectButton()->text();
     return out;

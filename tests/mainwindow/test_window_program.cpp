@@ -4,12 +4,8 @@
 #include "app/GlobalFlags.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
-#include "config/GlobalXMLConfiguration.h"
-#include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
-#include "device/DeviceEnvironment.h"
 #include "device/DeviceLinkStartup.h"
-#include "device/VirtualDeviceRV278Executor.h"
 #include "device/protocol/ModeFile.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
@@ -17,6 +13,7 @@
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/eq/WidgetPass_2.h"
 #include "pages/eq/WidgetTop_2.h"
+#include "tests/mainwindow/WholeWindowSetup.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "widgets/PushButtonConnect.h"
@@ -45,11 +42,7 @@ class TestWindowProgram : public QObject {
 private slots:
     void initTestCase()
     {
-        g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
-        loadStyleSheets();
-        VirtualDeviceRV278Executor::setTimings({800, 1900, 200, 50});
-        DeviceEnvironment::setFirmwareVersionSource([]() { return QString("R310 ZQ-6DSP-V1.00"); });
-        DeviceEnvironment::setInputViewSource([]() { return InputViewFlag.load(); });
+        WholeWindow::setUp();
     }
 
     void connectReadEditSaveAndReconnect()
@@ -110,12 +103,18 @@ private slots:
         badFile.write(QByteArray(ModeFile::kSize, 'x'));
         badFile.close();
         amp->clearLog();
-        const int heartbeatsOnly = amp->frameCount();
         window->on_loadModeFile(bad);
-        QTest::qWait(500);
-        for (const AmplifierFrame& f : amp->frames())
-            QCOMPARE(int(f.addressLo), 0x15);  // only heartbeats
-        Q_UNUSED(heartbeatsOnly);
+        // Frames leave one at a time in the order asked: once a heartbeat
+        // asked after the load is through, anything the load sent is too.
+        const auto heartbeats = [&amp]() {
+            int n = 0;
+            for (const AmplifierFrame& f : amp->frames())
+                n += f.addressHi == 0x00 && f.addressLo == 0x15 ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(heartbeats() >= 2, 10000);
+        const int heartbeatsOnly = heartbeats();
+        QCOMPARE(amp->frameCount(), heartbeatsOnly);
 
         // Unplugged: the link is lost and reconnection armed.
         hid->unplug(amp);

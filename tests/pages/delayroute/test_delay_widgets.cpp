@@ -41,14 +41,14 @@ private slots:
         QFETCH(QList<int>, clicks);
         QFETCH(QList<int>, emitted);
         Link_Delay link;
-        QCOMPARE(onButtons(link.m_buttons), QList<int>{0});
+        QCOMPARE(onButtons(link.buttons()), QList<int>{0});
         QSignalSpy spy(&link, &Link_Delay::evt_Channel_Delay_Link);
         for (int c : clicks)
-            QTest::mouseClick(link.m_buttons[c], Qt::LeftButton);
+            QTest::mouseClick(link.button(c), Qt::LeftButton);
         QCOMPARE(spy.size(), emitted.size());
         for (int i = 0; i < emitted.size(); ++i)
             QCOMPARE(spy.at(i).at(0).toInt(), emitted[i]);
-        QCOMPARE(onButtons(link.m_buttons), QList<int>{clicks.last()});
+        QCOMPARE(onButtons(link.buttons()), QList<int>{clicks.last()});
         QCOMPARE(link.m_group, clicks.last());
     }
 
@@ -57,15 +57,15 @@ private slots:
         Link_Delay link;
         QSignalSpy spy(&link, &Link_Delay::evt_Channel_Delay_Link);
         link.setGroup(4);
-        QCOMPARE(onButtons(link.m_buttons), QList<int>{4});
+        QCOMPARE(onButtons(link.buttons()), QList<int>{4});
         QCOMPARE(link.m_group, 4);
         link.setGroup(9);
         QCOMPARE(link.m_group, 4);
         QCOMPARE(spy.size(), 0);
         // Still connected afterwards.
-        QTest::mouseClick(link.m_buttons[2], Qt::LeftButton);
+        QTest::mouseClick(link.button(2), Qt::LeftButton);
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(onButtons(link.m_buttons), QList<int>{2});
+        QCOMPARE(onButtons(link.buttons()), QList<int>{2});
     }
 
     void layoutAndStyles()
@@ -73,12 +73,12 @@ private slots:
         Link_Delay link;
         link.layoutButtons(1.5f, 1.0f);
         QCOMPARE(link.size(), QSize(330, 28));
-        QCOMPARE(link.m_buttons[2]->geometry(), QRect(105, 0, 45, 28));
+        QCOMPARE(link.button(2)->geometry(), QRect(105, 0, 45, 28));
         link.setGroup(2);
         link.updateItemStyles();
-        QCOMPARE(link.m_buttons[2]->styleSheet(), StyleSheetMap["WidgetDelayItem_ON"]);
-        QCOMPARE(link.m_buttons[1]->styleSheet(), StyleSheetMap["WidgetDelayItem_OFF"]);
-        QCOMPARE(onButtons(link.m_buttons), QList<int>{2});
+        QCOMPARE(link.button(2)->styleSheet(), StyleSheetMap["WidgetDelayItem_ON"]);
+        QCOMPARE(link.button(1)->styleSheet(), StyleSheetMap["WidgetDelayItem_OFF"]);
+        QCOMPARE(onButtons(link.buttons()), QList<int>{2});
     }
 
     void groundButtons()

@@ -91,15 +91,15 @@ private slots:
         QVERIFY(link.openLink());
         DialogDelay page;
         forwardToLink(&page, link);
-        emit page.m_unitButtons[DELAY_UNIT_MS]->clicked(false);
+        emit page.unitButton(DELAY_UNIT_MS)->clicked(false);
         type(page.m_rowEdits[1], "1.5");                                       // delay of channel 2
         const float delay = page.channelDelayMs(2);
-        QTest::mouseClick(page.m_linkDelays[2]->m_buttons[4], Qt::LeftButton);  // group 4 for channel 3
-        QTest::mouseClick(page.m_muteButtons[3], Qt::LeftButton);               // mute channel 4
+        QTest::mouseClick(page.linkRow(2)->button(4), Qt::LeftButton);  // group 4 for channel 3
+        QTest::mouseClick(page.muteButton(3), Qt::LeftButton);               // mute channel 4
         QTest::mouseClick(page.m_phaseButtons[4], Qt::LeftButton);              // polarity of channel 5
-        emit page.m_unitButtons[DELAY_UNIT_CM]->clicked(false);
+        emit page.unitButton(DELAY_UNIT_CM)->clicked(false);
         type(page.m_rowEdits[5], "100");                                        // distance of channel 6
-        const float distance = page.m_cmValues[5];
+        const float distance = page.cmValue(5);
         const QString diff = compareWrites(link, {{channelModuleId(2, CH_DELAY), DeviceLinkFixture::floatBytes(delay)},
                                                   {channelModuleId(3, CH_DELAY_LINK), u16Bytes(4)},
                                                   {channelModuleId(4, CH_MUTE), u8Bytes(1)},
@@ -255,11 +255,11 @@ private slots:
         forwardToLink(&page, link);
         page.setRouteMask(2, 0x01110104);
         QTest::mouseClick(page.routeButton(2, 9), Qt::LeftButton);   // CH3 takes OPT-R as well
-        QTest::mouseClick(page.m_sourceSwitches[1], Qt::LeftButton); // Low on: High goes off, unsent
-        QTest::mouseClick(page.m_sourceSwitches[0], Qt::LeftButton); // High on again: Low off, unsent
+        QTest::mouseClick(page.sourceSwitchButton(1), Qt::LeftButton); // Low on: High goes off, unsent
+        QTest::mouseClick(page.sourceSwitchButton(0), Qt::LeftButton); // High on again: Low off, unsent
         QTest::mouseClick(page.m_sourceSelectButtons[3], Qt::LeftButton);
         page.m_volumeSlider->setValue(-1250);                        // Bluetooth volume
-        QTest::mouseClick(page.m_sourceSwitches[4], Qt::LeftButton); // USB on
+        QTest::mouseClick(page.sourceSwitchButton(4), Qt::LeftButton); // USB on
         const QString diff = compareWrites(link, {{channelModuleId(3, CH_ROUTE), u32Bytes(0x01310104)},
                                                   {MODULE_SOURCE_ENABLE_LOW, u8Bytes(1)},
                                                   {MODULE_SOURCE_ENABLE_HIGH, u8Bytes(1)},

@@ -36,7 +36,7 @@ bool near(float a, float b, float eps = 2e-3f)
 // The page as the main window opens it: in the unit given.
 void openIn(DialogDelay& page, int unit)
 {
-    emit page.m_unitButtons[unit]->clicked(false);
+    emit page.unitButton(unit)->clicked(false);
 }
 }  // namespace
 
@@ -77,7 +77,7 @@ private slots:
         QVERIFY2(near(PageRequestLog::floatOf(log.at(0)), sentCm),
                  qPrintable(QString::number(PageRequestLog::floatOf(log.at(0)))));
         // The two distance arrays describe the same distance.
-        QVERIFY(near(page.m_inchValues[2], page.m_cmValues[2] / 0.78f * 0.31f));
+        QVERIFY(near(page.inchValue(2), page.cmValue(2) / 0.78f * 0.31f));
     }
 
     void cmSliderEnd()
@@ -88,7 +88,7 @@ private slots:
         log.clear();
         page.on_delayvalueChanged(680.0f);
         QVERIFY(near(page.m_rowEdits[0]->value(), 678.6f));
-        QVERIFY(near(page.m_cmValues[0], 678.6f));
+        QVERIFY(near(page.cmValue(0), 678.6f));
         QVERIFY(near(page.m_sliderCm->currentValue(), 679.38f, 0.01f));
         QCOMPARE(log.size(), 1);
         QCOMPARE(PageRequestLog::floatOf(log.at(0)), 678.6f);
@@ -130,7 +130,7 @@ private slots:
         log.clear();
         type(page.m_rowEdits[0], "7.8");
         QVERIFY(near(page.m_rowEdits[1]->value(), 678.6f));
-        QVERIFY(near(page.m_cmValues[1], 678.6f));
+        QVERIFY(near(page.cmValue(1), 678.6f));
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).moduleId, channelModuleId(1, CH_DISTANCE));
         type(page.m_rowEdits[0], "0");
@@ -191,7 +191,7 @@ private slots:
         DialogDelay page;
         PageRequestLog log(&page);
         log.clear();
-        QTest::mouseClick(page.m_linkDelays[1]->m_buttons[3], Qt::LeftButton);
+        QTest::mouseClick(page.linkRow(1)->button(3), Qt::LeftButton);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).payloadType, int(PAYLOAD_U16));
         QCOMPARE(log.at(0).moduleId, 111 + 43);
@@ -270,10 +270,10 @@ private slots:
         log.clear();
         page.SetChannelDelay(3, ms);
         QVERIFY(near(page.channelDelayMs(3), stored, 1e-5f));
-        QCOMPARE(page.m_cmValues[2], 0.0f);
-        QCOMPARE(page.m_inchValues[2], 0.0f);
+        QCOMPARE(page.cmValue(2), 0.0f);
+        QCOMPARE(page.inchValue(2), 0.0f);
         QCOMPARE(page.m_rowEdits[2]->value(), 0.0f);
-        QVERIFY(near(page.m_cmValues[0], 78.0f));
+        QVERIFY(near(page.cmValue(0), 78.0f));
         QVERIFY(near(page.m_carEdits[2]->value(), std::min(stored, 20.01f), 1e-5f));
         page.SetChannelDelay(0, 3.0f);
         page.SetChannelDelay(11, 3.0f);
@@ -286,18 +286,17 @@ private slots:
         DialogDelay page;
         PageRequestLog log(&page);
         log.clear();
-        page.m_unit = DELAY_UNIT_MS;
-        page.m_New_Channel = 4;
-        page.on_delaySend_ms(std::numeric_limits<float>::infinity());
+        page.sendChannelDelay(5, std::numeric_limits<float>::infinity());
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).moduleId, channelModuleId(5, CH_DELAY));
         QCOMPARE(PageRequestLog::floatOf(log.at(0)), 0.0f);
-        page.on_delaySend_ms(7.5f);
+        page.sendChannelDelay(5, 7.5f);
         QCOMPARE(PageRequestLog::floatOf(log.last()), 7.5f);
         QCOMPARE(page.channelDelayMs(5), 7.5f);
-        // An edit channel the page does not have is ignored.
-        page.m_New_Channel = 12;
-        page.on_delaySend_ms(3.0f);
+        QCOMPARE(page.selectedChannel(), 5);
+        // A channel the page does not have is ignored.
+        page.sendChannelDelay(11, 3.0f);
+        page.sendChannelDelay(0, 3.0f);
         QCOMPARE(log.size(), 2);
     }
 
@@ -308,7 +307,7 @@ private slots:
         log.clear();
         QList<QPair<int, int>> strip;
         connect(&page, &DialogDelay::evt_mutechangel, this, [&strip](uint8_t ch, uint8_t v) { strip.append({ch, v}); });
-        QTest::mouseClick(page.m_muteButtons[2], Qt::LeftButton);
+        QTest::mouseClick(page.muteButton(2), Qt::LeftButton);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).moduleId, 158);
         QCOMPARE(log.at(0).payloadType, int(PAYLOAD_U8));
@@ -330,14 +329,14 @@ private slots:
         QCOMPARE(solo.at(0).at(1).toInt(), 1);
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(page.m_soloButtons[i]->isOn(), i == 1);
-            QVERIFY(!page.m_muteButtons[i]->isEnabled());
+            QVERIFY(!page.muteButton(i)->isEnabled());
             QVERIFY(!page.m_soloButtons[i]->isEnabled());
         }
         QTRY_VERIFY_WITH_TIMEOUT(page.m_soloButtons[1]->isEnabled(), 10000);
         QTest::mouseClick(page.m_soloButtons[1], Qt::LeftButton);
         QCOMPARE(solo.last().at(1).toInt(), 0);
         for (int i = 0; i < 10; ++i)
-            QVERIFY(page.m_muteButtons[i]->isEnabled());
+            QVERIFY(page.muteButton(i)->isEnabled());
         QCOMPARE(log.size(), 0);
     }
 
@@ -362,7 +361,7 @@ private slots:
         QCOMPARE(phase.size(), 1);
         QVERIFY(page.m_phaseButtons[0]->isOn());
 
-        QTest::mouseClick(page.m_selectButtons[2], Qt::LeftButton);
+        QTest::mouseClick(page.selectButton(2), Qt::LeftButton);
         QVERIFY(page.m_polarityButton->isOn());
         page.setChannelPolarity(3, 0);
         QVERIFY(!page.m_polarityButton->isOn());
@@ -378,10 +377,10 @@ private slots:
         openIn(page, DELAY_UNIT_MS);
         log.clear();
         type(page.m_rowEdits[4], "1");
-        QCOMPARE(page.m_currentChannel, 4);
-        QVERIFY(page.m_selectButtons[4]->isOn());
+        QCOMPARE(page.selectedChannel(), 5);
+        QVERIFY(page.selectButton(4)->isOn());
         QVERIFY(page.m_carButtons[4]->isOn());
-        QVERIFY(!page.m_selectButtons[0]->isOn());
+        QVERIFY(!page.selectButton(0)->isOn());
         QTest::mouseClick(page.m_polarityButton, Qt::LeftButton);
         QCOMPARE(log.last().moduleId, channelModuleId(5, CH_PHASE));
         QVERIFY(page.m_phaseButtons[4]->isOn());
@@ -395,10 +394,9 @@ private slots:
         QTest::mouseClick(page.m_carButtons[3], Qt::LeftButton);
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(page.m_carButtons[i]->isOn(), i == 3);
-            QCOMPARE(page.m_selectButtons[i]->isOn(), i == 3);
+            QCOMPARE(page.selectButton(i)->isOn(), i == 3);
         }
-        QCOMPARE(page.m_currentChannel, 3);
-        QCOMPARE(page.m_New_Channel, 3);
+        QCOMPARE(page.selectedChannel(), 4);
         QCOMPARE(log.size(), 0);
     }
 
@@ -406,12 +404,12 @@ private slots:
     {
         DialogDelay page;
         PageRequestLog log(&page);
-        page.m_New_Channel = 2;
+        page.sendChannelDelay(3, 1.0f);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QCOMPARE(page.m_currentChannel, 2);
-        QVERIFY(page.m_selectButtons[2]->isOn());
-        QVERIFY(!page.m_selectButtons[0]->isOn());
+        QCOMPARE(page.selectedChannel(), 3);
+        QVERIFY(page.selectButton(2)->isOn());
+        QVERIFY(!page.selectButton(0)->isOn());
     }
 
     void hiddenRowsKeepTheirValues()
@@ -437,13 +435,13 @@ private slots:
         page.setChannelMute(11, 1);
         page.setChannelSolo(11, 1);
         for (int i = 0; i < 10; ++i) {
-            QVERIFY(!page.m_muteButtons[i]->isOn());
+            QVERIFY(!page.muteButton(i)->isOn());
             QVERIFY(!page.m_soloButtons[i]->isOn());
         }
         page.setChannelMute(2, 1);
-        QVERIFY(page.m_muteButtons[1]->isOn());
+        QVERIFY(page.muteButton(1)->isOn());
         page.setChannelMute(2, 7);
-        QVERIFY(page.m_muteButtons[1]->isOn());
+        QVERIFY(page.muteButton(1)->isOn());
         page.setChannelName(10, "x");
         page.setChannelName(-1, "x");
         QCOMPARE(page.channelName(10), QString());
@@ -463,8 +461,8 @@ private slots:
         QCOMPARE(page.m_polarityButton->text(), QString(" Phase 0°"));
         page.retranslate(2);
         QCOMPARE(page.m_groupLabel->text(), QString::fromUtf8("Выбрать группу"));
-        QCOMPARE(page.m_unitButtons[DELAY_UNIT_CM]->text(), QString::fromUtf8(" c\u043C"));
-        QCOMPARE(page.m_unitButtons[DELAY_UNIT_INCH]->text(), QString::fromUtf8(" дюйм"));
+        QCOMPARE(page.unitButton(DELAY_UNIT_CM)->text(), QString::fromUtf8(" c\u043C"));
+        QCOMPARE(page.unitButton(DELAY_UNIT_INCH)->text(), QString::fromUtf8(" дюйм"));
         QCOMPARE(page.m_polarityButton->text(), QString::fromUtf8(" Фаза 0°"));
         QCOMPARE(page.m_rowEdits[0]->text(), QString::fromUtf8("0.000 мс"));
         QCOMPARE(page.m_carEdits[0]->text(), QString::fromUtf8("0.000 мс"));
@@ -473,7 +471,7 @@ private slots:
         page.retranslate(0);
         QCOMPARE(page.m_rowEdits[0]->text(), QString("0.00 in"));
         QCOMPARE(page.m_editMs->text(), QString("0.000 ms"));
-        QCOMPARE(page.m_unitButtons[DELAY_UNIT_MS]->text(), QString(" ms"));
+        QCOMPARE(page.unitButton(DELAY_UNIT_MS)->text(), QString(" ms"));
     }
 
     void olderConverters()
@@ -494,7 +492,7 @@ private slots:
         QVERIFY(near(page.m_listMs[0], 2.0f));
         // Also the conversion through the step equivalence.
         page.switchUnitConverting(DELAY_UNIT_CM);
-        QCOMPARE(page.m_unit, int(DELAY_UNIT_CM));
+        QCOMPARE(page.unit(), int(DELAY_UNIT_CM));
         QVERIFY(near(page.m_rowEdits[1]->value(), 0.5f / 0.023f * 0.78f, 0.01f));
         openIn(page, DELAY_UNIT_MS);
         QVERIFY(page.m_listMs.isEmpty());
@@ -507,17 +505,17 @@ private slots:
         DialogDelay page;
         PageRequestLog log(&page);
         page.m_resizing = true;
-        const QRect before = page.m_selectButtons[0]->geometry();
+        const QRect before = page.selectButton(0)->geometry();
         QResizeEvent nested(QSize(2380, 1100), QSize(1190, 550));
         QCoreApplication::sendEvent(&page, &nested);
-        QCOMPARE(page.m_selectButtons[0]->geometry(), before);
+        QCOMPARE(page.selectButton(0)->geometry(), before);
         page.m_resizing = false;
         QResizeEvent real(QSize(1785, 825), QSize(1190, 550));
         QCoreApplication::sendEvent(&page, &real);
         QCOMPARE(page.m_scaleX, 1.5f);
-        QCOMPARE(page.m_linkDelays[0]->size(), QSize(330, 42));
-        QCOMPARE(page.m_unitButtons[0]->styleSheet(), StyleSheetMap["WidgetDelayCM_OFF"]);
-        QCOMPARE(page.m_unitButtons[1]->styleSheet(), StyleSheetMap["WidgetDelayCM_ON"]);
+        QCOMPARE(page.linkRow(0)->size(), QSize(330, 42));
+        QCOMPARE(page.unitButton(0)->styleSheet(), StyleSheetMap["WidgetDelayCM_OFF"]);
+        QCOMPARE(page.unitButton(1)->styleSheet(), StyleSheetMap["WidgetDelayCM_ON"]);
     }
 
     void render_data()

@@ -179,7 +179,7 @@ private slots:
         page.setSourceSwitch(SOURCE_TYPE_LOW, lowOn);
         log.clear();
         QSignalSpy mirror(&page, &DialogRoute_2::evt_Route_Btn);
-        QTest::mouseClick(page.m_sourceSwitches[press], Qt::LeftButton);
+        QTest::mouseClick(page.sourceSwitchButton(press), Qt::LeftButton);
         QCOMPARE(page.sourceSwitch(SOURCE_TYPE_HIGH), int(highAfter));
         QCOMPARE(page.sourceSwitch(SOURCE_TYPE_LOW), int(lowAfter));
         QCOMPARE(log.size(), 1);
@@ -201,7 +201,7 @@ private slots:
         PageRequestLog log(&page);
         page.setSourceSwitch(SOURCE_TYPE_OPTICAL, 1);
         log.clear();
-        QTest::mouseClick(page.m_sourceSwitches[2], Qt::LeftButton);
+        QTest::mouseClick(page.sourceSwitchButton(2), Qt::LeftButton);
         QCOMPARE(log.at(0).moduleId, 55);
         QCOMPARE(int(log.at(0).payload[0]), 0);
         QVERIFY(dimmed(page, 0, 8));
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(PageRequestLog::u32Of(log.last()), quint32(0x00100000));
         const int ids[] = {53, 54, 55, 51, 57};
         for (int k = 0; k < 5; ++k) {
-            QTest::mouseClick(page.m_sourceSwitches[k], Qt::LeftButton);
+            QTest::mouseClick(page.sourceSwitchButton(k), Qt::LeftButton);
             QCOMPARE(log.last().moduleId, ids[k]);
         }
     }
@@ -225,9 +225,8 @@ private slots:
         PageRequestLog log(&page);
         log.clear();
         QSignalSpy mirror(&page, &DialogRoute_2::evt_Route_Btn);
-        page.m_emitRouteButton = false;
-        emit page.m_sourceSwitches[4]->clicked(false);
-        page.m_emitRouteButton = true;
+        page.mirrorSourceClick(4);
+        page.mirrorSourceClick(5);
         QCOMPARE(mirror.size(), 0);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.at(0).moduleId, 57);
@@ -274,13 +273,13 @@ private slots:
         PageRequestLog log(&page);
         log.clear();
         page.setSourceSwitch(1, 1);
-        QCOMPARE(page.m_sourceSwitches[0]->isOn(), true);
+        QCOMPARE(page.sourceSwitchButton(0)->isOn(), true);
         page.setSourceSwitch(SOURCE_TYPE_LOW, 1);
         QCOMPARE(page.sourceSwitch(1), 1);
         page.setSourceSwitch(SOURCE_TYPE_HIGH, 0);
         QVERIFY(dimmed(page, 0, 0));
         page.setSourceSwitch(SOURCE_TYPE_HIGH, 5);
-        QVERIFY(!page.m_sourceSwitches[0]->isOn());
+        QVERIFY(!page.sourceSwitchButton(0)->isOn());
         QVERIFY(!dimmed(page, 0, 0));
 
         page.setSourceVolume(SOURCE_TYPE_BLUETOOTH, -3.0f);

@@ -1,0 +1,673 @@
+// The window's relays end to end: the real window wired to the real device
+// link as start-up wires it, the simulated amplifier behind it. Each case sets
+// a view and a link state, drives one control as a user would, and reads the
+// writes off the wire, what the pages then show, and what a mode file saved
+// right after holds. The window is built and connected once; every case
+// starts from the same amplifier state, read into the pages afresh.
+#include "app/GlobalFlags.h"
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/RequestData.h"
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
+#include "device/DeviceLinkStartup.h"
+#include "device/VirtualDeviceManager.h"
+#include "device/protocol/InputChannelRecord.h"
+#include "device/protocol/ModeFile.h"
+#include "device/protocol/ModuleId.h"
+#include "device/protocol/OutputChannelRecord.h"
+#include "eq/CurveDataManager.h"
+#include "eq/CurveInfo.h"
+#include "eq/WidgetCurve.h"
+#include "eq/WidgetOnPainting.h"
+#include "mainwindow/RV279_MainWindow.h"
+#include "mainwindow/WidgetTitle_2.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
+#include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/DialogRoute_2.h"
+#include "pages/eq/WidgetCurveConfig.h"
+#include "pages/eq/WidgetCurveConfigItem.h"
+#include "pages/eq/WidgetPass_2.h"
+#include "pages/eq/WidgetTop_2.h"
+#include "tests/mainwindow/WholeWindowSetup.h"
+#include "tests/support/SimulatedAmplifier.h"
+#include "tests/support/SimulatedHidBackend.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonChannel.h"
+#include "widgets/PushButtonConnect.h"
+#include "widgets/PushButtonSwitch.h"
+#include "widgets/PushButtonSystem.h"
+#include "widgets/Slider.h"
+#include "widgets/textedit.h"
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+// A write as the amplifier receives it: the two address bytes and the payload.
+struct Wire {
+    quint8 hi;
+    quint8 lo;
+    QByteArray payload;
+    bool operator==(const Wire& o) const { return hi == o.hi && lo == o.lo && payload == o.payload; }
+};
+
+QByteArray f32(float v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<float>(v, b.data());
+    return b;
+}
+QByteArray u8(int v) { return QByteArray(1, char(v)); }
+QByteArray u16(int v)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian<quint16>(quint16(v), b.data());
+    return b;
+}
+
+// Output channel n in the output view, input channel n (byte 0x80 + n) in the input view.
+Wire channelWrite(int ch, bool input, int function, const QByteArray& payload)
+{
+    static const quint8 tail[] = {0x30, 0x31, 0x34, 0x35};
+    const quint8 lo = function < CH_FREQ_TYPE ? quint8(function) : tail[function - CH_FREQ_TYPE];
+    return {quint8(ch + (input ? 0x80 : 0)), lo, payload};
+}
+
+QString show(const QList<Wire>& frames)
+{
+    QStringList out;
+    for (const Wire& w : frames)
+        out << QString("%1 %2 [%3]")
+                   .arg(w.hi, 2, 16, QChar('0'))
+                   .arg(w.lo, 2, 16, QChar('0'))
+                   .arg(QString::fromLatin1(w.payload.toHex(' ')));
+    return out.join("\n  ");
+}
+
+// A field of a saved mode file: bytes at an offset of output record ch (ch 0:
+// of the whole file).
+struct Saved {
+    int ch;
+    int offset;
+    QByteArray bytes;
+};
+
+constexpr float kIsoBands[31] = {20,   25,   31.5f, 40,   50,   63,   80,   100,  125,   160,   200,
+                                 250,  315,  400,   500,  630,  800,  1000, 1250, 1600,  2000,  2500,
+                                 3150, 4000, 5000,  6300, 8000, 10000, 12500, 16000, 20000};
+
+// What the amplifier holds when every case starts.
+const float kOutputGain[7] = {0, -10, -20, -5, -8, -12, -3};
+const float kOutputDelay[7] = {0, 0.5f, 1.0f, 0, 2.0f, 1.5f, 0};
+const float kInputGain[18] = {0, 0, -20, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, -16, -17};
+const float kInputDelay[18] = {0, 0.25f, 2.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+float hpfHz(int ch) { return 60.0f + 20.0f * ch; }
+
+template <typename Record>
+void fillBands(Record& r, int ch)
+{
+    for (int i = 0; i < 31; ++i) {
+        r.bands[i].frequency = kIsoBands[i];
+        r.bands[i].gainCode = 120;
+        r.bands[i].qCode = 43;
+    }
+    if (ch == 1)
+        r.bands[4].gainCode = 150;  // band 5 at +3 dB
+    if (ch == 2)
+        r.bands[6].gainCode = 80;   // band 7 at -4 dB
+    r.hpf = {hpfHz(ch), 4, 1, 0};
+    r.lpf = {20000.0f, 4, 1, 0};
+}
+
+QByteArray outputRecord(int ch, int delayGroup)
+{
+    OutputChannelRecord r;
+    r.routeMask = 1u << (ch - 1);
+    r.gain = ch <= 6 ? kOutputGain[ch] : 0.0f;
+    r.Channel_Delay = ch <= 6 ? kOutputDelay[ch] : 0.0f;
+    r.Delay_Link = uint8_t(delayGroup);
+    fillBands(r, ch);
+    return QByteArray(reinterpret_cast<const char*>(&r), OutputChannelRecord::kSize);
+}
+
+QByteArray inputRecord(int ch)
+{
+    InputChannelRecord r;
+    r.gain = kInputGain[ch];
+    r.delay = kInputDelay[ch];
+    r.FreqType = 6;  // full range: no tweeter limit on the crossover
+    fillBands(r, ch);
+    return QByteArray(reinterpret_cast<const char*>(&r), InputChannelRecord::kSize);
+}
+
+QByteArray nameBlock()
+{
+    QByteArray names(200, '\0');
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray n = "Out " + QByteArray::number(i + 1);
+        std::memcpy(names.data() + 20 * i, n.constData(), size_t(n.size()));
+    }
+    return names;
+}
+
+void type(LineEditNum* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Answers the modal dialog that the next exec() shows by pressing its button.
+void pressInNextModal(const QString& buttonName)
+{
+    QTimer::singleShot(0, [buttonName]() {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (auto* b = modal->findChild<QPushButton*>(buttonName))
+                b->click();
+    });
+}
+
+const CurveInfo* band(int ch, int n)
+{
+    return CurveDataManager::instance()->bandInfo(ch, n);
+}
+}  // namespace
+
+class TestWindowRelays;
+
+struct RelayCase {
+    bool inputView = false;
+    bool afterOtherView = false;  // the other view's records read in first
+    int channel = 1;            // selected on the strips before the control
+    QList<int> linked;          // linked with it through the strips' link switches
+    QMap<int, int> delayGroups; // output channel -> delay group, in the amplifier's records
+    std::function<void(TestWindowRelays&)> control;
+    QList<Wire> writes;         // every write the control puts on the wire, in order
+    std::function<void(TestWindowRelays&)> shows;  // what the pages then show
+    QList<Saved> saved;         // what a mode file saved after the control holds
+    const char* openFault = nullptr;  // a fault mended on another branch
+};
+Q_DECLARE_METATYPE(RelayCase)
+
+class TestWindowRelays : public QObject {
+    Q_OBJECT
+public:
+    RV279_MainWindow* w() const { return m_window.get(); }
+    WidgetChannel_2* strips() const { return w()->bottomBar()->channels(); }
+    WidgetPass_2* pass(int ch) const { return w()->page(ch)->passPanel(); }
+    WidgetCurveConfig* bands(int ch) const { return w()->page(ch)->curveConfig(); }
+    DialogDelay* delayPage() const { return w()->delayPage(); }
+
+    void select(int ch)
+    {
+        WidgetChannelItem_2* s = strips()->strip(ch);
+        QVERIFY(s && s->nameButton());
+        emit s->nameButton()->evt_click();
+        QCOMPARE(w()->currentChannel(), ch);
+    }
+
+private:
+    std::shared_ptr<SimulatedHidBackend> m_hid;
+    std::shared_ptr<SimulatedAmplifier> m_amp;
+    std::unique_ptr<RV279_MainWindow> m_window;
+    QTemporaryDir m_dir;
+    QTimer m_closer;
+    bool m_markerSeen = false;
+    bool m_inputView = false;
+
+    void writeBaseline(const QMap<int, int>& delayGroups)
+    {
+        QMutexLocker lock(&m_amp->lock());
+        AmplifierState& s = m_amp->state();
+        for (int ch = 1; ch <= AmplifierState::OUTPUT_CHANNELS; ++ch)
+            s.outputs[ch] = outputRecord(ch, delayGroups.value(ch, 0));
+        for (int ch = 1; ch <= AmplifierState::INPUT_CHANNELS; ++ch)
+            s.inputs[ch] = inputRecord(ch);
+        s.channelNames = nameBlock();
+        QByteArray system(AmplifierState::SYSTEM_SIZE, '\0');
+        system[6] = 1;
+        std::memcpy(system.data() + 7, s.system.constData() + 7, 18);  // the version text
+        s.system = system;
+        s.setMasterVolume(-20.0f);
+    }
+
+    // A read that the window ignores, behind everything sent before it:
+    // once its reply is through, the writes before it are on the wire and
+    // every earlier reply has reached the pages.
+    void sync()
+    {
+        m_markerSeen = false;
+        auto* r = new RequestData;
+        r->payloadType = PAYLOAD_NONE;
+        r->moduleId = MODULE_NOISE_THRESHOLD;
+        r->command = CMD_READ;
+        emit w()->evt_dataChanged(r);
+        QTRY_VERIFY_WITH_TIMEOUT(m_markerSeen, 15000);
+    }
+
+    QList<Wire> writesBeforeMarker() const
+    {
+        QList<Wire> out;
+        for (const AmplifierFrame& f : m_amp->frames()) {
+            if (f.command == CMD_READ && f.addressHi == 0 && f.addressLo == 0x12)
+                break;
+            if (f.command == CMD_WRITE)
+                out.append({f.addressHi, f.addressLo, f.payload});
+        }
+        return out;
+    }
+
+    bool sawRead(quint8 lo, int byte0) const
+    {
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_READ && f.addressHi == 0 && f.addressLo == lo
+                && (byte0 < 0 || (!f.payload.isEmpty() && quint8(f.payload[0]) == byte0)))
+                return true;
+        return false;
+    }
+
+    // The title bar's view switch when the view changes, else a full read of it.
+    void readView(bool inputView)
+    {
+        m_amp->clearLog();
+        if (inputView != m_inputView) {
+            w()->on_inputAndOutputClicked(inputView);
+            m_inputView = inputView;
+            QTRY_VERIFY_WITH_TIMEOUT(!w()->viewSwitchDialog()->isVisible(), 10000);
+        } else {
+            auto* read = new SystemData;
+            read->type = inputView ? SYSTEM_READ_PASS_SETTING : SYSTEM_READ_ALL_MODULES;
+            emit w()->evt_systemFunc(read, false);
+        }
+        // The last read of a full read: the system record, or input channel 17.
+        if (inputView)
+            QTRY_VERIFY_WITH_TIMEOUT(sawRead(0x04, 0x91), 15000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(sawRead(0x04, 0x00), 15000);
+        sync();
+    }
+
+    // Every case starts here: nothing soloed, the channel page shown, the
+    // amplifier's state read afresh in the view, the channel selected and linked.
+    void prepare(const RelayCase& c)
+    {
+        for (int ch = 1; ch <= 17; ++ch)
+            if (strips()->channelSolo(ch))
+                strips()->clickSolo(ch, false);
+        w()->on_mainshow(true);
+        w()->on_resetUI();
+        writeBaseline(c.delayGroups);
+        sync();
+        // A view switch keeps the view left for the mode files: it is read
+        // afresh first, so what the switch keeps is the same for every case.
+        if (c.inputView != m_inputView || c.afterOtherView)
+            readView(m_inputView);
+        if (c.afterOtherView && c.inputView == m_inputView)
+            readView(!c.inputView);
+        readView(c.inputView);
+        select(c.channel);
+        for (int v : c.linked) {
+            PushButtonSwitch* link = strips()->strip(v)->linkSwitch();
+            QVERIFY(link);
+            link->click();
+        }
+        QCOMPARE(CurveDataManager::instance()->linkedChannels(c.channel).size(),
+                 c.linked.isEmpty() ? 0 : c.linked.size() + 1);
+        sync();
+        m_amp->clearLog();
+    }
+
+    QByteArray saveModeFile()
+    {
+        const QString path = m_dir.filePath(QString("relay-%1.dat").arg(QTest::currentDataTag()));
+        QFile::remove(path);
+        w()->on_saveModeFile2(path);
+        if (!QTest::qWaitFor([&path]() { return QFileInfo(path).size() == ModeFile::kSize; }, 10000))
+            return QByteArray();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WholeWindow::setUp();
+        QVERIFY(m_dir.isValid());
+        m_hid = SimulatedHidBackend::install();
+        m_amp = m_hid->plugAmplifier();
+        m_amp->setFirmwareVersion("ZQ-6DSP-V1.0");
+        writeBaseline({});
+        DeviceLinkStartup::start();
+        m_window = std::make_unique<RV279_MainWindow>();
+        bool defaultLoaded = false;
+        connect(w(), &RV279_MainWindow::evt_systemFunc, this, [&defaultLoaded](SystemData* d, bool) {
+            defaultLoaded = defaultLoaded || d->type == SYSTEM_LOAD_MODE_FILE;
+        }, Qt::DirectConnection);
+        QCOMPARE(DeviceLinkStartup::wireWindow(w()), 4);
+        // Seen as the device manager hands it on, before the window takes it;
+        // flagged behind the window's own handling of it.
+        connect(VirtualDeviceManager::instance(), &VirtualDeviceManager::evt_updateUi, this,
+                [this](RequestData* d) {
+                    if ((d->moduleId & 0xFFFF) == MODULE_NOISE_THRESHOLD)
+                        QMetaObject::invokeMethod(this, [this]() { m_markerSeen = true; }, Qt::QueuedConnection);
+                },
+                Qt::DirectConnection);
+        // A status box (a link lost under load) would wait for a user: it is
+        // closed and the case fails on what it then misses, instead of hanging.
+        connect(&m_closer, &QTimer::timeout, this, []() {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (d && !d->findChild<QPushButton*>("bypassOk")) {
+                qWarning() << "closing an unexpected modal dialog";
+                d->reject();
+            }
+        });
+        m_closer.start(200);
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        // The built-in default file first, so that it cannot land on a read.
+        QTRY_VERIFY_WITH_TIMEOUT(defaultLoaded, 5000);
+        WidgetTitle_2* title = w()->titleBar();
+        QTRY_VERIFY_WITH_TIMEOUT(title->connectButton()->isEnabled(), 5000);
+        title->connectButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(title->isConnected(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(sawRead(0x04, 0x00), 15000);
+        sync();
+        QCOMPARE(strips()->channelGain(2), -20.0f);
+    }
+
+    void cleanupTestCase()
+    {
+        m_closer.stop();
+        DeviceLinkStartup::shutdown();
+        m_window.reset();
+        m_amp.reset();
+        SimulatedHidBackend::uninstall();
+        InputViewFlag = false;
+    }
+
+    void relays_data();
+    void relays();
+};
+
+void TestWindowRelays::relays_data()
+{
+    QTest::addColumn<RelayCase>("relay");
+    using T = TestWindowRelays;
+
+    {
+        RelayCase c;
+        c.channel = 4;
+        c.control = [](T& t) { type(t.pass(4)->delayEdit(), "3.5"); };
+        // The crossover page keeps the amplifier's 23 us grid.
+        c.writes = {channelWrite(4, false, CH_DELAY, f32(3.496f))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.delayPage()->channelDelayMs(4), 3.496f);
+            QCOMPARE(t.delayPage()->channelDelayMs(1), kOutputDelay[1]);
+            QCOMPARE(t.delayPage()->selectedChannel(), 4);
+        };
+        c.saved = {{4, 11, f32(3.496f)}, {1, 11, f32(kOutputDelay[1])}};
+        QTest::newRow("delay on a crossover page") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 4;
+        c.delayGroups = {{4, 3}, {5, 3}};
+        c.control = [](T& t) { type(t.pass(4)->delayEdit(), "3.5"); };
+        // Out of the group, the delay, back into it: channel 5 keeps its delay.
+        c.writes = {channelWrite(4, false, CH_DELAY_LINK, u16(0)), channelWrite(4, false, CH_DELAY, f32(3.496f)),
+                    channelWrite(4, false, CH_DELAY_LINK, u16(3))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.delayPage()->channelDelayMs(4), 3.496f);
+            QCOMPARE(t.delayPage()->channelDelayMs(5), kOutputDelay[5]);
+            QCOMPARE(t.delayPage()->channelLinkGroup(4), 3);
+            QCOMPARE(t.delayPage()->channelDelayMs(1), kOutputDelay[1]);
+        };
+        c.saved = {{4, 11, f32(3.496f)}, {4, 6, u8(3)}, {5, 11, f32(kOutputDelay[5])}};
+        QTest::newRow("delay on a crossover page, delay group") << c;
+    }
+    {
+        RelayCase c;
+        c.inputView = true;
+        c.channel = 2;
+        c.control = [](T& t) {
+            // The delay page holds the input channels' delays in this view.
+            QCOMPARE(t.delayPage()->channelDelayMs(2), kInputDelay[2]);
+            QCOMPARE(t.delayPage()->channelDelayMs(1), kInputDelay[1]);
+            type(t.pass(2)->delayEdit(), "3.5");
+        };
+        c.writes = {channelWrite(2, true, CH_DELAY, f32(3.496f))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.delayPage()->channelDelayMs(2), 3.496f);
+            QCOMPARE(t.delayPage()->channelDelayMs(1), kInputDelay[1]);
+        };
+        // A mode file holds the outputs: untouched by the input channel's edit.
+        c.saved = {{2, 11, f32(kOutputDelay[2])}};
+        QTest::newRow("delay on a crossover page, input view") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 1;
+        c.linked = {2};
+        c.control = [](T& t) {
+            type(t.pass(1)->gainEdit(), "-12.5");
+            // The 3-second tick, at once.
+            t.w()->on_WriteAllChannelGain_Timer();
+        };
+        QByteArray gains;
+        for (int ch = 1; ch <= 10; ++ch)
+            gains += f32(ch == 1 ? -12.5f : ch == 2 ? -22.5f : ch <= 6 ? kOutputGain[ch] : 0.0f);
+        c.writes = {channelWrite(1, false, CH_GAIN, f32(-12.5f)), {0x00, 0xA0, gains}};
+        c.shows = [](T& t) {
+            QCOMPARE(t.w()->channelGain(2), -22.5f);
+            QCOMPARE(t.w()->gainDisplays()[1]->value(), -22.5f);
+            QCOMPARE(t.pass(2)->gainValue(), -22.5f);
+            QCOMPARE(t.w()->channelGain(3), kOutputGain[3]);
+        };
+        c.saved = {{1, 7, f32(-12.5f)}, {2, 7, f32(-22.5f)}, {3, 7, f32(kOutputGain[3])}};
+        QTest::newRow("gain, linked, output view") << c;
+        // Outputs 7..10 are never read: the input view's gains of channels
+        // 7..10 must not go out as theirs.
+        c.afterOtherView = true;
+        QTest::newRow("gain, linked, output view after the input view") << c;
+    }
+    {
+        RelayCase c;
+        c.inputView = true;
+        c.channel = 1;
+        c.linked = {2};
+        c.control = [](T& t) {
+            type(t.pass(1)->gainEdit(), "-6");
+            t.w()->on_WriteAllChannelGain_Timer();
+        };
+        // Each input channel its own write; the outputs' all-gains write never.
+        c.writes = {channelWrite(1, true, CH_GAIN, f32(-6.0f)), channelWrite(2, true, CH_GAIN, f32(-26.0f))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.w()->channelGain(2), -26.0f);
+            QCOMPARE(t.w()->gainDisplays()[1]->value(), -26.0f);
+            QCOMPARE(t.pass(2)->gainValue(), -26.0f);
+        };
+        c.saved = {{1, 7, f32(kOutputGain[1])}, {2, 7, f32(kOutputGain[2])}};
+        QTest::newRow("gain, linked, input view") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 1;
+        c.linked = {2};
+        c.control = [](T& t) {
+            t.bands(1)->eqPassSwitch()->click();
+            QCOMPARE(band(1, 5)->gain, 0.0f);
+            QCOMPARE(band(2, 7)->gain, 0.0f);
+            QVERIFY(!t.bands(2)->row(7)->gainEdit()->isEnabled());
+            t.bands(1)->eqPassSwitch()->click();
+        };
+        c.writes = {channelWrite(1, false, CH_EQ_BYPASS, u8(1)), channelWrite(2, false, CH_EQ_BYPASS, u8(1)),
+                    channelWrite(1, false, CH_EQ_BYPASS, u8(0)), channelWrite(2, false, CH_EQ_BYPASS, u8(0))};
+        c.shows = [](T& t) {
+            // Each channel gets its own gains back.
+            QCOMPARE(band(1, 5)->gain, 3.0f);
+            QCOMPARE(band(1, 7)->gain, 0.0f);
+            QCOMPARE(band(2, 7)->gain, -4.0f);
+            QCOMPARE(band(2, 5)->gain, 0.0f);
+            QVERIFY(t.bands(2)->row(7)->gainEdit()->isEnabled());
+        };
+        c.saved = {{1, 29, u8(0)}, {2, 29, u8(0)}, {1, 30 + 6 * 4 + 4, u8(150)}, {2, 30 + 6 * 6 + 4, u8(80)}};
+        c.openFault = "fault 16: the EQ-pass copy to a linked channel sends the panel's bypass switch, not its EQ pass";
+        QTest::newRow("EQ pass on and off, linked") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 2;
+        c.control = [](T& t) {
+            // The bottom bar's EQ pass, pressed twice while on.
+            emit t.w()->bottomBar()->evt_PEQPASSChanged(2, 1);
+            emit t.w()->bottomBar()->evt_PEQPASSChanged(2, 1);
+        };
+        c.writes = {channelWrite(2, false, CH_EQ_BYPASS, u8(1)), channelWrite(2, false, CH_EQ_BYPASS, u8(1))};
+        c.shows = [](T& t) { QVERIFY(t.w()->page(2)->curve()->paintingWidget()->eqPassShown()); };
+        QTest::newRow("EQ pass from the bottom bar") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 1;
+        c.linked = {2};
+        c.control = [](T& t) {
+            pressInNextModal("bypassOk");
+            t.pass(1)->highBypassSwitch()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!t.pass(1)->requestPending(), 5000);
+        };
+        RV278ModeFilePFInfo hpf{hpfHz(1), 4, 1, 1};
+        c.writes = {channelWrite(1, false, CH_HPF, QByteArray(reinterpret_cast<const char*>(&hpf), 7))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.pass(2)->highBypassSwitch()->value(), 1);
+            QCOMPARE(t.pass(2)->highInactive(), 1);
+            // Shown, the linked page keeps the frequency it was given, not the parked one.
+            t.select(2);
+            QCOMPARE(t.pass(2)->highHz(), hpfHz(1));
+            QCOMPARE(t.pass(2)->hpfInfo().frequency, hpfHz(1));
+        };
+        RV278ModeFilePFInfo linked{hpfHz(1), 4, 1, 1};
+        c.saved = {{2, 15, QByteArray(reinterpret_cast<const char*>(&linked), 7)}};
+        QTest::newRow("crossover bypass to a linked panel") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 1;
+        c.control = [](T& t) {
+            emit t.w()->bottomBar()->delaysButton()->clicked(false);
+            QCOMPARE(t.w()->pageMode(), 2);
+            t.delayPage()->m_soloButtons[1]->click();
+        };
+        // The strips' solo logic: every other output muted, channel 2 not.
+        for (int ch = 1; ch <= 8; ++ch)
+            c.writes.append(channelWrite(ch, false, CH_MUTE, u8(ch == 2 ? 0 : 1)));
+        c.shows = [](T& t) {
+            QVERIFY(t.delayPage()->muteButton(0)->isOn());
+            QVERIFY(!t.delayPage()->muteButton(1)->isOn());
+            QCOMPARE(t.strips()->channelMute(3), uint8_t(1));
+            QCOMPARE(t.strips()->channelSolo(2), uint8_t(1));
+        };
+        c.saved = {{1, 4, u8(1)}, {2, 4, u8(0)}, {6, 4, u8(1)}};
+        QTest::newRow("solo on the delay page") << c;
+    }
+    {
+        RelayCase c;
+        c.control = [](T& t) { t.w()->titleBar()->sourceButtons().at(2)->click(); };
+        c.writes = {{0x00, 0x84, u8(1)}};
+        c.shows = [](T& t) {
+            QCOMPARE(t.w()->routePage()->sourceSwitch(4), 1);  // source type 4: optical
+            QVERIFY(t.w()->titleBar()->sourceButtons().at(2)->isOn());
+        };
+        c.saved = {{0, ModeFile::switchOffset(4), u8(1)}};
+        QTest::newRow("source on the title bar") << c;
+    }
+    {
+        RelayCase c;
+        c.control = [](T& t) { t.w()->routePage()->sourceSwitchButton(4)->click(); };
+        c.writes = {{0x00, 0x86, u8(1)}};
+        c.shows = [](T& t) {
+            QVERIFY(t.w()->titleBar()->sourceButtons().at(4)->isOn());
+            QCOMPARE(t.w()->routePage()->sourceSwitch(5), 1);  // source type 5: USB
+        };
+        c.saved = {{0, ModeFile::switchOffset(5), u8(1)}};
+        QTest::newRow("source on the routing page") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 3;
+        c.control = [](T& t) {
+            // Nothing in the product emits it (only the band rows' text slots,
+            // which nothing connects): the band panel's signal, as they would.
+            emit t.bands(3)->evt_Hz_Q_valueChanged("140", "4.3");
+        };
+        c.writes = {};
+        c.shows = [](T& t) {
+            QCOMPARE(t.w()->bottomBar()->hzEdit()->value(), 140.0f);
+            QCOMPARE(t.w()->bottomBar()->qEdit()->value(), 4.3f);
+            QCOMPARE(t.w()->bottomBar()->hzSlider()->deviceValue(), 140.0f);
+        };
+        c.saved = {{3, 30 + 6 * 8, f32(kIsoBands[8])}};
+        QTest::newRow("band frequency to the bottom bar") << c;
+    }
+    {
+        RelayCase c;
+        c.control = [](T& t) {
+            QTest::mouseClick(t.w()->namePens()[2], Qt::LeftButton);
+            t.w()->nameEdits()[2]->setText("Door");
+            emit t.w()->nameEdits()[2]->evt_returnPressed();
+        };
+        c.writes = {channelWrite(3, false, CH_NAME, QByteArray("Door").append(QByteArray(16, '\0')))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.delayPage()->channelName(2), QString("Door"));
+            QVERIFY(!t.w()->nameEdits()[2]->isEnabled());
+        };
+        c.saved = {{0, ModeFile::nameOffset(3), QByteArray("Door").append(QByteArray(16, '\0'))}};
+        QTest::newRow("renaming an output") << c;
+    }
+}
+
+void TestWindowRelays::relays()
+{
+    QFETCH(RelayCase, relay);
+    prepare(relay);
+    if (QTest::currentTestFailed())
+        return;
+    relay.control(*this);
+    if (QTest::currentTestFailed())
+        return;
+    // Writes the pages hold back for a tick are waited for before the marker;
+    // too few after the wait fail the comparison below.
+    const bool enough = QTest::qWaitFor([&]() { return writesBeforeMarker().size() >= relay.writes.size(); }, 3000);
+    Q_UNUSED(enough);
+    sync();
+    const QList<Wire> sent = writesBeforeMarker();
+    if (relay.openFault)
+        QEXPECT_FAIL("", relay.openFault, Abort);
+    QVERIFY2(sent == relay.writes,
+             qPrintable(QString("sent:\n  %1\nexpected:\n  %2").arg(show(sent), show(relay.writes))));
+    relay.shows(*this);
+    if (QTest::currentTestFailed() || relay.saved.isEmpty())
+        return;
+    const QByteArray image = saveModeFile();
+    QCOMPARE(image.size(), ModeFile::kSize);
+    for (const Saved& s : relay.saved) {
+        const int at = (s.ch == 0 ? 0 : ModeFile::recordOffset(s.ch)) + s.offset;
+        QVERIFY2(image.mid(at, s.bytes.size()) == s.bytes,
+                 qPrintable(QString("record %1 offset %2: %3, expected %4")
+                                .arg(s.ch)
+                                .arg(s.offset)
+                                .arg(QString::fromLatin1(image.mid(at, s.bytes.size()).toHex(' ')),
+                                     QString::fromLatin1(s.bytes.toHex(' ')))));
+    }
+}
+
+QTEST_MAIN(TestWindowRelays)
+#include "test_window_relays.moc"
