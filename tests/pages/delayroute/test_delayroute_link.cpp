@@ -159,11 +159,11 @@ private slots:
         }
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTest::mouseClick(page.m_unitButtons[typedUnit], Qt::LeftButton);
+        QTest::mouseClick(page.unitButton(typedUnit), Qt::LeftButton);
         LineEditNum* top = typedUnit == DELAY_UNIT_MS ? page.m_editMs : page.m_editInch;
         QSignalSpy reported(&page, &DialogDelay::evt_DelayChannel);
         QVERIFY(typeWithoutEnter(top, typed));
-        QTest::mouseClick(page.m_unitButtons[DELAY_UNIT_CM], Qt::LeftButton);
+        QTest::mouseClick(page.unitButton(DELAY_UNIT_CM), Qt::LeftButton);
 
         const QString diff = compareWrites(link, {{sentModule, QByteArray()}});
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -181,7 +181,7 @@ private slots:
             QVERIFY(near(reported.at(i).at(1).toFloat(), linkedReports[i].ms));
         }
         // Back in ms the rows show the delays kept, which a mode file saves.
-        QTest::mouseClick(page.m_unitButtons[DELAY_UNIT_MS], Qt::LeftButton);
+        QTest::mouseClick(page.unitButton(DELAY_UNIT_MS), Qt::LeftButton);
         for (const ChannelDelay& car : carShows) {
             LineEditNum* row = page.m_rowEdits[car.channel - 1];
             QVERIFY2(near(row->value(), car.ms), qPrintable(QString("row %1 shows %2").arg(car.channel).arg(row->text())));
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(link.openLink());
         DialogDelay page;
         forwardToLink(&page, link);
-        emit page.m_unitButtons[unit]->clicked(false);
+        emit page.unitButton(unit)->clicked(false);
         page.SetChannelDelay(2, 0.989f);
         page.SetChannelDelay(4, 0.5f);
         if (linked) {

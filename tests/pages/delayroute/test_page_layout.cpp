@@ -56,17 +56,17 @@ QWidget* delayPart(DialogDelay& p, const QString& part, int i)
     if (part == "inch edit") return p.m_editInch;
     if (part == "group label") return p.m_groupLabel;
     if (part == "unit background") return p.m_unitBackground;
-    if (part == "unit button") return p.m_unitButtons.value(i);
+    if (part == "unit button") return p.unitButton(i);
     if (part == "polarity button") return p.m_polarityButton;
-    if (part == "select") return p.m_selectButtons.value(i);
-    if (part == "mute") return p.m_muteButtons.value(i);
+    if (part == "select") return p.selectButton(i);
+    if (part == "mute") return p.muteButton(i);
     if (part == "row edit") return p.m_rowEdits.value(i);
     if (part == "car read-out") return p.m_carEdits.value(i);
     if (part == "name") return p.m_channelNames.value(i);
     if (part == "car button") return p.m_carButtons.value(i);
     if (part == "solo") return p.m_soloButtons.value(i);
     if (part == "phase") return p.m_phaseButtons.value(i);
-    if (part == "group selector") return p.m_linkDelays.value(i);
+    if (part == "group selector") return p.linkRow(i);
     return nullptr;
 }
 
@@ -110,7 +110,7 @@ QWidget* routePart(DialogRoute_2& p, const QString& part, int i)
     if (part == "matrix button") return p.routeButton(i / 100, i % 100);
     if (part == "name button") return p.m_sourceSelectButtons.value(i);
     if (part == "source volume") return p.m_sourceVolumeEdits.value(i);
-    if (part == "source switch") return p.m_sourceSwitches.value(i);
+    if (part == "source switch") return p.sourceSwitchButton(i);
     if (part == "volume slider") return p.m_volumeSlider;
     if (part == "volume edit") return p.m_volumeEdit;
     return nullptr;
