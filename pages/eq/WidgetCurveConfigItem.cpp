@@ -304,7 +304,7 @@ void WidgetCurveConfigItem::on_deal_EQPass_Change(float val)
     const CurveInfo* info = m_curveManager->bandInfo(m_channel, m_band);
     if (!info)
         return;
-    writeBand(info->q, roundedText(m_gainEdit), info->freq, false);
+    writeBand(info->q, roundedText(m_gainEdit), info->freq);
 }
 
 void WidgetCurveConfigItem::on_itemEditActivate(bool flag)
@@ -337,7 +337,7 @@ void WidgetCurveConfigItem::on_checkSwitchChangedV2()
     }
     if (!m_curveManager)
         return;
-    writeBand(roundedText(m_qEdit), roundedText(m_gainEdit), roundedText(m_freqEdit), false);
+    writeBand(roundedText(m_qEdit), roundedText(m_gainEdit), roundedText(m_freqEdit));
 }
 
 void WidgetCurveConfigItem::on_LineEditHzChanged_2(QString val)

@@ -135,6 +135,25 @@ private slots:
         QVERIFY(painting->marker(BAND_KEY_HPF)->isEnabled());
     }
 
+    // EQ pass writes the bands without sending: the graph's markers follow
+    // at once, not at the next show of the page.
+    void eqPassMovesTheMarkersAtOnce()
+    {
+        WidgetOnPainting* painting = page->curve()->paintingWidget();
+        PushButtonEQ* marker = painting->marker(10);
+        QVERIFY(marker);
+        const int flatY = marker->y();
+        WidgetCurveConfigItem* row = page->curveConfig()->row(10);
+        row->on_deal_EQPass_Change(6);
+        const int raisedY = marker->y();
+        QVERIFY2(raisedY < flatY - 10, qPrintable(QString("%1 -> %2").arg(flatY).arg(raisedY)));
+        row->on_deal_EQPass_Change(0);
+        QCOMPARE(marker->y(), flatY);
+        row->bandSwitch()->click();  // on again with the saved 6 dB
+        QCOMPARE(marker->y(), raisedY);
+        QCOMPARE(sink.count(), 0);
+    }
+
     void bandSwitchesFromAMask()
     {
         page->updatePassData(0x80000005u);

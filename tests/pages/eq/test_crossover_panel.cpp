@@ -183,18 +183,122 @@ private slots:
         QCOMPARE(int(f.type), 0);
     }
 
+    // Linkwitz has even slopes only: the filter takes the even one next to
+    // its slope and stays on (6 dB/oct becomes 12, not off).
+    void linkwitzTakesAnEvenSlope_data()
+    {
+        QTest::addColumn<bool>("high");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("HPF 6 dB/oct") << true << 1 << 2 << "12 dB/oct" << int(EQ_HPF_12);
+        QTest::newRow("HPF 18 dB/oct") << true << 3 << 2 << "12 dB/oct" << int(EQ_HPF_12);
+        QTest::newRow("HPF 30 dB/oct") << true << 5 << 4 << "24 dB/oct" << int(EQ_HPF_24);
+        QTest::newRow("HPF 42 dB/oct") << true << 7 << 6 << "36 dB/oct" << int(EQ_HPF_36);
+        QTest::newRow("HPF 48 dB/oct") << true << 8 << 8 << "48 dB/oct" << int(EQ_HPF_48);
+        QTest::newRow("LPF 6 dB/oct") << false << 1 << 2 << "12 dB/oct" << int(EQ_LPF_12);
+    }
+
+    void linkwitzTakesAnEvenSlope()
+    {
+        QFETCH(bool, high);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        const int key = high ? BAND_KEY_HPF : BAND_KEY_LPF;
+        QSlider* slope = high ? panel->highSlopeSlider() : panel->lowSlopeSlider();
+        const float hz = high ? 150.f : 6000.f;
+        typeInto((high ? panel->highHzGroup() : panel->lowHzGroup())->edit(), QString::number(hz));
+        slope->setValue(before);
+        tick();
+        sink.clear();
+        QSignalSpy marker(panel, &WidgetPass_2::H_L_Btn_Switch);
+        (high ? panel->highTypeSlider() : panel->lowTypeSlider())->setValue(CROSSOVER_LINKWITZ);
+        QCOMPARE(slope->value(), after);
+        QCOMPARE((high ? panel->highSlopeText() : panel->lowSlopeText())->text(), text);
+        QCOMPARE(band(key).filterType, code);
+        QCOMPARE(band(key).crossoverSlope, after);
+        QCOMPARE(int((high ? panel->hpfInfo() : panel->lpfInfo()).slope), after);
+        QCOMPARE(high ? panel->highInactive() : panel->lowInactive(), 0);
+        QVERIFY((high ? panel->highHzGroup() : panel->lowHzGroup())->isEnabled());
+        for (const auto& args : marker)
+            QVERIFY(args.at(1).toInt() != 0);
+        tick();
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(sink.at(0).moduleId, high ? kHpfId : kHpfId + 1);
+        QCOMPARE(int(filterAt(sink.at(0)).slope), after);
+        QCOMPARE(int(filterAt(sink.at(0)).type), int(CROSSOVER_LINKWITZ));
+        QCOMPARE(hzOf(filterAt(sink.at(0))), hz);
+        // A parking would be due 100 ms after the change: the band stays.
+        QTest::qWait(3 * WidgetPass_2::kParkMs);
+        QCOMPARE(band(key).freq, hz);
+    }
+
+    // While the Linkwitz handle is held odd positions pass by; what was
+    // pending before stays pending.
     void oddLinkwitzPositionKeepsOtherEdits()
     {
         panel->highTypeSlider()->setValue(0);
         tick();
         sink.clear();
         typeInto(panel->lowHzGroup()->edit(), "4000");
-        panel->highSlopeSlider()->setValue(5);
+        panel->highSlopeSlider()->setSliderDown(true);
+        panel->highSlopeSlider()->setSliderPosition(5);
         QCOMPARE(panel->highSlopeText()->text(), QString("24 dB/oct"));
         tick();
         QCOMPARE(sink.count(), 1);
         QCOMPARE(sink.at(0).moduleId, kHpfId + 1);
         QCOMPARE(hzOf(filterAt(sink.at(0))), 4000.f);
+        panel->highSlopeSlider()->setSliderDown(false);
+    }
+
+    // A Linkwitz handle let go on an odd position goes to the slope shown:
+    // shown, drawn, sent and saved agree.
+    void linkwitzSlopeSnapsOnRelease_data()
+    {
+        QTest::addColumn<QList<int>>("path");
+        QTest::addColumn<int>("slope");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("4 to 5") << QList<int>{5} << 4 << "24 dB/oct" << int(EQ_HPF_24);
+        QTest::newRow("4 to 3") << QList<int>{3} << 4 << "24 dB/oct" << int(EQ_HPF_24);
+        QTest::newRow("4 over 6 to 7") << QList<int>{5, 6, 7} << 6 << "36 dB/oct" << int(EQ_HPF_36);
+        QTest::newRow("4 over 2 to 1") << QList<int>{3, 2, 1} << 2 << "12 dB/oct" << int(EQ_HPF_12);
+        QTest::newRow("4 to 6") << QList<int>{5, 6} << 6 << "36 dB/oct" << int(EQ_HPF_36);
+    }
+
+    void linkwitzSlopeSnapsOnRelease()
+    {
+        QFETCH(QList<int>, path);
+        QFETCH(int, slope);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        panel->highTypeSlider()->setValue(CROSSOVER_LINKWITZ);
+        typeInto(panel->highHzGroup()->edit(), "120");
+        tick();
+        sink.clear();
+        QSlider* s = panel->highSlopeSlider();
+        // A drag as the slider sees one: pressed, moved, let go.
+        s->setSliderDown(true);
+        for (int p : path)
+            s->setSliderPosition(p);
+        s->setSliderDown(false);
+        QCOMPARE(s->value(), slope);
+        QCOMPARE(panel->highSlopeText()->text(), text);
+        QCOMPARE(band(BAND_KEY_HPF).filterType, code);
+        QCOMPARE(band(BAND_KEY_HPF).crossoverSlope, slope);
+        QCOMPARE(int(panel->hpfInfo().slope), slope);
+        tick();
+        QVERIFY(sink.count() >= 1);
+        QCOMPARE(int(filterAt(sink.at(sink.count() - 1)).slope), slope);
+        // The next edit of the filter carries the same slope.
+        sink.clear();
+        typeInto(panel->highHzGroup()->edit(), "130");
+        tick();
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(int(filterAt(sink.at(0)).slope), slope);
     }
 
     void slopeOffParksTheFilter()
@@ -473,6 +577,37 @@ private slots:
         QTest::qWait(900);
         QCOMPARE(sink.count(), 0);
         QCOMPARE(band(BAND_KEY_HPF).freq, 123.f);
+    }
+
+    // A step-mode switch keeps the channel's limits: the tweeter's lowest
+    // high-pass and each filter's bound by the other.
+    void stepModeKeepsTheLimits_data()
+    {
+        QTest::addColumn<QList<bool>>("modes");
+        QTest::addColumn<QString>("hpfText");
+        QTest::newRow("tenths") << QList<bool>{false} << "1000.0 Hz";
+        QTest::newRow("tenths and back") << QList<bool>{false, true} << "1000 Hz";
+    }
+
+    void stepModeKeepsTheLimits()
+    {
+        QFETCH(QList<bool>, modes);
+        QFETCH(QString, hpfText);
+        panel->on_freqTypeChanged(kChannel, 1);  // "high": the high-pass stays at or above 1000 Hz
+        typeInto(panel->highHzGroup()->edit(), "2500");
+        typeInto(panel->lowHzGroup()->edit(), "5000");
+        for (bool wholeHertz : modes)
+            panel->setFrequencyStepMode(wholeHertz);
+        typeInto(panel->highHzGroup()->edit(), "500");
+        QCOMPARE(panel->highHzGroup()->edit()->value(), 1000.f);
+        QCOMPARE(panel->highHzGroup()->edit()->text(), hpfText);
+        QCOMPARE(panel->highHz(), 1000.f);
+        typeInto(panel->highHzGroup()->edit(), "8000");
+        QCOMPARE(panel->highHzGroup()->edit()->value(), 5000.f);
+        typeInto(panel->lowHzGroup()->edit(), "3000");
+        QCOMPARE(panel->lowHzGroup()->edit()->value(), 5000.f);
+        tick();
+        QCOMPARE(hzOf(panel->hpfInfo()), 5000.f);
     }
 
     void stepModeShowsTenthsAtTheLimit()
