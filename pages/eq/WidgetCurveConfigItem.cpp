@@ -96,6 +96,7 @@ void WidgetCurveConfigItem::setup(WidgetCurveConfigItem* row, int band, float fr
     NumericAttr freq = attr(20000, 20, frequency, 1, 0, 0, 1, row->m_moduleId);
     freq.integerDisplay = true;
     LineEditNum::setup(row->m_freqEdit, 0, 160, 33, 18, editStyle, freq);
+    row->m_freqEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LineEditNum::setup(row->m_qEdit, 0, 12, 30, 17, editStyle, attr(15, 0.4f, q, 0.1f, 1, 0, 10, row->m_moduleId));
     const NumericAttr gain = attr(12, -12, 0, 0.1f, 1, 120, 10, row->m_moduleId);
     LineEditNum::setup(row->m_gainEdit, 0, 5, 26, 19, kGainEditStyle, gain);
