@@ -93,6 +93,8 @@ public:
     Label* lowBlockLabel() const { return m_lowLabel; }
     Label* highSlopeLabel() const { return m_highSlopeLabel; }
     Label* highTypeLabel() const { return m_highTypeLabel; }
+    Label* lowSlopeLabel() const { return m_lowSlopeLabel; }
+    Label* lowTypeLabel() const { return m_lowTypeLabel; }
     const QStringList& slopeTexts() const { return m_slopeList; }
     const QStringList& typeTexts() const { return m_typeList; }
 

@@ -120,6 +120,62 @@ private slots:
         QCOMPARE(sink.count(), 0);
     }
 
+    // Where the panel places its visible controls at the design size.
+    void layoutAtTheDesignSize_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("HPF label") << "high label" << QRect(17, 26, 40, 14);
+        QTest::newRow("LPF label") << "low label" << QRect(17, 210, 40, 14);
+        QTest::newRow("HPF bypass") << "high bypass" << QRect(90, 16, 56, 29);
+        QTest::newRow("LPF bypass") << "low bypass" << QRect(90, 202, 56, 29);
+        QTest::newRow("HPF frequency") << "high group" << QRect(16, 42, 260, 50);
+        QTest::newRow("LPF frequency") << "low group" << QRect(16, 228, 260, 50);
+        QTest::newRow("HPF family label") << "high type label" << QRect(16, 109, 33, 14);
+        QTest::newRow("LPF family label") << "low type label" << QRect(16, 292, 33, 14);
+        QTest::newRow("HPF family slider") << "high type slider" << QRect(77, 102, 110, 29);
+        QTest::newRow("LPF family slider") << "low type slider" << QRect(77, 284, 110, 29);
+        QTest::newRow("HPF family text") << "high type text" << QRect(191, 102, 70, 29);
+        QTest::newRow("LPF family text") << "low type text" << QRect(191, 284, 70, 29);
+        QTest::newRow("HPF slope label") << "high slope label" << QRect(16, 142, 37, 14);
+        QTest::newRow("LPF slope label") << "low slope label" << QRect(16, 325, 37, 14);
+        QTest::newRow("HPF slope slider") << "high slope slider" << QRect(77, 135, 110, 29);
+        QTest::newRow("LPF slope slider") << "low slope slider" << QRect(77, 318, 110, 29);
+        QTest::newRow("HPF slope text") << "high slope text" << QRect(191, 135, 70, 29);
+        QTest::newRow("LPF slope text") << "low slope text" << QRect(191, 318, 70, 29);
+        QTest::newRow("gain label") << "gain label" << QRect(0, 395, 76, 14);
+        QTest::newRow("gain slider") << "gain slider" << QRect(77, 390, 111, 25);
+        QTest::newRow("gain edit") << "gain edit" << QRect(192, 390, 70, 26);
+        QTest::newRow("delay label") << "delay label" << QRect(0, 420, 76, 24);
+        QTest::newRow("delay slider") << "delay slider" << QRect(62, 420, 101, 25);
+        QTest::newRow("delay edit") << "delay edit" << QRect(163, 422, 70, 26);
+        QTest::newRow("phase switch") << "phase" << QRect(224, 424, 32, 20);
+    }
+
+    void layoutAtTheDesignSize()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, expected);
+        const QMap<QString, QWidget*> controls = {
+            {"high label", panel->highBlockLabel()},       {"low label", panel->lowBlockLabel()},
+            {"high bypass", panel->highBypassSwitch()},    {"low bypass", panel->lowBypassSwitch()},
+            {"high group", panel->highHzGroup()},          {"low group", panel->lowHzGroup()},
+            {"high type label", panel->highTypeLabel()},   {"low type label", panel->lowTypeLabel()},
+            {"high type slider", panel->highTypeSlider()}, {"low type slider", panel->lowTypeSlider()},
+            {"high type text", panel->highTypeText()},     {"low type text", panel->lowTypeText()},
+            {"high slope label", panel->highSlopeLabel()}, {"low slope label", panel->lowSlopeLabel()},
+            {"high slope slider", panel->highSlopeSlider()}, {"low slope slider", panel->lowSlopeSlider()},
+            {"high slope text", panel->highSlopeText()},   {"low slope text", panel->lowSlopeText()},
+            {"gain label", panel->gainLabel()},            {"gain slider", panel->gainSlider()},
+            {"gain edit", panel->gainEdit()},              {"delay label", panel->delayLabel()},
+            {"delay slider", panel->delaySlider()},        {"delay edit", panel->delayEdit()},
+            {"phase", panel->phaseButton()},
+        };
+        QWidget* w = controls.value(control);
+        QVERIFY2(w, qPrintable(control));
+        QCOMPARE(w->geometry(), expected);
+    }
+
     void dragWithinOnePeriodSendsTheLastValue()
     {
         QSignalSpy pair(panel, &WidgetPass_2::evt_HLPFChanged);
