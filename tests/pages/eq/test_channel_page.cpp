@@ -128,6 +128,9 @@ private slots:
         QTest::newRow("row frequency edit") << "row freq" << QRect(0, 160, 33, 18);
         QTest::newRow("row gain edit") << "row gain" << QRect(0, 5, 26, 19);
         QTest::newRow("row gain slider") << "row slider" << QRect(0, 28, 26, 125);
+        const int nameX[] = {63, 234, 350, 522, 707, 842, 911};
+        for (int i = 0; i < 7; ++i)
+            QTest::addRow("band name %d", i + 1) << QString("name %1").arg(i + 1) << QRect(nameX[i], 6, 65, 16);
     }
 
     void layoutAtTheDesignSize()
@@ -155,6 +158,8 @@ private slots:
             {"row gain", bands->row(7)->gainEdit()},
             {"row slider", bands->row(7)->gainSlider()},
         };
+        for (int i = 0; i < page->balanceShow()->nameLabels().size(); ++i)
+            controls.insert(QString("name %1").arg(i + 1), page->balanceShow()->nameLabels().at(i));
         for (Label* l : bands->findChildren<Label*>(QString(), Qt::FindDirectChildrenOnly))
             if (!l->text().isEmpty())
                 controls.insert("caption " + l->text(), l);
