@@ -108,12 +108,9 @@ void WidgetBottom_2::on_deal_btn_LR_Link()
 {
     qDebug() << " on_deal_btn_LR_Link()";
     qDebug() << "开关 : " << m_lrLinkSwitch->value();
+    // The strips hold the pair table they group by; that table is sent.
     m_channels->linkPairs(0);
-    LinkMaskTable table;
-    const quint16 masks[12] = {0x0003, 0x0002, 0x000C, 0x0008, 0x0030, 0x0020,
-                               0x00C0, 0x0080, 0x0100, 0x0200, 0x0400, 0x0800};
-    for (int i = 0; i < 12; ++i)
-        table.setEntry(i, masks[i]);
+    const LinkMaskTable table = m_channels->linkMasks();
     emit evt_dataChanged(ChannelRequests::rawWrite(MODULE_LINK_TABLE, table.bytes, LinkMaskTable::kBytes));
 }
 

@@ -5,6 +5,7 @@
 #include "config/UIGlobalConfig.h"
 #include "device/protocol/ModuleId.h"
 #include "eq/CurveDataManager.h"
+#include "eq/EqPassPanel.h"
 #include "pages/channels/ChannelRequests.h"
 #include "pages/channels/WidgetChannelItem.h"
 #include "widgets/Combobox.h"
@@ -141,11 +142,12 @@ void WidgetChannel::copyEqPass(WidgetChannelItem* to, int value)
     PushButtonSwitch* sw = to ? to->eqPassSwitch() : nullptr;
     if (!sw)
         return;
-    sw->setValue(uint8_t(value));
-    // The EQ panel owning the switch sends it; reached by name so that this
-    // library does not depend on the EQ pages.
-    if (sw->parent())
-        QMetaObject::invokeMethod(sw->parent(), "on_valuePEQPASSChanged", Qt::DirectConnection);
+    // The EQ panel owning the switch shows and writes it.
+    EqPassPanel* panel = EqPassPanel::owning(sw);
+    if (!panel || !panel->writeEqPass(value)) {
+        qWarning() << "copyEqPass: EQ pass not written to channel" << to->number();
+        return;
+    }
     QThread::msleep(40);
 }
 

@@ -5,6 +5,7 @@
 #include "config/StyleSheetMap.h"
 #include "device/protocol/ModuleId.h"
 #include "eq/CurveDataManager.h"
+#include "eq/EqPassPanel.h"
 #include "pages/channels/ChannelRequests.h"
 #include "pages/channels/FreqTypeTable.h"
 #include "pages/channels/WidgetChannelItem_2.h"
@@ -246,12 +247,12 @@ void WidgetChannel_2::on_passChanged()
         WidgetChannelItem_2* s = m_strips.value(m);
         if (m == cur || !s || !s->eqPassSwitch())
             continue;
-        PushButtonSwitch* sw = s->eqPassSwitch();
-        sw->setValue(uint8_t(v));
-        // The EQ panel owning the switch sends it; reached by name so that
-        // this library does not depend on the EQ pages.
-        if (sw->parent())
-            QMetaObject::invokeMethod(sw->parent(), "on_valuePEQPASSChanged", Qt::DirectConnection);
+        // The EQ panel owning the switch shows and writes it.
+        EqPassPanel* panel = EqPassPanel::owning(s->eqPassSwitch());
+        if (!panel || !panel->writeEqPass(v)) {
+            qWarning() << "on_passChanged: EQ pass not written to channel" << m;
+            continue;
+        }
         QThread::msleep(40);
     }
 }

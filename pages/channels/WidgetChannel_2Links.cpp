@@ -104,15 +104,16 @@ void WidgetChannel_2::sendLinkTable()
 void WidgetChannel_2::regroupEntry(int entry, quint32 mask, int bits)
 {
     CurveDataManager* m = CurveDataManager::instance();
-    int count = 0;
+    // An entry that names other channels links its own channel with them,
+    // whether or not it carries its own bit (a cleared table does not).
+    bool others = false;
     for (int k = 1; k <= bits; ++k) {
-        if (!(mask & (1u << (k - 1))))
+        if (!(mask & (1u << (k - 1))) || k == entry + 1)
             continue;
-        ++count;
-        if (k != entry + 1)
-            m->setLinkGroup(k, entry + 1);
+        others = true;
+        m->setLinkGroup(k, entry + 1);
     }
-    if (count > 1)
+    if (others)
         m->setLinkGroup(entry + 1, entry + 1);
 }
 
@@ -127,11 +128,13 @@ void WidgetChannel_2::setLinkMasks(const LinkMaskTable& table)
 
 void WidgetChannel_2::linkPairs(int)
 {
+    // The table the L/R link sends replaces every link on the amplifier:
+    // the groups become its pairs, CH1/CH2 .. CH7/CH8.
+    LinkMaskTable pairs;
+    pairs.setOwnBits(12);
     for (int e : {0, 2, 4, 6})
-        m_linkMasks.orEntry(e, quint16(1u << (e + 1)));
-    for (int e = 0; e < 12; ++e)
-        regroupEntry(e, m_linkMasks.entry(e), 12);
-    refreshLinkHighlight();
+        pairs.orEntry(e, quint16(1u << (e + 1)));
+    setLinkMasks(pairs);
 }
 
 void WidgetChannel_2::clearLinks()

@@ -98,6 +98,17 @@ void WidgetCurveConfig::on_valuePEQPASSChanged()
     emit evt_PEQPASSChanged(value);
 }
 
+bool WidgetCurveConfig::writeEqPass(int value)
+{
+    if (value != 0 && value != 1)
+        return false;
+    m_eqPassSwitch->setValue(static_cast<uint8_t>(value));
+    qDebug() << "WidgetCurveConfig::on_valuePEQPASSChanged-----------" << value;
+    emit evt_dataChanged(eqPassRequest(value));
+    emit evt_PEQPASSChanged(value);
+    return true;
+}
+
 void WidgetCurveConfig::on_DicConnectBtn(bool flag)
 {
     if (flag)

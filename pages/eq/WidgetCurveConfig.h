@@ -3,6 +3,7 @@
 // frequency and Q controls, the EQ pass switch and the EQ reset. Relays the
 // rows' band writes, sends EQ pass, channel gain (throttled), band masks and
 // the EQ reset sequences, and applies the band block of channel records.
+#include "eq/EqPassPanel.h"
 #include "widgets/Widget.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class QTimer;
 class Slider;
 class WidgetCurveConfigItem;
 
-class WidgetCurveConfig : public Widget {
+class WidgetCurveConfig : public Widget, public EqPassPanel {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 925;
@@ -37,6 +38,8 @@ public:
     int eqPassValue() const;
     int eqPassState() const { return eqPassValue(); }
     void setEqPass(int value);
+    // EQ pass carried over from a linked channel: shown and written.
+    bool writeEqPass(int value) override;
     void retranslate(int language);
     void setBandEditsDisabled(bool disabled);
     void setBandSwitches(uint32_t mask);

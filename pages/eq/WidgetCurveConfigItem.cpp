@@ -96,6 +96,7 @@ void WidgetCurveConfigItem::setup(WidgetCurveConfigItem* row, int band, float fr
     NumericAttr freq = attr(20000, 20, frequency, 1, 0, 0, 1, row->m_moduleId);
     freq.integerDisplay = true;
     LineEditNum::setup(row->m_freqEdit, 0, 160, 33, 18, editStyle, freq);
+    row->m_freqEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LineEditNum::setup(row->m_qEdit, 0, 12, 30, 17, editStyle, attr(15, 0.4f, q, 0.1f, 1, 0, 10, row->m_moduleId));
     const NumericAttr gain = attr(12, -12, 0, 0.1f, 1, 120, 10, row->m_moduleId);
     LineEditNum::setup(row->m_gainEdit, 0, 5, 26, 19, kGainEditStyle, gain);
@@ -304,7 +305,7 @@ void WidgetCurveConfigItem::on_deal_EQPass_Change(float val)
     const CurveInfo* info = m_curveManager->bandInfo(m_channel, m_band);
     if (!info)
         return;
-    writeBand(info->q, roundedText(m_gainEdit), info->freq, false);
+    writeBand(info->q, roundedText(m_gainEdit), info->freq);
 }
 
 void WidgetCurveConfigItem::on_itemEditActivate(bool flag)
@@ -337,7 +338,7 @@ void WidgetCurveConfigItem::on_checkSwitchChangedV2()
     }
     if (!m_curveManager)
         return;
-    writeBand(roundedText(m_qEdit), roundedText(m_gainEdit), roundedText(m_freqEdit), false);
+    writeBand(roundedText(m_qEdit), roundedText(m_gainEdit), roundedText(m_freqEdit));
 }
 
 void WidgetCurveConfigItem::on_LineEditHzChanged_2(QString val)

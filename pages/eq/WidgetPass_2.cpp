@@ -193,6 +193,8 @@ void WidgetPass_2::buildFilterBlocks()
     m_lowSlopeSlider = stepSlider(this, 77, 318, 8, 4);
     connect(m_highSlopeSlider, &QSlider::valueChanged, this, &WidgetPass_2::on__text_QSldier_Slpoe);
     connect(m_lowSlopeSlider, &QSlider::valueChanged, this, &WidgetPass_2::on__text_QSldier_Slpoe);
+    connect(m_highSlopeSlider, &QSlider::sliderReleased, this, [this]() { snapLinkwitzSlope(true); });
+    connect(m_lowSlopeSlider, &QSlider::sliderReleased, this, [this]() { snapLinkwitzSlope(false); });
     m_slopeList = QStringList{"OFF", "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct",
                               "30 dB/oct", "36 dB/oct", "42 dB/oct", "48 dB/oct"};
 
@@ -395,6 +397,10 @@ void WidgetPass_2::setFrequencyStepMode(bool wholeHertz)
     for (bool high : {true, false}) {
         WidgetSliderGroup* g = high ? m_highHzGroup : m_lowHzGroup;
         const float shown = std::trunc(g->deviceValue());
+        // The edit's limits belong to the channel (its frequency type and the
+        // other filter), not to the step mode: they outlive the new records.
+        const float lower = g->edit()->lowerLimit();
+        const float upper = g->edit()->upperLimit();
         NumericAttr edit = frequencyAttr(high);
         edit.initial = shown;
         edit.step = wholeHertz ? 1 : 0.1f;
@@ -412,6 +418,8 @@ void WidgetPass_2::setFrequencyStepMode(bool wholeHertz)
         index.decimals = 1;
         index.deviceScale = 1;
         WidgetSliderGroup::setSplitAttributes(g, edit, index);
+        g->edit()->storeLowerLimit(lower);
+        g->edit()->storeUpperLimit(upper);
         g->setFrequency(shown);
     }
 }

@@ -61,6 +61,9 @@ public:
     static float quantiseDelay(float ms);
     // EqFilterType drawn for a slope position (1..8) of the high or low pass; 0 for none.
     static int slopeCode(int position, bool highPass);
+    // The even slope a Linkwitz filter takes for a position: 1 and 3 give 2,
+    // 5 gives 4, 7 gives 6.
+    static int linkwitzSlope(int position);
     static float familyQ(int family);
 
     int channel() const { return m_channel; }
@@ -94,6 +97,8 @@ public:
     Label* lowBlockLabel() const { return m_lowLabel; }
     Label* highSlopeLabel() const { return m_highSlopeLabel; }
     Label* highTypeLabel() const { return m_highTypeLabel; }
+    Label* lowSlopeLabel() const { return m_lowSlopeLabel; }
+    Label* lowTypeLabel() const { return m_lowTypeLabel; }
     const QStringList& slopeTexts() const { return m_slopeList; }
     const QStringList& typeTexts() const { return m_typeList; }
 
@@ -193,6 +198,8 @@ private:
     void setLegacySlope(bool high, int position, bool flag);
     void showFilterTexts();
     void runBypassDialog(bool* confirmed);
+    // A Linkwitz slope slider left on an odd position moves to the slope shown.
+    void snapLinkwitzSlope(bool high);
     RV278ModeFilePFInfo requestInfo(const Side& s) const;
 
     int m_channel;

@@ -38,6 +38,24 @@ float deviceLimit(float v, float fallback)
 }
 }  // namespace
 
+int WidgetPass_2::linkwitzSlope(int position)
+{
+    if (position == 1)
+        return 2;
+    return position % 2 == 1 ? position - 1 : position;
+}
+
+void WidgetPass_2::snapLinkwitzSlope(bool high)
+{
+    const Side s = side(high);
+    const int value = s.slopeSlider->value();
+    if (s.typeSlider->value() != CROSSOVER_LINKWITZ || value % 2 == 0)
+        return;
+    // The slope shown and drawn is the last even position taken.
+    const int shown = *s.slope;
+    s.slopeSlider->setValue(shown % 2 == 0 && shown >= 0 && shown <= 8 ? shown : linkwitzSlope(value));
+}
+
 int WidgetPass_2::slopeCode(int position, bool highPass)
 {
     if (position < 1 || position > 8)
@@ -181,9 +199,7 @@ void WidgetPass_2::on_text_QSldier(int value)
     s.typeText->setText(m_typeList.value(value));
     s.typeText->setAlignment(Qt::AlignCenter);
     if (value == CROSSOVER_LINKWITZ) {
-        int p = s.slopeSlider->value();
-        if (p % 2 == 1)
-            p -= 1;
+        const int p = linkwitzSlope(s.slopeSlider->value());
         qDebug() << (high ? "宁克-------H--------" : "宁克-----L----------") << p;
         s.slopeText->setText(m_slopeList.value(p));
         s.slopeText->setAlignment(Qt::AlignCenter);
@@ -226,9 +242,13 @@ void WidgetPass_2::on__text_QSldier_Slpoe(int value)
     const Side s = side(high);
     qDebug() << (high ? " H Slpoe***" : " L Slope ***") << value;
     // Odd positions pass by while a Linkwitz handle is dragged: ignored,
-    // and whatever is pending stays pending.
-    if (s.typeSlider->value() == CROSSOVER_LINKWITZ && value % 2 == 1)
+    // and whatever is pending stays pending. One that stays (handle let go,
+    // or set without a drag) goes back to the slope shown.
+    if (s.typeSlider->value() == CROSSOVER_LINKWITZ && value % 2 == 1) {
+        if (!s.slopeSlider->isSliderDown())
+            snapLinkwitzSlope(high);
         return;
+    }
     s.slopeText->setText(m_slopeList.value(value));
     s.slopeText->setAlignment(Qt::AlignCenter);
     if (value >= 1 && value <= 8)

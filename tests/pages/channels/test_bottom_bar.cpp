@@ -14,9 +14,11 @@
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChannel.h"
+#include "widgets/Combobox.h"
 #include "widgets/PushButtonChoose.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSystem.h"
+#include "widgets/PushButtonSwitchText.h"
 #include "widgets/PushButtonTitle.h"
 #include "widgets/Slider.h"
 
@@ -71,6 +73,80 @@ private slots:
         QCOMPARE(bar.delaysButton()->value(), 0);
         QCOMPARE(bar.routeButton()->value(), 0);
         QCOMPARE(bar.routeButton()->text(), QStringLiteral(" Route"));
+    }
+
+    // Where the bar, a channel strip and the master volume bar place their
+    // controls at the design size, each in its parent's pixels.
+    void layoutAtTheDesignSize_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("strip set") << "strips" << QRect(0, 0, 1200, 240);
+        QTest::newRow("master volume bar") << "volume" << QRect(0, 0, 75, 200);
+        QTest::newRow("page buttons' background") << "background" << QRect(432, 174, 335, 29);
+        QTest::newRow("Equalizer") << "equalizer" << QRect(421, 166, 135, 53);
+        QTest::newRow("Delays") << "delays" << QRect(531, 166, 135, 53);
+        QTest::newRow("Route") << "route" << QRect(642, 166, 135, 53);
+        QTest::newRow("Reset") << "reset" << QRect(835, 30, 88, 25);
+        QTest::newRow("L/R link") << "lr link" << QRect(1100, 30, 88, 25);
+        QTest::newRow("strip 1") << "strip 1" << QRect(22, 6, 150, 234);
+        QTest::newRow("strip 6") << "strip 6" << QRect(1012, 6, 150, 234);
+        QTest::newRow("frequency-type box") << "freq type" << QRect(2, 26, 75, 24);
+        QTest::newRow("strip gain slider") << "strip slider" << QRect(6, 50, 66, 84);
+        QTest::newRow("strip gain edit") << "strip gain" << QRect(2, 177, 42, 22);
+        QTest::newRow("mute switch") << "mute" << QRect(78, 93, 10, 10);
+        QTest::newRow("solo switch") << "solo" << QRect(91, 88, 20, 20);
+        QTest::newRow("phase toggle") << "phase" << QRect(44, 177, 32, 22);
+        QTest::newRow("name button") << "name" << QRect(0, 80, 114, 36);
+        QTest::newRow("link switch") << "link" << QRect(80, 63, 10, 10);
+        QTest::newRow("link label") << "link label" << QRect(11, 59, 48, 20);
+        QTest::newRow("delay label") << "delay label" << QRect(46, 95, 32, 24);
+        QTest::newRow("delay read-out") << "delay" << QRect(46, 100, 32, 22);
+        QTest::newRow("master caption") << "master caption" << QRect(5, 158, 94, 15);
+        QTest::newRow("master link label") << "master link" << QRect(16, 214, 80, 15);
+        QTest::newRow("master mute") << "master mute" << QRect(39, 160, 20, 20);
+        QTest::newRow("master edit") << "master edit" << QRect(35, 1, 33, 19);
+        QTest::newRow("master slider") << "master slider" << QRect(35, 25, 28, 124);
+    }
+
+    void layoutAtTheDesignSize()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, expected);
+        WidgetBottom_2 bar(nullptr);
+        WidgetChannelItem_2* strip = bar.channels()->strip(3);
+        WidgetMainValume_2* volume = bar.masterVolume();
+        const QMap<QString, QWidget*> controls = {
+            {"strips", bar.channels()},
+            {"volume", volume},
+            {"background", bar.backgroundLabel()},
+            {"equalizer", bar.equalizerButton()},
+            {"delays", bar.delaysButton()},
+            {"route", bar.routeButton()},
+            {"reset", bar.resetButton()},
+            {"lr link", bar.lrLinkSwitch()},
+            {"strip 1", bar.channels()->strip(1)},
+            {"strip 6", bar.channels()->strip(6)},
+            {"freq type", strip->freqTypeBox()},
+            {"strip slider", strip->gainSlider()},
+            {"strip gain", strip->gainEdit()},
+            {"mute", strip->muteSwitch()},
+            {"solo", strip->soloSwitch()},
+            {"phase", strip->phaseToggle()},
+            {"name", strip->nameButton()},
+            {"link", strip->linkSwitch()},
+            {"link label", strip->linkLabel()},
+            {"delay label", strip->delayLabel()},
+            {"delay", strip->delayReadout()},
+            {"master caption", volume->captionLabel()},
+            {"master link", volume->linkLabel()},
+            {"master mute", volume->muteSwitch()},
+            {"master edit", volume->volumeEdit()},
+            {"master slider", volume->volumeSlider()},
+        };
+        QWidget* w = controls.value(control);
+        QVERIFY2(w, qPrintable(control));
+        QCOMPARE(w->geometry(), expected);
     }
 
     void pageSwitching_data()

@@ -1,12 +1,13 @@
-// Renders the bottom bar in English and in Russian (bottom_bar_en.png and
-// bottom_bar_ru.png in the build folder) so that its look can be reviewed,
-// and checks that no page button or channel name is cut.
+// The bottom bar in English and in Russian against its reference pictures,
+// on the window's background as the window shows it, and no page button or
+// channel name cut.
 #include "app/GlobalFlags.h"
 #include "config/StyleSheetMap.h"
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetChannelItem_2.h"
 #include "pages/channels/WidgetChannel_2.h"
 #include "tests/pages/channels/SentRequests.h"
+#include "ShotCompare.h"
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonSwitch.h"
 
@@ -24,7 +25,7 @@ class TestBottomBarLook : public QObject {
         QVERIFY2(needed <= b->width() - 8, qPrintable(QString("%1: %2 px in %3").arg(b->text()).arg(needed).arg(b->width())));
     }
 
-    void render(int language, const QString& qm, const QString& file, bool inputView)
+    void render(int language, const QString& qm, const QString& shot, bool inputView)
     {
         QTranslator translator;
         if (!qm.isEmpty())
@@ -33,14 +34,13 @@ class TestBottomBarLook : public QObject {
         InputViewFlag = inputView;
         resetCurveChannels(1);
 
+        // The window's background behind the bar, which draws none of its own.
         Widget window;
         window.setObjectName("lookWindow");
         window.setStyleSheet("Widget#lookWindow{background-color:#0C101B;}");
         window.resize(1200, 240);
         auto* bar = new WidgetBottom_2(&window);
         SentRequests sent(bar);
-        bar->setObjectName("bottomBar");
-        bar->setStyleSheet("WidgetBottom_2#bottomBar{background-color:#141B26;}");
         bar->setInputAndOutput(inputView);
         bar->retranslate(language);
         bar->channels()->retranslate(language);
@@ -51,12 +51,12 @@ class TestBottomBarLook : public QObject {
         set->strip(2)->setBridged(true, false);
         bar->delaysButton()->click();
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         bar->resize(1200, 240);
         QCoreApplication::processEvents();
 
-        const QString path = QDir(QStringLiteral(DSP_RENDER_DIR)).filePath(file);
-        QVERIFY(window.grab().save(path));
+        DSP_COMPARE_SHOT(&window, shot);
         for (QPushButton* b : {static_cast<QPushButton*>(bar->equalizerButton()),
                                static_cast<QPushButton*>(bar->delaysButton()),
                                static_cast<QPushButton*>(bar->routeButton())})
@@ -79,8 +79,8 @@ private slots:
         loadStyleSheets();
     }
 
-    void english() { render(0, ":/res/tr/english2.qm", "bottom_bar_en.png", false); }
-    void russianInputView() { render(2, ":/res/tr/Russian.qm", "bottom_bar_ru.png", true); }
+    void english() { render(0, ":/res/tr/english2.qm", "strips_bottom_bar_en", false); }
+    void russianInputView() { render(2, ":/res/tr/Russian.qm", "strips_bottom_bar_ru", true); }
 };
 
 QTEST_MAIN(TestBottomBarLook)

@@ -11,6 +11,7 @@
 #include "widgets/PushButtonSwitch.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <QtTest>
 
 namespace {
@@ -41,6 +42,13 @@ QByteArray table24(const QList<quint32>& masks)
         out[3 * i + 2] = char((masks[i] >> 16) & 0xFF);
     }
     return out;
+}
+
+// A group's members in channel order (a group lists them in joining order).
+QList<int> sorted(QList<int> channels)
+{
+    std::sort(channels.begin(), channels.end());
+    return channels;
 }
 
 void select(WidgetChannel_2& set, int channel)
@@ -250,9 +258,37 @@ private slots:
         QVERIFY(!set.strip(8)->isEnabled());
     }
 
+    // The L/R link sends the pair table; the EQ model's groups are then
+    // exactly its pairs, whatever links and tables came before.
+    void lrLinkSendsThePairTable_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("fresh") << "";
+        QTest::newRow("links forgotten") << "clear";
+        QTest::newRow("bridge change") << "bridge";
+        QTest::newRow("CH7 linked with CH10") << "link7-10";
+        QTest::newRow("table without own bits") << "table";
+    }
+
     void lrLinkSendsThePairTable()
     {
+        QFETCH(QString, before);
         WidgetBottom_2 bar(nullptr);
+        WidgetChannel_2* set = bar.channels();
+        CurveDataManager* m = CurveDataManager::instance();
+        if (before == "clear") {
+            set->clearLinks();
+        } else if (before == "bridge") {
+            set->on_bridgeChanged();
+        } else if (before == "link7-10") {
+            select(*set, 7);
+            set->strip(10)->linkSwitch()->click();
+            QCOMPARE(sorted(m->linkedChannels(7)), (QList<int>{7, 10}));
+        } else if (before == "table") {
+            LinkMaskTable t;
+            t.setEntry(8, 0x0800);  // CH9 with CH12, no own bits anywhere
+            set->setLinkMasks(t);
+        }
         SentRequests sent(&bar);
         bar.lrLinkSwitch()->click();
         bar.lrLinkSwitch()->click();
@@ -262,11 +298,51 @@ private slots:
         QCOMPARE(sent.modules(), (QList<int>{33, 33}));
         QCOMPARE(sent.sent[0].payload.toHex(' '), expected.toHex(' '));
         QCOMPARE(sent.sent[1].payload, sent.sent[0].payload);
-        CurveDataManager* m = CurveDataManager::instance();
-        for (int p = 1; p <= 4; ++p)
-            QCOMPARE(m->linkGroup(2 * p), m->linkGroup(2 * p - 1));
-        QVERIFY(m->linkGroup(1) > 0);
-        QCOMPARE(m->linkGroup(9), 0);
+        for (int p = 1; p <= 4; ++p) {
+            QCOMPARE(sorted(m->groupChannels(2 * p - 1)), (QList<int>{2 * p - 1, 2 * p}));
+            QCOMPARE(sorted(m->linkedChannels(2 * p)), (QList<int>{2 * p - 1, 2 * p}));
+        }
+        for (int c = 9; c <= 12; ++c)
+            QCOMPARE(m->linkGroup(c), 0);
+        // Rebuilt from the model, the table of the strips is the one sent.
+        sent.clear();
+        set->sendLinkTable();
+        QCOMPARE(sent.sent[0].payload.toHex(' '), expected.toHex(' '));
+    }
+
+    // A table entry that names other channels groups its own channel with
+    // them, own bit or not.
+    void loadedTableGroupsTheEntryChannel_data()
+    {
+        QTest::addColumn<quint16>("entry0");
+        QTest::addColumn<quint16>("entry1");
+        QTest::addColumn<QList<int>>("group");
+        QTest::newRow("own bits, CH9 ignored") << quint16(0x0103) << quint16(0x0002) << QList<int>{1, 2};
+        QTest::newRow("no own bit") << quint16(0x0002) << quint16(0x0000) << QList<int>{1, 2};
+        QTest::newRow("no own bit, three") << quint16(0x0006) << quint16(0x0000) << QList<int>{1, 2, 3};
+        QTest::newRow("own bit only") << quint16(0x0001) << quint16(0x0002) << QList<int>{};
+    }
+
+    void loadedTableGroupsTheEntryChannel()
+    {
+        QFETCH(quint16, entry0);
+        QFETCH(quint16, entry1);
+        QFETCH(QList<int>, group);
+        WidgetChannel_2 set(nullptr);
+        LinkMaskTable t;
+        t.setEntry(0, entry0);
+        t.setEntry(1, entry1);
+        set.setLinkMasks(t);
+        QCOMPARE(sorted(CurveDataManager::instance()->linkedChannels(1)), group);
+        QCOMPARE(sorted(CurveDataManager::instance()->linkedChannels(2)), group);
+        SentRequests sent(&set);
+        set.sendLinkTable();
+        quint16 first = 0x0001;
+        for (int c : group)
+            first |= quint16(1u << (c - 1));
+        QList<quint16> masks = ownBits(12);
+        masks[0] = first;
+        QCOMPARE(sent.sent[0].payload.toHex(' '), table16(masks).toHex(' '));
     }
 
     void pairLinkFromAStripName()

@@ -2,12 +2,17 @@
 // amplifier through the real device link: what reaches the wire, in order.
 #include "app/GlobalFlags.h"
 #include "communication/records/RequestData.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/StyleSheetMap.h"
 #include "device/ModuleAddressTable.h"
 #include "device/VirtualDeviceManager.h"
 #include "pages/channels/BridgeFlags.h"
+#include "pages/channels/WidgetChannel.h"
+#include "pages/channels/WidgetChannelItem.h"
 #include "pages/channels/WidgetChannelItem_2.h"
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
+#include "pages/eq/WidgetCurveConfig.h"
 #include "tests/device/DeviceLinkFixture.h"
 #include "tests/pages/channels/SentRequests.h"
 #include "widgets/LineEditNum.h"
@@ -82,6 +87,12 @@ class TestChannelsOnAmplifier : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // What the EQ panels read at construction.
+        g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/64.xml"));
+        loadStyleSheets();
+    }
     void init()
     {
         InputViewFlag = false;
@@ -176,6 +187,63 @@ private slots:
         const QByteArray bridge = le16({0x0003, 0x0002, 0x0004, 0x0008, 0x0030, 0x0020, 0x0040, 0x0080, 0x0100,
                                         0x0200, 0x0400, 0x0800});
         QCOMPARE(wire.frames(2), (QStringList{expectedFrame(33, own, false), expectedFrame(40, bridge, false)}));
+    }
+
+    // EQ pass switched on the selected channel reaches the other members of
+    // its group with the value switched, each written by its own EQ panel.
+    void eqPassReachesTheLinkedChannels_data()
+    {
+        QTest::addColumn<bool>("legacy");
+        QTest::addColumn<bool>("inputView");
+        QTest::newRow("strips") << false << false;
+        QTest::newRow("strips, input view") << false << true;
+        QTest::newRow("legacy strips") << true << false;
+    }
+
+    void eqPassReachesTheLinkedChannels()
+    {
+        QFETCH(bool, legacy);
+        QFETCH(bool, inputView);
+        InputViewFlag = inputView;
+        std::unique_ptr<WidgetChannel_2> strips;
+        std::unique_ptr<WidgetChannel> legacyStrips;
+        Widget* set = nullptr;
+        if (legacy) {
+            legacyStrips = std::make_unique<WidgetChannel>(nullptr);
+            set = legacyStrips.get();
+        } else {
+            strips = std::make_unique<WidgetChannel_2>(nullptr);
+            set = strips.get();
+        }
+        Wire wire;
+        QVERIFY(wire.open(inputView, set));
+        std::vector<std::unique_ptr<WidgetCurveConfig>> panels;
+        for (int c = 1; c <= 3; ++c) {
+            panels.push_back(std::make_unique<WidgetCurveConfig>(channelModuleId(c, CH_EQ_BAND), c, 31));
+            WidgetCurveConfig* panel = panels.back().get();
+            QObject::connect(panel, &Widget::evt_dataChanged, wire.fixture.device,
+                             &VirtualDeviceManager::evt_dataChanged);
+            // As the window registers each channel's EQ-pass switch.
+            PushButtonSwitch* pass = panel->eqPassSwitch();
+            if (legacy) {
+                legacyStrips->strip(c)->setEqPassSwitch(pass);
+                connect(pass, &PushButtonSwitch::evt_valueChanged, legacyStrips.get(), &WidgetChannel::on_passChanged);
+            } else {
+                strips->setEqPassSwitch(c, pass);
+                connect(pass, &PushButtonSwitch::evt_valueChanged, strips.get(), &WidgetChannel_2::on_passChanged);
+            }
+        }
+        CurveDataManager::instance()->setLinkGroup(1, 1);
+        CurveDataManager::instance()->setLinkGroup(3, 1);
+        panels[0]->eqPassSwitch()->click();
+        QCOMPARE(panels[2]->eqPassValue(), 1);
+        QCOMPARE(panels[1]->eqPassValue(), 0);
+        panels[0]->eqPassSwitch()->click();
+        QCOMPARE(panels[2]->eqPassValue(), 0);
+        const auto pass = [inputView](int c, int v) {
+            return expectedFrame(channelModuleId(c, CH_EQ_BYPASS), QByteArray(1, char(v)), inputView);
+        };
+        QCOMPARE(wire.frames(4), (QStringList{pass(1, 1), pass(3, 1), pass(1, 0), pass(3, 0)}));
     }
 
     void masterVolume_data()

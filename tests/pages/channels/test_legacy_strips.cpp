@@ -2,6 +2,7 @@
 // reference lists, the EQ-pass copy, selection and the strips' own writes.
 #include "config/UIGlobalConfig.h"
 #include "eq/CurveDataManager.h"
+#include "eq/EqPassPanel.h"
 #include "pages/channels/WidgetChannel.h"
 #include "pages/channels/WidgetChannelItem.h"
 #include "tests/pages/channels/SentRequests.h"
@@ -17,9 +18,8 @@
 #include <cmath>
 
 // Stands in for a channel's EQ panel: owns the EQ-pass switch and counts
-// the sends the strip set asks it for.
-class FakeEqPanel : public QWidget {
-    Q_OBJECT
+// the writes the strip set asks it for.
+class FakeEqPanel : public QWidget, public EqPassPanel {
 public:
     explicit FakeEqPanel(QWidget* parent = nullptr) : QWidget(parent), passSwitch(new PushButtonSwitch(this))
     {
@@ -28,8 +28,12 @@ public:
     PushButtonSwitch* passSwitch;
     QList<int> sent;
 
-public slots:
-    void on_valuePEQPASSChanged() { sent << passSwitch->value(); }
+    bool writeEqPass(int value) override
+    {
+        passSwitch->setValue(uint8_t(value));
+        sent << passSwitch->value();
+        return true;
+    }
 };
 
 class TestLegacyStrips : public QObject {

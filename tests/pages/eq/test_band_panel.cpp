@@ -11,6 +11,7 @@
 #include "device/protocol/EqBandEntry.h"
 #include "device/protocol/ModuleId.h"
 #include "eq/CurveDataManager.h"
+#include "mainwindow/StyleSheetScaler.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
 #include "widgets/LineEditNum.h"
@@ -35,6 +36,27 @@ struct Band {
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<Band>)
+
+namespace {
+// The first and last column holding text (bright pixels) inside an edit's
+// frame; -1 when none.
+QPair<int, int> textColumns(const QImage& picture)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x) {
+        for (int y = 2; y < img.height() - 2; ++y) {
+            if (qGray(img.pixel(x, y)) > 100) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+}  // namespace
 
 class TestBandPanel : public QObject {
     Q_OBJECT
@@ -101,6 +123,54 @@ private slots:
         QVERIFY(!panel->bypassSwitch()->isVisible());
         QVERIFY(!panel->channelGainEdit()->isVisible());
         QCOMPARE(sink.count(), 0);
+    }
+
+    // The band read-outs under the graph: each edit is overlapped by the next
+    // band's, so a number must be drawn whole within the part left visible,
+    // clear of the next edit's frame; at the design size and scaled.
+    void frequencyReadoutsStayInTheirCells_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("1200 x 700") << 1200;
+        QTest::newRow("1500 x 875") << 1500;
+        QTest::newRow("1800 x 1050") << 1800;
+        QTest::newRow("2400 x 1400") << 2400;
+    }
+
+    void frequencyReadoutsStayInTheirCells()
+    {
+        QFETCH(int, windowWidth);
+        const double ratio = windowWidth / 1200.0;
+        // The window's rescaled sheets, for this case only.
+        struct Sheets {
+            const QMap<QString, QString> saved = StyleSheetMap;
+            ~Sheets() { StyleSheetMap = saved; }
+        } sheets;
+        StyleSheetScaler scaler;
+        scaler.recordBase(StyleSheetMap);
+        scaler.apply(&StyleSheetMap, windowWidth);
+        host->resize(qRound(925 * ratio), qRound(300 * ratio));
+        QCoreApplication::processEvents();
+        for (int band = 27; band <= 31; ++band) {
+            LineEditNum* edit = panel->row(band)->frequencyEdit();
+            const int left = edit->mapTo(panel, QPoint()).x();
+            const int visible = band < 31 ? panel->row(band + 1)->frequencyEdit()->mapTo(panel, QPoint()).x() - left
+                                          : edit->width();
+            const QPair<int, int> shown = textColumns(edit->grab().toImage());
+            // The same text where nothing can cut it.
+            LineEditNum wide;
+            wide.setStyleSheet(edit->styleSheet());
+            wide.setAlignment(edit->alignment());
+            wide.resize(3 * edit->width(), edit->height());
+            wide.setText(edit->text());
+            const QPair<int, int> whole = textColumns(wide.grab().toImage());
+            const QString where = QString("band %1 \"%2\": text in columns %3..%4 of %5 visible, %6 wide unclipped")
+                                      .arg(band).arg(edit->text()).arg(shown.first).arg(shown.second).arg(visible)
+                                      .arg(whole.second - whole.first + 1);
+            QVERIFY2(shown.first >= 1, qPrintable(where));
+            QVERIFY2(shown.second <= visible - 2, qPrintable(where));
+            QVERIFY2(shown.second - shown.first == whole.second - whole.first, qPrintable(where));
+        }
     }
 
     void lightingShowsOneBandsControls()

@@ -230,6 +230,46 @@ private slots:
         QCOMPARE(sink.count(), 0);
     }
 
+    // Every model write of the row tells the graph (marker and curve),
+    // also those that send nothing.
+    void modelWritesTellTheGraph_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<float>("gain");
+        QTest::newRow("EQ pass flattens") << "pass 0" << 0.f;
+        QTest::newRow("EQ pass restores") << "pass -4.5" << -4.5f;
+        QTest::newRow("switch off") << "switch" << 0.f;
+        QTest::newRow("switch on again") << "switch switch" << 2.f;
+    }
+
+    void modelWritesTellTheGraph()
+    {
+        QFETCH(QString, action);
+        QFETCH(float, gain);
+        typeInto(row->gainEdit(), "2");
+        sink.clear();
+        QStringList order;
+        connect(row, &WidgetCurveConfigItem::evt_ConfigChanged, this, [&order](int num) {
+            order << QString("config %1").arg(num);
+        });
+        connect(row, &WidgetCurveConfigItem::evt_drawOnPainting, this, [&order]() { order << "draw"; });
+        const QStringList steps = action.split(' ');
+        int writes = 0;
+        for (int i = 0; i < steps.size(); ++i) {
+            if (steps[i] == "pass") {
+                row->on_deal_EQPass_Change(steps[++i].toFloat());
+            } else {
+                row->bandSwitch()->click();
+            }
+            ++writes;
+            QCOMPARE(order.size(), 2 * writes);
+            QCOMPARE(order.mid(order.size() - 2), (QStringList{"config 5", "draw"}));
+        }
+        QCOMPARE(CurveDataManager::instance()->bandInfo(kChannel, 5)->gain, gain);
+        QCOMPARE(sink.count(), 0);
+        disconnect(row, nullptr, this, nullptr);
+    }
+
     void focusWidgetsInColumnOrder()
     {
         QList<QWidget*>* list = row->focusWidgets();

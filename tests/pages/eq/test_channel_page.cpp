@@ -22,13 +22,16 @@
 #include "pages/eq/WidgetPass_2.h"
 #include "pages/eq/WidgetTop_2.h"
 #include "tests/eq/GraphTestHelpers.h"
+#include "ShotCompare.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/Slider.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/PushButtonSystem.h"
 #include "widgets/WidgetSliderGroup.h"
 
+#include <QFontDatabase>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -51,6 +54,15 @@ private slots:
     void initTestCase()
     {
         initPageEnvironment();
+        // The program's font, and a cursor that does not blink, so that a
+        // picture does not depend on the moment it is taken.
+        QFontDatabase::addApplicationFont(QStringLiteral(":/res/font/Inter-Medium.otf"));
+        const int font = QFontDatabase::addApplicationFont(QStringLiteral(":/res/font/Inter-Regular.otf"));
+        QVERIFY(font >= 0);
+        QFont app(QFontDatabase::applicationFontFamilies(font).value(0));
+        app.setPointSize(8);
+        QApplication::setFont(app);
+        QApplication::setCursorFlashTime(0);
         // As the program starts: English installed.
         QVERIFY(english.load(QStringLiteral(":/res/tr/english2.qm")));
         QCoreApplication::installTranslator(&english);
@@ -91,6 +103,71 @@ private slots:
         QCOMPARE(sink.count(), 0);
     }
 
+    // Where the page, its band panel and a band row place their controls at
+    // the design size, each in its parent's pixels.
+    void layoutAtTheDesignSize_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("crossover panel") << "pass" << QRect(930, 25, 262, 658);
+        QTest::newRow("band panel") << "bands" << QRect(10, 227, 925, 300);
+        QTest::newRow("PEQ/GEQ toggle") << "toggle" << QRect(11, 187, 37, 36);
+        QTest::newRow("band-name strip") << "names" << QRect(48, 192, 961, 26);
+        QTest::newRow("separator line") << "line" << QRect(48, 192, 961, 26);
+        QTest::newRow("band 1") << "row 1" << QRect(43, 0, 34, 178);
+        QTest::newRow("band 16") << "row 16" << QRect(463, 0, 34, 178);
+        QTest::newRow("band 31") << "row 31" << QRect(883, 0, 34, 178);
+        QTest::newRow("lit frequency slider") << "lit freq slider" << QRect(355, 200, 111, 25);
+        QTest::newRow("lit frequency edit") << "lit freq edit" << QRect(473, 200, 56, 25);
+        QTest::newRow("lit Q slider") << "lit q slider" << QRect(550, 200, 111, 25);
+        QTest::newRow("lit Q edit") << "lit q edit" << QRect(667, 200, 56, 25);
+        QTest::newRow("EQ pass switch") << "eq pass" << QRect(25, 200, 88, 25);
+        QTest::newRow("EQ reset button") << "eq reset" << QRect(122, 200, 88, 25);
+        QTest::newRow("Q caption") << "caption Q" << QRect(517, 200, 30, 25);
+        QTest::newRow("frequency caption") << "caption Freq" << QRect(300, 200, 50, 25);
+        QTest::newRow("row frequency edit") << "row freq" << QRect(0, 160, 33, 18);
+        QTest::newRow("row gain edit") << "row gain" << QRect(0, 5, 26, 19);
+        QTest::newRow("row gain slider") << "row slider" << QRect(0, 28, 26, 125);
+        const int nameX[] = {63, 234, 350, 522, 707, 842, 911};
+        for (int i = 0; i < 7; ++i)
+            QTest::addRow("band name %d", i + 1) << QString("name %1").arg(i + 1) << QRect(nameX[i], 6, 65, 16);
+    }
+
+    void layoutAtTheDesignSize()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, expected);
+        WidgetCurveConfig* bands = page->curveConfig();
+        bands->retranslate(0);
+        QMap<QString, QWidget*> controls = {
+            {"pass", page->passPanel()},
+            {"bands", bands},
+            {"toggle", page->eqToggle()},
+            {"names", page->balanceShow()},
+            {"line", page->separatorLine()},
+            {"row 1", bands->row(1)},
+            {"row 16", bands->row(16)},
+            {"row 31", bands->row(31)},
+            {"lit freq slider", bands->litFrequencySlider()},
+            {"lit freq edit", bands->litFrequencyEdit()},
+            {"lit q slider", bands->litQSlider()},
+            {"lit q edit", bands->litQEdit()},
+            {"eq pass", bands->eqPassSwitch()},
+            {"eq reset", bands->eqResetButton()},
+            {"row freq", bands->row(7)->frequencyEdit()},
+            {"row gain", bands->row(7)->gainEdit()},
+            {"row slider", bands->row(7)->gainSlider()},
+        };
+        for (int i = 0; i < page->balanceShow()->nameLabels().size(); ++i)
+            controls.insert(QString("name %1").arg(i + 1), page->balanceShow()->nameLabels().at(i));
+        for (Label* l : bands->findChildren<Label*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!l->text().isEmpty())
+                controls.insert("caption " + l->text(), l);
+        QWidget* w = controls.value(control);
+        QVERIFY2(w, qPrintable(control));
+        QCOMPARE(w->geometry(), expected);
+    }
+
     // The crossover bands are written before the graph has its points: the
     // first picture of a new page still shows their slopes.
     void freshPageDrawsTheCrossovers()
@@ -123,16 +200,56 @@ private slots:
         QCOMPARE(balance.at(0).at(0).toBool(), true);
     }
 
+    // Each call switches one marker and leaves the other as it was; the
+    // enabling rows start from disabled markers.
+    void crossoverMarkerSwitch_data()
+    {
+        QTest::addColumn<bool>("highBefore");
+        QTest::addColumn<bool>("lowBefore");
+        QTest::addColumn<bool>("high");
+        QTest::addColumn<int>("num");
+        QTest::addColumn<bool>("highAfter");
+        QTest::addColumn<bool>("lowAfter");
+        QTest::newRow("H off") << true << true << true << 0 << false << true;
+        QTest::newRow("L off") << true << true << false << 0 << true << false;
+        QTest::newRow("H on") << false << false << true << 1 << true << false;
+        QTest::newRow("L on with 5") << false << false << false << 5 << false << true;
+        QTest::newRow("L on, H stays on") << true << false << false << 1 << true << true;
+    }
+
     void crossoverMarkerSwitch()
     {
+        QFETCH(bool, highBefore);
+        QFETCH(bool, lowBefore);
+        QFETCH(bool, high);
+        QFETCH(int, num);
+        QFETCH(bool, highAfter);
+        QFETCH(bool, lowAfter);
         WidgetOnPainting* painting = page->curve()->paintingWidget();
-        page->on_H_L_Btn_Switch(true, 0);
-        QVERIFY(!painting->marker(BAND_KEY_HPF)->isEnabled());
-        QVERIFY(painting->marker(BAND_KEY_LPF)->isEnabled());
-        page->on_H_L_Btn_Switch(false, 5);
-        QVERIFY(painting->marker(BAND_KEY_LPF)->isEnabled());
-        page->on_H_L_Btn_Switch(true, 1);
-        QVERIFY(painting->marker(BAND_KEY_HPF)->isEnabled());
+        painting->marker(BAND_KEY_HPF)->setEnabled(highBefore);
+        painting->marker(BAND_KEY_LPF)->setEnabled(lowBefore);
+        page->on_H_L_Btn_Switch(high, num);
+        QCOMPARE(painting->marker(BAND_KEY_HPF)->isEnabled(), highAfter);
+        QCOMPARE(painting->marker(BAND_KEY_LPF)->isEnabled(), lowAfter);
+    }
+
+    // EQ pass writes the bands without sending: the graph's markers follow
+    // at once, not at the next show of the page.
+    void eqPassMovesTheMarkersAtOnce()
+    {
+        WidgetOnPainting* painting = page->curve()->paintingWidget();
+        PushButtonEQ* marker = painting->marker(10);
+        QVERIFY(marker);
+        const int flatY = marker->y();
+        WidgetCurveConfigItem* row = page->curveConfig()->row(10);
+        row->on_deal_EQPass_Change(6);
+        const int raisedY = marker->y();
+        QVERIFY2(raisedY < flatY - 10, qPrintable(QString("%1 -> %2").arg(flatY).arg(raisedY)));
+        row->on_deal_EQPass_Change(0);
+        QCOMPARE(marker->y(), flatY);
+        row->bandSwitch()->click();  // on again with the saved 6 dB
+        QCOMPARE(marker->y(), raisedY);
+        QCOMPARE(sink.count(), 0);
     }
 
     void bandSwitchesFromAMask()
@@ -162,12 +279,19 @@ private slots:
         QCOMPARE(sink.count(), 0);
     }
 
-    // Keyboard on a row, mouse on the graph: each change leaves once.
+    // Keyboard on a row, mouse on the graph: each change leaves once. The
+    // band marker's press gives the row's gain edit the focus with its next
+    // focus-out skipped, so the high-pass drag sends no band again.
     void editedWithKeyboardAndMouse()
     {
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
         LineEditNum* gain = page->curveConfig()->row(10)->gainEdit();
         QTest::mouseClick(gain, Qt::LeftButton);
         QTRY_COMPARE(gain->selectedText(), gain->text());  // the click selects the whole text
+        // The band lit by the click hands its gain edit the focus 13 ms later;
+        // a user's next key comes after that.
+        QTest::qWait(100);
         QTest::keyClicks(gain, "4.5");
         QTest::keyClick(gain, Qt::Key_Return);
         QCOMPARE(sink.count(), 1);
@@ -185,16 +309,15 @@ private slots:
         QCOMPARE(sink.count(), 3);
         QCOMPARE(sink.at(2).moduleId, kBase + CH_EQ_BAND + 9);
         QCOMPARE(page->curveConfig()->row(10)->gainEdit()->value(), band(10).gain);
+        QVERIFY(gain->hasFocus());
 
         PushButtonEQ* high = page->curve()->paintingWidget()->marker(BAND_KEY_HPF);
         dragBy(high, QPoint(60, 0));
         QVERIFY(band(BAND_KEY_HPF).freq > 20);
-        QTRY_VERIFY(sink.count() >= 4 && sink.at(sink.count() - 1).moduleId == kBase + CH_HPF);
-        // The band drag hands the focus to its row's gain edit a moment later;
-        // when that focus leaves, the gain as shown (one decimal) is sent once.
-        QVERIFY(sink.count() <= 5);
-        if (sink.count() == 5)
-            QCOMPARE(sink.at(3).moduleId, kBase + CH_EQ_BAND + 9);
+        QVERIFY(page->passPanel()->highHzGroup()->edit()->hasFocus());
+        QTRY_VERIFY(!page->passPanel()->requestPending());
+        QCOMPARE(sink.count(), 4);
+        QCOMPARE(sink.at(3).moduleId, kBase + CH_HPF);
         QCOMPARE(page->passPanel()->highHz(), band(BAND_KEY_HPF).freq);
     }
 
@@ -299,17 +422,19 @@ private slots:
         QCOMPARE(three.eqPassValue(), 0);
     }
 
-    // Not an assertion: the page as the user sees it, for a look.
-    void renderForALook_data()
+    // The page as the user sees it, against its reference picture.
+    void looksAsTheReference_data()
     {
         QTest::addColumn<int>("language");
-        QTest::newRow("English") << 0;
-        QTest::newRow("Russian") << 2;
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("English") << 0 << "eq_channel_page_en";
+        QTest::newRow("Russian") << 2 << "eq_channel_page_ru";
     }
 
-    void renderForALook()
+    void looksAsTheReference()
     {
         QFETCH(int, language);
+        QFETCH(QString, shot);
         QTranslator russian;
         QVERIFY(russian.load(QStringLiteral(":/res/tr/Russian.qm")));
         if (language == 2)
@@ -324,14 +449,21 @@ private slots:
             b.gain = gains[i];
             CurveDataManager::instance()->updateBand(kChannel, bands[i], b);
         }
-        page->hide();
-        page->show();
+        // What the page's show does, without hiding the window.
+        page->curveConfig()->refreshFromCurveData();
+        page->passPanel()->refreshFromCurveData();
+        // The crossover panel's bypass switch takes the focus once, 80 ms
+        // after it is built: that is over before the band is lit below.
+        QTRY_COMPARE(page->focusWidget(), static_cast<QWidget*>(page->passPanel()->highBypassSwitch()));
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
         page->passPanel()->highHzGroup()->setFrequency(80);
         page->passPanel()->on_HzChanged_1(80);
         page->curveConfig()->on_ConfigLightChanged(6, true);
-        QTest::qWait(50);
-        const QString file = QStringLiteral(DSP_SHOT_DIR) + (language == 0 ? "/channel_page_en.png" : "/channel_page_ru.png");
-        QVERIFY(page->grab().save(file));
+        LineEditNum* lit = page->curveConfig()->row(6)->gainEdit();
+        QTRY_VERIFY(lit->hasFocus());
+        QTRY_COMPARE(lit->selectedText(), lit->text());  // the focus selects the whole text
+        DSP_COMPARE_SHOT(page.get(), shot);
         QCoreApplication::removeTranslator(&russian);
     }
 };

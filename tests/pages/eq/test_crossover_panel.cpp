@@ -120,6 +120,62 @@ private slots:
         QCOMPARE(sink.count(), 0);
     }
 
+    // Where the panel places its visible controls at the design size.
+    void layoutAtTheDesignSize_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("HPF label") << "high label" << QRect(17, 26, 40, 14);
+        QTest::newRow("LPF label") << "low label" << QRect(17, 210, 40, 14);
+        QTest::newRow("HPF bypass") << "high bypass" << QRect(90, 16, 56, 29);
+        QTest::newRow("LPF bypass") << "low bypass" << QRect(90, 202, 56, 29);
+        QTest::newRow("HPF frequency") << "high group" << QRect(16, 42, 260, 50);
+        QTest::newRow("LPF frequency") << "low group" << QRect(16, 228, 260, 50);
+        QTest::newRow("HPF family label") << "high type label" << QRect(16, 109, 33, 14);
+        QTest::newRow("LPF family label") << "low type label" << QRect(16, 292, 33, 14);
+        QTest::newRow("HPF family slider") << "high type slider" << QRect(77, 102, 110, 29);
+        QTest::newRow("LPF family slider") << "low type slider" << QRect(77, 284, 110, 29);
+        QTest::newRow("HPF family text") << "high type text" << QRect(191, 102, 70, 29);
+        QTest::newRow("LPF family text") << "low type text" << QRect(191, 284, 70, 29);
+        QTest::newRow("HPF slope label") << "high slope label" << QRect(16, 142, 37, 14);
+        QTest::newRow("LPF slope label") << "low slope label" << QRect(16, 325, 37, 14);
+        QTest::newRow("HPF slope slider") << "high slope slider" << QRect(77, 135, 110, 29);
+        QTest::newRow("LPF slope slider") << "low slope slider" << QRect(77, 318, 110, 29);
+        QTest::newRow("HPF slope text") << "high slope text" << QRect(191, 135, 70, 29);
+        QTest::newRow("LPF slope text") << "low slope text" << QRect(191, 318, 70, 29);
+        QTest::newRow("gain label") << "gain label" << QRect(0, 395, 76, 14);
+        QTest::newRow("gain slider") << "gain slider" << QRect(77, 390, 111, 25);
+        QTest::newRow("gain edit") << "gain edit" << QRect(192, 390, 70, 26);
+        QTest::newRow("delay label") << "delay label" << QRect(0, 420, 76, 24);
+        QTest::newRow("delay slider") << "delay slider" << QRect(62, 420, 101, 25);
+        QTest::newRow("delay edit") << "delay edit" << QRect(163, 422, 70, 26);
+        QTest::newRow("phase switch") << "phase" << QRect(224, 424, 32, 20);
+    }
+
+    void layoutAtTheDesignSize()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, expected);
+        const QMap<QString, QWidget*> controls = {
+            {"high label", panel->highBlockLabel()},       {"low label", panel->lowBlockLabel()},
+            {"high bypass", panel->highBypassSwitch()},    {"low bypass", panel->lowBypassSwitch()},
+            {"high group", panel->highHzGroup()},          {"low group", panel->lowHzGroup()},
+            {"high type label", panel->highTypeLabel()},   {"low type label", panel->lowTypeLabel()},
+            {"high type slider", panel->highTypeSlider()}, {"low type slider", panel->lowTypeSlider()},
+            {"high type text", panel->highTypeText()},     {"low type text", panel->lowTypeText()},
+            {"high slope label", panel->highSlopeLabel()}, {"low slope label", panel->lowSlopeLabel()},
+            {"high slope slider", panel->highSlopeSlider()}, {"low slope slider", panel->lowSlopeSlider()},
+            {"high slope text", panel->highSlopeText()},   {"low slope text", panel->lowSlopeText()},
+            {"gain label", panel->gainLabel()},            {"gain slider", panel->gainSlider()},
+            {"gain edit", panel->gainEdit()},              {"delay label", panel->delayLabel()},
+            {"delay slider", panel->delaySlider()},        {"delay edit", panel->delayEdit()},
+            {"phase", panel->phaseButton()},
+        };
+        QWidget* w = controls.value(control);
+        QVERIFY2(w, qPrintable(control));
+        QCOMPARE(w->geometry(), expected);
+    }
+
     void dragWithinOnePeriodSendsTheLastValue()
     {
         QSignalSpy pair(panel, &WidgetPass_2::evt_HLPFChanged);
@@ -183,18 +239,122 @@ private slots:
         QCOMPARE(int(f.type), 0);
     }
 
+    // Linkwitz has even slopes only: the filter takes the even one next to
+    // its slope and stays on (6 dB/oct becomes 12, not off).
+    void linkwitzTakesAnEvenSlope_data()
+    {
+        QTest::addColumn<bool>("high");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("HPF 6 dB/oct") << true << 1 << 2 << "12 dB/oct" << int(EQ_HPF_12);
+        QTest::newRow("HPF 18 dB/oct") << true << 3 << 2 << "12 dB/oct" << int(EQ_HPF_12);
+        QTest::newRow("HPF 30 dB/oct") << true << 5 << 4 << "24 dB/oct" << int(EQ_HPF_24);
+        QTest::newRow("HPF 42 dB/oct") << true << 7 << 6 << "36 dB/oct" << int(EQ_HPF_36);
+        QTest::newRow("HPF 48 dB/oct") << true << 8 << 8 << "48 dB/oct" << int(EQ_HPF_48);
+        QTest::newRow("LPF 6 dB/oct") << false << 1 << 2 << "12 dB/oct" << int(EQ_LPF_12);
+    }
+
+    void linkwitzTakesAnEvenSlope()
+    {
+        QFETCH(bool, high);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        const int key = high ? BAND_KEY_HPF : BAND_KEY_LPF;
+        QSlider* slope = high ? panel->highSlopeSlider() : panel->lowSlopeSlider();
+        const float hz = high ? 150.f : 6000.f;
+        typeInto((high ? panel->highHzGroup() : panel->lowHzGroup())->edit(), QString::number(hz));
+        slope->setValue(before);
+        tick();
+        sink.clear();
+        QSignalSpy marker(panel, &WidgetPass_2::H_L_Btn_Switch);
+        (high ? panel->highTypeSlider() : panel->lowTypeSlider())->setValue(CROSSOVER_LINKWITZ);
+        QCOMPARE(slope->value(), after);
+        QCOMPARE((high ? panel->highSlopeText() : panel->lowSlopeText())->text(), text);
+        QCOMPARE(band(key).filterType, code);
+        QCOMPARE(band(key).crossoverSlope, after);
+        QCOMPARE(int((high ? panel->hpfInfo() : panel->lpfInfo()).slope), after);
+        QCOMPARE(high ? panel->highInactive() : panel->lowInactive(), 0);
+        QVERIFY((high ? panel->highHzGroup() : panel->lowHzGroup())->isEnabled());
+        for (const auto& args : marker)
+            QVERIFY(args.at(1).toInt() != 0);
+        tick();
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(sink.at(0).moduleId, high ? kHpfId : kHpfId + 1);
+        QCOMPARE(int(filterAt(sink.at(0)).slope), after);
+        QCOMPARE(int(filterAt(sink.at(0)).type), int(CROSSOVER_LINKWITZ));
+        QCOMPARE(hzOf(filterAt(sink.at(0))), hz);
+        // A parking would be due 100 ms after the change: the band stays.
+        QTest::qWait(3 * WidgetPass_2::kParkMs);
+        QCOMPARE(band(key).freq, hz);
+    }
+
+    // While the Linkwitz handle is held odd positions pass by; what was
+    // pending before stays pending.
     void oddLinkwitzPositionKeepsOtherEdits()
     {
         panel->highTypeSlider()->setValue(0);
         tick();
         sink.clear();
         typeInto(panel->lowHzGroup()->edit(), "4000");
-        panel->highSlopeSlider()->setValue(5);
+        panel->highSlopeSlider()->setSliderDown(true);
+        panel->highSlopeSlider()->setSliderPosition(5);
         QCOMPARE(panel->highSlopeText()->text(), QString("24 dB/oct"));
         tick();
         QCOMPARE(sink.count(), 1);
         QCOMPARE(sink.at(0).moduleId, kHpfId + 1);
         QCOMPARE(hzOf(filterAt(sink.at(0))), 4000.f);
+        panel->highSlopeSlider()->setSliderDown(false);
+    }
+
+    // A Linkwitz handle let go on an odd position goes to the slope shown:
+    // shown, drawn, sent and saved agree.
+    void linkwitzSlopeSnapsOnRelease_data()
+    {
+        QTest::addColumn<QList<int>>("path");
+        QTest::addColumn<int>("slope");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("4 to 5") << QList<int>{5} << 4 << "24 dB/oct" << int(EQ_HPF_24);
+        QTest::newRow("4 to 3") << QList<int>{3} << 4 << "24 dB/oct" << int(EQ_HPF_24);
+        QTest::newRow("4 over 6 to 7") << QList<int>{5, 6, 7} << 6 << "36 dB/oct" << int(EQ_HPF_36);
+        QTest::newRow("4 over 2 to 1") << QList<int>{3, 2, 1} << 2 << "12 dB/oct" << int(EQ_HPF_12);
+        QTest::newRow("4 to 6") << QList<int>{5, 6} << 6 << "36 dB/oct" << int(EQ_HPF_36);
+    }
+
+    void linkwitzSlopeSnapsOnRelease()
+    {
+        QFETCH(QList<int>, path);
+        QFETCH(int, slope);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        panel->highTypeSlider()->setValue(CROSSOVER_LINKWITZ);
+        typeInto(panel->highHzGroup()->edit(), "120");
+        tick();
+        sink.clear();
+        QSlider* s = panel->highSlopeSlider();
+        // A drag as the slider sees one: pressed, moved, let go.
+        s->setSliderDown(true);
+        for (int p : path)
+            s->setSliderPosition(p);
+        s->setSliderDown(false);
+        QCOMPARE(s->value(), slope);
+        QCOMPARE(panel->highSlopeText()->text(), text);
+        QCOMPARE(band(BAND_KEY_HPF).filterType, code);
+        QCOMPARE(band(BAND_KEY_HPF).crossoverSlope, slope);
+        QCOMPARE(int(panel->hpfInfo().slope), slope);
+        tick();
+        QVERIFY(sink.count() >= 1);
+        QCOMPARE(int(filterAt(sink.at(sink.count() - 1)).slope), slope);
+        // The next edit of the filter carries the same slope.
+        sink.clear();
+        typeInto(panel->highHzGroup()->edit(), "130");
+        tick();
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(int(filterAt(sink.at(0)).slope), slope);
     }
 
     void slopeOffParksTheFilter()
@@ -473,6 +633,37 @@ private slots:
         QTest::qWait(900);
         QCOMPARE(sink.count(), 0);
         QCOMPARE(band(BAND_KEY_HPF).freq, 123.f);
+    }
+
+    // A step-mode switch keeps the channel's limits: the tweeter's lowest
+    // high-pass and each filter's bound by the other.
+    void stepModeKeepsTheLimits_data()
+    {
+        QTest::addColumn<QList<bool>>("modes");
+        QTest::addColumn<QString>("hpfText");
+        QTest::newRow("tenths") << QList<bool>{false} << "1000.0 Hz";
+        QTest::newRow("tenths and back") << QList<bool>{false, true} << "1000 Hz";
+    }
+
+    void stepModeKeepsTheLimits()
+    {
+        QFETCH(QList<bool>, modes);
+        QFETCH(QString, hpfText);
+        panel->on_freqTypeChanged(kChannel, 1);  // "high": the high-pass stays at or above 1000 Hz
+        typeInto(panel->highHzGroup()->edit(), "2500");
+        typeInto(panel->lowHzGroup()->edit(), "5000");
+        for (bool wholeHertz : modes)
+            panel->setFrequencyStepMode(wholeHertz);
+        typeInto(panel->highHzGroup()->edit(), "500");
+        QCOMPARE(panel->highHzGroup()->edit()->value(), 1000.f);
+        QCOMPARE(panel->highHzGroup()->edit()->text(), hpfText);
+        QCOMPARE(panel->highHz(), 1000.f);
+        typeInto(panel->highHzGroup()->edit(), "8000");
+        QCOMPARE(panel->highHzGroup()->edit()->value(), 5000.f);
+        typeInto(panel->lowHzGroup()->edit(), "3000");
+        QCOMPARE(panel->lowHzGroup()->edit()->value(), 5000.f);
+        tick();
+        QCOMPARE(hzOf(panel->hpfInfo()), 5000.f);
     }
 
     void stepModeShowsTenthsAtTheLimit()
