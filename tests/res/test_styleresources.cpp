@@ -139,6 +139,8 @@ const QSet<QString>& knownProperties()
         "image-position", "left", "margin", "margin-top", "margin-right", "margin-bottom",
         "margin-left", "max-height", "max-width", "min-height", "min-width", "opacity", "outline",
         "padding", "padding-top", "padding-right", "padding-bottom", "padding-left", "position",
+        // A widget property set by the sheet: the mode-file button's folder icon.
+        "qproperty-icon",
         "right", "selection-background-color", "selection-color", "spacing", "subcontrol-origin",
         "subcontrol-position", "text-align", "text-decoration", "top", "width"};
     return names;
