@@ -6,7 +6,6 @@
 #include "widgets/Label.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
 #include <QWidget>
 
@@ -31,14 +30,6 @@ void useLanguage(int language)
         QCoreApplication::installTranslator(&english);
     if (language == 2 && russian.load(QStringLiteral(":/res/tr/Russian.qm")))
         QCoreApplication::installTranslator(&russian);
-}
-
-void saveShot(QWidget* widget, const QString& name)
-{
-    const QString dir = QStringLiteral(DSP_SHOT_DIR "/shots");
-    QDir().mkpath(dir);
-    widget->ensurePolished();
-    widget->grab().save(dir + '/' + name + QStringLiteral(".png"));
 }
 
 namespace {

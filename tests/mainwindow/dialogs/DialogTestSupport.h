@@ -28,8 +28,6 @@ void loadResources();
 // Installs english2.qm (language 0) or Russian.qm (2) alone; any other
 // value removes both.
 void useLanguage(int language);
-// Renders a widget into <build>/shots/<name>.png.
-void saveShot(QWidget* widget, const QString& name);
 // A widget of a dialog or panel by a short description:
 //   ""                the root itself
 //   "title"           a dialog's title label
