@@ -66,7 +66,8 @@ bool Host::open(const QString& which, const std::function<void(QDialog*)>& look)
     bool seen = false;
     TitleBarTest::answerNextModal([&seen, &look](QDialog* d) {
         seen = true;
-        QTest::qWaitForWindowExposed(d);
+        // Active, so that the focused edit draws its cursor in every picture.
+        QTest::qWaitForWindowActive(d);
         // Deferred work of the first showing: selections, the first resize.
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
