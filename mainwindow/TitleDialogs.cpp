@@ -11,6 +11,7 @@
 #include "mainwindow/dialogs/DialogNoiseThreshold.h"
 #include "mainwindow/dialogs/DialogPowerOnDelay.h"
 #include "mainwindow/dialogs/DialogSensitivity.h"
+#include "mainwindow/dialogs/DialogStyles.h"
 #include "mainwindow/dialogs/DialogVersion.h"
 
 #include <QCoreApplication>
@@ -45,10 +46,11 @@ struct PresetTexts {
 PresetTexts presetTexts(bool store, int language)
 {
     if (language == LANGUAGE_RUSSIAN) {
+        // A plain colon: the application font has no full-width one.
         if (store)
-            return {QStringLiteral("  Сохранить"), QStringLiteral("Сохранить в качестве пресета："),
-                    QStringLiteral("Сохранить как файл для ПК："), QStringLiteral("Экспорт")};
-        return {QStringLiteral("  Загрузить"), QStringLiteral("Выбрать пресет："), QStringLiteral("Открыть файл с ПК："),
+            return {QStringLiteral("  Сохранить"), QStringLiteral("Сохранить в качестве пресета:"),
+                    QStringLiteral("Сохранить как файл для ПК:"), QStringLiteral("Экспорт")};
+        return {QStringLiteral("  Загрузить"), QStringLiteral("Выбрать пресет:"), QStringLiteral("Открыть файл с ПК:"),
                 QStringLiteral("Импорт")};
     }
     if (store)
@@ -65,9 +67,7 @@ void TitleDialogs::preset(WidgetTitle_2* bar, bool store)
     if (bar->currentLanguage() != LANGUAGE_CHINESE) {
         const PresetTexts t = presetTexts(store, bar->currentLanguage());
         dialog->setup(store ? MODE_DIALOG_SAVE : MODE_DIALOG_LOAD, bar->currentPreset(), t.title, t.slotCaption,
-                      t.fileCaption, t.fileButton, scaled ? 538 : 359, scaled ? 346 : 231,
-                      QStringLiteral("QLabel{color:rgba(255,255,255,1);background:#181C27}QWidget{background-color:"
-                                     "#000000;color:rgba(255,255,255,1);font-size:12px;}"));
+                      t.fileCaption, t.fileButton, scaled ? 538 : 359, scaled ? 346 : 231, DialogStyles::commonSheet());
     }
     // The bar's slot runs before the dialog closes.
     QObject::connect(dialog, &DialogMode::evt_click, bar, store ? &WidgetTitle_2::on_SaveClick : &WidgetTitle_2::on_CallClick);
@@ -77,8 +77,8 @@ void TitleDialogs::preset(WidgetTitle_2* bar, bool store)
     QObject::connect(dialog, &DialogMode::evt_modeClick, dialog, &QDialog::reject);
     dialog->connectSlotButtons(bar->currentPresetShown());
     dialog->applyScale(scaled);
-    dialog->setStyleSheet(QStringLiteral("QLabel{color:rgba(255,255,255,1);background:#000000}Dialog{background-"
-                                         "color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}"));
+    // The panel of the look, as every other dialog has it.
+    dialog->setStyleSheet(DialogStyles::commonSheet());
     dialog->placeCloseButton(scaled);
     run(dialog);
 }
@@ -109,6 +109,9 @@ void TitleDialogs::factoryReset(WidgetTitle_2* bar)
     });
     QObject::connect(dialog, &DialogFactoryReset::evt_resetUI, bar, &WidgetTitle_2::evt_resetUI);
     QObject::connect(dialog, &DialogFactoryReset::evt_Factory_Reset_Deal_Ui, bar, &WidgetTitle_2::evt_Factory_Reset_Deal_Ui);
+    // Once the window has reset its pages, the high-level input is the
+    // analog source again.
+    QObject::connect(dialog, &DialogFactoryReset::evt_Factory_Reset_Deal_Ui, bar, [bar]() { bar->resetSourceMode(); });
     run(dialog);
 }
 

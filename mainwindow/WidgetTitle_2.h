@@ -241,6 +241,8 @@ private:
     // False, after telling the user, while no amplifier is connected.
     bool amplifierConnected();
     void sendByte(int moduleId, uint8_t value);
+    // After a confirmed factory reset.
+    void resetSourceMode() { m_sourceMode = 1; }
     // source: DialogSourceGain::Source.
     void runSourceGain(int source, float startDb, void (WidgetTitle_2::*valueSlot)(float));
 

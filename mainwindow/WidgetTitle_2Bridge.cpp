@@ -1,6 +1,7 @@
 // The title bar's bridge button: the dialog, and the pairs it confirms.
 #include "mainwindow/WidgetTitle_2.h"
 
+#include "config/StyleSheetMap.h"
 #include "eq/ChannelFreqTypeIndex.h"
 #include "mainwindow/dialogs/DialogBridge.h"
 #include "pages/channels/BridgeFlags.h"
@@ -20,10 +21,10 @@ void WidgetTitle_2::on_pushbuttonBridgeClick()
                                                                  : kFreqTypeIndexFull;
     });
     auto* ok = new PushButtonSystem(&dialog);
-    PushButtonSystem::setup(ok, tr("确认"), 200, 168, 62, 20, "WidgetDlgButton");
+    PushButtonSystem::setup(ok, tr("确认"), 200, 168, 62, 20, StyleSheetMap["WidgetDlgButton"]);
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     auto* cancel = new PushButtonSystem(&dialog);
-    PushButtonSystem::setup(cancel, tr("取消"), 351, 168, 62, 20, "WidgetDlgButton");
+    PushButtonSystem::setup(cancel, tr("取消"), 351, 168, 62, 20, StyleSheetMap["WidgetDlgButton"]);
     connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     dialog.setupFrame(tr("  桥接"), 354, 166, 613, 232);
     if (dialog.exec() != QDialog::Accepted) {

@@ -95,7 +95,7 @@ void Slider::moveQuietly(int position)
 
 void Slider::on_updateUi(float value)
 {
-    moveQuietly(truncToInt(static_cast<double>(value) * m_scale));
+    moveQuietly(roundToInt(static_cast<double>(value) * m_scale));
 }
 
 void Slider::on_updateUi1(float hz)
@@ -106,10 +106,10 @@ void Slider::on_updateUi1(float hz)
 void Slider::setDeviceValue(float v)
 {
     const float value = (v - m_deviceOffset) / m_deviceScale;
-    const float candidate = value * m_scale;
+    const double candidate = static_cast<double>(value) * m_scale;
     if (!(candidate >= m_minPosition && candidate <= m_maxPosition))
         return;
-    moveQuietly(truncToInt(candidate));
+    moveQuietly(roundToInt(candidate));
 }
 
 void Slider::setFrequencyDeviceValue(float hz)

@@ -14,3 +14,11 @@ inline int truncToInt(double v)
         return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
+
+// The nearest whole number (halves away from zero), saturating the same way:
+// a value shown with hundredths must land on its own position, not the one
+// below it (-50.1 x 100 is -5009.99... in binary).
+inline int roundToInt(double v)
+{
+    return truncToInt(std::round(v));
+}

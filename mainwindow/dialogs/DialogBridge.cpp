@@ -20,16 +20,14 @@ DialogBridge::DialogBridge(QWidget* parent, const QList<int>& pairStates, FreqTy
     };
     const Text texts[] = {
         {tr("使用桥接功能将清除已有 \"联调设置\""), {196, 48, 350, 20}},
-        // Two lines beside each switch: one line of 100 pixels cut the texts.
-        {tr("CH1与CH2桥接"), {48, 98, 100, 38}},
-        {tr("CH3与CH4桥接"), {196, 98, 100, 38}},
-        {tr("CH5与CH6桥接"), {345, 98, 100, 38}},
-        {tr("CH7与CH8桥接"), {494, 98, 100, 38}},
+        {tr("CH1与CH2桥接"), {48, 106, 100, 20}},
+        {tr("CH3与CH4桥接"), {196, 106, 100, 20}},
+        {tr("CH5与CH6桥接"), {345, 106, 100, 20}},
+        {tr("CH7与CH8桥接"), {494, 106, 100, 20}},
     };
     for (const Text& t : texts) {
         auto* l = new Label(this);
         Label::setupRect(l, t.text, t.at, style);
-        l->setWordWrap(true);
         m_labels.append(l);
     }
     const int xs[kPairCount] = {13, 172, 320, 469};

@@ -29,8 +29,7 @@ DialogFactoryReset::DialogFactoryReset(int language, bool scaled, bool connected
     Label::setup(m_warning,
                  m_connected ? byLanguage(language, tr("警告!"), QStringLiteral("Внимание!"))
                              : DialogNotConnected::noticeText(language),
-                 px(1, scaled), px(60, scaled), px(w - 2, scaled), px(20, scaled),
-                 m_connected ? StyleSheetMap["WidgetDlgTextWarn"] : labelStyle);
+                 px(1, scaled), px(60, scaled), px(w - 2, scaled), px(20, scaled), labelStyle);
     m_warning->setAlignment(Qt::AlignCenter);
     m_message = new Label(this);
     Label::setup(m_message,

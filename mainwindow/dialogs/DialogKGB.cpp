@@ -83,14 +83,17 @@ DialogKGB::DialogKGB(QWidget* parent) : Dialog(parent)
     m_versionValue->setGeometry(770, 217, 182, 17);
     m_versionValue->setStyleSheet(versionStyle);
 
+    // Each switch is drawn inset in its place, level with the caption's text
+    // and clear of its end: filling the place, the reverb switch covered the
+    // colon of "Reverb:".
+    const QString inset = QStringLiteral("QPushButton{margin:10px 0px 10px 12px;}");
+    const QString switchOn = StyleSheetMap["WidgetDlgNoise_ON"] + inset;
+    const QString switchOff = StyleSheetMap["WidgetDlgNoise_OFF"] + inset;
     m_echoSwitch = new PushButtonSwitch(this);
-    PushButtonSwitch::setup(m_echoSwitch, tr(""), 70, 60, 55, 38, StyleSheetMap["WidgetDlgNoise_ON"],
-                            StyleSheetMap["WidgetDlgNoise_OFF"], 1, 0,
+    PushButtonSwitch::setup(m_echoSwitch, tr(""), 70, 60, 55, 38, switchOn, switchOff, 1, 0,
                             SwitchInit{echo.echoSwitch != 0, MODULE_KGB_ECHO_SWITCH, PAYLOAD_U8});
     m_reverbSwitch = new PushButtonSwitch(this);
-    // Right of its caption: at 330 the switch covered the end of "Reverb:".
-    PushButtonSwitch::setup(m_reverbSwitch, tr(""), 345, 60, 55, 38, StyleSheetMap["WidgetDlgNoise_ON"],
-                            StyleSheetMap["WidgetDlgNoise_OFF"], 1, 0,
+    PushButtonSwitch::setup(m_reverbSwitch, tr(""), 330, 60, 55, 38, switchOn, switchOff, 1, 0,
                             SwitchInit{reverb.reverbSwitch != 0, MODULE_KGB_REVERB_SWITCH, PAYLOAD_U8});
     connect(m_echoSwitch, &PushButtonSwitch::evt_valueChanged, this, &DialogKGB::PushButtonSwitchEnable);
     connect(m_reverbSwitch, &PushButtonSwitch::evt_valueChanged, this, &DialogKGB::PushButtonSwitchEnable);

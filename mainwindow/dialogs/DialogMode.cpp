@@ -97,6 +97,9 @@ void DialogMode::applyScale(bool scaled)
     m_fileButton->setGeometry(s(230), s(172), s(88), s(30));
     m_slotCaption->setGeometry(s(20), s(55), s(220), s(15));
     m_fileCaption->setGeometry(s(20), s(151), s(200), s(15));
+    // The rule between the two rows grows with them: left at the design
+    // place it cut through the enlarged slot buttons.
+    m_separator->setGeometry(s(9), s(132), s(340), s(1));
 }
 
 void DialogMode::setInputLoaded(bool loaded)

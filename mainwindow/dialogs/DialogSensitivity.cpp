@@ -17,16 +17,15 @@ DialogSensitivity::DialogSensitivity(int current, int language, bool scaled, QWi
                              280, 180, scaled);
     const QStringList english = {QStringLiteral("   6V"), QStringLiteral("   20V"), QStringLiteral("   36V")};
     const QStringList russian = {QStringLiteral("   6B"), QStringLiteral("   20B"), QStringLiteral("   36B")};
-    // Rows 8 pixels lower than first drawn, clear of the title bar.
     for (int k = 0; k < 3; ++k) {
         auto* selector = new PushButtonSwitch(this);
-        PushButtonSwitch::setup(selector, QString(), px(50, scaled), px(48 + 50 * k, scaled), px(18, scaled),
+        PushButtonSwitch::setup(selector, QString(), px(50, scaled), px(40 + 50 * k, scaled), px(18, scaled),
                                 px(18, scaled), StyleSheetMap["WidgetChannelLink_ON"],
                                 StyleSheetMap["WidgetChannelLink_OFF"], 1, 0, SwitchInit{});
         auto* caption = new PushButtonSwitch(this);
         const QString captionStyle = StyleSheetMap["WidgetTitleBtn_6_20_36V"];
         PushButtonSwitch::setup(caption, byLanguage(language, english.at(k), russian.at(k)), px(90, scaled),
-                                px(43 + 50 * k, scaled), px(100, scaled), px(20, scaled), captionStyle,
+                                px(35 + 50 * k, scaled), px(100, scaled), px(20, scaled), captionStyle,
                                 captionStyle, 1, 0, SwitchInit{});
         m_sensitivityButtons.append(selector);
         m_sensitivityLabels.append(caption);

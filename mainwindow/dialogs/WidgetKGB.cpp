@@ -17,9 +17,10 @@ WidgetKGB::WidgetKGB(QWidget* parent) : QWidget(parent)
     m_spinBox = new DoubleSpinBox(this);
     m_caption = new QLabel(this);
     m_slider = new QSlider(Qt::Horizontal, this);
-    // As high as the spin box beside it: 12 pixels cut the descenders.
-    m_caption->setGeometry(0, 0, 91, 20);
-    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Twelve pixels hold a 12 px caption set on their bottom edge; centred,
+    // its descenders were cut.
+    m_caption->setGeometry(0, 0, 91, 12);
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setStyleSheet(DialogStyles::labelStyle(QStringLiteral("WidgetKGBQLabelDirections")));
     m_spinBox->setGeometry(91, 0, 91, 20);

@@ -24,6 +24,12 @@ constexpr int kToneGroups = 4;
 const int kPresets[6][WidgetSoundSource::kBandCount] = {{3, 1, 1},   {2, 1, -1}, {4, 2, 1},
                                                         {-2, -1, 1}, {5, 1, 3},  {-3, 1, 3}};
 const char* const kBandNames[WidgetSoundSource::kBandCount] = {"低音", "中音", "高音"};
+// Columns of the three bands: the treble's slider and edit sit 2 px closer
+// to its label than the other two.
+struct BandColumn {
+    int label, slider, edit;
+};
+const BandColumn kBandColumns[WidgetSoundSource::kBandCount] = {{30, 36, 31}, {84, 90, 85}, {140, 144, 139}};
 
 QString sheet(const char* name)
 {
@@ -47,9 +53,8 @@ WidgetSoundSource::WidgetSoundSource(QWidget* parent) : Widget(parent)
     PushButtonSwitchText::setup(m_pass, QString(), QString(), 32, 156, 137, 20, sheet("WidgetSoundSourcePhase_ON"),
                                 sheet("WidgetSoundSourcePhase_OFF"), 1, 0, SwitchInit{false, 0, PAYLOAD_U8});
     connect(m_pass, &PushButtonSwitchText::evt_valueChanged, this, &WidgetSoundSource::on_PassChanged);
-    buildBand(0, 30);
-    buildBand(1, 84);
-    buildBand(2, 140);
+    for (int band = 0; band < kBandCount; ++band)
+        buildBand(band);
     m_presets = new Combobox(this);
     Combobox::setup(m_presets, QString(), 33, 188, 100, 20, sheet("Combox"), presetTexts());
     connect(m_presets, &Combobox::evt_indexChanged, this, &WidgetSoundSource::on_currentIndex);
@@ -62,7 +67,7 @@ QStringList WidgetSoundSource::presetTexts()
             tr("古典模式"),   tr("DJ模式"),   tr("亮丽模式")};
 }
 
-void WidgetSoundSource::buildBand(int band, int x)
+void WidgetSoundSource::buildBand(int band)
 {
     NumericAttr attr;
     attr.unit = QStringLiteral("dB");
@@ -77,12 +82,13 @@ void WidgetSoundSource::buildBand(int band, int x)
     Band& b = m_bands[band];
     b.slider = new Slider(this);
     b.slider->setOrientation(Qt::Vertical);
-    Slider::setup(b.slider, x + 6, 45, 20, 83, sheet("WidgetSoundSourceSlider"), attr,
+    const BandColumn& at = kBandColumns[band];
+    Slider::setup(b.slider, at.slider, 45, 20, 83, sheet("WidgetSoundSourceSlider"), attr,
                   sheet("WidgetSoundSourceSlider_ON"));
     b.edit = new LineEditNum(this);
-    LineEditNum::setup(b.edit, x + 1, 131, 30, 17, sheet("WidgetSoundSourceLineEdit"), attr);
+    LineEditNum::setup(b.edit, at.edit, 131, 30, 17, sheet("WidgetSoundSourceLineEdit"), attr);
     b.label = new Label(this);
-    Label::setup(b.label, tr(kBandNames[band]), x, 23, 30, 16, sheet("WidgetSoundSourceLabel"));
+    Label::setup(b.label, tr(kBandNames[band]), at.label, 23, 30, 16, sheet("WidgetSoundSourceLabel"));
     b.label->setAlignment(Qt::AlignCenter);
 
     void (WidgetSoundSource::*slot)(double) = band == 0   ? &WidgetSoundSource::on_LineEditChanged_1

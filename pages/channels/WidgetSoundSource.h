@@ -47,7 +47,7 @@ private:
         LineEditNum* edit = nullptr;
         Label* label = nullptr;
     };
-    void buildBand(int band, int x);
+    void buildBand(int band);
     void bandChanged(int band, double value);
     void sendBand(int band);
     void showBands();

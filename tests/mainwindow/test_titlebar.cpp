@@ -12,6 +12,7 @@
 #include "mainwindow/dialogs/DialogMode.h"
 #include "mainwindow/dialogs/DialogNotConnected.h"
 #include "tests/mainwindow/TitleBarFixture.h"
+#include "ShotCompare.h"
 #include "widgets/Combobox.h"
 #include "widgets/Label.h"
 #include "widgets/PushButtonConnect.h"
@@ -75,7 +76,11 @@ QString sourceStates(const WidgetTitle_2& bar)
 class TestTitleBar : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { TitleBarTest::initOnce(); }
+    void initTestCase()
+    {
+        TitleBarTest::initOnce();
+        ShotCompare::useProgramFont();
+    }
     void cleanup() { TitleBarTest::cancelPendingModalAnswers(); }
 
     void layoutAtBothScales_data();
@@ -110,8 +115,10 @@ private slots:
     void exportAsksAboutTheFinalName();
     void bridgeDialogStoresOnlyConfirmedStates_data();
     void bridgeDialogStoresOnlyConfirmedStates();
+    void factoryResetTakesTheHighLevelSourceAgain();
 
-    void renderTitleBar();
+    void shots_data();
+    void shots();
 };
 
 void TestTitleBar::layoutAtBothScales_data()
@@ -682,32 +689,73 @@ void TestTitleBar::bridgeDialogStoresOnlyConfirmedStates()
     g_bridgeFlags = BridgeFlags{};
 }
 
-void TestTitleBar::renderTitleBar()
+void TestTitleBar::factoryResetTakesTheHighLevelSourceAgain()
 {
-    for (int factor : {1, 2, 0}) {  // 0: Russian at the design size
-        Host h = makeHost();
-        if (factor == 0) {
-            connect(h.bar, &WidgetTitle_2::evt_languageChanged, h.bar, &WidgetTitle_2::retranslate);
-            h.bar->on_action_7();
+    WidgetTitle_2 bar;
+    std::vector<std::unique_ptr<RequestData>> requests;
+    std::vector<std::unique_ptr<SystemData>> systems;
+    connect(&bar, &Widget::evt_dataChanged, this, [&](RequestData* d) { requests.emplace_back(d); });
+    connect(&bar, &Widget::evt_systemFunc, this, [&](SystemData* d, bool) { systems.emplace_back(d); });
+    connect(&bar, &WidgetTitle_2::evt_tUI, this, [&](SystemData* d) { systems.emplace_back(d); });
+    // The low-level input chosen on the bar.
+    PushButtonSwitch* low = bar.sourceButtons().at(1);
+    connect(low, &QPushButton::clicked, &bar, &WidgetTitle_2::on_H_L_OptibtnClick);
+    low->click();
+    QCOMPARE(bar.sourceMode(), 2);
+    bar.setConnectStatus(true);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.isConnected(), 5000);
+    int modeWhenPagesReset = 0;
+    connect(&bar, &WidgetTitle_2::evt_Factory_Reset_Deal_Ui, this,
+            [&]() { modeWhenPagesReset = bar.sourceMode(); });
+    bool confirmed = false;
+    TitleBarTest::answerNextModal([&](QDialog* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            if (b->text() == "OK") {
+                confirmed = true;
+                b->click();
+                return;
+            }
         }
-        h.window->setStyleSheet("Widget{background-color:#0C101B;}");
-        h.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
-        h.bar->sourceButtons().at(2)->click();
-        const int f = qMax(factor, 1);
-        h.window->resize(1200 * f, 700 * f);
-        h.bar->resize(1200 * f, 85 * f);
-        QCoreApplication::processEvents();
-        const QString path = factor ? QString(DSP_SHOT_DIR "/titlebar_%1x.png").arg(factor)
-                                    : QString(DSP_SHOT_DIR "/titlebar_ru.png");
-        QVERIFY(h.bar->grab().save(path));
-        if (factor == 1) {
-            QMenu* menu = h.bar->optionsMenu();
-            menu->adjustSize();
-            QVERIFY(menu->grab().save(QString(DSP_SHOT_DIR "/titlebar_options_menu.png")));
-        }
-        if (factor == 0)
-            h.bar->on_action_6();
+    });
+    bar.on_action_2();
+    QVERIFY(confirmed);
+    // The window resets its pages first; then the source is the high level.
+    QCOMPARE(modeWhenPagesReset, 2);
+    QCOMPARE(bar.sourceMode(), 1);
+}
+
+void TestTitleBar::shots_data()
+{
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<int>("language");
+    QTest::newRow("1x") << 1 << 0;
+    QTest::newRow("2x") << 2 << 0;
+    QTest::newRow("ru") << 1 << 2;
+}
+
+void TestTitleBar::shots()
+{
+    QFETCH(int, factor);
+    QFETCH(int, language);
+    Host h = makeHost();
+    connect(h.bar, &WidgetTitle_2::evt_languageChanged, h.bar, &WidgetTitle_2::retranslate);
+    if (language == 2)
+        h.bar->on_action_7();
+    else
+        h.bar->switchToEnglish();
+    h.window->setStyleSheet("Widget{background-color:#0C101B;}");
+    h.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    h.bar->sourceButtons().at(2)->click();
+    h.window->resize(1200 * factor, 700 * factor);
+    h.bar->resize(1200 * factor, 85 * factor);
+    QCoreApplication::processEvents();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    DSP_COMPARE_SHOT(h.bar, "dlg_titlebar_" + tag);
+    if (factor == 1) {
+        QMenu* menu = h.bar->optionsMenu();
+        menu->adjustSize();
+        DSP_COMPARE_SHOT(menu, "dlg_titlebar_options_menu_" + tag);
     }
 }
 

@@ -1,6 +1,8 @@
 // The shipped style sheets and images: the names the widgets look up, the text
 // form the window's font rescaling relies on, and that every picture a sheet or
-// a page names is in the bundle. Also renders a gallery of the look.
+// a page names is in the bundle. Galleries of the look are compared with references.
+#include "ShotCompare.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -139,6 +141,8 @@ const QSet<QString>& knownProperties()
         "image-position", "left", "margin", "margin-top", "margin-right", "margin-bottom",
         "margin-left", "max-height", "max-width", "min-height", "min-width", "opacity", "outline",
         "padding", "padding-top", "padding-right", "padding-bottom", "padding-left", "position",
+        // A widget property set by the sheet: the mode-file button's folder icon.
+        "qproperty-icon",
         "right", "selection-background-color", "selection-color", "spacing", "subcontrol-origin",
         "subcontrol-position", "text-align", "text-decoration", "top", "width"};
     return names;
@@ -275,9 +279,9 @@ QString imgStyle(const char* selector, const char* image)
     return QString("%1{border-image:url(:/res/img/K64_PC/%2.png);}").arg(selector, image);
 }
 
-// The galleries are pictures to look at, not checks; the plain build makes them.
+// The galleries are large pictures; the plain build compares them.
 #if defined(__SANITIZE_ADDRESS__)
-#define SKIP_GALLERY_UNDER_SANITIZERS() QSKIP("galleries are rendered by the plain build")
+#define SKIP_GALLERY_UNDER_SANITIZERS() QSKIP("galleries are compared by the plain build")
 #else
 #define SKIP_GALLERY_UNDER_SANITIZERS() \
     do {                                 \
@@ -291,11 +295,8 @@ class TestStyleResources : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(QFontDatabase::addApplicationFont(":/res/font/Inter-Regular.otf") >= 0);
-        QVERIFY(QFontDatabase::addApplicationFont(":/res/font/Inter-Medium.otf") >= 0);
-        QFont font("Inter");
-        font.setPointSize(8);
-        QApplication::setFont(font);
+        ShotCompare::useProgramFont();
+        QVERIFY(QFontDatabase().families().contains("Inter"));
     }
 
     // Exactly the listed sheets, in their folders, and nothing else.
@@ -515,8 +516,8 @@ private slots:
                                                 .arg(a.name(), b.name()).arg(distance)));
     }
 
-    // Not a check: a picture of the look beside the test binary, to be looked at.
-    void renderGallery()
+    // The look of every shared sheet side by side, against its reference.
+    void gallery()
     {
         SKIP_GALLERY_UNDER_SANITIZERS();
         QWidget page;
@@ -628,13 +629,11 @@ private slots:
         groove->setStyleSheet("QSlider::groove{border-image:url(:/res/img/K64_PC/scale.png);}"
                               "QSlider::handle{image:url(:/res/img/K64_PC/car_slider2.png);}");
         page.resize(page.sizeHint());
-        const QString out = QCoreApplication::applicationDirPath() + "/style_gallery.png";
-        QVERIFY(page.grab().toImage().save(out));
-        qInfo("gallery: %s", qPrintable(out));
+        DSP_COMPARE_SHOT(&page, "look_gallery");
     }
 
-    // Not a check: a dialog, a menu and every picture of the bundle, to be looked at.
-    void renderDialogAndPictures()
+    // A dialog, a menu and every picture of the bundle, against the reference.
+    void galleryOfDialogAndPictures()
     {
         SKIP_GALLERY_UNDER_SANITIZERS();
         QWidget sheet;
@@ -729,15 +728,13 @@ private slots:
             rowHeight = qMax(rowHeight, pix.height());
         }
         sheet.resize(1000, y + rowHeight + 30);
-        const QString out = QCoreApplication::applicationDirPath() + "/style_gallery_dialogs.png";
-        QVERIFY(sheet.grab().toImage().save(out));
-        qInfo("gallery: %s", qPrintable(out));
+        DSP_COMPARE_SHOT(&sheet, "look_gallery_dialogs");
     }
 
-    // Not a check: the title bar and the delay page as the pages lay them out,
-    // mixing the shared sheets with the pages' own literal styles; the title bar
-    // also at 1.5 times the design size.
-    void renderPages()
+    // The title bar and the delay page as the pages lay them out, mixing the
+    // shared sheets with the pages' own literal styles; the title bar also at
+    // 1.5 times the design size. Against the reference.
+    void galleryOfPages()
     {
         SKIP_GALLERY_UNDER_SANITIZERS();
         QWidget sheet;
@@ -863,9 +860,7 @@ private slots:
         e.add(new QPushButton, 426, 250, 20, 20, usableSheet("WidgetMainValumeMute_OFF"));
         titleBar(630, 1.5);
         sheet.resize(1800, 630 + 95);
-        const QString out = QCoreApplication::applicationDirPath() + "/style_gallery_pages.png";
-        QVERIFY(sheet.grab().toImage().save(out));
-        qInfo("gallery: %s", qPrintable(out));
+        DSP_COMPARE_SHOT(&sheet, "look_gallery_pages");
     }
 };
 

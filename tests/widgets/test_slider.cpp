@@ -97,6 +97,11 @@ void TestSlider::emission_data()
     QTest::newRow("on_updateUi silent") << -30.f << UpdateUi << -20.f << L{} << -2000;
     QTest::newRow("setDeviceValue silent") << -30.f << DeviceValue << -20.f << L{} << -2000;
     QTest::newRow("setDeviceValue outside ignored") << -30.f << DeviceValue << -70.f << L{} << -3000;
+    // Values with a decimal land on their own position, not the one below.
+    QTest::newRow("on_updateUi -50.1") << -30.f << UpdateUi << -50.1f << L{} << -5010;
+    QTest::newRow("on_updateUi -0.7") << -30.f << UpdateUi << -0.7f << L{} << -70;
+    QTest::newRow("setDeviceValue -50.1") << -30.f << DeviceValue << -50.1f << L{} << -5010;
+    QTest::newRow("setDeviceValue -0.7") << -30.f << DeviceValue << -0.7f << L{} << -70;
     QTest::newRow("stepUp") << -30.f << StepUp << 0.f << L{-29.9f} << -2990;
     QTest::newRow("stepDown") << -30.f << StepDown << 0.f << L{-30.1f} << -3010;
     QTest::newRow("stepUp at max still emits") << 0.f << StepUp << 0.f << L{0.f} << 0;

@@ -2,9 +2,11 @@
 
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
+#include "widgets/Dialog.h"
+#include "widgets/Label.h"
 
-#include <QDir>
-#include <QPixmap>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QWidget>
 
 namespace DialogTestSupport {
@@ -30,11 +32,83 @@ void useLanguage(int language)
         QCoreApplication::installTranslator(&russian);
 }
 
-void saveShot(QWidget* widget, const QString& name)
+namespace {
+QString textOf(QWidget* w)
 {
-    const QString dir = QStringLiteral(DSP_SHOT_DIR "/shots");
-    QDir().mkpath(dir);
-    widget->ensurePolished();
-    widget->grab().save(dir + '/' + name + QStringLiteral(".png"));
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    return QString();
+}
+
+QWidget* findOne(QWidget* root, const QString& part)
+{
+    if (part.isEmpty())
+        return root;
+    if (part == "title") {
+        auto* d = qobject_cast<Dialog*>(root);
+        return d ? d->titleLabel() : nullptr;
+    }
+    if (part.startsWith("text:")) {
+        const QStringList texts = part.mid(5).split('|');
+        for (QWidget* w : root->findChildren<QWidget*>())
+            if ((qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) && texts.contains(textOf(w)))
+                return w;
+        return nullptr;
+    }
+    const int hash = part.indexOf('#');
+    if (hash < 0)
+        return nullptr;
+    const QString cls = part.left(hash);
+    int n = part.mid(hash + 1).toInt();
+    for (QWidget* w : root->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (cls == QLatin1String(w->metaObject()->className()) && n-- == 0)
+            return w;
+    return nullptr;
+}
+}  // namespace
+
+
+QWidget* findWidget(QWidget* root, const QString& locator)
+{
+    if (locator.isEmpty())
+        return root;
+    // Texts may hold a slash; paths are of class parts only.
+    const QStringList parts = locator.startsWith("text:") ? QStringList{locator} : locator.split('/');
+    QWidget* w = root;
+    for (const QString& part : parts) {
+        w = findOne(w, part);
+        if (!w)
+            return nullptr;
+    }
+    return w;
+}
+
+QStringList misplaced(QWidget* root, const QList<Place>& places, bool large)
+{
+    QStringList out;
+    for (const Place& p : places) {
+        QWidget* w = findWidget(root, p.widget);
+        if (!w) {
+            out << QStringLiteral("%1: not found").arg(p.widget);
+            continue;
+        }
+        if (!p.at.isNull()) {
+            QRect want = p.at;
+            if (large)
+                want = p.large.isNull() ? QRect(2 * p.at.x(), 2 * p.at.y(), 2 * p.at.width(), 2 * p.at.height())
+                                        : p.large;
+            const QRect is = w == root ? QRect(QPoint(0, 0), w->size()) : w->geometry();
+            if (is != want)
+                out << QStringLiteral("%1: at %2,%3 %4x%5, wanted %6,%7 %8x%9")
+                           .arg(p.widget)
+                           .arg(is.x()).arg(is.y()).arg(is.width()).arg(is.height())
+                           .arg(want.x()).arg(want.y()).arg(want.width()).arg(want.height());
+        }
+        if (!p.sheet.isEmpty() && w->styleSheet() != StyleSheetMap[p.sheet])
+            out << QStringLiteral("%1: not the sheet %2").arg(p.widget, p.sheet);
+    }
+    return out;
 }
 }  // namespace DialogTestSupport

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the dialog tests: the resources as the program loads them, a
-// sink that owns the records a dialog emits, and a closer for modal boxes.
+// sink that owns the records a dialog emits, a closer for modal boxes, and
+// the places of a dialog's widgets.
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QTranslator>
 #include <cstring>
@@ -26,8 +28,24 @@ void loadResources();
 // Installs english2.qm (language 0) or Russian.qm (2) alone; any other
 // value removes both.
 void useLanguage(int language);
-// Renders a widget into <build>/shots/<name>.png.
-void saveShot(QWidget* widget, const QString& name);
+// A widget of a dialog or panel by a short description:
+//   ""                the root itself
+//   "title"           a dialog's title label
+//   "text:A|B"        the first label or button (at any depth) showing A or B
+//   "Class#n"         the n-th direct child of exactly that class
+//   "Class#n/Class#m" the same, inside the widget found by the first part
+QWidget* findWidget(QWidget* root, const QString& locator);
+
+// Where a widget sits and which sheet of the store it wears.
+struct Place {
+    QString widget;  // as for findWidget
+    QRect at;        // at the design size (the root: its size); empty: not checked
+    QString sheet;   // name in the style store; empty: not checked
+    QRect large;     // in the large form when it is not simply doubled
+};
+// Every difference between the widgets and their places, one line each; in
+// the large form each place is doubled unless it gives its own.
+QStringList misplaced(QWidget* root, const QList<Place>& places, bool large);
 }
 
 // Owns every record it receives, in arrival order.

@@ -1,5 +1,6 @@
 // The bridge dialog: one bridged pair at a time, only for channels of one
 // frequency type.
+#include "tests/mainwindow/dialogs/DialogLayouts.h"
 #include "tests/mainwindow/dialogs/DialogTestSupport.h"
 
 #include "mainwindow/dialogs/DialogBridge.h"
@@ -54,14 +55,30 @@ private slots:
             QCOMPARE(d.pairSwitch(p)->isOn(), end.at(p - 1) != 0);
     }
 
+    // The frame, the texts (English in both languages) and the places of the
+    // dialog's own widgets; the bar adds OK and Cancel.
+    void frameAndTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("english") << 0;
+        QTest::newRow("russian") << 2;
+    }
     void frameAndTexts()
     {
-        DialogTestSupport::useLanguage(0);
+        QFETCH(int, language);
+        DialogTestSupport::useLanguage(language);
         DialogBridge d;
+        d.move(5, 7);
         d.setupFrame(QStringLiteral("  Bridge"), 354, 166, 613, 232);
-        QCOMPARE(d.size(), QSize(613, 232));
+        QCOMPARE(d.pos(), QPoint(5, 7));
+        QCOMPARE(d.titleLabel()->text(), QStringLiteral("  Bridge"));
+        QList<DialogTestSupport::Place> own;
+        for (const DialogTestSupport::Place& p : DialogLayouts::bridge())
+            if (!p.widget.startsWith("text:OK") && !p.widget.startsWith("text:Cancel"))
+                own << p;
+        const QStringList wrong = DialogTestSupport::misplaced(&d, own, false);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
         QCOMPARE(d.labels().size(), 5);
-        QCOMPARE(d.labels().at(1)->text(), QStringLiteral("CH1 Bridges with CH2"));
         QCOMPARE(d.pairState(0), 0);
         QCOMPARE(d.pairState(5), 0);
         DialogTestSupport::useLanguage(-1);

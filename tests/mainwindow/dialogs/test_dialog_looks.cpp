@@ -1,6 +1,12 @@
-// Sizes at the design size and in the large form, texts in English and
-// Russian, and a rendering of every dialog into <build>/.../shots.
+// The dialogs as the title bar opens them: where their widgets sit and which
+// sheets they wear, at the design size and in the large form, in English and
+// Russian; texts the bundled font can draw; and pictures compared with the
+// references. Besides, sizes and texts of the dialogs built on their own.
+#include "tests/mainwindow/dialogs/DialogLayouts.h"
 #include "tests/mainwindow/dialogs/DialogTestSupport.h"
+#include "tests/mainwindow/TitleBarFixture.h"
+#include "tests/mainwindow/dialogs/TitleBarDialogs.h"
+#include "ShotCompare.h"
 
 #include "mainwindow/dialogs/DialogBluetoothPin.h"
 #include "mainwindow/dialogs/DialogBridge.h"
@@ -23,6 +29,10 @@
 #include "widgets/PushButtonSystem.h"
 #include "widgets/PushButtonTitle.h"
 
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QRawFont>
 #include <QtTest>
 #include <memory>
 
@@ -37,14 +47,10 @@ std::unique_ptr<QDialog> make(const QString& which, int language, bool scaled)
         return std::make_unique<DialogSensitivity>(1, language, scaled);
     if (which == "reset")
         return std::make_unique<DialogFactoryReset>(language, scaled, true);
-    if (which == "reset-notice")
-        return std::make_unique<DialogFactoryReset>(language, scaled, false);
     if (which == "firmware")
         return std::make_unique<DialogVersion>(DialogVersion::Firmware, "R310 ZQ-6DSP-V1.66", language, scaled);
     if (which == "threshold")
         return std::make_unique<DialogNoiseThreshold>(3, 1, 1, language, scaled);
-    if (which == "threshold-optical")
-        return std::make_unique<DialogNoiseThreshold>(3, 3, 1, language, scaled);
     if (which == "notice")
         return std::make_unique<DialogNotConnected>(language, scaled);
     return nullptr;
@@ -54,7 +60,7 @@ std::unique_ptr<QDialog> make(const QString& which, int language, bool scaled)
 class TestDialogLooks : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { DialogTestSupport::loadResources(); }
+    void initTestCase() { TitleBarDialogs::loadProgramLook(); }
     void cleanup() { DialogTestSupport::useLanguage(-1); }
 
     void sizes_data()
@@ -150,49 +156,180 @@ private slots:
         QVERIFY(reset.okButton()->text().isEmpty());
     }
 
+    // Every dialog in every form the bar gives it.
+    static void addDialogRows(bool tablesOnly)
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("large");
+        for (const QString& which : TitleBarDialogs::all()) {
+            if (tablesOnly && DialogLayouts::of(which, false).isEmpty())
+                continue;
+            for (int language : {0, 2}) {
+                for (bool large : {false, true}) {
+                    if (large && !TitleBarDialogs::scales(which))
+                        continue;
+                    const QString tag = QStringLiteral("%1_%2%3").arg(which, language == 0 ? "en" : "ru",
+                                                                      large ? "_large" : "");
+                    QTest::newRow(qPrintable(tag)) << which << language << large;
+                }
+            }
+        }
+    }
+
+    void layout_data() { addDialogRows(true); }
+    void layout()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, language);
+        QFETCH(bool, large);
+        TitleBarDialogs::Host host(language, large);
+        QStringList wrong;
+        QVERIFY(host.open(which, [&](QDialog* d) {
+            wrong = DialogTestSupport::misplaced(d, DialogLayouts::of(which, language == 2), large);
+        }));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
+
+    // Every dialog's body is the panel of the look, inside its one-pixel frame.
+    void panelColour_data() { addDialogRows(false); }
+    void panelColour()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, language);
+        QFETCH(bool, large);
+        TitleBarDialogs::Host host(language, large);
+        QColor body;
+        QVERIFY(host.open(which, [&](QDialog* d) { body = d->grab().toImage().pixelColor(4, d->height() / 2); }));
+        QCOMPARE(body.name(), QStringLiteral("#141b26"));
+    }
+
+    void connectPanelLayout()
+    {
+        DialogTestSupport::useLanguage(0);
+        WidgetConnect panel;
+        const QStringList wrong = DialogTestSupport::misplaced(&panel, DialogLayouts::connectPanel(), false);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+        QStringList resetWrong;
+        TitleBarTest::answerNextModal([&](QDialog* d) {
+            resetWrong = DialogTestSupport::misplaced(d, DialogLayouts::connectPanelReset(), false);
+        });
+        panel.on_resetButtonClick();
+        QVERIFY2(resetWrong.isEmpty(), qPrintable(resetWrong.join('\n')));
+    }
+
+    // Every character a dialog shows is in the bundled font: a missing one is
+    // drawn as a box.
+    void textsInTheFont_data() { addDialogRows(false); }
+    void textsInTheFont()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, language);
+        QFETCH(bool, large);
+        QFile file(QStringLiteral(":/res/font/Inter-Regular.otf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QRawFont font(file.readAll(), 12);
+        QVERIFY(font.isValid());
+        TitleBarDialogs::Host host(language, large);
+        QStringList missing;
+        QVERIFY(host.open(which, [&](QDialog* d) {
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(d))
+                    continue;
+                QString text;
+                if (auto* l = qobject_cast<QLabel*>(w))
+                    text = l->text();
+                else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                    text = b->text();
+                for (const QChar c : text)
+                    if (!c.isSpace() && !font.supportsCharacter(c))
+                        missing << QStringLiteral("%1 (U+%2) in \"%3\"")
+                                       .arg(c).arg(c.unicode(), 4, 16, QChar('0')).arg(text);
+            }
+        }));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    }
+
+    // The preset dialog's file button shows its text beside the folder, never
+    // across it.
+    void fileButtonTextBesideTheFolder_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("large");
+        for (const char* which : {"preset-save", "preset-load"})
+            for (int language : {0, 2})
+                for (bool large : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1_%2%3").arg(which, language == 0 ? "en" : "ru",
+                                                                          large ? "_large" : "")))
+                        << QString(which) << language << large;
+    }
+    void fileButtonTextBesideTheFolder()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, language);
+        QFETCH(bool, large);
+        TitleBarDialogs::Host host(language, large);
+        QRect text, folder;
+        QVERIFY(host.open(which, [&](QDialog* d) {
+            auto* button = qobject_cast<QPushButton*>(DialogTestSupport::findWidget(d, "PushButtonSystem#0"));
+            QVERIFY(button);
+            QVERIFY(!button->text().isEmpty());
+            // The text in pure red, so that its pixels tell from the folder's pale blue.
+            button->setStyleSheet(button->styleSheet() + "QPushButton{color:#FF0000;}");
+            const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    if (qRed(p) - qMax(qGreen(p), qBlue(p)) > 60)
+                        text |= QRect(x, y, 1, 1);
+                    else if (qBlue(p) > 150 && qGreen(p) > 120 && qRed(p) < qGreen(p))
+                        folder |= QRect(x, y, 1, 1);
+                }
+            }
+        }));
+        QVERIFY2(!text.isEmpty(), "no text drawn");
+        QVERIFY2(!folder.isEmpty(), "no folder drawn");
+        QVERIFY2(!text.intersects(folder),
+                 qPrintable(QStringLiteral("text at x %1..%2, folder at x %3..%4")
+                                .arg(text.left()).arg(text.right()).arg(folder.left()).arg(folder.right())));
+    }
+
+    void shots_data() { addDialogRows(false); }
     void shots()
     {
-        const QStringList all = {"pin", "delay", "sensitivity", "reset", "reset-notice", "firmware", "threshold",
-                                 "threshold-optical", "notice"};
-        for (int language : {0, 2}) {
-            DialogTestSupport::useLanguage(language);
-            const QString tag = language == 0 ? "en" : "ru";
-            for (const QString& which : all) {
-                auto d = make(which, language, false);
-                DialogTestSupport::saveShot(d.get(), which + '-' + tag);
-            }
-            DialogNoise noise(3);
-            DialogTestSupport::saveShot(&noise, "noise-" + tag);
-            DialogBridge bridge(nullptr, {0, 1, 0, 0});
-            bridge.setupFrame("  Bridge", 354, 166, 613, 232);
-            auto* ok = new PushButtonSystem(&bridge);
-            PushButtonSystem::setup(ok, "OK", 200, 168, 62, 20, StyleSheetMap["WidgetDlgButton"]);
-            DialogTestSupport::saveShot(&bridge, "bridge-" + tag);
-            DialogMode mode;
-            mode.setup(MODE_DIALOG_SAVE, 3, "  Presets", "Store in the amplifier", "Store as a file", "", 359, 231,
-                       StyleSheetMap["WidgetDlgMain"]);
-            mode.connectSlotButtons(3);
-            mode.applyScale(false);
-            mode.resize(359, 231);
-            DialogTestSupport::saveShot(&mode, "mode-" + tag);
-            DialogKGB kgb;
-            DialogTestSupport::saveShot(&kgb, "kgb-" + tag);
-            // The panel sits on the window's background.
-            QWidget window;
-            window.setObjectName("shotWindow");
-            window.setAttribute(Qt::WA_StyledBackground);
-            window.setStyleSheet("QWidget#shotWindow{background-color:#0C101B;}");
-            window.resize(147, 253);
-            auto* panel = new WidgetConnect(&window);
-            panel->move(10, 10);
-            panel->fillUsbDeviceList(2);
-            DialogTestSupport::saveShot(&window, "connect-" + tag);
-        }
-        DialogTestSupport::useLanguage(0);
-        auto large = make("pin", 0, true);
-        DialogTestSupport::saveShot(large.get(), "pin-en-large");
-        DialogSourceGain gain(DialogSourceGain::HighLevel, -6);
-        DialogTestSupport::saveShot(&gain, "gain-en");
+        QFETCH(QString, which);
+        QFETCH(int, language);
+        QFETCH(bool, large);
+        TitleBarDialogs::Host host(language, large);
+        QImage picture;
+        QVERIFY(host.open(which, [&](QDialog* d) { picture = d->grab().toImage(); }));
+        const QString name = "dlg_" + QString::fromLatin1(QTest::currentDataTag());
+        DSP_COMPARE_SHOT(picture, name);
+    }
+
+    void connectPanelShots_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << 0;
+        QTest::newRow("ru") << 2;
+    }
+    void connectPanelShots()
+    {
+        QFETCH(int, language);
+        DialogTestSupport::useLanguage(language);
+        // The panel sits on the window's background.
+        QWidget window;
+        window.setObjectName("shotWindow");
+        window.setAttribute(Qt::WA_StyledBackground);
+        window.setStyleSheet("QWidget#shotWindow{background-color:#0C101B;}");
+        window.resize(147, 253);
+        auto* panel = new WidgetConnect(&window);
+        panel->move(10, 10);
+        panel->retranslate(language);
+        panel->fillUsbDeviceList(2);
+        const QString name = language == 0 ? "dlg_connect_en" : "dlg_connect_ru";
+        DSP_COMPARE_SHOT(&window, name);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -97,9 +98,12 @@ private slots:
         QTest::addColumn<QRect>("m2");
         QTest::addColumn<QRect>("file");
         QTest::addColumn<QRect>("fileCaption");
-        QTest::newRow("design") << false << QRect(75, 84, 48, 36) << QRect(230, 172, 88, 30) << QRect(20, 151, 200, 15);
+        QTest::addColumn<QRect>("separator");
+        QTest::newRow("design") << false << QRect(75, 84, 48, 36) << QRect(230, 172, 88, 30) << QRect(20, 151, 200, 15)
+                                << QRect(9, 132, 340, 1);
+        // The rule stays between the enlarged slot row (126..179) and the file row.
         QTest::newRow("scaled") << true << QRect(112, 126, 72, 54) << QRect(345, 258, 132, 45)
-                                << QRect(30, 226, 300, 22);
+                                << QRect(30, 226, 300, 22) << QRect(13, 198, 510, 1);
     }
     void scale()
     {
@@ -107,13 +111,14 @@ private slots:
         QFETCH(QRect, m2);
         QFETCH(QRect, file);
         QFETCH(QRect, fileCaption);
+        QFETCH(QRect, separator);
         DialogMode d;
         d.setup(MODE_DIALOG_SAVE, 1, "t", "a", "b", "c", scaled ? 538 : 359, scaled ? 346 : 231, QString());
         d.applyScale(scaled);
         QCOMPARE(d.slotButton(2)->geometry(), m2);
         QCOMPARE(d.fileButton()->geometry(), file);
         QCOMPARE(d.fileCaption()->geometry(), fileCaption);
-        QCOMPARE(d.separator()->geometry(), QRect(9, 132, 340, 1));
+        QCOMPARE(d.separator()->geometry(), separator);
     }
 
     void resizeTakesStoreStyles()
@@ -149,12 +154,51 @@ private slots:
         QCOMPARE(DialogMode::withDatSuffix(in), out);
     }
 
-    void filtersMatchOnThisPlatform()
+    // What the file dialog lists in a folder of mode files and others.
+    void fileDialogListsModeFiles_data()
     {
-        const QStringList load = QFileDialog(nullptr, QString(), QString(), DialogMode::loadFilter()).nameFilters();
-        QCOMPARE(load, QStringList{QStringLiteral("DATA(*.dat *.sce)")});
-        QVERIFY(QDir::match(QStringLiteral("*.dat"), QStringLiteral("preset.dat")));
-        QCOMPARE(DialogMode::saveFilter(), QStringLiteral("DATA(*.dat)"));
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("load") << int(MODE_DIALOG_LOAD) << QStringList{"car.dat", "old.sce"};
+        QTest::newRow("save") << int(MODE_DIALOG_SAVE) << QStringList{"car.dat"};
+    }
+    void fileDialogListsModeFiles()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, listed);
+        QTemporaryDir dir;
+        for (const char* name : {"car.dat", "old.sce", "notes.txt", "car.dat.bak"})
+            QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        DialogMode d;
+        prepare(d, kind, 1);
+        d.show();
+        QStringList shown;
+        bool looked = false;
+        ModalAction act([&](QDialog* modal) {
+            auto* fd = qobject_cast<QFileDialog*>(modal);
+            if (!fd || looked)
+                return;
+            looked = true;
+            fd->setDirectory(dir.path());
+            auto* view = fd->findChild<QListView*>(QStringLiteral("listView"));
+            QVERIFY(view && view->model());
+            // The folder is read in the background: wait until every file it
+            // lists has come.
+            const auto names = [view]() {
+                QStringList out;
+                QAbstractItemModel* m = view->model();
+                for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                    out << m->index(r, 0, view->rootIndex()).data().toString();
+                out.sort();
+                return out;
+            };
+            QTest::qWaitFor([&]() { return names() == listed; }, 5000);
+            shown = names();
+            fd->reject();
+        });
+        d.fileButton()->click();
+        QVERIFY(looked);
+        QCOMPARE(shown, listed);
     }
 
     void fileChoice_data()

@@ -12,6 +12,7 @@
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/Slider.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -128,6 +129,38 @@ private slots:
         QCOMPARE(set.channelFreqType(4), 3);
         QCOMPARE(FreqTypeTable[3], 2);
         QVERIFY(std::isnan(set.channelGain(18)));
+    }
+
+    // A gain typed on a strip or reported by the amplifier reads back as it
+    // was (what a mode file saves), also with a decimal binary cannot hold.
+    void gainReadsBackAsSet_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<float>("dB");
+        QTest::addColumn<int>("position");
+        for (bool typed : {true, false}) {
+            const char* how = typed ? "typed" : "reported";
+            QTest::newRow(qPrintable(QString("%1 -0.7").arg(how))) << typed << -0.7f << -70;
+            QTest::newRow(qPrintable(QString("%1 -50.1").arg(how))) << typed << -50.1f << -5010;
+            QTest::newRow(qPrintable(QString("%1 -12.3").arg(how))) << typed << -12.3f << -1230;
+            QTest::newRow(qPrintable(QString("%1 -59.9").arg(how))) << typed << -59.9f << -5990;
+        }
+    }
+    void gainReadsBackAsSet()
+    {
+        QFETCH(bool, typed);
+        QFETCH(float, dB);
+        QFETCH(int, position);
+        WidgetChannel_2 set(nullptr);
+        SentRequests sent(&set);
+        if (typed) {
+            set.strip(3)->gainEdit()->setText(QString::number(double(dB), 'f', 1));
+            QTest::keyClick(set.strip(3)->gainEdit(), Qt::Key_Return);
+        } else {
+            set.setChannelGain(3, dB);
+        }
+        QCOMPARE(set.strip(3)->gainSlider()->position(), position);
+        QCOMPARE(set.channelGain(3), dB);
     }
 
     void bandOutsideOneToSixIsIgnored_data()

@@ -59,10 +59,9 @@ private slots:
         QCOMPARE(out.sent.first().command, 0xB7);
         QCOMPARE(out.floatAt(0), sent);
         QCOMPARE(bar.volumeEdit()->text(), shown);
-        // The kit's slider truncates value x 100 when it follows the edit
-        // (-50.1 lands on -5009), so allow one position.
-        QVERIFY2(qAbs(bar.volumeSlider()->position() - position) <= 1,
-                 qPrintable(QString::number(bar.volumeSlider()->position())));
+        QCOMPARE(bar.volumeSlider()->position(), position);
+        // What a saved mode file takes.
+        QCOMPARE(bar.volume(), sent);
     }
 
     void setVolumeIsQuiet_data()

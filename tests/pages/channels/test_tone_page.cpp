@@ -8,6 +8,7 @@
 #include "widgets/PushButtonSystem.h"
 #include "widgets/Slider.h"
 
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -58,6 +59,52 @@ class TestTonePage : public QObject {
     Q_OBJECT
 
 private slots:
+    // Where each control sits on the 180 x 220 page.
+    void layout_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("at");
+        QTest::newRow("page") << "page" << QRect(0, 0, 180, 220);
+        QTest::newRow("title") << "输入音源调节" << QRect(12, 5, 90, 16);
+        QTest::newRow("bass label") << "低音" << QRect(30, 23, 30, 16);
+        QTest::newRow("mid label") << "中音" << QRect(84, 23, 30, 16);
+        QTest::newRow("treble label") << "高音" << QRect(140, 23, 30, 16);
+        QTest::newRow("bass slider") << "slider 0" << QRect(36, 45, 20, 83);
+        QTest::newRow("mid slider") << "slider 1" << QRect(90, 45, 20, 83);
+        QTest::newRow("treble slider") << "slider 2" << QRect(144, 45, 20, 83);
+        QTest::newRow("bass edit") << "edit 0" << QRect(31, 131, 30, 17);
+        QTest::newRow("mid edit") << "edit 1" << QRect(85, 131, 30, 17);
+        QTest::newRow("treble edit") << "edit 2" << QRect(139, 131, 30, 17);
+        QTest::newRow("pass switch") << "pass" << QRect(32, 156, 137, 20);
+        QTest::newRow("preset combobox") << "presets" << QRect(33, 188, 100, 20);
+        QTest::newRow("next-preset button") << "next" << QRect(141, 188, 28, 20);
+    }
+    void layout()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, at);
+        WidgetSoundSource page(nullptr);
+        QWidget* w = nullptr;
+        if (control == "page")
+            w = &page;
+        else if (control.startsWith("slider "))
+            w = page.bandSlider(control.mid(7).toInt());
+        else if (control.startsWith("edit "))
+            w = page.bandEdit(control.mid(5).toInt());
+        else if (control == "pass")
+            w = page.passSwitch();
+        else if (control == "presets")
+            w = page.presetBox();
+        else if (control == "next")
+            w = page.nextButton();
+        else
+            for (QLabel* l : page.findChildren<QLabel*>())
+                if (l->text() == control)
+                    w = l;
+        QVERIFY(w);
+        QCOMPARE(w == &page ? QRect(QPoint(0, 0), page.size()) : w->geometry(), at);
+    }
+
     void bandThatMatchesAPresetSelectsIt()
     {
         WidgetSoundSource page(nullptr);

@@ -1,8 +1,9 @@
 #include "ShotCompare.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace {
@@ -13,6 +14,19 @@ QImage normalised(const QImage& picture)
 }
 
 } // namespace
+
+void ShotCompare::useProgramFont()
+{
+    static bool added = false;
+    if (!added) {
+        added = true;
+        for (const QString& f : QDir(QStringLiteral(":/res/font")).entryList({"*.ttf", "*.otf"}))
+            QFontDatabase::addApplicationFont(QStringLiteral(":/res/font/") + f);
+    }
+    QFont font(QStringLiteral("Inter"));
+    font.setPointSize(8);
+    QApplication::setFont(font);
+}
 
 QString ShotCompare::referencePath(const QString& name)
 {

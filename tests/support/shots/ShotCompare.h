@@ -16,6 +16,10 @@ public:
     static bool matches(const QImage& picture, const QString& name, QString* why);
     static bool matches(QWidget* widget, const QString& name, QString* why);
 
+    // The bundled font at the program's 8 pt as the application font, as the
+    // program starts with it, so that pictures show what a user sees.
+    static void useProgramFont();
+
     static QString referencePath(const QString& name);
     static QString outputPath(const QString& name, const QString& suffix);
 };
