@@ -222,6 +222,7 @@ private:
     QTemporaryDir m_dir;
     QTimer m_closer;
     bool m_markerSeen = false;
+    bool m_defaultLoaded = false;
     bool m_inputView = false;
 
     void writeBaseline(const QMap<int, int>& delayGroups)
@@ -348,9 +349,8 @@ private slots:
         writeBaseline({});
         DeviceLinkStartup::start();
         m_window = std::make_unique<RV279_MainWindow>();
-        bool defaultLoaded = false;
-        connect(w(), &RV279_MainWindow::evt_systemFunc, this, [&defaultLoaded](SystemData* d, bool) {
-            defaultLoaded = defaultLoaded || d->type == SYSTEM_LOAD_MODE_FILE;
+        connect(w(), &RV279_MainWindow::evt_systemFunc, this, [this](SystemData* d, bool) {
+            m_defaultLoaded = m_defaultLoaded || d->type == SYSTEM_LOAD_MODE_FILE;
         }, Qt::DirectConnection);
         QCOMPARE(DeviceLinkStartup::wireWindow(w()), 4);
         // Seen as the device manager hands it on, before the window takes it;
@@ -374,7 +374,7 @@ private slots:
         w()->show();
         QVERIFY(QTest::qWaitForWindowExposed(w()));
         // The built-in default file first, so that it cannot land on a read.
-        QTRY_VERIFY_WITH_TIMEOUT(defaultLoaded, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_defaultLoaded, 5000);
         WidgetTitle_2* title = w()->titleBar();
         QTRY_VERIFY_WITH_TIMEOUT(title->connectButton()->isEnabled(), 5000);
         title->connectButton()->click();
