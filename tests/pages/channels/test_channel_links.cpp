@@ -276,6 +276,7 @@ private slots:
         WidgetBottom_2 bar(nullptr);
         WidgetChannel_2* set = bar.channels();
         CurveDataManager* m = CurveDataManager::instance();
+        SentRequests sent(&bar);
         if (before == "clear") {
             set->clearLinks();
         } else if (before == "bridge") {
@@ -289,7 +290,7 @@ private slots:
             t.setEntry(8, 0x0800);  // CH9 with CH12, no own bits anywhere
             set->setLinkMasks(t);
         }
-        SentRequests sent(&bar);
+        sent.clear();
         bar.lrLinkSwitch()->click();
         bar.lrLinkSwitch()->click();
         const QByteArray expected = QByteArray::fromHex("03 00 02 00 0C 00 08 00 30 00 20 00 C0 00 80 00 "
