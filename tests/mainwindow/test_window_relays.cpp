@@ -194,7 +194,6 @@ struct RelayCase {
     QList<Wire> writes;         // every write the control puts on the wire, in order
     std::function<void(TestWindowRelays&)> shows;  // what the pages then show
     QList<Saved> saved;         // what a mode file saved after the control holds
-    const char* openFault = nullptr;  // a fault mended on another branch
 };
 Q_DECLARE_METATYPE(RelayCase)
 
@@ -520,7 +519,6 @@ void TestWindowRelays::relays_data()
             QVERIFY(t.bands(2)->row(7)->gainEdit()->isEnabled());
         };
         c.saved = {{1, 29, u8(0)}, {2, 29, u8(0)}, {1, 30 + 6 * 4 + 4, u8(150)}, {2, 30 + 6 * 6 + 4, u8(80)}};
-        c.openFault = "fault 16: the EQ-pass copy to a linked channel sends the panel's bypass switch, not its EQ pass";
         QTest::newRow("EQ pass on and off, linked") << c;
     }
     {
@@ -649,8 +647,6 @@ void TestWindowRelays::relays()
     Q_UNUSED(enough);
     sync();
     const QList<Wire> sent = writesBeforeMarker();
-    if (relay.openFault)
-        QEXPECT_FAIL("", relay.openFault, Abort);
     QVERIFY2(sent == relay.writes,
              qPrintable(QString("sent:\n  %1\nexpected:\n  %2").arg(show(sent), show(relay.writes))));
     relay.shows(*this);
