@@ -75,6 +75,9 @@ private slots:
         connect(page.get(), &Widget::evt_systemFunc, &sink, &RecordSink::takeSystem);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        // The crossover panel hands its high-pass switch the focus shortly
+        // after it is built; a test's clicks come after that, as a user's do.
+        QTRY_COMPARE(page->focusWidget(), page->passPanel()->highBypassSwitch());
     }
     void cleanup()
     {
