@@ -8,7 +8,7 @@ PKGS=(
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qtconnectivity5-dev
   qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libhidapi-dev libhidapi-hidraw0 libudev-dev udev
-  fonts-inter xvfb xauth
+  fonts-inter fonts-urw-base35 fonts-noto-mono fonts-droid-fallback gsfonts xvfb xauth
 )
 
 SUDO=""
