@@ -218,15 +218,17 @@ void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
 
 void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const RequestData& data)
 {
+    // Every reply repeats the address it answers (the transport checks it);
+    // a read's data reply also has its whole block, so that a late reply of
+    // another read at the same address cannot pass for it. A channel block
+    // answers with the channel code asked for in byte 5.
     if (data.command != CMD_READ)
         return;
-    // A late reply to an earlier read must not pass for these: a channel
-    // block answers with the channel code asked for in byte 5, the heartbeat
-    // with its own address, and each with its whole block.
+    int size = 0;
+    int byte5 = -1;
     switch (data.moduleId & 0xFFFF) {
     case MODULE_CHANNEL_DATA: {
         const quint8 c = data.payload[0];
-        int size = 0;
         if (c == 0)
             size = RV279SystemData::kSize;
         else if (c >= 1 && c <= 12)
@@ -235,15 +237,36 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
             size = InputChannelRecord::kSize;
         else if (c >= 0xC0 && c <= 0xC2)
             size = c == 0xC0 ? int(sizeof(KgbEchoBlock)) : c == 0xC1 ? int(sizeof(KgbReverbBlock)) : 4;
-        request->expectReply(c, data.addressLo, kData + size);
+        byte5 = c;
         break;
     }
     case MODULE_HEARTBEAT:
-        request->expectReply(data.addressHi, data.addressLo, kData + HeartbeatData::kSize);
+        size = HeartbeatData::kSize;
+        break;
+    case RV278_System_GetModeName:
+    case RV278_System_Read_Channel_Name:
+        size = ChannelNameBlock::kSize;
+        break;
+    case RV278_System_Read_Module_Pass_Data:
+        size = BandMaskBlock::kOutputMasks * 4;
+        break;
+    case RV278_System_Read_Input_Module_Pass_Data:
+        size = BandMaskBlock::kInputMasks * 4;
+        break;
+    case MODULE_DEVICE_INFO:
+        size = 1 + DeviceInfoBlock::kLimitsSize;
+        break;
+    case MODULE_NOISE_THRESHOLD:
+        size = 4;
+        break;
+    case RV278_System_DSPEnable:
+    case MODULE_PURE_PROCESSOR_SWITCH:
+        size = 1;
         break;
     default:
         break;
     }
+    request->expectReply(byte5, -1, kData + size);
 }
 
 void VirtualDeviceRV278Executor::sendRead(int moduleId, int payloadType, int byte0)

@@ -1,4 +1,6 @@
 #include "communication/records/ConnectResult.h"
+#include "communication/records/PayloadType.h"
+#include "device/protocol/ModuleId.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
 #include "communication/records/WorkerLinkState.h"
@@ -227,6 +229,56 @@ private slots:
         // No second command before the result, nothing after it.
         QCOMPARE(f.framesTo(0x00, 0x03).size(), 1);
         QCOMPARE(f.comm->connectState(), int(LINK_IDLE));
+    }
+
+    void lateRepliesKeepTheLinkInStep_data()
+    {
+        QTest::addColumn<int>("latencyMs");
+        QTest::newRow("150 ms") << 150;
+        QTest::newRow("250 ms") << 250;
+    }
+
+    void lateRepliesKeepTheLinkInStep()
+    {
+        // Every reply comes after its 100 ms window. The connect check and the
+        // disconnect's own fallback are far away: only the replies themselves
+        // can connect and disconnect.
+        QFETCH(int, latencyMs);
+        DeviceLinkFixture f(Timings{800, 600000, 200, 50});
+        f.amp->lock().lock();
+        AmplifierState& s = f.amp->state();
+        for (int i = 0; i < s.channelNames.size(); ++i)
+            s.channelNames[i] = char('a' + i % 20);
+        for (int c = 1; c <= 6; ++c)
+            for (int i = 0; i < s.outputs[c].size(); ++i)
+                s.outputs[c][i] = char((i + c) & 0x3F);
+        const AmplifierState state = s;
+        f.amp->lock().unlock();
+        f.amp->setReplyDelayMs(latencyMs);
+        QVERIFY(f.connectAndRead(20000));
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        for (const DeviceLinkFixture::Update& u : f.updates) {
+            const RequestData* d = u.data;
+            if (d->moduleId == RV278_System_Read_Channel_Name)
+                QCOMPARE(QByteArray(reinterpret_cast<const char*>(d->payload), 200), state.channelNames);
+            if (d->moduleId == MODULE_CHANNEL_DATA && d->payload[0] >= 1)
+                QCOMPARE(QByteArray(reinterpret_cast<const char*>(d->recordPointer), d->recordSize),
+                         state.outputs[d->payload[0]]);
+        }
+        QVERIFY(std::any_of(f.updates.begin(), f.updates.end(), [](const DeviceLinkFixture::Update& u) {
+            return u.data->moduleId == RV278_System_Read_Channel_Name;
+        }));
+        // A gain write, then a heartbeat read whose late reply is due while
+        // the disconnect command waits for its acknowledgement.
+        f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(-20.0f)));
+        f.send(f.read(MODULE_HEARTBEAT));
+        f.systemFunc(SYSTEM_DISCONNECT);
+        QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(f.comm->connectState(), int(LINK_IDLE), 5000);
+        QMutexLocker lock(&f.amp->lock());
+        QCOMPARE(f.amp->state().masterVolume(), -20.0f);
+        QVERIFY(!f.amp->state().linkOpen);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
     }
 
     void noAmplifierOnlyProbes()
