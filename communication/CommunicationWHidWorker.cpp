@@ -171,13 +171,16 @@ void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
     }
 
     auto* target = static_cast<HidConnectionInfo*>(info);
+    int request = 0;
     if (target) {
         vendorId = target->vendorId;
         productId = target->productId;
         m_index = target->deviceIndex;
+        request = target->request;
         delete target;
     }
     search();
+    emit evt_linkSettled(request, linkState);
 }
 
 void CommunicationWHidWorker::search()

@@ -104,7 +104,11 @@ private slots:
         QTest::qWait(50);
         f.amp->setSilent(false);
         QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_OK, 8000));
-        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        QTest::qWait(2000);
+        // The first attempt ends as replaced, the second connects.
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 2);
+        QCOMPARE(f.results.first().value, int(CONNECT_REPLACED));
+        QCOMPARE(f.countResults(RESULT_CONNECTION, CONNECT_OK), 1);
     }
 
     void userDisconnect_data()
@@ -281,14 +285,57 @@ private slots:
         QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
     }
 
-    void noAmplifierOnlyProbes()
+    void noAmplifierIsReportedAtOnce()
     {
-        DeviceLinkFixture f(quick());
+        // No heartbeat tick within the test: only the probe can report.
+        DeviceLinkFixture f(Timings{600000, 1900, 200, 50});
         f.hid->unplug(f.amp);
         f.systemFunc(SYSTEM_CONNECT, 0);
-        QTest::qWait(1200);
+        QVERIFY(f.waitResult(RESULT_CONNECTION, -1, 8000));
+        QCOMPARE(f.results.first().value, int(CONNECT_NOT_FOUND));
+        QTest::qWait(300);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
         QCOMPARE(f.amp->frameCount(), 0);
-        QVERIFY(f.results.isEmpty());
+        QCOMPARE(f.comm->connectState(), int(LINK_IDLE));
+    }
+
+    void everyConnectGetsOneResult_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("pressed together") << 0 << true;
+        QTest::newRow("pressed on every 2 s tick") << 2000 << true;
+        QTest::newRow("pressed on every 2 s tick, no device") << 2000 << false;
+    }
+
+    void everyConnectGetsOneResult()
+    {
+        // The product's delays: a press every 2 s is what the window's
+        // reconnect does.
+        QFETCH(int, gapMs);
+        QFETCH(bool, present);
+        constexpr int presses = 4;
+        DeviceLinkFixture f;
+        if (!present)
+            f.hid->unplug(f.amp);
+        for (int i = 0; i < presses; ++i) {
+            if (i > 0)
+                QTest::qWait(gapMs);
+            f.systemFunc(SYSTEM_CONNECT, 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_CONNECTION), presses, 10000);
+        QTest::qWait(2300);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), presses);
+        QList<int> values;
+        for (const DeviceLinkFixture::Result& r : f.results)
+            if (r.type == RESULT_CONNECTION)
+                values << r.value;
+        // Each attempt that a newer one took over says so; the last one
+        // connects, or finds no device.
+        QCOMPARE(values.last(), int(present ? CONNECT_OK : CONNECT_NOT_FOUND));
+        for (int i = 0; i + 1 < presses; ++i)
+            QCOMPARE(values[i], int(gapMs == 0 ? CONNECT_REPLACED : present ? CONNECT_OK : CONNECT_NOT_FOUND));
+        QCOMPARE(f.comm->connectState(), int(present ? LINK_OPEN : LINK_IDLE));
     }
 };
 
