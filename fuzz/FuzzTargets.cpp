@@ -15,6 +15,7 @@ const FuzzTarget* fuzzTargets()
         {"boot_loader", fuzzBootLoader},
         {"xml_description", fuzzXmlDescription},
         {"picture_slot", fuzzPictureSlot},
+        {"picture_decode", fuzzPictureDecode},
         {nullptr, nullptr},
     };
     return targets;

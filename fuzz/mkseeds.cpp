@@ -186,6 +186,48 @@ void pictureSlot()
     seed("picture_slot", "negative-length.empty", QByteArray("TPHHHH\xFF\xFF\xFF\xFF", 10));
     seed("picture_slot", "length-past-the-area.empty", QByteArray("TPHHHH", 6) + u32(100001) + QByteArray(16, 'p'));
 }
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : body) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    QByteArray tail(4, '\0');
+    qToBigEndian<quint32>(~crc, tail.data());
+    return out + body + tail;
+}
+
+// A grey 8-bit PNG of w x h; with one short row only when rows is false
+// (its size can be read, the picture cannot be decoded).
+QByteArray png(quint32 w, quint32 h, bool rows)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(w, header.data());
+    qToBigEndian<quint32>(h, header.data() + 4);
+    header[8] = 8;  // bit depth; colour type 0 (grey)
+    QByteArray out = QByteArray::fromHex("89504E470D0A1A0A") + pngChunk("IHDR", header);
+    if (!rows)
+        return out + pngChunk("IDAT", qCompress(QByteArray(3, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
+    QByteArray raw;
+    for (quint32 y = 0; y < h; ++y)
+        raw += QByteArray(1, '\0') + QByteArray(int(w), char(0x80));
+    return out + pngChunk("IDAT", qCompress(raw).mid(4)) + pngChunk("IEND", QByteArray());
+}
+
+void pictureDecode()
+{
+    seed("picture_decode", "small.decoded", png(3, 2, true));
+    seed("picture_decode", "largest-size-header-only.undecodable", png(4800, 2800, false));
+    seed("picture_decode", "too-wide.refused", png(4801, 1, false));
+    seed("picture_decode", "not-a-picture.refused", QByteArray("GIF89", 5));
+    seed("picture_decode", "size-cut-off.refused", png(3, 2, true).left(30));
+}
 }
 
 int main(int argc, char** argv)
@@ -205,5 +247,6 @@ int main(int argc, char** argv)
     bootLoader();
     xml();
     pictureSlot();
+    pictureDecode();
     return 0;
 }
