@@ -26,6 +26,7 @@
 #include <QDebug>
 #include <QTimer>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -213,7 +214,35 @@ void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
     }
     request->setFrameLength(n);
     expectReply(request, *data);
+    countWrite(*data, 1);
     emit evt_sendMsg(request);
+}
+
+void VirtualDeviceRV278Executor::countWrite(const RequestData& data, int delta)
+{
+    if (data.command != CMD_WRITE)
+        return;
+    const int id = data.moduleId & 0xFFFF;
+    auto it = m_sentWrites.find(id);
+    if (delta > 0) {
+        if (it == m_sentWrites.end())
+            it = m_sentWrites.insert(id, SentWrites());
+        ++it->count;
+        it->payload = QByteArray(reinterpret_cast<const char*>(data.payload), sizeof data.payload);
+        return;
+    }
+    if (it != m_sentWrites.end() && --it->count <= 0)
+        m_sentWrites.erase(it);
+}
+
+std::optional<QByteArray> VirtualDeviceRV278Executor::pendingWrite(int moduleId) const
+{
+    if (m_heldFlag && m_held && m_held->command == CMD_WRITE && (m_held->moduleId & 0xFFFF) == moduleId)
+        return QByteArray(reinterpret_cast<const char*>(m_held->payload), sizeof m_held->payload);
+    const auto it = m_sentWrites.constFind(moduleId);
+    if (it == m_sentWrites.constEnd())
+        return std::nullopt;
+    return it->payload;
 }
 
 void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const RequestData& data)
@@ -352,6 +381,8 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
         delete request;
         return;
     }
+    // Answered, given up or flushed: the write is no longer on its way.
+    countWrite(*data, -1);
     if (status == COMMUNICATION_ERROR_TIMEOUT) {
         m_transfers->handleTimeout(*data);
         const int id = data->moduleId & 0xFFFF;
@@ -481,9 +512,13 @@ bool VirtualDeviceRV278Executor::replyHeartbeat(RequestData* data, const QByteAr
 {
     if (!needBytes(*data, reply, kData + HeartbeatData::kSize))
         return false;
-    const QByteArray bytes = reply.mid(kData, HeartbeatData::kSize);
+    QByteArray bytes = reply.mid(kData, HeartbeatData::kSize);
     if (!HeartbeatData::fromBytes(bytes))
         return false;
+    // The heartbeat may have been read before a volume write was answered:
+    // the volume being written stands, not the one the amplifier had.
+    if (const auto volume = pendingWrite(MODULE_MASTER_VOLUME))
+        bytes.replace(int(offsetof(HeartbeatData, masterVolume)), 4, volume->left(4));
     return handOver(data, PAYLOAD_HEARTBEAT, bytes);
 }
 
