@@ -16,6 +16,9 @@ const FuzzTarget* fuzzTargets()
         {"xml_description", fuzzXmlDescription},
         {"picture_slot", fuzzPictureSlot},
         {"picture_decode", fuzzPictureDecode},
+        {"device_replies", fuzzDeviceReplies},
+        {"stream_framing", fuzzStreamFraming},
+        {"version_check", fuzzVersionCheck},
         {nullptr, nullptr},
     };
     return targets;

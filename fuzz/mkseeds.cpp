@@ -220,6 +220,49 @@ QByteArray png(quint32 w, quint32 h, bool rows)
     return out + pngChunk("IDAT", qCompress(raw).mid(4)) + pngChunk("IEND", QByteArray());
 }
 
+QByteArray piece(const QByteArray& bytes)
+{
+    return QByteArray(1, char(bytes.size())) + bytes;
+}
+
+// The expected text as a piece, then the version reply.
+void versionCheck()
+{
+    const QByteArray expected = piece("R310 ZQ-6DSP-V1.00");
+    const QByteArray header = QByteArray::fromHex("E0A21000B00009");
+    seed("version_check", "tail-of-the-expected.accepted", expected + header + "ZQ-6DSP-V1.0" + '\x5A');
+    seed("version_check", "other-version.refused", expected + header + QByteArray("V2.00\0\0\0\0\0\0\0", 12));
+    seed("version_check", "cut-before-the-text.refused", expected + header.left(5));
+}
+
+// The keep-alive flag, then steps: 0 queue a frame (piece), 1 deliver a read
+// (piece), 2 a send tick.
+void streamFraming()
+{
+    const QByteArray frame = piece(QByteArray::fromHex("E0A20800B7000C000020C184"));
+    const QByteArray ack = piece(QByteArray::fromHex("EEBB0400B7000C000020C184"));
+    const QByteArray keepAlive = piece(QByteArray::fromHex("BE702200"));
+    seed("stream_framing", "acknowledged.answered", QByteArray(1, '\1') + '\0' + frame + '\1' + ack);
+    seed("stream_framing", "keep-alive-only.unanswered",
+         QByteArray(1, '\1') + '\0' + frame + '\1' + keepAlive + QByteArray(15, '\2'));
+    seed("stream_framing", "serial-takes-the-keep-alive.answered",
+         QByteArray(1, '\0') + '\0' + frame + '\0' + frame + '\1' + keepAlive + '\1' + ack);
+}
+
+// Steps: module pick, flags (bit 0 write, then the status), payload byte 0,
+// the reply as a piece.
+void deviceReplies()
+{
+    QByteArray beat = QByteArray::fromHex("E0A20B00B00015") + QByteArray(3, '\0') + f32(-12.5f);
+    seed("device_replies", "heartbeat.handed-over", QByteArray("\x05\x00\x00", 3) + piece(beat));
+    seed("device_replies", "heartbeat-unanswered.consumed", QByteArray("\x05\x06\x00", 3) + piece(QByteArray()));
+    QByteArray record = QByteArray::fromHex("E0A2DC00B00104") + QByteArray(216, '\0');
+    seed("device_replies", "output-record", QByteArray("\x02\x00\x01", 3) + piece(record));
+    seed("device_replies", "connect-acknowledged-then-version",
+         QByteArray("\x01\x01\x11", 3) + piece(QByteArray::fromHex("EEBB0400B7000311AB"))
+             + QByteArray("\x03\x00\x00", 3) + piece(QByteArray::fromHex("E0A21000B00009") + "ZQ-6DSP-V1.0"));
+}
+
 void pictureDecode()
 {
     seed("picture_decode", "small.decoded", png(3, 2, true));
@@ -248,5 +291,8 @@ int main(int argc, char** argv)
     xml();
     pictureSlot();
     pictureDecode();
+    versionCheck();
+    streamFraming();
+    deviceReplies();
     return 0;
 }
