@@ -569,7 +569,15 @@ bool VirtualDeviceRV278Executor::replyNameBlock(RequestData* data, const QByteAr
                      : "RV278_System_Read_Channel_Name//////////////////////////////////////");
     if (!needBytes(*data, reply, kData + ChannelNameBlock::kSize))
         return false;
-    return handOver(data, PAYLOAD_NAME_BLOCK, reply.mid(kData, ChannelNameBlock::kSize));
+    QByteArray block = reply.mid(kData, ChannelNameBlock::kSize);
+    // A name whose write is still on its way stands as the user typed it.
+    if ((data->moduleId & 0xFFFF) == RV278_System_Read_Channel_Name) {
+        constexpr int kName = 20;
+        for (int ch = 1; ch <= 8; ++ch)
+            if (const auto name = pendingWrite(channelModuleId(ch, CH_NAME)))
+                block.replace((ch - 1) * kName, kName, name->left(kName));
+    }
+    return handOver(data, PAYLOAD_NAME_BLOCK, block);
 }
 
 bool VirtualDeviceRV278Executor::replyBandMasks(RequestData* data, const QByteArray& reply)

@@ -103,7 +103,8 @@ private:
 
     // Writes of a module that are held, queued or in flight: the payload of the
     // newest one, or nothing when none is. A reply read before such a write
-    // was answered must not show the old value in place of the user's.
+    // was answered must not show the old value in place of the user's: the
+    // heartbeat's master volume and the name block's names take it.
     std::optional<QByteArray> pendingWrite(int moduleId) const;
     void countWrite(const RequestData& data, int delta);
 

@@ -183,6 +183,28 @@ private slots:
         QCOMPARE(heartbeatVolumes().last(), -12.5f);
     }
 
+    void nameBlockDoesNotUndoANameOnItsWay()
+    {
+        // The name block read goes out before the write of channel 3's name
+        // is answered, so its reply carries the old names.
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QByteArray names(200, '\0');
+        for (int ch = 0; ch < 8; ++ch)
+            names.replace(ch * 20, 4, QByteArray("Old") + char('1' + ch));
+        {
+            QMutexLocker lock(&f.amp->lock());
+            f.amp->state().channelNames = names;
+        }
+        QVERIFY(f.openLink());
+        const QByteArray door = QByteArray("Door") + QByteArray(16, '\0');
+        f.send(f.read(RV278_System_Read_Channel_Name));
+        f.send(f.write(channelModuleId(3, CH_NAME), PAYLOAD_RAW, door));
+        QTRY_VERIFY_WITH_TIMEOUT(f.updates.last().data->moduleId == RV278_System_Read_Channel_Name, 5000);
+        QByteArray expected = names;
+        expected.replace(2 * 20, 20, door);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(f.updates.last().data->payload), 200), expected);
+    }
+
     void unknownModuleIsDropped()
     {
         DeviceLinkFixture f(DeviceLinkFixture::openOnly());
