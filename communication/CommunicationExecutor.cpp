@@ -55,6 +55,8 @@ bool CommunicationExecutor::selectCommunication(int type)
                 &CommunicationExecutor::evt_recvMessage, Qt::QueuedConnection);
         connect(m_worker, &CommunicationWorker::evt_logger, this,
                 &CommunicationExecutor::evt_logger, Qt::QueuedConnection);
+        connect(m_worker, &CommunicationWorker::evt_linkSettled, this,
+                &CommunicationExecutor::evt_linkSettled, Qt::QueuedConnection);
         // Runs in the worker's thread after its event loop has stopped.
         CommunicationWorker* worker = m_worker;
         connect(m_thread, &QThread::finished, worker, [worker] { worker->releaseTransport(); },

@@ -24,6 +24,8 @@ CommunicationManager::CommunicationManager() : m_executor(new CommunicationExecu
             &CommunicationManager::evt_recvMessage, Qt::QueuedConnection);
     connect(m_executor, &CommunicationExecutor::evt_logger, this,
             &CommunicationManager::evt_logger, Qt::QueuedConnection);
+    connect(m_executor, &CommunicationExecutor::evt_linkSettled, this,
+            &CommunicationManager::evt_linkSettled, Qt::QueuedConnection);
     connect(this, &CommunicationManager::evt_sendPacket, m_executor,
             &CommunicationExecutor::evt_sendPacket, Qt::QueuedConnection);
 }

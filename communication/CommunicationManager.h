@@ -32,6 +32,8 @@ signals:
     void evt_recvMessage(SystemRequest* request);
     void evt_sendPacket(void* requestData);
     void evt_logger(QString str);
+    // See CommunicationWorker::evt_linkSettled.
+    void evt_linkSettled(int request, int state);
     void evt_startExecutorThread();
 
 private:

@@ -171,13 +171,16 @@ void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
     }
 
     auto* target = static_cast<HidConnectionInfo*>(info);
+    int request = 0;
     if (target) {
         vendorId = target->vendorId;
         productId = target->productId;
         m_index = target->deviceIndex;
+        request = target->request;
         delete target;
     }
     search();
+    emit evt_linkSettled(request, linkState);
 }
 
 void CommunicationWHidWorker::search()
@@ -321,6 +324,16 @@ void CommunicationWHidWorker::threadFuncSend()
             continue;
         if (delay > 0)
             QThread::msleep(ulong(delay));
+        if (SystemRequest* answered = takeEarlierReply()) {
+            // A retry is not written: the first write's late reply is here.
+            {
+                QMutexLocker lock(&queueMutex);
+                m_writeInFlight = false;
+                m_work.wakeAll();
+            }
+            handBack(answered, sendRunning);
+            continue;
+        }
         // A failed write (device gone) still counts as a write.
         if (std::shared_ptr<HidDevice> dev = device())
             dev->write(report, HidReportLayout::REPORT_SIZE);
@@ -337,6 +350,40 @@ void CommunicationWHidWorker::threadFuncSend()
         m_work.wakeAll();
     }
     sendFinished = true;
+}
+
+SystemRequest* CommunicationWHidWorker::takeEarlierReply()
+{
+    std::shared_ptr<HidDevice> dev = device();
+    if (!dev)
+        return nullptr;
+    quint8 buffer[HidReportLayout::REPORT_SIZE];
+    for (int i = 0; i < DRAIN_LIMIT; ++i) {
+        const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
+        if (received < 0)
+            return nullptr;
+        const int length = HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+        const quint8* reply = buffer + HidReportLayout::REPLY_OFFSET;
+        QMutexLocker lock(&queueMutex);
+        if (sendQueue.isEmpty())
+            return nullptr;
+        SystemRequest* head = sendQueue.first();
+        // The head's write about to go out is counted already: only a retry
+        // has an earlier write that this reply may answer.
+        if (head->sendCount() > 1 && LateReplyFilter::answers(*head, reply, qMax(length, 0))) {
+            sendQueue.removeFirst();
+            head->setReply(reply, length);
+            return head;
+        }
+        logMisfit(reply, length);
+    }
+    return nullptr;
+}
+
+void CommunicationWHidWorker::logMisfit(const quint8* reply, int length)
+{
+    qDebug() << "reply does not fit the request in flight, dropped"
+             << QByteArray(reinterpret_cast<const char*>(reply), qBound(0, length, 7)).toHex();
 }
 
 void CommunicationWHidWorker::waitForReplyWindow()
@@ -385,18 +432,8 @@ void CommunicationWHidWorker::threadFuncRecv()
                 {
                     QMutexLocker lock(&queueMutex);
                     if (!sendQueue.isEmpty()) {
-                        SystemRequest* first = sendQueue.first();
-                        if (LateReplyFilter::isLateWriteReply(first->frameData(),
-                                                              first->frameLength(), reply,
-                                                              qMax(length, 0))) {
-                            qDebug() << "late write reply dropped for a read";
-                            continue;
-                        }
-                        if (!first->replyFits(reply, qMax(length, 0))) {
-                            qDebug() << "reply does not fit the request in flight, dropped"
-                                     << QByteArray(reinterpret_cast<const char*>(reply),
-                                                   qBound(0, length, 7))
-                                            .toHex();
+                        if (!LateReplyFilter::answers(*sendQueue.first(), reply, qMax(length, 0))) {
+                            logMisfit(reply, length);
                             continue;
                         }
                         head = sendQueue.takeFirst();

@@ -17,8 +17,9 @@ class HidDevice;
 // product id (HidConnectionInfo) through the process-wide HID backend and
 // moves frames with two loops on the global thread pool: the send loop writes
 // the head of the queue as one output report, the receive loop then polls
-// input reports for one reply window; the first report in the window is the
-// head's reply. A request is written at most four times, then handed back
+// input reports for one reply window; the first report in the window that
+// fits the head (LateReplyFilter) is its reply, and replies that were due
+// before a write are taken out of the device before it. A request is written at most four times, then handed back
 // with COMMUNICATION_ERROR_TIMEOUT. While no device is open or nothing is
 // queued both loops sleep until there is work; with work they keep their
 // fixed pace (10 ms before each write, polls every 10 ms in the window).
@@ -30,6 +31,8 @@ public:
     // Longest wait of a close for the write in flight: its send delay (the
     // firmware poll's second) and its reply window.
     static constexpr int SETTLE_MS = 1300;
+    // Most reports read and dropped before one write.
+    static constexpr int DRAIN_LIMIT = 16;
 
     explicit CommunicationWHidWorker(QObject* parent = nullptr);
     // Stops and joins both loops before any member goes.
@@ -58,6 +61,12 @@ private:
     void threadFuncSend();
     void threadFuncRecv();
     void waitForReplyWindow();
+    // Right before a write: a reply already in the device cannot answer a
+    // frame not yet written, so each one is dropped, unless the write is a
+    // retry and the reply answers the head's earlier write (then the head
+    // is returned, answered and out of the queue).
+    SystemRequest* takeEarlierReply();
+    static void logMisfit(const quint8* reply, int length);
     // The loops block here while no device is open or nothing is queued
     // (the receive loop also runs while a write waits for its window);
     // false once the loop is to end.

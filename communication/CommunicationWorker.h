@@ -33,6 +33,10 @@ public slots:
 signals:
     void evt_recvMessage(SystemRequest* request);
     void evt_logger(QString str);
+    // A re-target (on_changeCommunicationInfo) is over: state is the
+    // WorkerLinkState it left, request the number its info carried. Only
+    // transports that report a link state emit it.
+    void evt_linkSettled(int request, int state);
 
 protected:
     // Deletes every queued request with its RequestData.

@@ -44,16 +44,22 @@ void DeviceConnection::connectToDevice(int index)
         m_disconnectAsked = false;
         m_host->connectionResult(RESULT_DISCONNECTED, 0);
     }
+    // The attempt under way gets its one result: it is over.
+    if (m_resultOwed)
+        emitConnection(CONNECT_REPLACED);
     // The re-target below closes the device and flushes a disconnect command
     // still queued; its late answer must not close the new link.
     m_closePending = false;
     m_userDisconnected = false;
     ++m_attempt;
     m_attemptPending = false;
+    m_resultOwed = true;
     auto* info = new HidConnectionInfo;
     info->vendorId = kVendorId;
     info->productId = kProductId;
     info->deviceIndex = index;
+    info->request = ++m_retarget;
+    watchLink();
     CommunicationManager::instance()->changeCommunicationInfo(QString(), info);
     if (!m_heartTimer) {
         m_heartTimer = new QTimer(this);
@@ -73,15 +79,7 @@ void DeviceConnection::on_heartTimeOut()
     if (m_linkState == LINK_OPEN && m_connected) {
         sendRead(MODULE_HEARTBEAT);
     } else if (m_linkState == LINK_OPEN) {
-        // One command per attempt: the attempt under way ends with its own
-        // check, which comes before this tick would.
-        if (m_attemptPending)
-            return;
-        qDebug() << "发送链接指令";
-        sendWriteU8(RV278_System_Connect_Status, kConnectByte);
-        const int attempt = ++m_attempt;
-        m_attemptPending = true;
-        runLater(m_delays.connectCheckMs, [this, attempt]() { connectTimeoutCheck(attempt); });
+        sendConnectCommand();
     } else if (m_linkState == LINK_ABSENT) {
         qDebug() << "初始化未发现设备";
         emitConnection(CONNECT_NOT_FOUND);
@@ -91,6 +89,49 @@ void DeviceConnection::on_heartTimeOut()
         qDebug() << "初始化 略过";
         m_connected = false;
     }
+}
+
+void DeviceConnection::sendConnectCommand()
+{
+    // One command per attempt: the attempt under way ends with its own
+    // check, which comes before a tick would.
+    if (m_attemptPending || m_connected || m_userDisconnected)
+        return;
+    qDebug() << "发送链接指令";
+    sendWriteU8(RV278_System_Connect_Status, kConnectByte);
+    const int attempt = ++m_attempt;
+    m_attemptPending = true;
+    runLater(m_delays.connectCheckMs, [this, attempt]() { connectTimeoutCheck(attempt); });
+}
+
+void DeviceConnection::watchLink()
+{
+    // The manager may have been made anew since (a test's fresh link).
+    CommunicationManager* manager = CommunicationManager::instance();
+    if (m_linkSource == manager)
+        return;
+    m_linkSource = manager;
+    connect(manager, &CommunicationManager::evt_linkSettled, this, &DeviceConnection::on_linkSettled,
+            Qt::QueuedConnection);
+    connect(manager, &QObject::destroyed, this, [this, manager]() {
+        if (m_linkSource == manager)
+            m_linkSource = nullptr;
+    });
+}
+
+void DeviceConnection::on_linkSettled(int request, int state)
+{
+    // Only the latest re-target, for an attempt still waiting for its result.
+    if (request != m_retarget || !m_resultOwed || m_userDisconnected || m_connected)
+        return;
+    if (state == LINK_OPEN) {
+        sendConnectCommand();
+        return;
+    }
+    qDebug() << "初始化未发现设备";
+    emitConnection(CONNECT_NOT_FOUND);
+    stopHeartbeat();
+    closeLink();
 }
 
 void DeviceConnection::connectTimeoutCheck(int attempt)
@@ -108,6 +149,7 @@ void DeviceConnection::disconnectDevice()
     m_disconnectAsked = true;
     m_userDisconnected = true;
     m_attemptPending = false;  // no connect result after the user's disconnect
+    m_resultOwed = false;
     stopHeartbeat();
     sendWriteU8(RV278_System_Connect_Status, kDisconnectByte);
     // The link closes once the command has been answered or has timed out;
@@ -249,6 +291,7 @@ void DeviceConnection::runLater(int ms, std::function<void()> action)
 void DeviceConnection::emitConnection(int connectResult)
 {
     m_attemptPending = false;
+    m_resultOwed = false;
     m_host->connectionResult(RESULT_CONNECTION, connectResult);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The logical link to the amplifier: points the transport at the device,
 // probes it on the heartbeat, runs the connect handshake and the version
-// check, and ends the link with the disconnect command. Lives in the device
+// check, and ends the link with the disconnect command. Each connect gets
+// exactly one RESULT_CONNECTION: its outcome, CONNECT_NOT_FOUND at once when
+// no device is there, or CONNECT_REPLACED when a newer connect comes first. Lives in the device
 // thread as a child of the executor, which feeds it the replies and time-outs
 // of modules 3, 9, 10 and 21.
 #include <QByteArray>
@@ -44,7 +46,15 @@ public:
 public slots:
     void on_heartTimeOut();
 
+private slots:
+    // The transport has been pointed at the device (request: the re-target's
+    // number): an open link gets the connect command at once, no device
+    // ends the attempt at once.
+    void on_linkSettled(int request, int state);
+
 private:
+    void watchLink();
+    void sendConnectCommand();
     void connectTimeoutCheck(int attempt);
     void disconnectCheck(int session);
     void sendRead(int moduleId);
@@ -63,7 +73,10 @@ private:
     bool m_disconnectAsked = false;
     bool m_userDisconnected = false;  // from a disconnect until the next connect
     int m_attempt = 0;                // connect commands sent so far
-    bool m_attemptPending = false;    // the latest attempt has no result yet
+    bool m_attemptPending = false;    // the latest attempt's command is out, no result yet
+    bool m_resultOwed = false;        // from a connect until its one result
+    int m_retarget = 0;               // re-targets asked so far
+    QObject* m_linkSource = nullptr;  // the manager whose evt_linkSettled is watched
     bool m_closePending = false;      // the disconnect command is on its way
     int m_disconnectSession = 0;      // disconnects asked so far
 };

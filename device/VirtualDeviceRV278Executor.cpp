@@ -26,6 +26,7 @@
 #include <QDebug>
 #include <QTimer>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -213,20 +214,50 @@ void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
     }
     request->setFrameLength(n);
     expectReply(request, *data);
+    countWrite(*data, 1);
     emit evt_sendMsg(request);
+}
+
+void VirtualDeviceRV278Executor::countWrite(const RequestData& data, int delta)
+{
+    if (data.command != CMD_WRITE)
+        return;
+    const int id = data.moduleId & 0xFFFF;
+    auto it = m_sentWrites.find(id);
+    if (delta > 0) {
+        if (it == m_sentWrites.end())
+            it = m_sentWrites.insert(id, SentWrites());
+        ++it->count;
+        it->payload = QByteArray(reinterpret_cast<const char*>(data.payload), sizeof data.payload);
+        return;
+    }
+    if (it != m_sentWrites.end() && --it->count <= 0)
+        m_sentWrites.erase(it);
+}
+
+std::optional<QByteArray> VirtualDeviceRV278Executor::pendingWrite(int moduleId) const
+{
+    if (m_heldFlag && m_held && m_held->command == CMD_WRITE && (m_held->moduleId & 0xFFFF) == moduleId)
+        return QByteArray(reinterpret_cast<const char*>(m_held->payload), sizeof m_held->payload);
+    const auto it = m_sentWrites.constFind(moduleId);
+    if (it == m_sentWrites.constEnd())
+        return std::nullopt;
+    return it->payload;
 }
 
 void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const RequestData& data)
 {
+    // Every reply repeats the address it answers (the transport checks it);
+    // a read's data reply also has its whole block, so that a late reply of
+    // another read at the same address cannot pass for it. A channel block
+    // answers with the channel code asked for in byte 5.
     if (data.command != CMD_READ)
         return;
-    // A late reply to an earlier read must not pass for these: a channel
-    // block answers with the channel code asked for in byte 5, the heartbeat
-    // with its own address, and each with its whole block.
+    int size = 0;
+    int byte5 = -1;
     switch (data.moduleId & 0xFFFF) {
     case MODULE_CHANNEL_DATA: {
         const quint8 c = data.payload[0];
-        int size = 0;
         if (c == 0)
             size = RV279SystemData::kSize;
         else if (c >= 1 && c <= 12)
@@ -235,15 +266,36 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
             size = InputChannelRecord::kSize;
         else if (c >= 0xC0 && c <= 0xC2)
             size = c == 0xC0 ? int(sizeof(KgbEchoBlock)) : c == 0xC1 ? int(sizeof(KgbReverbBlock)) : 4;
-        request->expectReply(c, data.addressLo, kData + size);
+        byte5 = c;
         break;
     }
     case MODULE_HEARTBEAT:
-        request->expectReply(data.addressHi, data.addressLo, kData + HeartbeatData::kSize);
+        size = HeartbeatData::kSize;
+        break;
+    case RV278_System_GetModeName:
+    case RV278_System_Read_Channel_Name:
+        size = ChannelNameBlock::kSize;
+        break;
+    case RV278_System_Read_Module_Pass_Data:
+        size = BandMaskBlock::kOutputMasks * 4;
+        break;
+    case RV278_System_Read_Input_Module_Pass_Data:
+        size = BandMaskBlock::kInputMasks * 4;
+        break;
+    case MODULE_DEVICE_INFO:
+        size = 1 + DeviceInfoBlock::kLimitsSize;
+        break;
+    case MODULE_NOISE_THRESHOLD:
+        size = 4;
+        break;
+    case RV278_System_DSPEnable:
+    case MODULE_PURE_PROCESSOR_SWITCH:
+        size = 1;
         break;
     default:
         break;
     }
+    request->expectReply(byte5, -1, kData + size);
 }
 
 void VirtualDeviceRV278Executor::sendRead(int moduleId, int payloadType, int byte0)
@@ -329,6 +381,8 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
         delete request;
         return;
     }
+    // Answered, given up or flushed: the write is no longer on its way.
+    countWrite(*data, -1);
     if (status == COMMUNICATION_ERROR_TIMEOUT) {
         m_transfers->handleTimeout(*data);
         const int id = data->moduleId & 0xFFFF;
@@ -458,9 +512,13 @@ bool VirtualDeviceRV278Executor::replyHeartbeat(RequestData* data, const QByteAr
 {
     if (!needBytes(*data, reply, kData + HeartbeatData::kSize))
         return false;
-    const QByteArray bytes = reply.mid(kData, HeartbeatData::kSize);
+    QByteArray bytes = reply.mid(kData, HeartbeatData::kSize);
     if (!HeartbeatData::fromBytes(bytes))
         return false;
+    // The heartbeat may have been read before a volume write was answered:
+    // the volume being written stands, not the one the amplifier had.
+    if (const auto volume = pendingWrite(MODULE_MASTER_VOLUME))
+        bytes.replace(int(offsetof(HeartbeatData, masterVolume)), 4, volume->left(4));
     return handOver(data, PAYLOAD_HEARTBEAT, bytes);
 }
 
@@ -511,7 +569,15 @@ bool VirtualDeviceRV278Executor::replyNameBlock(RequestData* data, const QByteAr
                      : "RV278_System_Read_Channel_Name//////////////////////////////////////");
     if (!needBytes(*data, reply, kData + ChannelNameBlock::kSize))
         return false;
-    return handOver(data, PAYLOAD_NAME_BLOCK, reply.mid(kData, ChannelNameBlock::kSize));
+    QByteArray block = reply.mid(kData, ChannelNameBlock::kSize);
+    // A name whose write is still on its way stands as the user typed it.
+    if ((data->moduleId & 0xFFFF) == RV278_System_Read_Channel_Name) {
+        constexpr int kName = 20;
+        for (int ch = 1; ch <= 8; ++ch)
+            if (const auto name = pendingWrite(channelModuleId(ch, CH_NAME)))
+                block.replace((ch - 1) * kName, kName, name->left(kName));
+    }
+    return handOver(data, PAYLOAD_NAME_BLOCK, block);
 }
 
 bool VirtualDeviceRV278Executor::replyBandMasks(RequestData* data, const QByteArray& reply)

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DeviceConnection;
 class DeviceTransfers;
@@ -100,6 +101,13 @@ private:
     // What a data reply to this request must repeat of it (see SystemRequest).
     static void expectReply(SystemRequest* request, const RequestData& data);
 
+    // Writes of a module that are held, queued or in flight: the payload of the
+    // newest one, or nothing when none is. A reply read before such a write
+    // was answered must not show the old value in place of the user's: the
+    // heartbeat's master volume and the name block's names take it.
+    std::optional<QByteArray> pendingWrite(int moduleId) const;
+    void countWrite(const RequestData& data, int delta);
+
     bool handOver(RequestData* data, int replyKind, const QByteArray& bytes);
     bool handOverRecord(RequestData* data, quint8 code, const QByteArray& record);
     bool needBytes(const RequestData& data, const QByteArray& reply, int needed);
@@ -116,6 +124,11 @@ private:
     quint8 m_lastCommand = 0;
     RequestData* m_held = nullptr;
     bool m_heldFlag = false;
+    struct SentWrites {
+        int count = 0;       // handed to the transport, not yet back
+        QByteArray payload;  // of the newest
+    };
+    QHash<int, SentWrites> m_sentWrites;  // by module id
 
     // Channel data store: slot 0 unused, 1..17 the channels of either view.
     RV279SystemData m_systemRecord;

@@ -1,6 +1,7 @@
 #include "eq/WidgetCurve.h"
 
 #include "app/UiConstants.h"
+#include "eq/BoundedImageReader.h"
 #include "eq/EmbeddedCurveBackgroundSlot.h"
 #include "eq/WidgetOnPainting.h"
 
@@ -47,7 +48,7 @@ void WidgetCurve::on_getNowSliderFocuNum(int num, bool flag)
 
 void WidgetCurve::updateBackground()
 {
-    const QImage picture = QImage::fromData(embeddedCurveBackgroundPicture());
+    const QImage picture = BoundedImageReader::read(embeddedCurveBackgroundPicture(), "EQ background picture");
     QPixmap pixmap;
     if (!picture.isNull())
         pixmap = QPixmap::fromImage(picture).scaled(width(), height(), Qt::IgnoreAspectRatio,

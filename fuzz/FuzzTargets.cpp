@@ -15,6 +15,10 @@ const FuzzTarget* fuzzTargets()
         {"boot_loader", fuzzBootLoader},
         {"xml_description", fuzzXmlDescription},
         {"picture_slot", fuzzPictureSlot},
+        {"picture_decode", fuzzPictureDecode},
+        {"device_replies", fuzzDeviceReplies},
+        {"stream_framing", fuzzStreamFraming},
+        {"version_check", fuzzVersionCheck},
         {nullptr, nullptr},
     };
     return targets;

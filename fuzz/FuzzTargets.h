@@ -26,3 +26,7 @@ const char* fuzzFirmwarePackage(const uint8_t* data, size_t size);
 const char* fuzzBootLoader(const uint8_t* data, size_t size);
 const char* fuzzXmlDescription(const uint8_t* data, size_t size);
 const char* fuzzPictureSlot(const uint8_t* data, size_t size);
+const char* fuzzPictureDecode(const uint8_t* data, size_t size);
+const char* fuzzDeviceReplies(const uint8_t* data, size_t size);
+const char* fuzzStreamFraming(const uint8_t* data, size_t size);
+const char* fuzzVersionCheck(const uint8_t* data, size_t size);

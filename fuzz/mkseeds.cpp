@@ -186,6 +186,91 @@ void pictureSlot()
     seed("picture_slot", "negative-length.empty", QByteArray("TPHHHH\xFF\xFF\xFF\xFF", 10));
     seed("picture_slot", "length-past-the-area.empty", QByteArray("TPHHHH", 6) + u32(100001) + QByteArray(16, 'p'));
 }
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : body) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    QByteArray tail(4, '\0');
+    qToBigEndian<quint32>(~crc, tail.data());
+    return out + body + tail;
+}
+
+// A grey 8-bit PNG of w x h; with one short row only when rows is false
+// (its size can be read, the picture cannot be decoded).
+QByteArray png(quint32 w, quint32 h, bool rows)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(w, header.data());
+    qToBigEndian<quint32>(h, header.data() + 4);
+    header[8] = 8;  // bit depth; colour type 0 (grey)
+    QByteArray out = QByteArray::fromHex("89504E470D0A1A0A") + pngChunk("IHDR", header);
+    if (!rows)
+        return out + pngChunk("IDAT", qCompress(QByteArray(3, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
+    QByteArray raw;
+    for (quint32 y = 0; y < h; ++y)
+        raw += QByteArray(1, '\0') + QByteArray(int(w), char(0x80));
+    return out + pngChunk("IDAT", qCompress(raw).mid(4)) + pngChunk("IEND", QByteArray());
+}
+
+QByteArray piece(const QByteArray& bytes)
+{
+    return QByteArray(1, char(bytes.size())) + bytes;
+}
+
+// The expected text as a piece, then the version reply.
+void versionCheck()
+{
+    const QByteArray expected = piece("R310 ZQ-6DSP-V1.00");
+    const QByteArray header = QByteArray::fromHex("E0A21000B00009");
+    seed("version_check", "tail-of-the-expected.accepted", expected + header + "ZQ-6DSP-V1.0" + '\x5A');
+    seed("version_check", "other-version.refused", expected + header + QByteArray("V2.00\0\0\0\0\0\0\0", 12));
+    seed("version_check", "cut-before-the-text.refused", expected + header.left(5));
+}
+
+// The keep-alive flag, then steps: 0 queue a frame (piece), 1 deliver a read
+// (piece), 2 a send tick.
+void streamFraming()
+{
+    const QByteArray frame = piece(QByteArray::fromHex("E0A20800B7000C000020C184"));
+    const QByteArray ack = piece(QByteArray::fromHex("EEBB0400B7000C000020C184"));
+    const QByteArray keepAlive = piece(QByteArray::fromHex("BE702200"));
+    seed("stream_framing", "acknowledged.answered", QByteArray(1, '\1') + '\0' + frame + '\1' + ack);
+    seed("stream_framing", "keep-alive-only.unanswered",
+         QByteArray(1, '\1') + '\0' + frame + '\1' + keepAlive + QByteArray(15, '\2'));
+    seed("stream_framing", "serial-takes-the-keep-alive.answered",
+         QByteArray(1, '\0') + '\0' + frame + '\0' + frame + '\1' + keepAlive + '\1' + ack);
+}
+
+// Steps: module pick, flags (bit 0 write, then the status), payload byte 0,
+// the reply as a piece.
+void deviceReplies()
+{
+    QByteArray beat = QByteArray::fromHex("E0A20B00B00015") + QByteArray(3, '\0') + f32(-12.5f);
+    seed("device_replies", "heartbeat.handed-over", QByteArray("\x05\x00\x00", 3) + piece(beat));
+    seed("device_replies", "heartbeat-unanswered.consumed", QByteArray("\x05\x06\x00", 3) + piece(QByteArray()));
+    QByteArray record = QByteArray::fromHex("E0A2DC00B00104") + QByteArray(216, '\0');
+    seed("device_replies", "output-record", QByteArray("\x02\x00\x01", 3) + piece(record));
+    seed("device_replies", "connect-acknowledged-then-version",
+         QByteArray("\x01\x01\x11", 3) + piece(QByteArray::fromHex("EEBB0400B7000311AB"))
+             + QByteArray("\x03\x00\x00", 3) + piece(QByteArray::fromHex("E0A21000B00009") + "ZQ-6DSP-V1.0"));
+}
+
+void pictureDecode()
+{
+    seed("picture_decode", "small.decoded", png(3, 2, true));
+    seed("picture_decode", "largest-size-header-only.undecodable", png(4800, 2800, false));
+    seed("picture_decode", "too-wide.refused", png(4801, 1, false));
+    seed("picture_decode", "not-a-picture.refused", QByteArray("GIF89", 5));
+    seed("picture_decode", "size-cut-off.refused", png(3, 2, true).left(30));
+}
 }
 
 int main(int argc, char** argv)
@@ -205,5 +290,9 @@ int main(int argc, char** argv)
     bootLoader();
     xml();
     pictureSlot();
+    pictureDecode();
+    versionCheck();
+    streamFraming();
+    deviceReplies();
     return 0;
 }

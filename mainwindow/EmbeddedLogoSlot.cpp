@@ -1,5 +1,7 @@
 #include "mainwindow/EmbeddedLogoSlot.h"
 
+#include "eq/BoundedImageReader.h"
+
 #include <QByteArray>
 #include <cstring>
 
@@ -24,5 +26,6 @@ QImage EmbeddedLogoSlot::decode(const unsigned char* slot, int slotSize)
     const quint32 area = quint32(qMin(slotSize - kHeaderSize, kCapacity));
     if (length == 0 || length > area)
         return QImage();
-    return QImage::fromData(slot + kHeaderSize, int(length));
+    return BoundedImageReader::read(
+        QByteArray(reinterpret_cast<const char*>(slot + kHeaderSize), int(length)), "Logo picture");
 }

@@ -244,6 +244,9 @@ private:
     // USB presence (RV279_MainWindowPresence.cpp).
     void scanHidDevices();
     void autoReconnect();
+    // Closes a result box still shown and presses the connect button (Press
+    // or ResetAndPress); Wait does nothing.
+    void reconnectNow(ReconnectPolicy::Action action);
     void on_devicesCounted(int count);
     void on_permissionDenied(const QString& path, const QString& notice);
     void closeKeyboard();

@@ -20,11 +20,16 @@ void RV279_MainWindow::scanHidDevices()
 
 void RV279_MainWindow::on_devicesCounted(int count)
 {
+    const bool arrived = count > m_index;
     m_index = count;
     if (count > 0)
         qDebug() << "connect success";
     setConnectButtonShownEnabled(count > 0);
     fillUsbList(count);
+    // A lost link whose amplifier is plugged in again is pressed for at once,
+    // not at the next tick, wherever in the tick the plug falls.
+    if (arrived && m_reconnect && !connectionShown() && !connectAttemptPending())
+        reconnectNow(ReconnectPolicy::Press);
 }
 
 void RV279_MainWindow::on_timer_PC_Sleep_Wake()
@@ -34,8 +39,11 @@ void RV279_MainWindow::on_timer_PC_Sleep_Wake()
 
 void RV279_MainWindow::autoReconnect()
 {
-    const ReconnectPolicy::Action action =
-        m_reconnectPolicy.tick(m_reconnect, m_index, connectionShown(), connectAttemptPending());
+    reconnectNow(m_reconnectPolicy.tick(m_reconnect, m_index, connectionShown(), connectAttemptPending()));
+}
+
+void RV279_MainWindow::reconnectNow(ReconnectPolicy::Action action)
+{
     if (action == ReconnectPolicy::Wait)
         return;
     if (m_connectResultDialog && m_connectResultDialog->isVisible())

@@ -1,12 +1,13 @@
 #pragma once
 // When the 2-second reconnect tick presses the connect button. A press
-// re-targets the link, which throws away the attempt it has under way; so an
-// attempt that is still pending is left to finish, and only one that has had
-// no outcome for kStuckTicks ticks is reset and pressed again.
+// re-targets the link, which ends the attempt it has under way; so an attempt
+// that is still pending is left to finish. Every attempt has its outcome
+// within one tick (the 1.9 s connect check, then the button shows it), so one
+// still pending at the second tick is stuck: it is reset and pressed again.
 class ReconnectPolicy {
 public:
     static constexpr int kTickMs = 2000;
-    static constexpr int kStuckTicks = 5;
+    static constexpr int kStuckTicks = 2;
 
     enum Action {
         Wait,           // nothing to do, or the attempt under way is left running

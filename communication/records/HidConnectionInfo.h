@@ -7,4 +7,5 @@ struct HidConnectionInfo {
     quint16 vendorId = 0;
     quint16 productId = 0;
     qint32 deviceIndex = 0;  // which matching interface, counting from 0
+    qint32 request = 0;      // handed back with evt_linkSettled
 };

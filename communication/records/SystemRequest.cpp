@@ -69,13 +69,3 @@ void SystemRequest::expectReply(int byte5, int byte6, int minLength)
     m_expectByte6 = byte6;
     m_expectLength = minLength;
 }
-
-bool SystemRequest::replyFits(const quint8* reply, int length) const
-{
-    if (length < m_expectLength)
-        return false;
-    auto byteFits = [&](int offset, int expected) {
-        return expected < 0 || (reply && offset < length && reply[offset] == expected);
-    };
-    return byteFits(5, m_expectByte5) && byteFits(6, m_expectByte6);
-}

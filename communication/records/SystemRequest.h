@@ -46,12 +46,14 @@ public:
     void countSend() { ++m_sendCount; }
     int sendCount() const { return m_sendCount; }
 
-    // Replies name nothing of the frame they answer, but a data reply of some
-    // reads repeats what was asked: reply byte 5 and byte 6 (-1: any value)
-    // and at least minLength bytes. A reply that does not fit is a late
+    // What a reply must repeat of this request beyond its own frame's address
+    // (LateReplyFilter): reply byte 5 and byte 6 (-1: the frame's address
+    // byte) and at least minLength bytes. A reply that does not fit is a late
     // answer to an earlier frame, not this request's.
     void expectReply(int byte5, int byte6, int minLength);
-    bool replyFits(const quint8* reply, int length) const;
+    int expectedByte5() const { return m_expectByte5; }
+    int expectedByte6() const { return m_expectByte6; }
+    int expectedLength() const { return m_expectLength; }
 
 private:
     qint32 m_delayMs;

@@ -1,5 +1,6 @@
 // HID input reports and stream replies as the link frames them: a reply
-// never takes more bytes than the report holds or the buffer has room for.
+// never takes more bytes than the report holds or the buffer has room for,
+// and is taken for a frame only when it fits it.
 #include "communication/HidReportLayout.h"
 #include "communication/LateReplyFilter.h"
 #include "communication/records/SystemRequest.h"
@@ -27,8 +28,17 @@ const char* fuzzHidFraming(const uint8_t* data, size_t size)
     FUZZ_CHECK(length <= RECORD_BUFFER_SIZE);
     const quint8* reply = buffer + HidReportLayout::REPLY_OFFSET;
     const int replyLength = qMax(length, 0);
-    (void)LateReplyFilter::isLateWriteReply(reinterpret_cast<const quint8*>(frame.constData()),
-                                            frame.size(), reply, replyLength);
+    // A reply taken for the frame repeats its address and is of its kind.
+    SystemRequest asked;
+    std::memcpy(asked.frameBuffer(), frame.constData(), size_t(frame.size()));
+    asked.setFrameLength(frame.size());
+    if (frame.size() >= 7 && LateReplyFilter::answers(asked, reply, replyLength)) {
+        FUZZ_CHECK(replyLength >= 7 && reply[6] == quint8(frame[6]));
+        FUZZ_CHECK(!LateReplyFilter::isLateWriteReply(asked.frameData(), asked.frameLength(), reply, replyLength));
+        const bool acknowledgement = reply[0] == 0xEE && (reply[1] == 0xBB || reply[1] == 0x55);
+        if (quint8(frame[4]) == 0xB7)
+            FUZZ_CHECK(acknowledgement);
+    }
 
     // The output report built from a frame holds the frame, zero-filled.
     quint8 out[HidReportLayout::REPORT_SIZE];

@@ -42,7 +42,8 @@ private slots:
     void silentDeviceGetsFourWritesThenTimeout();
     void outputReportsAreZeroFilled_data();
     void outputReportsAreZeroFilled();
-    void lateReplyAnswersTheNextWrite();
+    void lateRepliesAnswerOnlyTheirOwnRequest_data();
+    void lateRepliesAnswerOnlyTheirOwnRequest();
     void lateWriteAckIsNotReadData_data();
     void lateWriteAckIsNotReadData();
     void replyLengthIsBounded_data();
@@ -167,55 +168,121 @@ void TestHidWorker::outputReportsAreZeroFilled()
     QVERIFY(log[1].frame.checksumOk);
 }
 
-void TestHidWorker::lateReplyAnswersTheNextWrite()
+void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest_data()
 {
-    // Replies come 150 ms after their frame: past the 100 ms window.
+    QTest::addColumn<int>("latencyMs");
+    QTest::newRow("150 ms") << 150;
+    QTest::newRow("250 ms") << 250;
+}
+
+void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest()
+{
+    // Every reply comes after its 100 ms window has closed, so each frame is
+    // written again and the replies to the extra writes arrive while later
+    // requests wait. The amplifier answers as it would and appends the
+    // number of the frame it answers.
+    QFETCH(int, latencyMs);
     auto amp = m_hid->plugAmplifier();
-    amp->setReplyDelayMs(150);
+    SimulatedAmplifier* raw = amp.get();
+    amp->addFrameHandler([raw](const AmplifierFrame& f, QList<QByteArray>* replies) {
+        QByteArray reply;
+        if (f.command == 0xB7) {
+            reply = AmplifierFrame::ackReply(f, raw->state().applyWrite(f));
+        } else {
+            int channel = -1;
+            const QByteArray data = raw->state().readData(f, &channel);
+            reply = AmplifierFrame::dataReply(f, data, channel);
+        }
+        replies->append(reply.append(char(raw->frameCount() - 1)));
+        return true;
+    });
+    amp->setReplyDelayMs(latencyMs);
     connectTo();
-    const QByteArray first = AmplifierFrame::build(0xB7, 0x00, 0x0D, QByteArray(1, '\x01'));
-    const QByteArray second = AmplifierFrame::build(0xB7, 0x00, 0x0B, QByteArray(1, '\x02'));
-    send(first);
-    send(second);
-    QVERIFY(m_back->waitFor(2));
-    // The reply to the first write landed in the window of its second write,
-    // and the reply to that one in the window of the next frame written.
-    SystemRequest* a = m_back->at(0);
-    SystemRequest* b = m_back->at(1);
-    QCOMPARE(a->status(), int(COMMUNICATION_OK));
-    QVERIFY(a->sendCount() >= 2);
-    QCOMPARE(b->status(), int(COMMUNICATION_OK));
-    const AmplifierFrame ackOfFirst = AmplifierFrame::parse(first);
-    QCOMPARE(bytes(b->replyData(), b->replyLength()), AmplifierFrame::ackReply(ackOfFirst, true));
+
+    struct Asked {
+        QByteArray frame;
+        int byte5;
+        int length;
+    };
+    const QByteArray heartbeat = HEARTBEAT;
+    const QList<QList<Asked>> batches{
+        {
+            {AmplifierFrame::build(0xB0, 0x00, 0x65, QByteArray()), -1, 7 + 200},   // names
+            {AmplifierFrame::build(0xB0, 0x00, 0x04, QByteArray(1, '\0')), 0, 7 + 149},  // system
+            {AmplifierFrame::build(0xB0, 0x00, 0x04, QByteArray(1, '\x01')), 1, 7 + 216},  // channel 1
+            {AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000020C1")), -1, 0},  // gain
+            {heartbeat, -1, 7 + 7},
+        },
+        // After the replies of the last extra writes are due: the same read again.
+        {
+            {heartbeat, -1, 7 + 7},
+            {AmplifierFrame::build(0xB7, 0x00, 0x03, QByteArray(1, '\xAA')), -1, 0},  // disconnect
+        },
+    };
+    QList<Asked> all;
+    QList<int> runOf;  // per request: index of its first frame in the log
+    for (const QList<Asked>& batch : batches) {
+        const int first = amp->frameCount();
+        for (const Asked& a : batch) {
+            SystemRequest* r = RequestCollector::makeRequest(a.frame);
+            r->expectReply(a.byte5, -1, a.length);
+            emit m_executor->evt_sendPacket(r);
+            all << a;
+        }
+        QVERIFY(m_back->waitFor(all.size()));
+        // The runs of writes in this batch: one per request, in order.
+        const auto log = amp->received();
+        for (int i = first; i < log.size(); ++i)
+            if (i == first || log[i].frame.raw != log[i - 1].frame.raw)
+                runOf << i;
+        QTest::qWait(latencyMs + 50);
+    }
+    QCOMPARE(runOf.size(), all.size());
+    runOf << amp->frameCount();
+    const auto log = amp->received();
+    for (int i = 0; i < all.size(); ++i) {
+        SystemRequest* r = m_back->at(i);
+        QCOMPARE(bytes(r->frameData(), r->frameLength()), all[i].frame);
+        QVERIFY2(r->status() == COMMUNICATION_OK, qPrintable(all[i].frame.toHex()));
+        // Answered by the reply to one of its own writes.
+        const int answered = quint8(r->replyData()[r->replyLength() - 1]);
+        QVERIFY2(answered >= runOf[i] && answered < runOf[i + 1],
+                 qPrintable(QString("request %1 answered by frame %2, its writes are %3..%4")
+                                .arg(i).arg(answered).arg(runOf[i]).arg(runOf[i + 1] - 1)));
+        QCOMPARE(log[answered].frame.raw, all[i].frame);
+    }
+    QMutexLocker lock(&amp->lock());
+    QCOMPARE(raw->state().masterVolume(), -10.0f);
 }
 
 void TestHidWorker::lateWriteAckIsNotReadData_data()
 {
     QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QByteArray>("staleOf");  // the frame whose answer comes first
     QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("staleTaken");
-    QTest::newRow("ack before a read's data") << HEARTBEAT << false << false;
-    QTest::newRow("refusal before a read's data") << HEARTBEAT << true << false;
-    QTest::newRow("ack answers a write")
-        << AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray(4, '\0')) << false << true;
-    QTest::newRow("archive read keeps its refusal")
-        << AmplifierFrame::build(0xB0, 0x00, 0xF1, QByteArray::fromHex("0000F0601D01")) << true
-        << true;
+    const QByteArray otherWrite = AmplifierFrame::build(0xB7, 0x00, 0x0D, QByteArray(1, '\x01'));
+    const QByteArray archiveRead = AmplifierFrame::build(0xB0, 0x00, 0xF1, QByteArray::fromHex("0000F0601D01"));
+    QTest::newRow("ack before a read's data") << HEARTBEAT << otherWrite << false << false;
+    QTest::newRow("refusal before a read's data") << HEARTBEAT << otherWrite << true << false;
+    QTest::newRow("ack of another write before a write's own")
+        << AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray(4, '\0')) << otherWrite << false << false;
+    QTest::newRow("archive read keeps its refusal") << archiveRead << archiveRead << true << true;
 }
 
 void TestHidWorker::lateWriteAckIsNotReadData()
 {
     QFETCH(QByteArray, frame);
+    QFETCH(QByteArray, staleOf);
     QFETCH(bool, refused);
     QFETCH(bool, staleTaken);
     auto amp = m_hid->plugAmplifier();
-    const AmplifierFrame earlierWrite =
-        AmplifierFrame::parse(AmplifierFrame::build(0xB7, 0x00, 0x0D, QByteArray(1, '\x01')));
-    const QByteArray stale = AmplifierFrame::ackReply(earlierWrite, !refused);
-    // The stale answer of an earlier write is due first, then the real answer.
+    const QByteArray stale = AmplifierFrame::ackReply(AmplifierFrame::parse(staleOf), !refused);
+    // The stale answer of an earlier frame is due first, then the real answer.
     amp->addFrameHandler([stale](const AmplifierFrame& f, QList<QByteArray>* replies) {
         replies->append(stale);
-        replies->append(AmplifierFrame::dataReply(f, QByteArray(7, '\x42')));
+        replies->append(f.command == 0xB7 ? AmplifierFrame::ackReply(f, true)
+                                          : AmplifierFrame::dataReply(f, QByteArray(7, '\x42')));
         return true;
     });
     connectTo();
@@ -226,18 +293,21 @@ void TestHidWorker::lateWriteAckIsNotReadData()
     QCOMPARE(r->sendCount(), 1);
     const QByteArray reply = bytes(r->replyData(), r->replyLength());
     QCOMPARE(reply == stale, staleTaken);
-    if (!staleTaken)
-        QCOMPARE(reply.mid(7, 7), QByteArray(7, '\x42'));
+    if (!staleTaken) {
+        const AmplifierFrame asked = AmplifierFrame::parse(frame);
+        QCOMPARE(reply, asked.command == 0xB7 ? AmplifierFrame::ackReply(asked, true)
+                                              : AmplifierFrame::dataReply(asked, QByteArray(7, '\x42')));
+    }
 }
 
 void TestHidWorker::replyLengthIsBounded_data()
 {
     QTest::addColumn<int>("lengthWord");
-    QTest::addColumn<int>("replyLength");
-    QTest::newRow("empty reply") << 0 << 0;
+    QTest::addColumn<int>("replyLength");  // -1: no reply that fits, the read times out
+    QTest::newRow("empty reply") << 0 << -1;
     QTest::newRow("whole report") << 254 << 254;
     QTest::newRow("longer than the report") << 600 << 254;
-    QTest::newRow("beyond any reply") << 2000 << 0;
+    QTest::newRow("beyond any reply") << 2000 << -1;
 }
 
 void TestHidWorker::replyLengthIsBounded()
@@ -247,10 +317,13 @@ void TestHidWorker::replyLengthIsBounded()
     auto amp = m_hid->plugAmplifier();
     SimulatedAmplifier* raw = amp.get();
     amp->addFrameHandler([raw, lengthWord](const AmplifierFrame&, QList<QByteArray>*) {
+        // A data reply to the heartbeat read (address 00 15 in reply bytes 5, 6).
         QByteArray report(257, '\x33');
         report[0] = 0;
         report[1] = char(lengthWord & 0xFF);
         report[2] = char(lengthWord >> 8);
+        report[3 + 5] = 0x00;
+        report[3 + 6] = 0x15;
         raw->queueInputReport(report);
         return true;
     });
@@ -258,10 +331,12 @@ void TestHidWorker::replyLengthIsBounded()
     send(HEARTBEAT);
     QVERIFY(m_back->waitFor(1));
     SystemRequest* r = m_back->at(0);
-    QCOMPARE(r->status(), int(COMMUNICATION_OK));
-    QCOMPARE(r->replyLength(), replyLength);
-    for (int i = 0; i < RECORD_BUFFER_SIZE; ++i)
-        QCOMPARE(int(r->replyData()[i]), i < replyLength ? 0x33 : 0);
+    QCOMPARE(r->status(), int(replyLength < 0 ? COMMUNICATION_ERROR_TIMEOUT : COMMUNICATION_OK));
+    QCOMPARE(r->replyLength(), qMax(replyLength, 0));
+    for (int i = 0; i < RECORD_BUFFER_SIZE; ++i) {
+        const int expected = i >= replyLength ? 0 : i == 5 ? 0x00 : i == 6 ? 0x15 : 0x33;
+        QCOMPARE(int(r->replyData()[i]), expected);
+    }
 }
 
 void TestHidWorker::requestsQueuedBeforeConnectAreFlushed()

@@ -3,6 +3,7 @@
 #include "communication/records/CommunicationType.h"
 #include "communication/records/ConnectResult.h"
 #include "communication/records/FrameCommand.h"
+#include "communication/records/HidConnectionInfo.h"
 #include "communication/records/SystemResult.h"
 #include "device/DeviceEnvironment.h"
 #include "device/VirtualDeviceManager.h"
@@ -99,7 +100,9 @@ QByteArray DeviceLinkFixture::floatBytes(float v)
 
 bool DeviceLinkFixture::openLink()
 {
-    systemFunc(4 /* SYSTEM_CONNECT */, 0);
+    // The transport alone is pointed at the amplifier: no connect attempt,
+    // so no connect command goes out.
+    comm->changeCommunicationInfo(QString(), new HidConnectionInfo{0x5555, 0x1234, 0});
     send(read(70 /* pure-processor switch */));
     if (!amp->waitForFrames(1, 5000) || !QTest::qWaitFor([this]() { return updates.size() == 1; }, 5000))
         return false;

@@ -49,8 +49,8 @@ public:
     // Delays for tests that open the link without the handshake: heartbeat
     // and connect check far away, so each frame is one the test asked for.
     static VirtualDeviceRV278Executor::Timings openOnly() { return {600000, 600000, 200, 500}; }
-    // Points the worker at the amplifier and waits until one read (the
-    // pure-processor switch) has been answered; the amplifier's log is then
+    // Points the worker at the amplifier (no connect attempt) and waits until
+    // one read (the pure-processor switch) has been answered; the amplifier's log is then
     // cleared and the one reply stays in updates.
     bool openLink();
     static QByteArray floatBytes(float v);

@@ -50,11 +50,11 @@ private slots:
             8000);
         const auto log = f.amp->received();
 
-        // The first probe is the connect command, 2000 ms after the request.
+        // The first probe is the connect command, sent as soon as the device
+        // is open rather than on the first heartbeat tick 2000 ms later.
         const int connect = indexOf(log, 0x00, 0x03, 0, 0x11);
         QCOMPARE(connect, 0);
-        QVERIFY2(log[connect].atMs - asked >= 1900, qPrintable(QString::number(log[connect].atMs - asked)));
-        QVERIFY(log[connect].atMs - asked < 4000);
+        QVERIFY2(log[connect].atMs - asked < 1900, qPrintable(QString::number(log[connect].atMs - asked)));
         // Its acknowledgement brings the version read.
         QCOMPARE(indexOf(log, 0x00, 0x09), 1);
 

@@ -1,4 +1,6 @@
 #include "communication/records/ConnectResult.h"
+#include "communication/records/PayloadType.h"
+#include "device/protocol/ModuleId.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
 #include "communication/records/WorkerLinkState.h"
@@ -102,7 +104,11 @@ private slots:
         QTest::qWait(50);
         f.amp->setSilent(false);
         QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_OK, 8000));
-        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        QTest::qWait(2000);
+        // The first attempt ends as replaced, the second connects.
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 2);
+        QCOMPARE(f.results.first().value, int(CONNECT_REPLACED));
+        QCOMPARE(f.countResults(RESULT_CONNECTION, CONNECT_OK), 1);
     }
 
     void userDisconnect_data()
@@ -229,14 +235,107 @@ private slots:
         QCOMPARE(f.comm->connectState(), int(LINK_IDLE));
     }
 
-    void noAmplifierOnlyProbes()
+    void lateRepliesKeepTheLinkInStep_data()
     {
-        DeviceLinkFixture f(quick());
+        QTest::addColumn<int>("latencyMs");
+        QTest::newRow("150 ms") << 150;
+        QTest::newRow("250 ms") << 250;
+    }
+
+    void lateRepliesKeepTheLinkInStep()
+    {
+        // Every reply comes after its 100 ms window. The connect check and the
+        // disconnect's own fallback are far away: only the replies themselves
+        // can connect and disconnect.
+        QFETCH(int, latencyMs);
+        DeviceLinkFixture f(Timings{800, 600000, 200, 50});
+        f.amp->lock().lock();
+        AmplifierState& s = f.amp->state();
+        for (int i = 0; i < s.channelNames.size(); ++i)
+            s.channelNames[i] = char('a' + i % 20);
+        for (int c = 1; c <= 6; ++c)
+            for (int i = 0; i < s.outputs[c].size(); ++i)
+                s.outputs[c][i] = char((i + c) & 0x3F);
+        const AmplifierState state = s;
+        f.amp->lock().unlock();
+        f.amp->setReplyDelayMs(latencyMs);
+        QVERIFY(f.connectAndRead(20000));
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        for (const DeviceLinkFixture::Update& u : f.updates) {
+            const RequestData* d = u.data;
+            if (d->moduleId == RV278_System_Read_Channel_Name)
+                QCOMPARE(QByteArray(reinterpret_cast<const char*>(d->payload), 200), state.channelNames);
+            if (d->moduleId == MODULE_CHANNEL_DATA && d->payload[0] >= 1)
+                QCOMPARE(QByteArray(reinterpret_cast<const char*>(d->recordPointer), d->recordSize),
+                         state.outputs[d->payload[0]]);
+        }
+        QVERIFY(std::any_of(f.updates.begin(), f.updates.end(), [](const DeviceLinkFixture::Update& u) {
+            return u.data->moduleId == RV278_System_Read_Channel_Name;
+        }));
+        // A gain write, then a heartbeat read whose late reply is due while
+        // the disconnect command waits for its acknowledgement.
+        f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(-20.0f)));
+        f.send(f.read(MODULE_HEARTBEAT));
+        f.systemFunc(SYSTEM_DISCONNECT);
+        QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(f.comm->connectState(), int(LINK_IDLE), 5000);
+        QMutexLocker lock(&f.amp->lock());
+        QCOMPARE(f.amp->state().masterVolume(), -20.0f);
+        QVERIFY(!f.amp->state().linkOpen);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+    }
+
+    void noAmplifierIsReportedAtOnce()
+    {
+        // No heartbeat tick within the test: only the probe can report.
+        DeviceLinkFixture f(Timings{600000, 1900, 200, 50});
         f.hid->unplug(f.amp);
         f.systemFunc(SYSTEM_CONNECT, 0);
-        QTest::qWait(1200);
+        QVERIFY(f.waitResult(RESULT_CONNECTION, -1, 8000));
+        QCOMPARE(f.results.first().value, int(CONNECT_NOT_FOUND));
+        QTest::qWait(300);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
         QCOMPARE(f.amp->frameCount(), 0);
-        QVERIFY(f.results.isEmpty());
+        QCOMPARE(f.comm->connectState(), int(LINK_IDLE));
+    }
+
+    void everyConnectGetsOneResult_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("pressed together") << 0 << true;
+        QTest::newRow("pressed on every 2 s tick") << 2000 << true;
+        QTest::newRow("pressed on every 2 s tick, no device") << 2000 << false;
+    }
+
+    void everyConnectGetsOneResult()
+    {
+        // The product's delays: a press every 2 s is what the window's
+        // reconnect does.
+        QFETCH(int, gapMs);
+        QFETCH(bool, present);
+        constexpr int presses = 4;
+        DeviceLinkFixture f;
+        if (!present)
+            f.hid->unplug(f.amp);
+        for (int i = 0; i < presses; ++i) {
+            if (i > 0)
+                QTest::qWait(gapMs);
+            f.systemFunc(SYSTEM_CONNECT, 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_CONNECTION), presses, 10000);
+        QTest::qWait(2300);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), presses);
+        QList<int> values;
+        for (const DeviceLinkFixture::Result& r : f.results)
+            if (r.type == RESULT_CONNECTION)
+                values << r.value;
+        // Each attempt that a newer one took over says so; the last one
+        // connects, or finds no device.
+        QCOMPARE(values.last(), int(present ? CONNECT_OK : CONNECT_NOT_FOUND));
+        for (int i = 0; i + 1 < presses; ++i)
+            QCOMPARE(values[i], int(gapMs == 0 ? CONNECT_REPLACED : present ? CONNECT_OK : CONNECT_NOT_FOUND));
+        QCOMPARE(f.comm->connectState(), int(present ? LINK_OPEN : LINK_IDLE));
     }
 };
 

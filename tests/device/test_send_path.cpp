@@ -4,6 +4,7 @@
 #include "device/protocol/ModuleId.h"
 #include "device/VirtualDeviceManager.h"
 #include "tests/device/DeviceLinkFixture.h"
+#include <QtEndian>
 #include <QtTest>
 #include <cstring>
 
@@ -132,6 +133,76 @@ private slots:
         QCOMPARE(int(fr.addressHi), hi);
         QCOMPARE(int(fr.addressLo), lo);
         QVERIFY(fr.checksumOk);
+    }
+
+    void replyDoesNotUndoAWriteOnItsWay_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("write queued behind the heartbeat read") << false;
+        QTest::newRow("write held by the coalescing") << true;
+    }
+
+    void replyDoesNotUndoAWriteOnItsWay()
+    {
+        // The amplifier has 6 dB. The heartbeat read goes out before the
+        // write of -60 dB is answered, so its reply carries the old 6 dB.
+        QFETCH(bool, held);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        {
+            QMutexLocker lock(&f.amp->lock());
+            f.amp->state().setMasterVolume(6.0f);
+        }
+        QVERIFY(f.openLink());
+        auto heartbeatVolumes = [&f]() {
+            QList<float> v;
+            for (const DeviceLinkFixture::Update& u : f.updates)
+                if (u.data->moduleId == MODULE_HEARTBEAT)
+                    v << qFromLittleEndian<float>(u.data->payload + 3);
+            return v;
+        };
+        if (held)  // a first write goes at once, the next waits for the window
+            f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, gain(-50)));
+        else
+            f.send(f.read(MODULE_HEARTBEAT));
+        f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, gain(-60)));
+        if (held)
+            f.send(f.read(MODULE_HEARTBEAT));
+        QTRY_COMPARE_WITH_TIMEOUT(heartbeatVolumes().size(), 1, 5000);
+        QCOMPARE(heartbeatVolumes().first(), -60.0f);
+        // Once the write is answered the amplifier's value shows again, as it is.
+        QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x0C).size() == (held ? 2 : 1), 5000);
+        f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
+        QTRY_VERIFY_WITH_TIMEOUT(f.updates.last().data->moduleId == MODULE_PURE_PROCESSOR_SWITCH, 5000);
+        {
+            QMutexLocker lock(&f.amp->lock());
+            QCOMPARE(f.amp->state().masterVolume(), -60.0f);
+            f.amp->state().setMasterVolume(-12.5f);
+        }
+        f.send(f.read(MODULE_HEARTBEAT));
+        QTRY_COMPARE_WITH_TIMEOUT(heartbeatVolumes().size(), 2, 5000);
+        QCOMPARE(heartbeatVolumes().last(), -12.5f);
+    }
+
+    void nameBlockDoesNotUndoANameOnItsWay()
+    {
+        // The name block read goes out before the write of channel 3's name
+        // is answered, so its reply carries the old names.
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QByteArray names(200, '\0');
+        for (int ch = 0; ch < 8; ++ch)
+            names.replace(ch * 20, 4, QByteArray("Old") + char('1' + ch));
+        {
+            QMutexLocker lock(&f.amp->lock());
+            f.amp->state().channelNames = names;
+        }
+        QVERIFY(f.openLink());
+        const QByteArray door = QByteArray("Door") + QByteArray(16, '\0');
+        f.send(f.read(RV278_System_Read_Channel_Name));
+        f.send(f.write(channelModuleId(3, CH_NAME), PAYLOAD_RAW, door));
+        QTRY_VERIFY_WITH_TIMEOUT(f.updates.last().data->moduleId == RV278_System_Read_Channel_Name, 5000);
+        QByteArray expected = names;
+        expected.replace(2 * 20, 20, door);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(f.updates.last().data->payload), 200), expected);
     }
 
     void unknownModuleIsDropped()

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +30,35 @@ QByteArray slotWith(int32_t length, char fill)
     for (int i = 0; i < 4; ++i)
         slot[6 + i] = char((uint32_t(length) >> (8 * i)) & 0xFF);
     return slot;
+}
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (24 - 8 * i)) & 0xFF);
+    return b;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    const QByteArray body = type + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : body) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return be32(quint32(data.size())) + body + be32(~crc);
+}
+
+// A PNG whose header states w x h, with one short row of pixel data: the
+// size can be read, the picture cannot be decoded whole.
+QByteArray pngHeader(quint32 w, quint32 h)
+{
+    const QByteArray header = be32(w) + be32(h) + QByteArray::fromHex("0806000000");
+    return QByteArray::fromHex("89504E470D0A1A0A") + pngChunk("IHDR", header)
+           + pngChunk("IDAT", qCompress(QByteArray(9, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
 }
 
 QByteArray pngOf(const QColor& c)
@@ -68,7 +98,11 @@ private slots:
     void lengthBounds_data();
     void lengthBounds();
     void patchedExecutableShowsPicture();
+    void oversizedPictureIsNotDecoded_data();
+    void oversizedPictureIsNotDecoded();
 };
+
+extern "C" volatile unsigned char g_embeddedCurveBackgroundSlot[];
 
 void TestBackground::lengthBounds_data()
 {
@@ -141,6 +175,46 @@ void TestBackground::patchedExecutableShowsPicture()
     for (int i = 0; i < 4; ++i)
         patched[at + 6 + i] = char((uint32_t(100001) >> (8 * i)) & 0xFF);
     QCOMPARE(runCopy(patched), QByteArray("none"));
+}
+
+void TestBackground::oversizedPictureIsNotDecoded_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("header of 20000 x 20000") << pngHeader(20000, 20000) << true << false;
+    QTest::newRow("one pixel too wide") << pngHeader(4801, 10) << true << false;
+    QTest::newRow("one pixel too high") << pngHeader(10, 2801) << true << false;
+    QTest::newRow("largest size, no pixel data") << pngHeader(4800, 2800) << false << false;
+    QTest::newRow("small picture") << pngOf(Qt::blue) << false << true;
+    QTest::newRow("size not readable") << pngHeader(10, 10).left(33) << true << false;
+}
+
+void TestBackground::oversizedPictureIsNotDecoded()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, refused);
+    QFETCH(bool, shown);
+    // This process's own slot, filled as an outside tool would fill it.
+    const int32_t length = picture.size();
+    for (int i = 0; i < 4; ++i)
+        g_embeddedCurveBackgroundSlot[6 + i] = quint8((uint32_t(length) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < length; ++i)
+        g_embeddedCurveBackgroundSlot[10 + i] = quint8(picture[i]);
+    if (refused && picture.size() == 33)
+        QTest::ignoreMessage(QtWarningMsg, "EQ background picture refused: its size cannot be read from its header");
+    else if (refused)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^EQ background picture refused: its header states "
+                                                              "\\d+ x \\d+, more than 4800 x 2800$"));
+    createDefaultChannel(1);
+    {
+        WidgetCurve curve(1);
+        curve.updateBackground();
+        const QBrush brush = curve.palette().brush(curve.backgroundRole());
+        QCOMPARE(brush.style() != Qt::NoBrush && !brush.texture().isNull(), shown);
+    }
+    for (int i = 0; i < 4 + length; ++i)
+        g_embeddedCurveBackgroundSlot[6 + i] = 0;
 }
 
 int main(int argc, char** argv)
