@@ -195,6 +195,12 @@ private slots:
         SimulatedHidBackend::uninstall();
     }
 
+    void onlyChannelOnesPageIsBuiltAfterTheRead()
+    {
+        for (int ch = 1; ch <= RV279_MainWindow::CHANNEL_PAGES; ++ch)
+            QCOMPARE(m_window->pageBuilt(ch), ch == 1);
+    }
+
     // Straight after the read, before any other page was shown.
     void modeFileAfterTheFullRead()
     {
@@ -246,9 +252,10 @@ private slots:
         if (shot.isEmpty())
             return;
         DSP_COMPARE_SHOT(settledGrab(w), shot);
-        // A page shown writes nothing to the
+        // A page shown, built then or before, writes nothing to the
         // amplifier: the only writes are heartbeats (reads of the start may
         // still be under way).
+        QVERIFY(w->pageBuilt(w->currentChannel()));
         for (const AmplifierFrame& f : m_amp->frames())
             if (f.command == CMD_WRITE)
                 QCOMPARE(int(f.addressLo), 0x15);
