@@ -126,6 +126,9 @@ WidgetTop_2* RV279_MainWindow::ensurePage(int ch)
     if (const RadioUSerData* r = layoutRecord(page))
         page->setGeometry(scaledGeometry(r->xRatio, r->yRatio, r->widthRatio, r->heightRatio));
     linkPassSwitchToStrips(page);
+    // The graphs took their background when the start timer ran.
+    if (m_uiTimer && !m_uiTimer->isActive() && page->curve())
+        page->curve()->updateBackground();
 
     applyViewsToPage(page);
     if (m_channelRecorded[ch - 1]) {
