@@ -212,11 +212,14 @@ void wholeProcessLine(QTextStream& out)
     env.insert("QT_XCB_GL_INTEGRATION", "none");
     env.insert("QT_PLUGIN_PATH", DSP_PAINTREPORT_PLUGIN_PATH);
     env.insert("QT_QPA_GENERIC_PLUGINS", "dsppaintreport");
+    // BENCH_PROGRAM times another build of the program (an older one, say).
+    const QString tuner = qEnvironmentVariableIsEmpty("BENCH_PROGRAM") ? QStringLiteral(DSP_TUNER_PATH)
+                                                                       : qEnvironmentVariable("BENCH_PROGRAM");
     std::vector<double> program;
     std::vector<double> bare;
     for (int round = 0; round < 5; ++round) {
         const double b = timedStart(QCoreApplication::applicationFilePath(), {"--bare-program"}, env);
-        const double t = timedStart(QStringLiteral(DSP_TUNER_PATH), {}, env);
+        const double t = timedStart(tuner, {}, env);
         if (b > 0)
             bare.push_back(b);
         if (t > 0)
