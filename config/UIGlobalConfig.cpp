@@ -41,6 +41,18 @@ void UIGlobalConfig::commitFocusGroup(int key)
         column.clear();
 }
 
+QList<QWidget*> UIGlobalConfig::setFocusListAside()
+{
+    QList<QWidget*> active;
+    active.swap(m_currentFocusList);
+    return active;
+}
+
+void UIGlobalConfig::restoreFocusList(const QList<QWidget*>& list)
+{
+    m_currentFocusList = list;
+}
+
 void UIGlobalConfig::setFocusGroup(int key, const QList<QWidget*>& widgets)
 {
     m_focusGroups.insert(key, widgets);

@@ -32,6 +32,10 @@ public:
 
     void appendFocusColumns(const QList<QWidget*>& row, bool flush);
     void commitFocusGroup(int key);
+    // A group built while another is active gathers its widgets apart: the
+    // active list is set aside (and left empty) and restored after.
+    QList<QWidget*> setFocusListAside();
+    void restoreFocusList(const QList<QWidget*>& list);
     void setFocusGroup(int key, const QList<QWidget*>& widgets);
     void appendToFocusGroup(int key, const QList<QWidget*>& widgets);
     void appendToAllFocusGroups(const QList<QWidget*>& widgets);

@@ -83,7 +83,8 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     buildPages();
     buildRouteSetting();
     buildBottomBar();
-    linkPassSwitchesToStrips();
+    m_currentPage->raise();
+    linkPassSwitchToStrips(m_currentPage);
 
     UIGlobalConfig::instance()->setUiReady(true);
     m_usbPresence = new UsbPresence(this);
@@ -184,31 +185,6 @@ void RV279_MainWindow::buildTitleBar()
     connect(m_titleBar, &WidgetTitle_2::evt_LoadData_ResetUi, this, &RV279_MainWindow::on_LoadData_ResetUi);
 }
 
-void RV279_MainWindow::buildPages()
-{
-    for (int ch = 1; ch <= CHANNEL_PAGES; ++ch) {
-        auto* page = new WidgetTop_2(MODULE_CHANNEL_BASE + 43 * (ch - 1), ch, kBands, this);
-        page->move(0, 56);
-        page->hide();
-        connect(page, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
-        connect(page, &WidgetTop_2::evt_ShowLoadingDialog, this, &RV279_MainWindow::on_widgetTopShowLoadingDialog);
-        connect(page, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
-        connect(page, &WidgetTop_2::evt_balanceClicked, this, &RV279_MainWindow::on_balanceClicked);
-        connect(page, &WidgetTop_2::evt_HLPFChanged, this, &RV279_MainWindow::on_HLPFChanged);
-        connect(page, &WidgetTop_2::evt_ChannelValueChannge, this, &RV279_MainWindow::on_ChannelValueChannge);
-        connect(page, &WidgetTop_2::evt_Channel_Phase, this, &RV279_MainWindow::on_Channel_Phase);
-        connect(page, &WidgetTop_2::evt_Channel_Dealys, this, &RV279_MainWindow::on_Channel_Dealys);
-        connect(page, &WidgetTop_2::evt_ChannelEqPAssChannge, this, &RV279_MainWindow::on_ChannelEqPAssChannge);
-        connect(page, &WidgetTop_2::evt_Hz_Q_valueChanged, this, &RV279_MainWindow::on_Hz_Q_valueChanged);
-        connect(page, &WidgetTop_2::evt_deal_Gain_Before, this, &RV279_MainWindow::on_deal_Gain_Before);
-        connect(page, &WidgetTop_2::evt_tUI, this, &RV279_MainWindow::on_systemResult);
-        m_pages.insert(ch, page);
-    }
-    m_currentPage = m_pages.value(1);
-    m_currentPage->show();
-    CurveDataManager::instance()->setCurrentChannel(1);
-}
-
 void RV279_MainWindow::buildRouteSetting()
 {
     m_routeSetting = new WidgetRouteSetting(this);
@@ -255,19 +231,6 @@ void RV279_MainWindow::buildBottomBar()
     m_currentChannel = 1;
 }
 
-void RV279_MainWindow::linkPassSwitchesToStrips()
-{
-    WidgetChannel_2* strips = m_widgetBottom->channels();
-    for (WidgetTop_2* page : m_pages) {
-        page->raise();
-        PushButtonSwitch* pass = page->curveConfig() ? page->curveConfig()->eqPassSwitch() : nullptr;
-        if (!pass)
-            continue;
-        strips->setEqPassSwitch(page->channel(), pass);
-        connect(pass, &PushButtonSwitch::evt_valueChanged, strips, &WidgetChannel_2::on_passChanged);
-    }
-}
-
 void RV279_MainWindow::buildDelayPages()
 {
     m_dialogDelay = new DialogDelay(this);
@@ -278,8 +241,11 @@ void RV279_MainWindow::buildDelayPages()
     connect(m_dialogDelay, &DialogDelay::evt_SoloChange, this, &RV279_MainWindow::on_ChannelSolo);
     connect(m_dialogDelay, &DialogDelay::evt_PhaseChannel, this, &RV279_MainWindow::on_ChannelPhase);
     connect(m_dialogDelay, &DialogDelay::evt_DelayChannel, this, &RV279_MainWindow::on_DelayChannel);
-    for (WidgetTop_2* page : m_pages)
-        connect(m_dialogDelay, &DialogDelay::evt_FreqChang, page, &WidgetTop_2::evt_freqTypeChanged);
+    // A speaker type chosen for a channel reaches its page, built for it.
+    connect(m_dialogDelay, &DialogDelay::evt_FreqChang, this, [this](int index, int value) {
+        if (WidgetTop_2* page = ensurePage(index))
+            emit page->evt_freqTypeChanged(index, value);
+    });
 }
 
 void RV279_MainWindow::buildChannelButtons()

@@ -102,7 +102,9 @@ public:
     PushButtonSystem* resetButton() const { return m_resetButton; }
     UsbPresence* usbPresence() const { return m_usbPresence; }
     WidgetTitle_2* titleBar() const { return m_titleBar; }
-    WidgetTop_2* page(int ch) const { return m_pages.value(ch); }
+    // A channel's page, built now if it was not yet.
+    WidgetTop_2* page(int ch) { return ensurePage(ch); }
+    bool pageBuilt(int ch) const { return m_pages.contains(ch); }
     WidgetTop_2* currentPage() const { return m_currentPage; }
     WidgetBottom_2* bottomBar() const { return m_widgetBottom; }
     WidgetMainValume_2* mainVolume() const { return m_mainVolume; }
@@ -207,7 +209,6 @@ private:
     void buildRouteSetting();
     void buildRoutePages();
     void buildBottomBar();
-    void linkPassSwitchesToStrips();
     void buildDelayPages();
 
     // Link groups held while band rows are rewritten with the groups dissolved.
@@ -218,6 +219,17 @@ private:
     };
     LinkGroupsHeld holdLinkGroups() const;
     void rebuildLinkGroups(const LinkGroupsHeld& held);
+
+    // Pages built when first shown (RV279_MainWindowPageBuild.cpp).
+    WidgetTop_2* createPage(int ch);
+    void seedChannelModel(int ch);
+    void linkPassSwitchToStrips(WidgetTop_2* page);
+    WidgetTop_2* ensurePage(int ch);
+    void applyViewsToPage(WidgetTop_2* page);
+    void applyStoredValues(int ch);
+    void storeChannelValues(int ch, const ChannelValues& v);
+    void feedCrossoverModel(int ch, const ChannelValues& v);
+    ChannelValues channelValuesShown(int ch) const;
 
     // Replies (RV279_MainWindowReplies.cpp).
     void applyChannelRecord(RequestData* data);
@@ -275,7 +287,7 @@ private:
     void clearPageDataError(int ch);
     void applyCrossoverGainToPage(int ch, const ChannelValues& v);
     void applyChannelToStripsAndDelay(int ch, const ChannelValues& v, bool outputRecord);
-    void rememberBandGains(int ch);
+    void rememberBandGains(int ch, const ChannelValues& v);
     void applyChannelTail(int ch, const ChannelValues& v, bool outputRecord, bool bottomGain);
     void applyFileChannelRecord(const SystemData* data);
     float sourceVolumeShown(int type) const;
@@ -284,6 +296,7 @@ private:
     void showDefaultRouteMasks();
     void setPagesInputView(bool inputView);
     void retranslatePages(LANGUAGE_NUM language);
+    void retranslatePage(WidgetTop_2* page, LANGUAGE_NUM language);
     void relayoutPagesAfterResize();
     void fillBandEntries(int ch, EqBandEntry* bands, bool outputRecord);
     bool eqPassShown(int ch) const;
@@ -291,6 +304,7 @@ private:
     void showLinkedGain(int ch, float gain);
     void applyLinkTable(const QByteArray& table, bool lrLinked);
     void applyGraphicEqToPages(bool graphic, bool stepMode);
+    void applyGraphicEqToPage(int ch, bool graphic, bool stepMode);
     void clearPageBandSwitches();
     void setConnectButtonShownEnabled(bool enabled);
     void fillUsbList(int count);
@@ -395,7 +409,18 @@ private:
     QTimer* m_dialogTimer = nullptr;
 
     WidgetTitle_2* m_titleBar = nullptr;
-    QMap<int, WidgetTop_2*> m_pages;
+    QMap<int, WidgetTop_2*> m_pages;  // the pages built so far
+    // Each channel's values as its last record gave them, changed since by
+    // linked channels and the delay page: what a page not built yet shows.
+    ChannelValues m_channelValues[CHANNEL_PAGES];
+    bool m_channelRecorded[CHANNEL_PAGES] = {};
+    bool m_bandEditsDisabled[CHANNEL_PAGES] = {};
+    // What every page was given so far, for a page built later (-1: nothing).
+    int m_pagesInputView = -1;
+    int m_pagesGraphicEq = -1;
+    int m_graphicEqShown = -1;
+    bool m_graphicEqStepMode = false;
+    bool m_languageApplied = false;
     WidgetTop_2* m_currentPage = nullptr;
     WidgetBottom_2* m_widgetBottom = nullptr;
     WidgetMainValume_2* m_mainVolume = nullptr;

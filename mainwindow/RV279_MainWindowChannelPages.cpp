@@ -39,6 +39,12 @@ WidgetCurveConfig* bandPanel(WidgetTop_2* page)
     return page ? page->curveConfig() : nullptr;
 }
 
+// The gain a band row's edit shows and writes: -12 .. 12 dB, one decimal.
+float rowGain(float db)
+{
+    return QString::number(double(qBound(-12.0f, db, 12.0f)), 'f', 1).toFloat();
+}
+
 void buildGridFor(WidgetTop_2* page, LANGUAGE_NUM language)
 {
     if (!page || !page->curve())
@@ -70,12 +76,25 @@ void RV279_MainWindow::rebuildLinkGroups(const LinkGroupsHeld& held)
 
 bool RV279_MainWindow::applyBandsToPage(int ch, const ChannelValues& v)
 {
-    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
-    if (!panel)
+    if (WidgetCurveConfig* panel = bandPanel(m_pages.value(ch))) {
+        panel->clearDataError();
+        panel->applyDeviceBands(v.bands, v.eqPass != 0);
+        return panel->dataError();
+    }
+    // Not built yet: the model takes the bands as the page's rows would, and
+    // EQ pass goes on as the page reports it.
+    CurveDataManager* model = CurveDataManager::instance();
+    if (!model->curveData(ch))
         return false;
-    panel->clearDataError();
-    panel->applyDeviceBands(v.bands, v.eqPass != 0);
-    return panel->dataError();
+    bool error = false;
+    for (int n = 1; n <= kBands; ++n) {
+        bool ok = true;
+        model->updateBand(ch, n, WidgetCurveConfig::deviceBand(v.bands[n - 1], &ok));
+        error = error || !ok;
+    }
+    if (v.eqPass != 0)
+        on_ChannelEqPAssChannge(ch, 1);
+    return error;
 }
 
 void RV279_MainWindow::clearPageDataError(int ch)
@@ -98,20 +117,33 @@ void RV279_MainWindow::applyCrossoverGainToPage(int ch, const ChannelValues& v)
     }
 }
 
-void RV279_MainWindow::rememberBandGains(int ch)
+void RV279_MainWindow::rememberBandGains(int ch, const ChannelValues& v)
 {
-    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
-    if (!panel || ch < 1 || ch > kOutputs)
+    if (ch < 1 || ch > kOutputs)
         return;
-    const QList<WidgetCurveConfigItem*>& rows = panel->rows();
-    for (int i = 0; i < rows.size() && i < kBands; ++i) {
-        m_savedBandGains[ch - 1].gain[i] = float(rows[i]->savedGain());
-        m_savedBandGains[ch - 1].on[i] = uint8_t(rows[i]->bandSwitchValue());
+    SavedBands& saved = m_savedBandGains[ch - 1];
+    if (WidgetCurveConfig* panel = bandPanel(m_pages.value(ch))) {
+        const QList<WidgetCurveConfigItem*>& rows = panel->rows();
+        for (int i = 0; i < rows.size() && i < kBands; ++i) {
+            saved.gain[i] = float(rows[i]->savedGain());
+            saved.on[i] = uint8_t(rows[i]->bandSwitchValue());
+        }
+        return;
+    }
+    // A row keeps the record's gain; its switch is what the model shows now.
+    CurveDataManager* model = CurveDataManager::instance();
+    for (int i = 0; i < kBands; ++i) {
+        bool ok = true;
+        saved.gain[i] = WidgetCurveConfig::deviceBand(v.bands[i], &ok).gain;
+        const CurveInfo* info = model->bandInfo(ch, i + 1);
+        saved.on[i] = info ? info->enabled : 0;
     }
 }
 
 void RV279_MainWindow::setChannelPeqEnabled(int ch, bool disabled)
 {
+    if (ch >= 1 && ch <= CHANNEL_PAGES)
+        m_bandEditsDisabled[ch - 1] = disabled;
     WidgetTop_2* page = m_pages.value(ch);
     WidgetCurveConfig* panel = bandPanel(page);
     if (!panel || !page->passPanel() || !page->curve())
@@ -138,26 +170,43 @@ void RV279_MainWindow::setChannelPeqEnabled(int ch, bool disabled)
 
 bool RV279_MainWindow::eqPassShown(int ch) const
 {
-    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
-    return panel && panel->eqPassValue() != 0;
+    return channelValuesShown(ch).eqPass != 0;
 }
 
 void RV279_MainWindow::setBandRowsForEqPass(int ch, bool pass)
 {
-    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
-    if (!panel)
-        return;
     const bool remembered = ch >= 1 && ch <= kOutputs;
     if (!pass && !remembered)
         return;
-    const QList<WidgetCurveConfigItem*>& rows = panel->rows();
-    for (int i = 0; i < rows.size() && i < kBands; ++i)
-        rows[i]->on_deal_EQPass_Change(pass ? 0.0f : m_savedBandGains[ch - 1].gain[i]);
+    if (WidgetCurveConfig* panel = bandPanel(m_pages.value(ch))) {
+        const QList<WidgetCurveConfigItem*>& rows = panel->rows();
+        for (int i = 0; i < rows.size() && i < kBands; ++i)
+            rows[i]->on_deal_EQPass_Change(pass ? 0.0f : m_savedBandGains[ch - 1].gain[i]);
+        return;
+    }
+    // Not built yet: the model's bands as the rows would write them.
+    CurveDataManager* model = CurveDataManager::instance();
+    for (int n = 1; n <= kBands; ++n) {
+        const CurveInfo* info = model->bandInfo(ch, n);
+        if (!info)
+            continue;
+        CurveInfo band = *info;
+        const float gain = pass ? 0.0f : m_savedBandGains[ch - 1].gain[n - 1];
+        band.gain = rowGain(gain);
+        band.enabled = WidgetCurveConfigItem::gainIsOn(gain) ? 1 : 0;
+        model->updateBand(ch, n, band);
+    }
 }
 
 void RV279_MainWindow::applyEqPassToPages(int ch, int value)
 {
     CurveDataManager* model = CurveDataManager::instance();
+    if (ch >= 1 && ch <= CHANNEL_PAGES)
+        m_channelValues[ch - 1].eqPass = uint8_t(value != 0 ? 1 : 0);
+    // Switched on a page by hand: the strips pass it to the linked pages' switches.
+    if (!BulkLoadFlag)
+        for (int v : model->linkedChannels(ch))
+            ensurePage(v);
     const LinkGroupsHeld held = holdLinkGroups();
     const QList<int> group = model->linkedChannels(ch);
     model->clearLinkGroups();
@@ -170,6 +219,8 @@ void RV279_MainWindow::applyEqPassToPages(int ch, int value)
         if (v == ch)
             continue;
         setChannelPeqEnabled(v, value != 0);
+        if (v >= 1 && v <= CHANNEL_PAGES)
+            m_channelValues[v - 1].eqPass = uint8_t(value != 0 ? 1 : 0);
         if (WidgetCurveConfig* panel = bandPanel(m_pages.value(v)))
             panel->setEqPass(value);
     }
@@ -177,7 +228,7 @@ void RV279_MainWindow::applyEqPassToPages(int ch, int value)
 
 void RV279_MainWindow::selectChannelPage(int num)
 {
-    WidgetTop_2* next = m_pages.value(num);
+    WidgetTop_2* next = ensurePage(num);
     if (!next)
         return;
     if (m_mainVolume && m_mainVolume->volumeEdit())
@@ -207,8 +258,9 @@ void RV279_MainWindow::selectChannelPage(int num)
 
 void RV279_MainWindow::applyCrossoverToLinked(int num, const RV278ModeFilePFInfo* pair)
 {
+    // An edit made on a linked page: the pages it reaches are built for it.
     for (int v : CurveDataManager::instance()->linkedChannels(num)) {
-        WidgetTop_2* page = m_pages.value(v);
+        WidgetTop_2* page = ensurePage(v);
         if (!page || !page->passPanel())
             continue;
         RV278ModeFilePFInfo copy[2] = {pair[0], pair[1]};
@@ -221,20 +273,29 @@ void RV279_MainWindow::applyCrossoverToLinked(int num, const RV278ModeFilePFInfo
 
 void RV279_MainWindow::setPagesGraphicEqMode(bool on)
 {
+    m_pagesGraphicEq = on ? 1 : 0;
     for (WidgetTop_2* page : m_pages)
         page->setGraphicEqMode(on);
 }
 
 void RV279_MainWindow::applyGraphicEqToPages(bool graphic, bool stepMode)
 {
+    m_graphicEqShown = graphic ? 1 : 0;
+    m_graphicEqStepMode = stepMode;
+    for (int ch = 1; ch <= kOutputs; ++ch)
+        applyGraphicEqToPage(ch, graphic, stepMode);
+}
+
+void RV279_MainWindow::applyGraphicEqToPage(int ch, bool graphic, bool stepMode)
+{
     const QString size = m_pageScaled && stepMode ? "font-size:10px;" : "font-size:8px;";
     const QString style = QString("QLineEdit{border:none; background-color: %1; color:rgba(255,255,255,1);%2}")
                               .arg(graphic ? "#464C5A" : "#0C101B", size);
-    for (int ch = 1; ch <= kOutputs; ++ch) {
+    {
         WidgetTop_2* page = m_pages.value(ch);
         WidgetCurveConfig* panel = bandPanel(page);
         if (!panel || !page->curve())
-            continue;
+            return;
         panel->setBandEditsDisabled(graphic);
         if (stepMode && page->passPanel())
             page->passPanel()->setFrequencyStepMode(graphic);
@@ -274,7 +335,7 @@ void RV279_MainWindow::moveFocusedBandEdit(int ch, float value, bool qEdit)
 
 bool RV279_MainWindow::showGraphEqPass(int ch, bool on)
 {
-    WidgetTop_2* page = m_pages.value(ch);
+    WidgetTop_2* page = ensurePage(ch);
     if (!page || !page->curve())
         return false;
     WidgetOnPainting* painting = page->curve()->paintingWidget();
@@ -294,7 +355,8 @@ void RV279_MainWindow::refreshOverlayPages()
     for (int i = 1; i <= m_channelButtons.size(); ++i) {
         if (!m_channelButtons[i - 1]->isOn() || i == m_currentChannel)
             continue;
-        WidgetTop_2* page = m_pages.value(i);
+        // An overlaid channel's page is shown for its grid: built now.
+        WidgetTop_2* page = ensurePage(i);
         if (!page)
             continue;
         page->show();
@@ -311,6 +373,8 @@ void RV279_MainWindow::repaintCurrentGraph()
 
 void RV279_MainWindow::showCrossoverPhase(int ch, int value)
 {
+    if (ch >= 1 && ch <= CHANNEL_PAGES && (value == 0 || value == 1))
+        m_channelValues[ch - 1].phase = uint8_t(value);
     if (WidgetTop_2* page = m_pages.value(ch))
         if (page->passPanel())
             page->passPanel()->setPhaseState(uint8_t(value));
@@ -318,6 +382,8 @@ void RV279_MainWindow::showCrossoverPhase(int ch, int value)
 
 void RV279_MainWindow::showCrossoverDelay(int ch, float ms)
 {
+    if (ch >= 1 && ch <= CHANNEL_PAGES)
+        m_channelValues[ch - 1].delay = ms;
     if (WidgetTop_2* page = m_pages.value(ch))
         if (page->passPanel())
             page->passPanel()->setDelayValue(ms);
@@ -325,6 +391,8 @@ void RV279_MainWindow::showCrossoverDelay(int ch, float ms)
 
 void RV279_MainWindow::showLinkedGain(int ch, float gain)
 {
+    if (ch >= 1 && ch <= CHANNEL_PAGES)
+        m_channelValues[ch - 1].gain = gain;
     WidgetTop_2* page = m_pages.value(ch);
     if (!page)
         return;
@@ -355,8 +423,8 @@ void RV279_MainWindow::applyLinkTable(const QByteArray& table, bool lrLinked)
     if (lrLinked) {
         for (int k = 1; k <= 9; k += 2) {
             m_savedBandGains[k] = m_savedBandGains[k - 1];
-            WidgetTop_2* from = m_pages.value(k);
-            WidgetTop_2* to = m_pages.value(k + 1);
+            WidgetTop_2* from = ensurePage(k);
+            WidgetTop_2* to = ensurePage(k + 1);
             if (!from || !to || !from->passPanel())
                 continue;
             RV278ModeFilePFInfo pair[2] = {from->passPanel()->hpfInfo(), from->passPanel()->lpfInfo()};
@@ -372,7 +440,7 @@ void RV279_MainWindow::applyLinkTable(const QByteArray& table, bool lrLinked)
         }
     }
     const int source = m_currentChannel % 2 == 1 ? m_currentChannel : m_currentChannel - 1;
-    if (WidgetCurveConfig* panel = bandPanel(m_pages.value(source))) {
+    if (WidgetCurveConfig* panel = bandPanel(ensurePage(source))) {
         on_ChannelValueChannge(m_currentChannel, panel->channelGain());
         on_ChannelEqPAssChannge(m_currentChannel, panel->eqPassValue());
     }
@@ -412,6 +480,7 @@ void RV279_MainWindow::copyRememberedGainsToGroup(int ch)
 
 void RV279_MainWindow::setPagesInputView(bool inputView)
 {
+    m_pagesInputView = inputView ? 1 : 0;
     for (WidgetTop_2* page : m_pages) {
         page->setInputAndOutput(inputView);
         if (page->curve())
@@ -423,19 +492,24 @@ void RV279_MainWindow::setPagesInputView(bool inputView)
 void RV279_MainWindow::retranslatePages(LANGUAGE_NUM language)
 {
     retranslateBars(language);
-    for (WidgetTop_2* page : m_pages) {
-        if (page->balanceShow())
-            page->balanceShow()->retranslate();
-        if (WidgetCurveConfig* panel = bandPanel(page))
-            panel->retranslate(language);
-        if (page->passPanel())
-            page->passPanel()->retranslate(language);
-        if (page->eqToggle())
-            page->eqToggle()->setValue(uint8_t(page->eqToggle()->value()));
-        if (page->curve())
-            page->curve()->paintingWidget()->setLanguage(language);
-    }
+    m_languageApplied = true;
+    for (WidgetTop_2* page : m_pages)
+        retranslatePage(page, language);
     retranslateDelayAndRoute(language);
+}
+
+void RV279_MainWindow::retranslatePage(WidgetTop_2* page, LANGUAGE_NUM language)
+{
+    if (page->balanceShow())
+        page->balanceShow()->retranslate();
+    if (WidgetCurveConfig* panel = bandPanel(page))
+        panel->retranslate(language);
+    if (page->passPanel())
+        page->passPanel()->retranslate(language);
+    if (page->eqToggle())
+        page->eqToggle()->setValue(uint8_t(page->eqToggle()->value()));
+    if (page->curve())
+        page->curve()->paintingWidget()->setLanguage(language);
 }
 
 void RV279_MainWindow::relayoutPagesAfterResize()
@@ -486,22 +560,19 @@ void RV279_MainWindow::fillBandEntries(int ch, EqBandEntry* bands, bool outputRe
 int RV279_MainWindow::packOutputChannelRecord(int ch, int eqPass, char* dest)
 {
     Q_UNUSED(eqPass);
-    WidgetTop_2* page = m_pages.value(ch);
-    if (!dest || !page || !CurveDataManager::instance()->curveData(ch))
+    if (!dest || ch < 1 || ch > CHANNEL_PAGES || !CurveDataManager::instance()->curveData(ch))
         return 0;
+    const ChannelValues v = channelValuesShown(ch);
     OutputChannelRecord r;
     r.routeMask = routeMaskShown(ch - 1);
     r.Channel_Mute = m_widgetBottom->channels()->channelMute(ch);
     r.Channel_Phase = uint8_t(m_dialogDelay->channelPolarity(ch));
     r.Delay_Link = uint8_t(m_dialogDelay->channelLinkGroup(ch));
-    if (WidgetPass_2* pass = page->passPanel()) {
-        r.gain = pass->gainValue();
-        r.hpf = pass->hpfInfo();
-        r.lpf = pass->lpfInfo();
-    }
+    r.gain = v.gain;
+    r.hpf = v.crossover[0];
+    r.lpf = v.crossover[1];
     r.Channel_Delay = qMin(m_dialogDelay->channelDelayMs(ch), ModeRecordPacker::kMaxDelayMs);
-    if (WidgetCurveConfig* panel = bandPanel(page))
-        r.eqOn = uint8_t(panel->eqPassValue());
+    r.eqOn = v.eqPass;
     fillBandEntries(ch, r.bands, true);
     std::memcpy(dest, &r, OutputChannelRecord::kSize);
     return OutputChannelRecord::kSize;

@@ -150,6 +150,7 @@ void RV279_MainWindow::applyChannelRecord(RequestData* data)
         }
         v = ChannelValues::fromOutput(*record);
     }
+    storeChannelValues(ch, v);
     if (ch == 1)
         clearEqLinkGroups();
 
@@ -169,7 +170,7 @@ void RV279_MainWindow::applyChannelRecord(RequestData* data)
     }
     applyChannelToStripsAndDelay(ch, v, !input);
     if (ch >= 1 && ch <= kOutputs)
-        rememberBandGains(ch);
+        rememberBandGains(ch, v);
     applyChannelTail(ch, v, !input, true);
     On_chButsChanged();
     BulkLoadFlag = false;

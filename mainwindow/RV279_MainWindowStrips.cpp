@@ -51,6 +51,8 @@ void RV279_MainWindow::applyChannelTail(int ch, const ChannelValues& v, bool out
             RV278ModeFilePFInfo pair[2] = {v.crossover[0], v.crossover[1]};
             pass->applyPFInfo(pair);
         }
+    } else {
+        feedCrossoverModel(ch, v);
     }
     if (outputRecord)
         showRouteMask(ch - 1, v.routeMask);
@@ -69,12 +71,13 @@ void RV279_MainWindow::applyFileChannelRecord(const SystemData* data)
         return;
     }
     const ChannelValues v = ChannelValues::fromOutput(*record);
+    storeChannelValues(ch, v);
     applyBandsToPage(ch, v);
     applyCrossoverGainToPage(ch, v);
     m_gainDisplays[ch - 1]->on_updateUi(v.gain);
     applyChannelToStripsAndDelay(ch, v, true);
     applyChannelTail(ch, v, true, false);
-    rememberBandGains(ch);
+    rememberBandGains(ch, v);
 }
 
 void RV279_MainWindow::applyChannelName(int index, const QString& name)

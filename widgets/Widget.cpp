@@ -72,6 +72,13 @@ const RadioUSerData* Widget::layoutRecord(const QWidget* child) const
     return it == m_layout.constEnd() ? nullptr : &it.value();
 }
 
+void Widget::recordChildLike(const QWidget* child, const QWidget* like)
+{
+    auto it = m_layout.constFind(like);
+    if (child && it != m_layout.constEnd())
+        m_layout.insert(child, it.value());
+}
+
 void Widget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

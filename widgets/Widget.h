@@ -26,6 +26,8 @@ public:
     void setRelayoutEnabled(bool on) { m_relayoutEnabled = on; }
     // The record of a direct child, or null when it has none yet.
     const RadioUSerData* layoutRecord(const QWidget* child) const;
+    // A child added late takes the fractions of one that was there at start.
+    void recordChildLike(const QWidget* child, const QWidget* like);
 
 signals:
     void evt_dataChanged(RequestData* data);

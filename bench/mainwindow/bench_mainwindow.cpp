@@ -1,5 +1,6 @@
 // Start, resize and full-read figures of the main window, against a bare
-// frameless 1200 x 700 widget with one style sheet timed in the same run.
+// frameless 1200 x 700 widget with one style sheet timed in the same run;
+// last, the real program and a bare one started alternately under Xvfb.
 //   build/bench/mainwindow/bench_mainwindow            (offscreen by default)
 #include "app/StartupEnvironment.h"
 #include "communication/records/PayloadType.h"
@@ -15,13 +16,18 @@
 #include <QLabel>
 #include <QPair>
 #include <QProcess>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEvent>
 #include <QTextStream>
 #include <QThread>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
+#include <signal.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 // Waits until the widget has been painted once.
@@ -128,6 +134,106 @@ QPair<double, long> runLabelFloor(int count)
     return {parts[0].toDouble(), parts[1].trimmed().toLong()};
 }
 
+// The bare program of the whole-process line: the bare widget, shown until
+// the paint reporter closes it.
+int bareProgram()
+{
+    QWidget* w = newBareWidget();
+    w->show();
+    const int rc = QApplication::exec();
+    delete w;
+    return rc;
+}
+
+double monotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
+// Exec to the first window mapped and painted, in ms, as the paint reporter
+// loaded into the program sees it; -1 when it never painted.
+double timedStart(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    const double start = monotonicNs();
+    p.start(program, args);
+    double painted = -1;
+    QByteArray err;
+    QElapsedTimer limit;
+    limit.start();
+    while (painted < 0 && limit.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(100);
+        err += p.readAllStandardError();
+        const int at = err.indexOf("painted ");
+        const int end = at >= 0 ? err.indexOf('\n', at) : -1;
+        if (end > at)
+            painted = (err.mid(at + 8, end - at - 8).toDouble() - start) / 1e6;
+    }
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    return painted;
+}
+
+QString minMedianMax(std::vector<double> v)
+{
+    if (v.empty())
+        return QStringLiteral("-");
+    std::sort(v.begin(), v.end());
+    return QStringLiteral("%1 / %2 / %3 ms").arg(v.front(), 0, 'f', 0).arg(v[v.size() / 2], 0, 'f', 0).arg(v.back(), 0, 'f', 0);
+}
+
+// The real program and the bare one, started alternately under an Xvfb of
+// their own, 5 rounds each.
+void wholeProcessLine(QTextStream& out)
+{
+    int display = 90;
+    while (display < 100 && (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display))
+                             || QFile::exists(QString("/tmp/.X%1-lock").arg(display))))
+        ++display;
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QString(":%1").arg(display), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"});
+    if (!xvfb.waitForStarted(5000)) {
+        out << "exec to mapped and painted  skipped (no Xvfb)\n";
+        return;
+    }
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)) && wait.elapsed() < 10000)
+        QThread::msleep(20);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString(":%1").arg(display));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_XCB_GL_INTEGRATION", "none");
+    env.insert("QT_PLUGIN_PATH", DSP_PAINTREPORT_PLUGIN_PATH);
+    env.insert("QT_QPA_GENERIC_PLUGINS", "dsppaintreport");
+    // BENCH_PROGRAM times another build of the program (an older one, say).
+    const QString tuner = qEnvironmentVariableIsEmpty("BENCH_PROGRAM") ? QStringLiteral(DSP_TUNER_PATH)
+                                                                       : qEnvironmentVariable("BENCH_PROGRAM");
+    std::vector<double> program;
+    std::vector<double> bare;
+    for (int round = 0; round < 5; ++round) {
+        const double b = timedStart(QCoreApplication::applicationFilePath(), {"--bare-program"}, env);
+        const double t = timedStart(tuner, {}, env);
+        if (b > 0)
+            bare.push_back(b);
+        if (t > 0)
+            program.push_back(t);
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    std::sort(program.begin(), program.end());
+    std::sort(bare.begin(), bare.end());
+    const double ratio = !program.empty() && !bare.empty() ? program[program.size() / 2] / bare[bare.size() / 2] : 0;
+    out << "exec to mapped and painted   program " << minMedianMax(program) << ", bare " << minMedianMax(bare)
+        << " (median ratio " << ratio << ", goal <= 3)\n";
+}
+
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -141,6 +247,8 @@ int main(int argc, char* argv[])
     loadStyleSheets();
     if (argc == 3 && QByteArray(argv[1]) == "--label-floor")
         return labelFloor(QByteArray(argv[2]).toInt());
+    if (argc == 2 && QByteArray(argv[1]) == "--bare-program")
+        return bareProgram();
     QTextStream out(stdout);
 
     QElapsedTimer clock;
@@ -168,7 +276,11 @@ int main(int argc, char* argv[])
     clock.restart();
     auto* window = new RV279_MainWindow;
     const double constructMs = clock.nsecsElapsed() / 1e6;
+    auto widgets = [window]() { return window->findChildren<QWidget*>().size(); };
+    const int constructedWidgets = widgets();
     const double windowMs = untilPainted(window, clock);
+    const int paintedWidgets = widgets();
+    const long paintedRss = peakRssKiB();
 
     // A full read as the device link hands it over: names, outputs 1..6, system.
     auto fullRead = [window]() {
@@ -191,6 +303,21 @@ int main(int argc, char* argv[])
         return ms;
     };
     const double applyMs = fullRead();
+    const int readWidgets = widgets();
+
+    // A channel page shown for the first time (built then), and again.
+    clock.restart();
+    window->on_channelChecked(2);
+    QApplication::processEvents();
+    const double firstShowMs = clock.nsecsElapsed() / 1e6;
+    window->on_channelChecked(1);
+    QApplication::processEvents();
+    clock.restart();
+    window->on_channelChecked(2);
+    QApplication::processEvents();
+    const double againShowMs = clock.nsecsElapsed() / 1e6;
+    window->on_channelChecked(1);
+    QApplication::processEvents();
 
     // Resize steps between the two sizes, sheets rescaled and pages re-laid out.
     double worstResize = 0;
@@ -209,23 +336,44 @@ int main(int argc, char* argv[])
     // size: the next read restyles their rows as it enables them.
     const double applyAfterResizeMs = fullRead();
     const long windowRss = peakRssKiB();
+    const int resizedWidgets = widgets();
+
+    // Every channel page shown once.
+    for (int ch = 1; ch <= RV279_MainWindow::CHANNEL_PAGES; ++ch) {
+        window->on_channelChecked(ch);
+        QApplication::processEvents();
+    }
+    window->on_channelChecked(1);
+    QApplication::processEvents();
+    const long allPagesRss = peakRssKiB();
+    const int allPagesWidgets = widgets();
 
     out << "bare widget to first paint   " << bareMs << " ms\n";
     out << "one channel page constructed " << pageMs << " ms (" << pageWidgets << " widgets)\n";
-    out << "window constructed           " << constructMs << " ms ("
-        << window->findChildren<QWidget*>().size() << " widgets)\n";
-    out << "window to first paint        " << windowMs << " ms (ratio " << windowMs / bareMs << ", goal <= 3)\n";
+    out << "window constructed           " << constructMs << " ms (" << constructedWidgets << " widgets)\n";
+    out << "window to first paint        " << windowMs << " ms (ratio " << windowMs / bareMs << ", goal <= 3; "
+        << paintedWidgets << " widgets)\n";
+    out << "peak RSS at first paint      " << paintedRss / 1024 << " MiB (ratio " << double(paintedRss) / bareRss
+        << ", goal <= 2; " << paintedWidgets << " widgets)\n";
     out << "worst resize step            " << worstResize << " ms GUI-thread time, " << worstResizeWall
-        << " ms wall (goal <= 50)\n";
+        << " ms wall (bare + " << worstResize - bareResize << " ms, goal <= bare + 10; " << resizedWidgets
+        << " widgets)\n";
     out << "bare widget resize step      " << bareResize << " ms GUI-thread time\n";
-    out << "full read applied            " << applyMs << " ms GUI-thread time (goal < 20)\n";
+    out << "full read applied            " << applyMs << " ms GUI-thread time (goal < 10; " << readWidgets
+        << " widgets)\n";
     out << "full read after resizing     " << applyAfterResizeMs << " ms GUI-thread time\n";
+    out << "first show of channel 2      " << firstShowMs << " ms wall (goal <= 50)\n";
+    out << "channel 2 shown again        " << againShowMs << " ms wall (goal <= 8)\n";
     out << "peak RSS bare / window       " << bareRss / 1024 << " / " << windowRss / 1024 << " MiB (ratio "
-        << double(windowRss) / bareRss << ", goal <= 1.5)\n";
-    const int widgetCount = window->findChildren<QWidget*>().size();
+        << double(windowRss) / bareRss << ", goal <= 2; " << resizedWidgets << " widgets)\n";
+    out << "every page shown, peak RSS   " << allPagesRss / 1024 << " MiB (ratio " << double(allPagesRss) / bareRss
+        << "; " << allPagesWidgets << " widgets)\n";
+    // Qt's floor for as many widgets as the first paint has.
     delete window;
-    const QPair<double, long> floor = runLabelFloor(widgetCount);
+    const QPair<double, long> floor = runLabelFloor(paintedWidgets);
     out << "as many plain labels         " << floor.first << " ms to first paint (ratio " << floor.first / bareMs
         << "), peak RSS " << floor.second / 1024 << " MiB (ratio " << double(floor.second) / bareRss << ")\n";
+    out.flush();
+    wholeProcessLine(out);
     return 0;
 }

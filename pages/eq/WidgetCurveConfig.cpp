@@ -291,33 +291,41 @@ void WidgetCurveConfig::refreshFromCurveData()
     emit evt_drawOnPainting();
 }
 
+CurveInfo WidgetCurveConfig::deviceBand(const EqBandEntry& e, bool* ok)
+{
+    // A frequency that is no number is never converted; it counts as an error.
+    double f = e.frequency;
+    if (std::isfinite(f))
+        f = std::trunc(f + 0.5);
+    *ok = std::isfinite(f) && f >= 20 && f <= 20600;
+    if (std::isinf(f))
+        f = f > 0 ? 20000 : 20;
+    clampBand(f, 20, 20000);
+    double q = e.qCode / 10.0;
+    *ok = clampBand(q, 0.4, 15) && *ok;
+    double gain = (int(e.gainCode) - 120) / 10.0;
+    *ok = clampBand(gain, -12, 12) && *ok;
+    CurveInfo info;
+    info.filterType = EQ_PEAK;
+    info.q = static_cast<float>(q);
+    info.gain = static_cast<float>(gain);
+    info.freq = static_cast<float>(f);
+    info.enabled = WidgetCurveConfigItem::gainIsOn(gain) ? 1 : 0;
+    return info;
+}
+
 void WidgetCurveConfig::applyDeviceBands(const EqBandEntry* entries, bool eqPass)
 {
     CurveDataManager* manager = CurveDataManager::instance();
     for (int n = 1; n <= m_bandCount; ++n) {
         EqBandEntry e;
         std::memcpy(&e, reinterpret_cast<const char*>(entries) + (n - 1) * sizeof(EqBandEntry), sizeof e);
-        // A frequency that is no number is never converted; it counts as an error.
-        double f = e.frequency;
-        if (std::isfinite(f))
-            f = std::trunc(f + 0.5);
-        bool ok = std::isfinite(f) && f >= 20 && f <= 20600;
-        if (std::isinf(f))
-            f = f > 0 ? 20000 : 20;
-        clampBand(f, 20, 20000);
-        double q = e.qCode / 10.0;
-        ok = clampBand(q, 0.4, 15) && ok;
-        double gain = (int(e.gainCode) - 120) / 10.0;
-        ok = clampBand(gain, -12, 12) && ok;
+        bool ok = true;
+        const CurveInfo info = deviceBand(e, &ok);
         if (!ok)
             m_dataError = true;
-        qDebug() << "CH " << m_channel << "ID " << n << " ferq : " << f << " Q " << q << " Gain " << gain;
-        CurveInfo info;
-        info.filterType = EQ_PEAK;
-        info.q = static_cast<float>(q);
-        info.gain = static_cast<float>(gain);
-        info.freq = static_cast<float>(f);
-        info.enabled = WidgetCurveConfigItem::gainIsOn(gain) ? 1 : 0;
+        qDebug() << "CH " << m_channel << "ID " << n << " ferq : " << info.freq << " Q " << info.q << " Gain "
+                 << info.gain;
         manager->updateBand(m_channel, n, info);
         if (WidgetCurveConfigItem* r = m_rowMap.value(n))
             r->on_CurveChanged(false);

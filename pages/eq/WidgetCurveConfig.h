@@ -6,6 +6,8 @@
 #include "eq/EqPassPanel.h"
 #include "widgets/Widget.h"
 
+#include "eq/CurveInfo.h"
+
 #include <QList>
 #include <QMap>
 
@@ -47,6 +49,9 @@ public:
     uint32_t bandSwitchState() const { return bandSwitchMask(); }
     void refreshFromCurveData();
     void applyDeviceBands(const EqBandEntry* entries, bool eqPass);
+    // A band of a channel record as the panel takes it; *ok false when a
+    // value was out of range (the record is then in error).
+    static CurveInfo deviceBand(const EqBandEntry& entry, bool* ok);
     void setInputAndOutput(bool inputView);
     void setGraphicEqMode(bool on);
     void applyBandRecords14(const uint8_t* entries, bool flag);

@@ -103,6 +103,17 @@ void restyleSwitch(PushButtonSwitch* s, const QString& on, const QString& off)
 }
 }  // namespace
 
+CurveInfo WidgetPass_2::startFilter(bool high)
+{
+    CurveInfo info;
+    info.filterType = high ? EQ_HPF_24 : EQ_LPF_24;
+    info.q = 0.64f;
+    info.freq = high ? 20 : 20000;
+    info.crossoverType = CROSSOVER_BESSEL;
+    info.crossoverSlope = 4;
+    return info;
+}
+
 WidgetPass_2::WidgetPass_2(int hpfModuleId, int channel, QWidget* parent)
     : Widget(parent), m_channel(channel), m_hpfModuleId(hpfModuleId), m_requestKind(13)
 {
@@ -111,17 +122,8 @@ WidgetPass_2::WidgetPass_2(int hpfModuleId, int channel, QWidget* parent)
         cd->addBand(BAND_KEY_LPF, BAND_KIND_LPF);
         cd->addBand(BAND_KEY_HPF, BAND_KIND_HPF);
     }
-    CurveInfo hpf;
-    hpf.filterType = EQ_HPF_24;
-    hpf.q = 0.64f;
-    hpf.freq = 20;
-    hpf.crossoverType = CROSSOVER_BESSEL;
-    hpf.crossoverSlope = 4;
-    m_curveManager->updateBand(channel, BAND_KEY_HPF, hpf);
-    CurveInfo lpf = hpf;
-    lpf.filterType = EQ_LPF_24;
-    lpf.freq = 20000;
-    m_curveManager->updateBand(channel, BAND_KEY_LPF, lpf);
+    m_curveManager->updateBand(channel, BAND_KEY_HPF, startFilter(true));
+    m_curveManager->updateBand(channel, BAND_KEY_LPF, startFilter(false));
     emit evt_ConfigPFChanged(BAND_KEY_HPF);
     emit evt_ConfigPFChanged(BAND_KEY_LPF);
     emit evt_drawOnPainting();

@@ -4,6 +4,7 @@
 // channel gain, delay and phase. Filter edits are coalesced per filter and
 // sent by a 400 ms tick; records from the amplifier are applied silently.
 #include "device/protocol/RV278ModeFilePFInfo.h"
+#include "eq/CurveInfo.h"
 #include "widgets/Widget.h"
 
 #include <QList>
@@ -39,6 +40,10 @@ public:
     QList<QWidget*> focusWidgets() const;
 
     void applyPFInfo(RV278ModeFilePFInfo* pair);
+    // A pair from outside brought into what the panel can show.
+    static void repairPair(RV278ModeFilePFInfo* pair);
+    // The filter a panel starts with (the high-pass or the low-pass).
+    static CurveInfo startFilter(bool high);
     void updateModuleInfo1(RV278ModeFilePFInfo* pair);
     // The pair a linked channel has just sent: as updateModuleInfo1, with a
     // bypassed filter inactive here as well, so that the show-time refresh

@@ -96,6 +96,18 @@ void WidgetPass_2::setSlopePosition(const Side& s, int position)
     s.slopeText->setAlignment(Qt::AlignCenter);
 }
 
+void WidgetPass_2::repairPair(RV278ModeFilePFInfo* pair)
+{
+    for (bool high : {true, false}) {
+        RV278ModeFilePFInfo& r = pair[high ? 0 : 1];
+        r.frequency = repairFrequency(r.frequency, high);
+        if (r.type > 2)
+            r.type = 1;
+        if (r.slope > 8)
+            r.slope = 4;
+    }
+}
+
 void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
 {
     if (!pair) {
@@ -114,17 +126,7 @@ void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
              << "HPF_slope----" << l.slope;
     m_PushButton_H_Pass->setEnabled(true);
     m_PushButton_L_Pass->setEnabled(true);
-
-    h.frequency = repairFrequency(h.frequency, true);
-    l.frequency = repairFrequency(l.frequency, false);
-    if (h.type > 2)
-        h.type = 1;
-    if (l.type > 2)
-        l.type = 1;
-    if (h.slope > 8)
-        h.slope = 4;
-    if (l.slope > 8)
-        l.slope = 4;
+    repairPair(pair);
 
     if (m_channel >= 1 && m_channel <= kChannelFreqTypeCount) {
         if (ChannelFreqTypeIndex[m_channel - 1] == kFreqTypeIndexHigh) {

@@ -15,6 +15,8 @@
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
+#include "pages/eq/WidgetPass_2.h"
+#include "pages/eq/WidgetTop_2.h"
 #include "widgets/DialogReset.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
@@ -489,6 +491,9 @@ private slots:
             QCOMPARE(w->channelGain(ch), -12.5f);
             QCOMPARE(w->gainDisplays()[ch - 1]->value(), -12.5f);
         }
+        // Channel 3's page, built after, shows the gain that reached it.
+        QVERIFY(!w->pageBuilt(3));
+        QCOMPARE(w->page(3)->passPanel()->gainValue(), -12.5f);
         w->on_WriteAllChannelGain_Timer();
         QCOMPARE(m_sent.requests.size(), size_t(1));
         const RequestData* r = m_sent.requests[0].get();
