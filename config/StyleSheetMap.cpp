@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 
 QMap<QString, QString> StyleSheetMap;
 
@@ -49,4 +51,45 @@ void loadStyleSheets()
         qDebug() << f.baseName() << f.filePath();
         storeSheet(f);
     }
+}
+
+QString scopedStyleSheet(const QString& sheet, const QString& suffix)
+{
+    static QHash<QString, QString> cache;
+    const QString key = suffix + QLatin1Char('\n') + sheet;
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return found.value();
+
+    QString text = sheet;
+    for (int open = text.indexOf(QLatin1String("/*")); open >= 0; open = text.indexOf(QLatin1String("/*"), open)) {
+        const int close = text.indexOf(QLatin1String("*/"), open + 2);
+        text.remove(open, close < 0 ? text.size() - open : close + 2 - open);
+    }
+    QString out;
+    int pos = 0;
+    for (;;) {
+        const int open = text.indexOf(QLatin1Char('{'), pos);
+        const int close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open);
+        if (close < 0)
+            break;
+        QStringList selectors = text.mid(pos, open - pos).split(QLatin1Char(','));
+        for (QString& s : selectors) {
+            s = s.trimmed();
+            // The subject is the last compound: after the last combinator.
+            int end = qMax(s.lastIndexOf(QLatin1Char(' ')), s.lastIndexOf(QLatin1Char('>'))) + 1;
+            while (end < s.size() && (s.at(end).isLetterOrNumber() || s.at(end) == QLatin1Char('_')
+                                      || s.at(end) == QLatin1Char('-') || s.at(end) == QLatin1Char('*')))
+                ++end;
+            s.insert(end, suffix);
+        }
+        out += selectors.join(QLatin1Char(','));
+        out += text.midRef(open, close + 1 - open);
+        pos = close + 1;
+    }
+    // Widths come and go; the cache stays small.
+    if (cache.size() >= 256)
+        cache.clear();
+    cache.insert(key, out);
+    return out;
 }

@@ -10,3 +10,11 @@ extern QMap<QString, QString> StyleSheetMap;
 // own files, which win a clash of names).
 void loadStyleSheets();
 void loadStyleSheetFolders(const QString& folder);
+
+// The sheet with every rule narrowed to the widgets a selector suffix picks
+// ("#name" for an object name, "[state=\"on\"]" for a dynamic property), so
+// that one container's sheet can carry the looks of many children that then
+// need no sheet of their own. The subject of each selector gains the suffix:
+// "QLineEdit:focus" with "#row" becomes "QLineEdit#row:focus". Comments are
+// dropped. Results are kept by text: a sheet is narrowed once per width.
+QString scopedStyleSheet(const QString& sheet, const QString& suffix);

@@ -163,8 +163,7 @@ void RV279_MainWindow::setChannelPeqEnabled(int ch, bool disabled)
             w->clearFocus();
             w->setEnabled(!disabled);
         }
-        if (row->frequencyEdit())
-            setStyleSheetIfChanged(row->frequencyEdit(), StyleSheetMap["WidgetNQGFLineEdit"]);
+        row->setFrequencyEditLook(QString());
     }
 }
 
@@ -309,7 +308,7 @@ void RV279_MainWindow::applyGraphicEqToPage(int ch, bool graphic, bool stepMode)
             if (WidgetCurveConfigItem* row = panel->row(band)) {
                 if (LineEditNum* f = row->frequencyEdit()) {
                     f->setEnabled(!graphic);
-                    setStyleSheetIfChanged(f, style);
+                    row->setFrequencyEditLook(style);
                 }
             }
         }

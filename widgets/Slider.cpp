@@ -304,7 +304,7 @@ void Slider::keyPressEvent(QKeyEvent* event)
 void Slider::focusOutEvent(QFocusEvent* event)
 {
     QSlider::focusOutEvent(event);
-    setStyleSheet(m_normalStyle);
+    setStyleSheetIfChanged(this, m_normalStyle);
 }
 
 void Slider::paintEvent(QPaintEvent* event)

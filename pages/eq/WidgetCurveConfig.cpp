@@ -184,7 +184,6 @@ void WidgetCurveConfig::on_ConfigLightChanged(int num, bool)
     m_litFreqEdit = m_freqEditMap.value(num);
     m_litFreqSlider = m_freqSliderMap.value(num);
     m_litQSlider = m_qSliderMap.value(num);
-    restyleLitEdits();
     connect(m_litQSlider, &Slider::evt_itemActivate, this, &WidgetCurveConfig::On_SlideitemActivate,
             Qt::UniqueConnection);
     connect(m_litFreqSlider, &Slider::evt_itemActivate, this, &WidgetCurveConfig::On_SlideitemActivate,

@@ -119,7 +119,8 @@ protected:
 private:
     void buildBand(int band, int x, float q);
     void buildControls();
-    void restyleLitEdits();
+    // The panel's own sheet with the looks of every band's controls.
+    static QString panelSheet();
     int channelCode() const;
     RequestData* eqPassRequest(int value) const;
     void clearGainFocus();

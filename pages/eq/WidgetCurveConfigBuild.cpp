@@ -40,6 +40,9 @@ const char* const kSliderStyle =
 const char* const kEditStyle =
     "QLineEdit{color: rgba(255,255,255,1);font-size:10px;}"
     "QLineEdit{border-image:url(:/res/img/K64_PC/lineEdit_pass2.png);}";
+// Names the panel's sheet addresses each band's frequency and Q controls by.
+const char* const kBandSliderName = "bandPanelSlider";
+const char* const kBandEditName = "bandPanelEdit";
 const char* const kSwitchOnStyle =
     "QPushButton{border-image:url(:/res/img/K64_PC/btn_click333.png);color:rgba(255, 255, 255, 1);font-size:12px;}"
     "QPushButton:hover{border-image:url(:/res/img/K64_PC/btn_click333.png);font-size:12px;}"
@@ -83,7 +86,7 @@ WidgetCurveConfig::WidgetCurveConfig(int panelId, int channel, int bandCount, Wi
 {
     resize(kDesignWidth, kDesignHeight);
     // Before the children: a sheet set on a filled panel restyles every child again.
-    setStyleSheet(StyleSheetMap["WidgetCurveConfig"]);
+    setStyleSheet(panelSheet());
     const float q = g_xmlConfiguration.GetUIConfigureAttributes("64").Q31;
     const int step = (bandCount > 0 ? 792 / bandCount : 0) + 3;
     int x = 43;
@@ -106,21 +109,26 @@ void WidgetCurveConfig::buildBand(int n, int x, float q)
     auto* row = new WidgetCurveConfigItem(m_panelId + n - 1, m_channel, this);
     const float f = defaultFrequency(n);
 
+    // The band's controls take their looks from the panel's sheet.
     auto* freqSlider = new Slider(this);
+    freqSlider->setObjectName(kBandSliderName);
     freqSlider->setOrientation(Qt::Horizontal);
-    Slider::setup(freqSlider, 355, 200, 111, 25, kSliderStyle,
+    Slider::setup(freqSlider, 355, 200, 111, 25, QString(),
                   numeric(FrequencyIndex::kMaxIndex, 0,
                           static_cast<float>(FrequencyIndex::exactIndex(f)), 1, 0),
                   " ");
     auto* freqEdit = new LineEditNum(this);
+    freqEdit->setObjectName(kBandEditName);
     NumericAttr freqAttr = numeric(20000, 20, f, 1, 0);
     freqAttr.integerDisplay = true;
-    LineEditNum::setup(freqEdit, 473, 200, 56, 25, kEditStyle, freqAttr);
+    LineEditNum::setup(freqEdit, 473, 200, 56, 25, QString(), freqAttr);
     auto* qSlider = new Slider(this);
+    qSlider->setObjectName(kBandSliderName);
     qSlider->setOrientation(Qt::Horizontal);
-    Slider::setup(qSlider, 550, 200, 111, 25, kSliderStyle, numeric(15, 0.4f, q, 0.1f, 1), " ");
+    Slider::setup(qSlider, 550, 200, 111, 25, QString(), numeric(15, 0.4f, q, 0.1f, 1), " ");
     auto* qEdit = new LineEditNum(this);
-    LineEditNum::setup(qEdit, 667, 200, 56, 25, kEditStyle, numeric(15, 0.4f, q, 0.1f, 1));
+    qEdit->setObjectName(kBandEditName);
+    LineEditNum::setup(qEdit, 667, 200, 56, 25, QString(), numeric(15, 0.4f, q, 0.1f, 1));
 
     m_qSliderMap.insert(n, qSlider);
     m_freqSliderMap.insert(n, freqSlider);
@@ -154,8 +162,7 @@ void WidgetCurveConfig::buildBand(int n, int x, float q)
     m_rowMap.insert(n, row);
     m_rows.append(row);
     CurveDataManager::instance()->curveData(m_channel)->addBand(n, BAND_KIND_EQ);
-    WidgetCurveConfigItem::setup(row, n, f, q, x, 0, 34, 178, StyleSheetMap["WidgetNQGFSlider"],
-                                 StyleSheetMap["WidgetNQGFLineEdit"]);
+    WidgetCurveConfigItem::setup(row, n, f, q, x, 0, 34, 178);
 
     connect(row, &WidgetCurveConfigItem::evt_drawOnPainting, this, &WidgetCurveConfig::evt_drawOnPainting);
     connect(row, &WidgetCurveConfigItem::evt_ConfigChanged, this, &WidgetCurveConfig::evt_ConfigChanged);
@@ -253,12 +260,11 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     if (m_resizeGuard)
         return;
     m_resizeGuard = true;
+    // One sheet for every band's controls, of the size of the day.
+    setStyleSheetIfChanged(this, panelSheet());
     const QString labelStyle = StyleSheetMap["WidgetNQGFLabel"];
     for (Label* l : {m_qCaption, m_gainCaption, m_freqCaption})
         setStyleSheetIfChanged(l, labelStyle);
-    // Only the lit band's edits are shown; the others take the sheet of the
-    // size of the day when their band is lit.
-    restyleLitEdits();
     // The names are crossed: on keeps the lit look, off the plain one.
     const int pass = m_eqPassSwitch->value();
     PushButtonSwitch::setStyles(m_eqPassSwitch, StyleSheetMap["WidgetNQGFEQPass_OFF"],
@@ -270,12 +276,12 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     m_resizeGuard = false;
 }
 
-void WidgetCurveConfig::restyleLitEdits()
+QString WidgetCurveConfig::panelSheet()
 {
-    const QString editStyle = StyleSheetMap["WidgetPassEdit"];
-    for (LineEditNum* e : {m_litFreqEdit, m_litQEdit})
-        if (e)
-            setStyleSheetIfChanged(e, editStyle);
+    const QString slider = QLatin1Char('#') + QLatin1String(kBandSliderName);
+    const QString edit = QLatin1Char('#') + QLatin1String(kBandEditName);
+    return StyleSheetMap.value("WidgetCurveConfig") + WidgetCurveConfigItem::rowSheet()
+           + scopedStyleSheet(kSliderStyle, slider) + scopedStyleSheet(StyleSheetMap.value("WidgetPassEdit"), edit);
 }
 
 void WidgetCurveConfig::retranslate(int language)

@@ -21,9 +21,14 @@
 #include <cstring>
 
 namespace {
-const char* const kGainEditStyle =
-    "QLineEdit {background:transparent; font-size:10px; color:rgba(255,255,255,1);"
-    "border-image:url(:/res/img/K64_PC/chan_EQ_lineEdit.png); }";
+// Names the row sheet addresses the controls by.
+const char* const kEditName = "bandRowEdit";
+// A frequency edit with a look of its own leaves the row sheet's rules:
+// its sheet then stands alone, as it did when every control had its own.
+const char* const kOwnLookEditName = "bandRowEditOwnLook";
+const char* const kGainEditName = "bandRowGainEdit";
+const char* const kSliderName = "bandRowSlider";
+const char* const kLabelName = "bandRowLabel";
 const char* const kGainSliderStyle =
     "Slider::groove{border-image:url(:/res/img/K64_PC/chan_EQ_scale.png);}"
     "Slider::handle{image:url(:/res/img/K64_PC/EQ_slider_route2.png);}"
@@ -58,6 +63,11 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
     m_freqEdit = new LineEditNum(this);
     m_numberLabel = new Label(this);
     m_numberLabel->hide();
+    m_qEdit->setObjectName(kEditName);
+    m_freqEdit->setObjectName(kEditName);
+    m_gainEdit->setObjectName(kGainEditName);
+    m_gainSlider->setObjectName(kSliderName);
+    m_numberLabel->setObjectName(kLabelName);
     m_bandSwitch = new PushButtonSwitch(this);
     PushButtonSwitch::setup(m_bandSwitch, QString(), 0, 0, 1, 1, QString(), QString(), 1, 0, {});
     m_bandSwitch->hide();
@@ -80,27 +90,36 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
 
 WidgetCurveConfigItem::~WidgetCurveConfigItem() = default;
 
-void WidgetCurveConfigItem::setup(WidgetCurveConfigItem* row, int band, float frequency, float q,
-                                  int x, int y, int w, int h, const QString& sliderStyle,
-                                  const QString& editStyle)
+QString WidgetCurveConfigItem::rowSheet()
 {
-    Q_UNUSED(sliderStyle);
+    const auto byName = [](const QString& sheet, const char* name) {
+        return scopedStyleSheet(sheet, QLatin1Char('#') + QLatin1String(name));
+    };
+    return byName(StyleSheetMap.value("WidgetNQGFLineEdit"), kEditName)
+           + byName(StyleSheetMap.value("WidgetNQGFLineEditGain"), kGainEditName)
+           + byName(kGainSliderStyle, kSliderName) + byName(StyleSheetMap.value("WidgetNQGFLabel"), kLabelName);
+}
+
+void WidgetCurveConfigItem::setup(WidgetCurveConfigItem* row, int band, float frequency, float q,
+                                  int x, int y, int w, int h)
+{
     row->m_settingUp = true;
     row->m_curveManager = CurveDataManager::instance();
     row->move(x, y);
     row->resize(w, h);
     row->m_band = band;
 
-    Label::setup(row->m_numberLabel, QString::number(band), 0, 0, 30, 12, StyleSheetMap["WidgetNQGFLabel"]);
+    // The looks come from the panel's sheet (rowSheet()).
+    Label::setup(row->m_numberLabel, QString::number(band), 0, 0, 30, 12, QString());
 
     NumericAttr freq = attr(20000, 20, frequency, 1, 0, 0, 1, row->m_moduleId);
     freq.integerDisplay = true;
-    LineEditNum::setup(row->m_freqEdit, 0, 160, 33, 18, editStyle, freq);
+    LineEditNum::setup(row->m_freqEdit, 0, 160, 33, 18, QString(), freq);
     row->m_freqEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LineEditNum::setup(row->m_qEdit, 0, 12, 30, 17, editStyle, attr(15, 0.4f, q, 0.1f, 1, 0, 10, row->m_moduleId));
+    LineEditNum::setup(row->m_qEdit, 0, 12, 30, 17, QString(), attr(15, 0.4f, q, 0.1f, 1, 0, 10, row->m_moduleId));
     const NumericAttr gain = attr(12, -12, 0, 0.1f, 1, 120, 10, row->m_moduleId);
-    LineEditNum::setup(row->m_gainEdit, 0, 5, 26, 19, kGainEditStyle, gain);
-    Slider::setup(row->m_gainSlider, 0, 28, 26, 125, kGainSliderStyle, gain, kGainSliderStyle);
+    LineEditNum::setup(row->m_gainEdit, 0, 5, 26, 19, QString(), gain);
+    Slider::setup(row->m_gainSlider, 0, 28, 26, 125, QString(), gain, QString());
 
     connect(row->m_gainSlider, &Slider::evt_valueChanged, row->m_gainEdit, &LineEditNum::on_updateUi,
             Qt::UniqueConnection);
@@ -239,8 +258,7 @@ void WidgetCurveConfigItem::on_panelFreqIndexChanged(float index)
 {
     const float hz = FrequencyIndex::frequency(index);
     m_freqEdit->on_updateUi(hz);
-    m_freqEdit->applyStyle(m_scaled ? StyleSheetMap["WidgetNQGFLineEdit222"]
-                                    : StyleSheetMap["WidgetNQGFLineEdit"]);
+    setFrequencyEditLook(m_scaled ? StyleSheetMap["WidgetNQGFLineEdit222"] : QString());
     m_freqEdit->setFocus(Qt::OtherFocusReason);
     if (!m_curveManager)
         return;
@@ -430,6 +448,13 @@ void WidgetCurveConfigItem::setSliderActive(bool active)
     m_gainSlider->setActiveStyle(active);
 }
 
+void WidgetCurveConfigItem::setFrequencyEditLook(const QString& sheet)
+{
+    // The name first: the sheet change below restyles the edit under it.
+    m_freqEdit->setObjectName(sheet.isEmpty() ? kEditName : kOwnLookEditName);
+    setStyleSheetIfChanged(m_freqEdit, sheet);
+}
+
 void WidgetCurveConfigItem::resizeEvent(QResizeEvent* event)
 {
     Widget::resizeEvent(event);
@@ -437,7 +462,8 @@ void WidgetCurveConfigItem::resizeEvent(QResizeEvent* event)
         return;
     m_styleGuard = true;
     m_scaled = width() / 34.0 != 1.0;
-    setStyleSheetIfChanged(m_freqEdit, StyleSheetMap["WidgetNQGFLineEdit"]);
-    setStyleSheetIfChanged(m_gainEdit, StyleSheetMap["WidgetNQGFLineEditGain"]);
+    // The lit look a moved panel slider gave the edit lasts until the next
+    // resize; then the panel's sheet of the new size shows again.
+    setFrequencyEditLook(QString());
     m_styleGuard = false;
 }

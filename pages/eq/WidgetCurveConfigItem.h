@@ -20,8 +20,13 @@ public:
     WidgetCurveConfigItem(int moduleId, int channel, Widget* parent = nullptr);
     ~WidgetCurveConfigItem() override;
 
+    // The looks of every row's controls, scaled to the store's current texts,
+    // for the sheet of the panel that holds the rows: parsed once per panel,
+    // the controls carry no sheet of their own.
+    static QString rowSheet();
+
     static void setup(WidgetCurveConfigItem* row, int band, float frequency, float q, int x, int y,
-                      int w, int h, const QString& sliderStyle, const QString& editStyle);
+                      int w, int h);
 
     // The band write of the edits' current values; nothing while a channel
     // record from the amplifier is being applied.
@@ -42,6 +47,9 @@ public:
     void setRowDisabled(bool disabled);
     void setRowDisabledKeepFreqQ(bool disabled);
     void setSliderActive(bool active);
+    // A look of the frequency edit's own (a lit or a mode look); an empty
+    // sheet gives it back the row look of the panel's sheet.
+    void setFrequencyEditLook(const QString& sheet);
     bool isScaled() const { return m_scaled; }
 
     LineEditNum* gainEdit() const { return m_gainEdit; }

@@ -14,10 +14,18 @@
 #include "widgets/Label.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSystem.h"
+#include "widgets/SheetChange.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <cstring>
+
+namespace {
+QString panelSheet()
+{
+    return StyleSheetMap.value("WidgetCurveConfig") + WidgetCurveConfigItem::rowSheet();
+}
+}  // namespace
 
 WidgetCurveConfigVariant::WidgetCurveConfigVariant(int firstBandId, int channel, const BandLayout* bands,
                                                    int count, QWidget* parent)
@@ -34,8 +42,7 @@ WidgetCurveConfigVariant::WidgetCurveConfigVariant(int firstBandId, int channel,
         if (CurveData* cd = manager->curveData(channel))
             cd->addBand(n, BAND_KIND_EQ);
         WidgetCurveConfigItem::setup(m_rows.at(n - 1), n, bands[n - 1].frequency, 2.3f, bands[n - 1].x, 0,
-                                     30, 168, StyleSheetMap["Slider_vertical"],
-                                     StyleSheetMap["LineEditSystemPass"]);
+                                     30, 168);
     }
     for (WidgetCurveConfigItem* r : qAsConst(m_rows))
         connect(r, &WidgetCurveConfigItem::evt_drawOnPainting, this, &WidgetCurveConfigVariant::evt_drawOnPainting);
@@ -65,11 +72,17 @@ WidgetCurveConfigVariant::WidgetCurveConfigVariant(int firstBandId, int channel,
     m_gainCaption->setGeometry(6, 43, 24, 14);
     m_freqCaption->setGeometry(6, 148, 24, 14);
 
-    setStyleSheet(StyleSheetMap["WidgetCurveConfig"]);
+    setStyleSheet(panelSheet());
     resize(998, 168);
     for (int i = 0; i < m_rows.size(); ++i)
         UIGlobalConfig::instance()->appendFocusColumns(*m_rows.at(i)->focusWidgets(), i == m_rows.size() - 1);
     UIGlobalConfig::instance()->commitFocusGroup(channel);
+}
+
+void WidgetCurveConfigVariant::resizeEvent(QResizeEvent* event)
+{
+    setStyleSheetIfChanged(this, panelSheet());
+    Widget::resizeEvent(event);
 }
 
 QString WidgetCurveConfigVariant::trIn(const char* source) const

@@ -53,6 +53,8 @@ protected:
     virtual const char* translationContext() const = 0;
     virtual bool plainLogs() const { return false; }
     QString trIn(const char* source) const;
+    // The rows' looks follow the size, as in the main band panel.
+    void resizeEvent(QResizeEvent* event) override;
 
     int m_channel;
     int m_firstBandId;

@@ -59,6 +59,45 @@ private slots:
         QVERIFY(StyleSheetMap.isEmpty());
         StyleSheetMap = saved;
     }
+    // Each rule's subject is narrowed to the object name; declarations,
+    // pseudo-states and sub-controls stay as they were.
+    void scopingNarrowsEverySubject_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("scoped");
+        QTest::newRow("type") << "QLineEdit{font-size:8px;}" << "QLineEdit#row{font-size:8px;}";
+        QTest::newRow("pseudo-state") << "QLineEdit:focus{border-color:#2295FF;}"
+                                      << "QLineEdit#row:focus{border-color:#2295FF;}";
+        QTest::newRow("sub-control") << "Slider::handle:disabled{image:url(:/a.png);}"
+                                     << "Slider#row::handle:disabled{image:url(:/a.png);}";
+        QTest::newRow("selector list") << "QSlider::groove:horizontal, QSlider::groove:vertical{width:4px;}"
+                                       << "QSlider#row::groove:horizontal,QSlider#row::groove:vertical{width:4px;}";
+        QTest::newRow("descendant") << "QWidget QLabel{color:red;}" << "QWidget QLabel#row{color:red;}";
+        QTest::newRow("child") << "QWidget>QLabel{color:red;}" << "QWidget>QLabel#row{color:red;}";
+        QTest::newRow("no type") << ":hover{color:red;}" << "#row:hover{color:red;}";
+        QTest::newRow("comment and lines") << "/* note */\nQLabel{color:red;}\r\nQLabel:disabled{color:gray;}\n"
+                                           << "QLabel#row{color:red;}QLabel#row:disabled{color:gray;}";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("unclosed rule dropped") << "QLabel{color:red;}QLabel{color:" << "QLabel#row{color:red;}";
+    }
+
+    void scopingNarrowsEverySubject()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, scoped);
+        QCOMPARE(scopedStyleSheet(sheet, "#row"), scoped);
+        // A second call answers the same from what it kept.
+        QCOMPARE(scopedStyleSheet(sheet, "#row"), scoped);
+    }
+
+    // The same text under two suffixes gives two different sheets.
+    void scopingKeepsSuffixesApart()
+    {
+        const QString sheet = "QPushButton:hover{font-size:8px;}";
+        QCOMPARE(scopedStyleSheet(sheet, "#a"), QString("QPushButton#a:hover{font-size:8px;}"));
+        QCOMPARE(scopedStyleSheet(sheet, "#a[lit=\"true\"]"),
+                 QString("QPushButton#a[lit=\"true\"]:hover{font-size:8px;}"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStyleSheetMap)

@@ -159,7 +159,8 @@ private slots:
             const QPair<int, int> shown = textColumns(edit->grab().toImage());
             // The same text where nothing can cut it.
             LineEditNum wide;
-            wide.setStyleSheet(edit->styleSheet());
+            wide.setObjectName(edit->objectName());
+            wide.setStyleSheet(WidgetCurveConfigItem::rowSheet());
             wide.setAlignment(edit->alignment());
             wide.resize(3 * edit->width(), edit->height());
             wide.setText(edit->text());
@@ -171,6 +172,60 @@ private slots:
             QVERIFY2(shown.second <= visible - 2, qPrintable(where));
             QVERIFY2(shown.second - shown.first == whole.second - whole.first, qPrintable(where));
         }
+    }
+
+    // Every band's controls take their looks from the panel's one sheet;
+    // only the panel's few own controls carry a sheet of their own.
+    void bandControlsCarryNoSheetOfTheirOwn()
+    {
+        int own = 0;
+        for (QWidget* w : panel->findChildren<QWidget*>())
+            own += w->styleSheet().isEmpty() ? 0 : 1;
+        QVERIFY2(own <= 12, qPrintable(QString::number(own)));
+        for (int band : {1, 16, 31}) {
+            WidgetCurveConfigItem* row = panel->row(band);
+            for (QWidget* w : std::initializer_list<QWidget*>{row->frequencyEdit(), row->qEdit(), row->gainEdit(),
+                                                              row->gainSlider(), panel->frequencyEdit(band),
+                                                              panel->qEdit(band), panel->frequencySlider(band),
+                                                              panel->qSlider(band)})
+                QVERIFY(w->styleSheet().isEmpty());
+        }
+    }
+
+    // A row's frequency edit looks as it did with a sheet of its own: the
+    // row look from the panel's sheet, and a look of its own (lit, or the
+    // graphic EQ mode's) with nothing of the row look leaking into it.
+    void frequencyEditKeepsEachLook_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("row look") << QString() << StyleSheetMap.value("WidgetNQGFLineEdit");
+        const QString lit = StyleSheetMap.value("WidgetNQGFLineEdit222");
+        QTest::newRow("lit") << lit << lit;
+        const QString mode = "QLineEdit{border:none; background-color: #464C5A; color:rgba(255,255,255,1);font-size:8px;}";
+        QTest::newRow("graphic EQ mode") << mode << mode;
+    }
+
+    void frequencyEditKeepsEachLook()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, reference);
+        WidgetCurveConfigItem* row = panel->row(5);
+        row->setFrequencyEditLook(own);
+        LineEditNum* edit = row->frequencyEdit();
+        // Under the same parents, with the sheet the edit once carried itself.
+        auto* alone = new LineEditNum(row);
+        alone->setStyleSheet(reference);
+        alone->setGeometry(edit->geometry());
+        alone->setAlignment(edit->alignment());
+        alone->setText(edit->text());
+        alone->show();
+        const QImage shown = edit->grab().toImage();
+        const QImage expected = alone->grab().toImage();
+        delete alone;
+        QCOMPARE(shown.size(), expected.size());
+        QVERIFY(shown == expected);
+        row->setFrequencyEditLook(QString());
     }
 
     void lightingShowsOneBandsControls()
@@ -452,20 +507,26 @@ private slots:
         QCOMPARE(panel->eqPassSwitch()->styleSheet(), panel->eqPassSwitch()->onStyle());
     }
 
-    // A resize restyles the lit band's edits; another band's take the same
-    // sheet when that band is lit.
+    // A resize restyles the lit band's edits; another band's show the same
+    // look when that band is lit. The panel's sheet carries it: the edits
+    // have none of their own.
     void litBandTakesTheSheetOfTheSize()
     {
         const QString before = StyleSheetMap["WidgetPassEdit"];
         StyleSheetMap["WidgetPassEdit"] = QStringLiteral("QLineEdit{font-size:15px;}");
         panel->resize(1000, 330);
-        QCOMPARE(panel->frequencyEdit(1)->styleSheet(), StyleSheetMap["WidgetPassEdit"]);
-        QCOMPARE(panel->qEdit(1)->styleSheet(), StyleSheetMap["WidgetPassEdit"]);
+        for (LineEditNum* e : {panel->frequencyEdit(1), panel->qEdit(1)}) {
+            QVERIFY(e->styleSheet().isEmpty());
+            e->ensurePolished();
+            QCOMPARE(e->font().pixelSize(), 15);
+        }
         panel->on_ConfigLightChanged(7, true);
         QCOMPARE(panel->litFrequencyEdit(), panel->frequencyEdit(7));
         QVERIFY(!panel->frequencyEdit(7)->isHidden());
-        QCOMPARE(panel->frequencyEdit(7)->styleSheet(), StyleSheetMap["WidgetPassEdit"]);
-        QCOMPARE(panel->qEdit(7)->styleSheet(), StyleSheetMap["WidgetPassEdit"]);
+        for (LineEditNum* e : {panel->frequencyEdit(7), panel->qEdit(7)}) {
+            e->ensurePolished();
+            QCOMPARE(e->font().pixelSize(), 15);
+        }
         StyleSheetMap["WidgetPassEdit"] = before;
     }
 

@@ -45,7 +45,7 @@ private slots:
         host->resize(100, 200);
         row = new WidgetCurveConfigItem(kModule, kChannel, host.get());
         connect(row, &Widget::evt_dataChanged, &sink, &RecordSink::take);
-        WidgetCurveConfigItem::setup(row, 5, 50, 4.3f, 43, 0, 34, 178, QString(), QString());
+        WidgetCurveConfigItem::setup(row, 5, 50, 4.3f, 43, 0, 34, 178);
         host->show();
     }
     void cleanup()
