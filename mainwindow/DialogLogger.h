@@ -9,8 +9,14 @@ class DialogLogger : public Dialog {
 public:
     explicit DialogLogger(QWidget* parent = nullptr);
 
-    QTextBrowser* browser = nullptr;  // a child of the dialog
+    // The oldest lines go once there are more than this many.
+    void setMaximumLines(int lines);
+    // Every line shown, oldest first, one per text line.
+    QString text() const;
 
 public slots:
     void on_logger(QString str);
+
+private:
+    QTextBrowser* m_browser = nullptr;  // a child of the dialog
 };

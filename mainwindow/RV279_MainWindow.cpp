@@ -35,7 +35,6 @@
 #include "device/protocol/ModuleId.h"
 #include <QDebug>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -439,7 +438,7 @@ DialogLogger* RV279_MainWindow::openLogWindow()
     auto* logger = new DialogLogger(nullptr);
     logger->setAttribute(Qt::WA_DeleteOnClose, true);
     logger->show();
-    logger->browser->document()->setMaximumBlockCount(200);
+    logger->setMaximumLines(200);
     return logger;
 }
 

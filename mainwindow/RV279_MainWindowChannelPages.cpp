@@ -486,6 +486,7 @@ void RV279_MainWindow::setPagesInputView(bool inputView)
             page->curve()->setInputAndOutput(inputView);
     }
     m_widgetBottom->setInputAndOutput(inputView);
+    m_dialogDelay->setInputView(inputView);
 }
 
 void RV279_MainWindow::retranslatePages(LANGUAGE_NUM language)

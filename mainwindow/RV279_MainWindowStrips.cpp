@@ -39,7 +39,7 @@ void RV279_MainWindow::applyChannelToStripsAndDelay(int ch, const ChannelValues&
     m_dialogDelay->setChannelPolarity(uint8_t(ch), v.phase);
     m_dialogDelay->setChannelMute(uint8_t(ch), v.mute);
     if (outputRecord)
-        m_dialogDelay->setChannelLinkGroup(ch - 1, v.delayLink);
+        m_dialogDelay->setOutputLinkGroup(ch - 1, v.delayLink);
 }
 
 void RV279_MainWindow::applyChannelTail(int ch, const ChannelValues& v, bool outputRecord, bool bottomGain)

@@ -127,7 +127,7 @@ void RV279_MainWindow::fillUsbList(int count)
 bool RV279_MainWindow::connectAttemptPending() const
 {
     PushButtonConnect* button = m_titleBar ? m_titleBar->connectButton() : nullptr;
-    return button && (button->busy || button->outcomePending()
+    return button && (button->isBusy() || button->outcomePending()
                       || button->status() == CONNECT_STATUS_CONNECTING);
 }
 
@@ -136,10 +136,8 @@ void RV279_MainWindow::pressConnectButton(bool resetFirst)
     PushButtonConnect* button = m_titleBar ? m_titleBar->connectButton() : nullptr;
     if (!button)
         return;
-    if (resetFirst || button->status() == CONNECT_STATUS_CONNECTING) {
-        button->setStatus(CONNECT_STATUS_DISCONNECT);
-        button->busy = false;
-    }
+    if (resetFirst || button->status() == CONNECT_STATUS_CONNECTING)
+        button->abandonAttempt();
     emit button->clicked(false);
 }
 

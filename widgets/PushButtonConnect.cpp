@@ -77,6 +77,12 @@ void PushButtonConnect::setStatus(int status)
         m_status = status;
 }
 
+void PushButtonConnect::abandonAttempt()
+{
+    setStatus(CONNECT_STATUS_DISCONNECT);
+    m_busy = false;
+}
+
 void PushButtonConnect::changeDisconnect()
 {
     qDebug() << "changeDisconnect";
@@ -105,9 +111,9 @@ void PushButtonConnect::changeConnect()
 void PushButtonConnect::on_click()
 {
     qDebug() << "on_click";
-    if (busy)
+    if (m_busy)
         return;
-    busy = true;
+    m_busy = true;
     m_pending = true;
     switch (m_status) {
     case CONNECT_STATUS_CONNECT: {
@@ -148,7 +154,7 @@ void PushButtonConnect::applyOutcome()
         m_connectedByClick = m_latestOutcome;
         m_pending = false;
     }
-    busy = false;
+    m_busy = false;
 }
 
 void PushButtonConnect::on_timeout() {}

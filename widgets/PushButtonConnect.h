@@ -29,9 +29,12 @@ public:
     void changeConnecting();
     void changeConnect();
 
-    // A click was sent and its outcome not yet shown. The main window's
-    // reconnect step clears it when it finds the button stuck connecting.
-    bool busy = false;
+    // A click was sent and its outcome not yet shown: further clicks are dropped.
+    bool isBusy() const { return m_busy; }
+    // For the main window's reconnect step, which finds the button stuck
+    // connecting: the attempt is given up, the button taken as disconnected
+    // and ready for the next click.
+    void abandonAttempt();
 
 public slots:
     void on_statusChanged(bool isConnected);
@@ -44,6 +47,7 @@ private:
     void applyOutcome();
     void showStateText(ConnectStatus state);
 
+    bool m_busy = false;
     int m_status = CONNECT_STATUS_DISCONNECT;
     int m_language = 0;
     bool m_pending = false;

@@ -36,6 +36,13 @@ public:
 
     void SetChannelDelay(uint8_t channel, float ms);
     void setChannelLinkGroup(int index, int group);
+    // Each view has its own delay link groups: the page shows those of the
+    // view given and keeps those of the view left for its return. No input
+    // channel record carries a group, so the input channels' live here alone.
+    void setInputView(bool inputView);
+    // The group of output index from an output record (a mode file, in
+    // either view): shown in the output view, kept for it in the input view.
+    void setOutputLinkGroup(int index, int group);
     float channelDelayMs(int channel) const;
     int channelLinkGroup(int channel) const;
     void applyLinkedDelta(int channel, float delta);
@@ -160,6 +167,9 @@ private:
     QString unitSuffix(int unit) const;
 
     QList<Link_Delay*> m_linkDelays;
+    bool m_inputView = false;
+    // The groups of the view not shown.
+    int m_otherViewGroups[kRows] = {};
     float m_cmValues[kRows] = {};
     float m_inchValues[kRows] = {};
     int m_unit = 0;

@@ -370,6 +370,28 @@ void DialogDelay::setChannelLinkGroup(int index, int group)
     m_linkDelays[index]->setGroup(group);
 }
 
+void DialogDelay::setInputView(bool inputView)
+{
+    if (inputView == m_inputView)
+        return;
+    m_inputView = inputView;
+    for (int i = 0; i < kRows; ++i) {
+        const int shown = m_linkDelays[i]->group();
+        m_linkDelays[i]->setGroup(m_otherViewGroups[i]);
+        m_otherViewGroups[i] = shown;
+    }
+}
+
+void DialogDelay::setOutputLinkGroup(int index, int group)
+{
+    if (!m_inputView) {
+        setChannelLinkGroup(index, group);
+        return;
+    }
+    if (validRow(index) && group >= 0 && group <= kMaxGroup)
+        m_otherViewGroups[index] = group;
+}
+
 float DialogDelay::channelDelayMs(int channel) const
 {
     return (channel >= 1 && channel <= kRows) ? m_msValues[channel - 1] : 0.0f;

@@ -1,12 +1,11 @@
 #include "config/MsgHandlerWapper.h"
 #include "mainwindow/DialogLogger.h"
-#include <QTextBrowser>
 #include <QThread>
 #include <QtTest>
 
 class TestMsgHandler : public QObject {
     Q_OBJECT
-    QStringList lines(DialogLogger* d) { return d->browser->toPlainText().split('\n'); }
+    QStringList lines(DialogLogger* d) { return d->text().split('\n'); }
 
 private slots:
     void prefixes_data()
@@ -30,7 +29,7 @@ private slots:
     {
         qDebug() << "before any window";
         DialogLogger first;
-        first.browser->document()->setMaximumBlockCount(200);
+        first.setMaximumLines(200);
         qWarning("one");
         DialogLogger second;
         qInfo("two");
@@ -42,7 +41,7 @@ private slots:
     void keepsTheLast200Lines()
     {
         DialogLogger window;
-        window.browser->document()->setMaximumBlockCount(200);
+        window.setMaximumLines(200);
         for (int i = 0; i < 250; ++i)
             qDebug("line %d", i);
         const QStringList shown = lines(&window);
@@ -69,7 +68,7 @@ private slots:
     {
         DialogLogger window;
         qDebug("<b>/dev/hidraw0</b> & more");
-        QCOMPARE(window.browser->toPlainText(), QString("Debug: <b>/dev/hidraw0</b> & more"));
+        QCOMPARE(window.text(), QString("Debug: <b>/dev/hidraw0</b> & more"));
     }
 };
 

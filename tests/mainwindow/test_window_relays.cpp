@@ -27,6 +27,7 @@
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/Link_Delay.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
 #include "pages/eq/WidgetPass_2.h"
@@ -275,13 +276,16 @@ private:
         return false;
     }
 
-    // The title bar's view switch when the view changes, else a full read of it.
-    void readView(bool inputView)
+    // The title bar's view switch when the view changes, else a full read of
+    // it. atSwitch runs right after the switch, before any reply is taken in.
+    void readView(bool inputView, const std::function<void()>& atSwitch = {})
     {
         m_amp->clearLog();
         if (inputView != m_inputView) {
             w()->on_inputAndOutputClicked(inputView);
             m_inputView = inputView;
+            if (atSwitch)
+                atSwitch();
             QTRY_VERIFY_WITH_TIMEOUT(!w()->viewSwitchDialog()->isVisible(), 10000);
         } else {
             auto* read = new SystemData;
@@ -307,6 +311,11 @@ private:
         w()->on_resetUI();
         writeBaseline(c.delayGroups);
         sync();
+        // No record carries the input channels' delay groups: the page holds
+        // them alone, so they are cleared while their view is shown.
+        if (m_inputView)
+            for (int row = 0; row < DialogDelay::kRows; ++row)
+                delayPage()->setChannelLinkGroup(row, 0);
         // A view switch keeps the view left for the mode files: it is read
         // afresh first, so what the switch keeps is the same for every case.
         if (c.inputView != m_inputView || c.afterOtherView)
@@ -324,6 +333,18 @@ private:
                  c.linked.isEmpty() ? 0 : c.linked.size() + 1);
         sync();
         m_amp->clearLog();
+    }
+
+    // The writes on the wire once `expected` of them are there (or a while
+    // has passed) and everything sent before has been answered.
+    QList<Wire> writesSent(int expected)
+    {
+        // Writes the pages hold back for a tick are waited for before the
+        // marker; too few after the wait fail the caller's comparison.
+        const bool enough = QTest::qWaitFor([&]() { return writesBeforeMarker().size() >= expected; }, 3000);
+        Q_UNUSED(enough);
+        sync();
+        return writesBeforeMarker();
     }
 
     QByteArray saveModeFile()
@@ -395,6 +416,7 @@ private slots:
 
     void relays_data();
     void relays();
+    void delayGroupsFollowTheView();
 };
 
 void TestWindowRelays::relays_data()
@@ -451,6 +473,43 @@ void TestWindowRelays::relays_data()
         // A mode file holds the outputs: untouched by the input channel's edit.
         c.saved = {{2, 11, f32(kOutputDelay[2])}};
         QTest::newRow("delay on a crossover page, input view") << c;
+    }
+    {
+        RelayCase c;
+        c.inputView = true;
+        c.channel = 4;
+        c.afterOtherView = true;
+        c.delayGroups = {{4, 3}, {5, 3}};
+        c.control = [](T& t) { type(t.pass(4)->delayEdit(), "3.5"); };
+        // The outputs' groups are not the input channels': no group writes.
+        c.writes = {channelWrite(4, true, CH_DELAY, f32(3.496f))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.delayPage()->channelDelayMs(4), 3.496f);
+            QCOMPARE(t.delayPage()->channelLinkGroup(4), 0);
+            QCOMPARE(t.delayPage()->channelLinkGroup(5), 0);
+        };
+        // The outputs keep their groups for a mode file.
+        c.saved = {{4, 6, u8(3)}, {5, 6, u8(3)}};
+        QTest::newRow("delay on a crossover page, input view, outputs grouped") << c;
+    }
+    {
+        RelayCase c;
+        c.inputView = true;
+        c.channel = 2;
+        c.afterOtherView = true;
+        c.delayGroups = {{2, 1}, {4, 1}};
+        c.control = [](T& t) {
+            t.delayPage()->linkRow(1)->button(2)->click();
+            t.delayPage()->linkRow(2)->button(2)->click();
+        };
+        c.writes = {channelWrite(2, true, CH_DELAY_LINK, u16(2)), channelWrite(3, true, CH_DELAY_LINK, u16(2))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.delayPage()->channelLinkGroup(2), 2);
+            QCOMPARE(t.delayPage()->channelLinkGroup(3), 2);
+            QCOMPARE(t.delayPage()->channelLinkGroup(4), 0);
+        };
+        c.saved = {{2, 6, u8(1)}, {3, 6, u8(0)}, {4, 6, u8(1)}};
+        QTest::newRow("delay groups on the delay page, input view") << c;
     }
     {
         RelayCase c;
@@ -641,12 +700,7 @@ void TestWindowRelays::relays()
     relay.control(*this);
     if (QTest::currentTestFailed())
         return;
-    // Writes the pages hold back for a tick are waited for before the marker;
-    // too few after the wait fail the comparison below.
-    const bool enough = QTest::qWaitFor([&]() { return writesBeforeMarker().size() >= relay.writes.size(); }, 3000);
-    Q_UNUSED(enough);
-    sync();
-    const QList<Wire> sent = writesBeforeMarker();
+    const QList<Wire> sent = writesSent(relay.writes.size());
     QVERIFY2(sent == relay.writes,
              qPrintable(QString("sent:\n  %1\nexpected:\n  %2").arg(show(sent), show(relay.writes))));
     relay.shows(*this);
@@ -663,6 +717,74 @@ void TestWindowRelays::relays()
                                 .arg(QString::fromLatin1(image.mid(at, s.bytes.size()).toHex(' ')),
                                      QString::fromLatin1(s.bytes.toHex(' ')))));
     }
+}
+
+// Each view keeps its own delay groups: the outputs' come back with the
+// output view before any read brings them, and the input channels', which no
+// record carries, come back with the input view.
+void TestWindowRelays::delayGroupsFollowTheView()
+{
+    RelayCase c;
+    c.inputView = true;
+    c.channel = 2;
+    c.delayGroups = {{4, 3}, {5, 3}};
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    DialogDelay* page = delayPage();
+    page->linkRow(1)->button(1)->click();
+    page->linkRow(2)->button(1)->click();
+    // On the wire before the view changes under them.
+    QCOMPARE(writesSent(2).size(), 2);
+    auto groups = [page]() {
+        QList<int> g;
+        for (int ch = 1; ch <= 6; ++ch)
+            g << page->channelLinkGroup(ch);
+        return g;
+    };
+    const QList<int> outputGroups = {0, 0, 0, 3, 3, 0};
+    const QList<int> inputGroups = {0, 1, 1, 0, 0, 0};
+    readView(false, [&]() { QCOMPARE(groups(), outputGroups); });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(groups(), outputGroups);
+    // A mode file of the outputs with output 2 in group 4, for below.
+    QByteArray file = saveModeFile();
+    QCOMPARE(file.size(), ModeFile::kSize);
+    file[ModeFile::recordOffset(2) + 6] = 4;
+    const QByteArray name = QByteArray("Grouped").append(QByteArray(13, '\0'));
+    file.replace(ModeFile::nameOffset(2), name.size(), name);
+    const QString path = m_dir.filePath("delay-groups.dat");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), qint64(file.size()));
+    }
+    readView(true, [&]() { QCOMPARE(groups(), inputGroups); });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(groups(), inputGroups);
+
+    // A delay typed on input channel 2's crossover page leaves and rejoins
+    // the input channels' group 1; channel 3 keeps its delay.
+    select(2);
+    m_amp->clearLog();
+    type(pass(2)->delayEdit(), "3.5");
+    const QList<Wire> expected = {channelWrite(2, true, CH_DELAY_LINK, u16(0)),
+                                  channelWrite(2, true, CH_DELAY, f32(3.496f)),
+                                  channelWrite(2, true, CH_DELAY_LINK, u16(1))};
+    const QList<Wire> sent = writesSent(expected.size());
+    QVERIFY2(sent == expected, qPrintable(QString("sent:\n  %1\nexpected:\n  %2").arg(show(sent), show(expected))));
+    QCOMPARE(page->channelDelayMs(3), kInputDelay[3]);
+    QCOMPARE(groups(), inputGroups);
+
+    // Loaded in the input view, the file's groups are the outputs': the
+    // input channels keep theirs, and the outputs show the file's.
+    w()->on_loadModeFile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(page->channelName(1), QString("Grouped"), 10000);
+    sync();
+    QCOMPARE(groups(), inputGroups);
+    readView(false, [&]() { QCOMPARE(groups(), (QList<int>{0, 4, 0, 3, 3, 0})); });
 }
 
 QTEST_MAIN(TestWindowRelays)

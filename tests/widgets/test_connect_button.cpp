@@ -106,12 +106,12 @@ void TestConnectButton::twoQuickClicksSendOneConnect()
     QCOMPARE(sent[0].second, 2);
     QCOMPARE(button->status(), int(CONNECT_STATUS_CONNECTING));
     QCOMPARE(button->text(), QString("Connecting"));
-    QVERIFY(button->busy);
+    QVERIFY(button->isBusy());
     button->on_statusChanged(true);
     button->click();  // dropped while the outcome waits
     QCOMPARE(sent.size(), size_t(1));
     QTRY_COMPARE(button->status(), int(CONNECT_STATUS_CONNECT));
-    QVERIFY(!button->busy);
+    QVERIFY(!button->isBusy());
     QVERIFY(button->connectedByClick());
     QCOMPARE(button->text(), QString("Disconnect"));
 }
@@ -133,7 +133,7 @@ void TestConnectButton::disconnectKeepsConnectedLookUntilOutcome()
     QVERIFY(clock.elapsed() >= 900);
     QCOMPARE(button->text(), QString("Connect"));
     QCOMPARE(button->styleSheet(), QString("DISCONNECTED"));
-    QVERIFY(!button->busy);
+    QVERIFY(!button->isBusy());
     QVERIFY(!button->connectedByClick());
 }
 
@@ -164,7 +164,7 @@ void TestConnectButton::latestOutcomeWinsAndReturnsAtOnce()
     QVERIFY(!everConnected);
     QCOMPARE(button->status(), int(CONNECT_STATUS_DISCONNECT));
     QCOMPARE(button->text(), QString("Connect"));
-    QVERIFY(!button->busy);
+    QVERIFY(!button->isBusy());
     QVERIFY(!button->connectedByClick());
 }
 
@@ -185,13 +185,14 @@ void TestConnectButton::reconnectStepFreesStuckButton()
     QCOMPARE(button->status(), int(CONNECT_STATUS_CONNECTING));
     button->click();
     QCOMPARE(sent.size(), size_t(1));
-    button->setStatus(CONNECT_STATUS_DISCONNECT);
-    button->busy = false;
+    button->abandonAttempt();
+    QCOMPARE(button->status(), int(CONNECT_STATUS_DISCONNECT));
+    QVERIFY(!button->isBusy());
     emit button->clicked();
     QCOMPARE(sent.size(), size_t(2));
     QCOMPARE(sent[1].first, int(SYSTEM_CONNECT));
     QCOMPARE(button->status(), int(CONNECT_STATUS_CONNECTING));
-    QVERIFY(button->busy);
+    QVERIFY(button->isBusy());
 }
 
 void TestConnectButton::changeDisconnectEmptiesFirmwareText()
