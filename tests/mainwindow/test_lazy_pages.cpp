@@ -193,6 +193,10 @@ private slots:
     {
         for (int ch = 1; ch <= RV279_MainWindow::CHANNEL_PAGES; ++ch)
             QCOMPARE(m_window->pageBuilt(ch), ch == 1);
+        QVERIFY(!m_window->delayPageBuilt());
+        QVERIFY(!m_window->routePageBuilt());
+        QVERIFY(!m_window->routeSettingBuilt());
+        QVERIFY(!m_window->levelMatrixBuilt());
     }
 
     // Straight after the read, before any other page was shown.
