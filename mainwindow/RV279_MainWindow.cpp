@@ -80,7 +80,6 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
 
     buildTitleBar();
     buildPages();
-    buildRouteSetting();
     buildBottomBar();
     m_currentPage->raise();
     linkPassSwitchToStrips(m_currentPage);
@@ -120,8 +119,6 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     m_mainVolume->move(-22, 287);
     connect(m_mainVolume, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
     connect(m_mainVolume, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
-    buildRoutePages();
-    buildDelayPages();
 
     m_gainDisplays[8]->hide();
     m_gainDisplays[9]->hide();
@@ -135,7 +132,6 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
         if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(i + 1))
             strip->hide();
     }
-    m_dialogDelay->limitVisibleChannels(false);
     for (SavedBands& s : m_savedBandGains)
         s = SavedBands();
     std::fill(std::begin(m_channelGains), std::end(m_channelGains), 0.0f);
@@ -184,30 +180,6 @@ void RV279_MainWindow::buildTitleBar()
     connect(m_titleBar, &WidgetTitle_2::evt_LoadData_ResetUi, this, &RV279_MainWindow::on_LoadData_ResetUi);
 }
 
-void RV279_MainWindow::buildRouteSetting()
-{
-    m_routeSetting = new WidgetRouteSetting(this);
-    m_routeSetting->move(8, 56);
-    m_routeSetting->hide();
-    connect(m_routeSetting, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
-    connect(m_routeSetting, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
-}
-
-void RV279_MainWindow::buildRoutePages()
-{
-    m_dialogRoute = new DialogRoute(this);
-    m_dialogRoute->move(5, 86);
-    m_dialogRoute->initGrid();
-    m_dialogRoute->hide();
-    m_dialogRoute2 = new DialogRoute_2(this);
-    m_dialogRoute2->move(5, 86);
-    m_dialogRoute2->hide();
-    connect(m_dialogRoute, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
-    connect(m_dialogRoute2, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
-    connect(m_dialogRoute, &DialogRoute::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
-    connect(m_dialogRoute2, &DialogRoute_2::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
-}
-
 void RV279_MainWindow::buildBottomBar()
 {
     m_widgetBottom = new WidgetBottom_2(this);
@@ -228,23 +200,6 @@ void RV279_MainWindow::buildBottomBar()
     connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, m_widgetBottom, &WidgetBottom_2::evt_bridgeChanged);
     UIGlobalConfig::instance()->activateFocusGroup(1);
     m_currentChannel = 1;
-}
-
-void RV279_MainWindow::buildDelayPages()
-{
-    m_dialogDelay = new DialogDelay(this);
-    m_dialogDelay->move(5, 86);
-    m_dialogDelay->hide();
-    connect(m_dialogDelay, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
-    connect(m_dialogDelay, &DialogDelay::evt_mutechangel, this, &RV279_MainWindow::ChannelMuteChangel);
-    connect(m_dialogDelay, &DialogDelay::evt_SoloChange, this, &RV279_MainWindow::on_ChannelSolo);
-    connect(m_dialogDelay, &DialogDelay::evt_PhaseChannel, this, &RV279_MainWindow::on_ChannelPhase);
-    connect(m_dialogDelay, &DialogDelay::evt_DelayChannel, this, &RV279_MainWindow::on_DelayChannel);
-    // A speaker type chosen for a channel reaches its page, built for it.
-    connect(m_dialogDelay, &DialogDelay::evt_FreqChang, this, [this](int index, int value) {
-        if (WidgetTop_2* page = ensurePage(index))
-            emit page->evt_freqTypeChanged(index, value);
-    });
 }
 
 void RV279_MainWindow::buildChannelButtons()

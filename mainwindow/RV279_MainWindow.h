@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <cstdint>
+#include <optional>
 
 class DialogDelay;
 class DialogRoute;
@@ -108,10 +109,15 @@ public:
     WidgetTop_2* currentPage() const { return m_currentPage; }
     WidgetBottom_2* bottomBar() const { return m_widgetBottom; }
     WidgetMainValume_2* mainVolume() const { return m_mainVolume; }
-    DialogDelay* delayPage() const { return m_dialogDelay; }
-    DialogRoute_2* routePage() const { return m_dialogRoute2; }
-    DialogRoute* levelMatrixPage() const { return m_dialogRoute; }
-    WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
+    // The other pages, each built now if it was not yet.
+    DialogDelay* delayPage() { return ensureDelayPage(); }
+    DialogRoute_2* routePage() { return ensureRoutePage(); }
+    DialogRoute* levelMatrixPage() { return ensureLevelMatrix(); }
+    WidgetRouteSetting* routeSetting() { return ensureRouteSetting(); }
+    bool delayPageBuilt() const { return m_dialogDelay != nullptr; }
+    bool routePageBuilt() const { return m_dialogRoute2 != nullptr; }
+    bool levelMatrixBuilt() const { return m_dialogRoute != nullptr; }
+    bool routeSettingBuilt() const { return m_routeSetting != nullptr; }
     const StyleSheetScaler& styleScaler() const { return m_styleScaler; }
 
     // Mode files.
@@ -206,10 +212,7 @@ private:
     void buildTimers();
     void buildTitleBar();
     void buildPages();
-    void buildRouteSetting();
-    void buildRoutePages();
     void buildBottomBar();
-    void buildDelayPages();
 
     // Link groups held while band rows are rewritten with the groups dissolved.
     struct LinkGroupsHeld {
@@ -230,6 +233,15 @@ private:
     void storeChannelValues(int ch, const ChannelValues& v);
     void feedCrossoverModel(int ch, const ChannelValues& v);
     ChannelValues channelValuesShown(int ch) const;
+    // The delay, routing and routing setting pages and the level matrix
+    // (RV279_MainWindowPageBuild.cpp): built with the sheets of the design
+    // width, then placed where the window's width puts them.
+    QMap<QString, QString> takeDesignSheets();
+    void placeLatePage(Widget* page, const QPoint& at, QWidget* under, const QMap<QString, QString>& sheets);
+    DialogDelay* ensureDelayPage();
+    DialogRoute_2* ensureRoutePage();
+    DialogRoute* ensureLevelMatrix();
+    WidgetRouteSetting* ensureRouteSetting();
 
     // Replies (RV279_MainWindowReplies.cpp).
     void applyChannelRecord(RequestData* data);
@@ -301,6 +313,10 @@ private:
     void fillBandEntries(int ch, EqBandEntry* bands, bool outputRecord);
     bool eqPassShown(int ch) const;
     void setDelayPageName(int index, const QString& name);
+    QString delayPageName(int index) const;
+    float delayPageDelayMs(int ch) const;
+    int delayPagePolarity(int ch) const;
+    int delayPageLinkGroup(int ch) const;
     void showLinkedGain(int ch, float gain);
     void applyLinkTable(const QByteArray& table, bool lrLinked);
     void applyGraphicEqToPages(bool graphic, bool stepMode);
@@ -424,6 +440,28 @@ private:
     WidgetTop_2* m_currentPage = nullptr;
     WidgetBottom_2* m_widgetBottom = nullptr;
     WidgetMainValume_2* m_mainVolume = nullptr;
+    // What reached the delay and routing pages before they were built: the
+    // last of each value their setters were given.
+    struct DelayPageValues {
+        std::optional<float> delay[10];
+        std::optional<uint8_t> polarity[10];
+        std::optional<uint8_t> mute[10];
+        std::optional<int> linkGroup[10];  // the last one the page would take
+        std::optional<QString> name[10];
+    };
+    struct RoutePageValues {
+        std::optional<uint32_t> mask[8];
+        // By source type: the last 0 or 1 a switch took, and the last value
+        // given (other values restyle the row without moving the switch).
+        std::optional<uint8_t> switchState[6];
+        std::optional<uint8_t> switchValue[6];
+        std::optional<float> volume[6];
+    };
+    DelayPageValues m_delayValues;
+    RoutePageValues m_routeValues;
+    // The source modes the routing setting page was given, in turn (each
+    // change reselects its focus group).
+    QList<int> m_routeSourceModes;
     DialogDelay* m_dialogDelay = nullptr;
     DialogRoute* m_dialogRoute = nullptr;
     DialogRoute_2* m_dialogRoute2 = nullptr;

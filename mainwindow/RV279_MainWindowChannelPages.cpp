@@ -486,7 +486,8 @@ void RV279_MainWindow::setPagesInputView(bool inputView)
             page->curve()->setInputAndOutput(inputView);
     }
     m_widgetBottom->setInputAndOutput(inputView);
-    m_dialogDelay->setInputView(inputView);
+    if (m_dialogDelay)
+        m_dialogDelay->setInputView(inputView);
 }
 
 void RV279_MainWindow::retranslatePages(LANGUAGE_NUM language)
@@ -566,12 +567,12 @@ int RV279_MainWindow::packOutputChannelRecord(int ch, int eqPass, char* dest)
     OutputChannelRecord r;
     r.routeMask = routeMaskShown(ch - 1);
     r.Channel_Mute = m_widgetBottom->channels()->channelMute(ch);
-    r.Channel_Phase = uint8_t(m_dialogDelay->channelPolarity(ch));
-    r.Delay_Link = uint8_t(m_dialogDelay->channelLinkGroup(ch));
+    r.Channel_Phase = uint8_t(delayPagePolarity(ch));
+    r.Delay_Link = uint8_t(delayPageLinkGroup(ch));
     r.gain = v.gain;
     r.hpf = v.crossover[0];
     r.lpf = v.crossover[1];
-    r.Channel_Delay = qMin(m_dialogDelay->channelDelayMs(ch), ModeRecordPacker::kMaxDelayMs);
+    r.Channel_Delay = qMin(delayPageDelayMs(ch), ModeRecordPacker::kMaxDelayMs);
     r.eqOn = v.eqPass;
     fillBandEntries(ch, r.bands, true);
     std::memcpy(dest, &r, OutputChannelRecord::kSize);

@@ -15,6 +15,10 @@
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/DialogRoute.h"
+#include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/WidgetRouteInput.h"
+#include "pages/delayroute/WidgetRouteSetting.h"
 #include "eq/WidgetCurve.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetPass_2.h"
@@ -90,7 +94,7 @@ WidgetTop_2* RV279_MainWindow::ensurePage(int ch)
 {
     if (WidgetTop_2* page = m_pages.value(ch))
         return page;
-    if (ch < 1 || ch > CHANNEL_PAGES || !m_widgetBottom || !m_dialogDelay)
+    if (ch < 1 || ch > CHANNEL_PAGES || !m_widgetBottom || !m_mainVolume)
         return nullptr;
     // Taken before the record's setters run again below.
     const bool editsDisabled = m_bandEditsDisabled[ch - 1];
@@ -261,3 +265,150 @@ ChannelValues RV279_MainWindow::channelValuesShown(int ch) const
     return v;
 }
 
+
+// The sheets as they were before; StyleSheetMap holds those of the design
+// width until placeLatePage puts them back.
+QMap<QString, QString> RV279_MainWindow::takeDesignSheets()
+{
+    const QMap<QString, QString> sheets = StyleSheetMap;
+    m_styleScaler.apply(&StyleSheetMap, StyleSheetScaler::kBaseWidth);
+    return sheets;
+}
+
+void RV279_MainWindow::placeLatePage(Widget* page, const QPoint& at, QWidget* under,
+                                     const QMap<QString, QString>& sheets)
+{
+    page->move(at);
+    page->hide();
+    // The pages built at start took their fractions at the window's first
+    // resize, at the design size.
+    recordChildAgainst(page, QSize(kDesignWidth, kDesignHeight));
+    StyleSheetMap = sheets;
+    if (under)
+        page->stackUnder(under);
+    if (size() != QSize(kDesignWidth, kDesignHeight))
+        if (const RadioUSerData* r = layoutRecord(page))
+            page->setGeometry(scaledGeometry(r->xRatio, r->yRatio, r->widthRatio, r->heightRatio));
+}
+
+DialogDelay* RV279_MainWindow::ensureDelayPage()
+{
+    if (m_dialogDelay || !m_mainVolume)
+        return m_dialogDelay;
+    const bool bulk = BulkLoadFlag;
+    BulkLoadFlag = true;
+    const QMap<QString, QString> sheets = takeDesignSheets();
+    m_dialogDelay = new DialogDelay(this);
+    connect(m_dialogDelay, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogDelay, &DialogDelay::evt_mutechangel, this, &RV279_MainWindow::ChannelMuteChangel);
+    connect(m_dialogDelay, &DialogDelay::evt_SoloChange, this, &RV279_MainWindow::on_ChannelSolo);
+    connect(m_dialogDelay, &DialogDelay::evt_PhaseChannel, this, &RV279_MainWindow::on_ChannelPhase);
+    connect(m_dialogDelay, &DialogDelay::evt_DelayChannel, this, &RV279_MainWindow::on_DelayChannel);
+    // A speaker type chosen for a channel reaches its page, built for it.
+    connect(m_dialogDelay, &DialogDelay::evt_FreqChang, this, [this](int index, int value) {
+        if (WidgetTop_2* page = ensurePage(index))
+            emit page->evt_freqTypeChanged(index, value);
+    });
+    placeLatePage(m_dialogDelay, QPoint(5, 86), nullptr, sheets);
+    m_dialogDelay->limitVisibleChannels(false);
+    if (m_languageApplied)
+        m_dialogDelay->retranslate(m_language);
+    const DelayPageValues& d = m_delayValues;
+    for (int i = 0; i < DialogDelay::kRows; ++i) {
+        const uint8_t ch = uint8_t(i + 1);
+        if (d.delay[i])
+            m_dialogDelay->SetChannelDelay(ch, *d.delay[i]);
+        if (d.polarity[i])
+            m_dialogDelay->setChannelPolarity(ch, *d.polarity[i]);
+        if (d.mute[i])
+            m_dialogDelay->setChannelMute(ch, *d.mute[i]);
+        if (d.linkGroup[i])
+            m_dialogDelay->setChannelLinkGroup(i, *d.linkGroup[i]);
+        if (d.name[i])
+            m_dialogDelay->setChannelName(i, *d.name[i]);
+    }
+    // The groups kept are the outputs'; the page starts in the output view.
+    m_dialogDelay->setInputView(m_pagesInputView == 1);
+    m_delayValues = DelayPageValues();
+    BulkLoadFlag = bulk;
+    return m_dialogDelay;
+}
+
+DialogRoute_2* RV279_MainWindow::ensureRoutePage()
+{
+    if (m_dialogRoute2 || !m_mainVolume)
+        return m_dialogRoute2;
+    const bool bulk = BulkLoadFlag;
+    BulkLoadFlag = true;
+    const QMap<QString, QString> sheets = takeDesignSheets();
+    m_dialogRoute2 = new DialogRoute_2(this);
+    connect(m_dialogRoute2, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogRoute2, &DialogRoute_2::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
+    // Beneath the delay page, as when both were built at start.
+    placeLatePage(m_dialogRoute2, QPoint(5, 86), m_dialogDelay, sheets);
+    if (m_languageApplied)
+        m_dialogRoute2->retranslate(m_language);
+    const RoutePageValues& r = m_routeValues;
+    for (int i = 0; i < DialogRoute_2::kRows; ++i)
+        if (r.mask[i])
+            m_dialogRoute2->setRouteMask(i, *r.mask[i]);
+    for (int type = 0; type < 6; ++type) {
+        if (r.switchState[type])
+            m_dialogRoute2->setSourceSwitch(type, *r.switchState[type]);
+        if (r.switchValue[type] && r.switchValue[type] != r.switchState[type])
+            m_dialogRoute2->setSourceSwitch(type, *r.switchValue[type]);
+        if (r.volume[type])
+            m_dialogRoute2->setSourceVolume(type, *r.volume[type]);
+    }
+    m_routeValues = RoutePageValues();
+    BulkLoadFlag = bulk;
+    return m_dialogRoute2;
+}
+
+DialogRoute* RV279_MainWindow::ensureLevelMatrix()
+{
+    if (m_dialogRoute || !m_mainVolume)
+        return m_dialogRoute;
+    const bool bulk = BulkLoadFlag;
+    BulkLoadFlag = true;
+    const QMap<QString, QString> sheets = takeDesignSheets();
+    m_dialogRoute = new DialogRoute(this);
+    m_dialogRoute->move(5, 86);
+    m_dialogRoute->initGrid();
+    connect(m_dialogRoute, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_dialogRoute, &DialogRoute::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
+    placeLatePage(m_dialogRoute, QPoint(5, 86), m_dialogRoute2 ? static_cast<QWidget*>(m_dialogRoute2) : m_dialogDelay,
+                  sheets);
+    if (m_languageApplied)
+        m_dialogRoute->retranslate(m_language);
+    BulkLoadFlag = bulk;
+    return m_dialogRoute;
+}
+
+WidgetRouteSetting* RV279_MainWindow::ensureRouteSetting()
+{
+    if (m_routeSetting || !m_mainVolume)
+        return m_routeSetting;
+    const bool bulk = BulkLoadFlag;
+    BulkLoadFlag = true;
+    const QMap<QString, QString> sheets = takeDesignSheets();
+    m_routeSetting = new WidgetRouteSetting(this);
+    connect(m_routeSetting, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
+    connect(m_routeSetting, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
+    // Its focus groups end in the bottom bar's, as every group built at start.
+    UIGlobalConfig* ui = UIGlobalConfig::instance();
+    for (int group : {ROUTE_FOCUS_GROUP_0, ROUTE_FOCUS_GROUP_1, ROUTE_FOCUS_GROUP_2})
+        ui->appendToFocusGroup(group, m_widgetBottom->focusWidgets());
+    // Its parts took their fractions with the window's, at the design size.
+    m_routeSetting->saveChildLayout();
+    // Beneath the bottom bar and the channel pages.
+    placeLatePage(m_routeSetting, QPoint(8, 56), m_widgetBottom, sheets);
+    if (m_languageApplied)
+        m_routeSetting->retranslate();
+    for (int mode : qAsConst(m_routeSourceModes))
+        if (WidgetRouteInput* input = m_routeSetting->routeInput())
+            input->setSourceMode(mode);
+    m_routeSourceModes.clear();
+    BulkLoadFlag = bulk;
+    return m_routeSetting;
+}

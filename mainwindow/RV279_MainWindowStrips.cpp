@@ -13,6 +13,7 @@
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DelayUnit.h"
 #include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/TimeAlignment.h"
 #include "pages/delayroute/WidgetCar.h"
 #include "pages/eq/WidgetPass_2.h"
 #include "pages/eq/WidgetTop_2.h"
@@ -35,11 +36,22 @@ void RV279_MainWindow::applyChannelToStripsAndDelay(int ch, const ChannelValues&
     if (WidgetCar* car = m_widgetBottom->car())
         car->setChannelDelay(ch, v.delay, false);
     // In the input view the delay page edits input channels: it shows theirs.
-    m_dialogDelay->SetChannelDelay(uint8_t(ch), v.delay);
-    m_dialogDelay->setChannelPolarity(uint8_t(ch), v.phase);
-    m_dialogDelay->setChannelMute(uint8_t(ch), v.mute);
-    if (outputRecord)
-        m_dialogDelay->setOutputLinkGroup(ch - 1, v.delayLink);
+    if (m_dialogDelay) {
+        m_dialogDelay->SetChannelDelay(uint8_t(ch), v.delay);
+        m_dialogDelay->setChannelPolarity(uint8_t(ch), v.phase);
+        m_dialogDelay->setChannelMute(uint8_t(ch), v.mute);
+        if (outputRecord)
+            m_dialogDelay->setOutputLinkGroup(ch - 1, v.delayLink);
+    } else if (ch >= 1 && ch <= DialogDelay::kRows) {
+        DelayPageValues& d = m_delayValues;
+        d.delay[ch - 1] = v.delay;
+        d.polarity[ch - 1] = v.phase;
+        d.mute[ch - 1] = v.mute;
+        // Output groups only (input records carry none); the page keeps its
+        // group when given one it does not have.
+        if (outputRecord && v.delayLink <= TimeAlignment::kMaxGroup)
+            d.linkGroup[ch - 1] = v.delayLink;
+    }
 }
 
 void RV279_MainWindow::applyChannelTail(int ch, const ChannelValues& v, bool outputRecord, bool bottomGain)
@@ -89,8 +101,12 @@ void RV279_MainWindow::applyChannelName(int index, const QString& name)
 
 void RV279_MainWindow::setDelayPageName(int index, const QString& name)
 {
-    if (m_dialogDelay && index >= 0 && index < DialogDelay::kRows)
+    if (index < 0 || index >= DialogDelay::kRows)
+        return;
+    if (m_dialogDelay)
         m_dialogDelay->setChannelName(index, name);
+    else
+        m_delayValues.name[index] = name;
 }
 
 float RV279_MainWindow::masterVolumeShown() const
@@ -137,11 +153,15 @@ void RV279_MainWindow::applySystemRecordToPages(const RV279SystemData& r)
 void RV279_MainWindow::showUpperPage(int mode)
 {
     setRoutePagesVisible(mode == 3);
-    m_dialogDelay->setVisible(mode == 2);
+    if (mode == 2)
+        ensureDelayPage()->show();
+    else if (m_dialogDelay)
+        m_dialogDelay->hide();
 }
 
 void RV279_MainWindow::prepareDelayPage(bool fromChannelPage)
 {
+    ensureDelayPage();
     WidgetChannel_2* strips = m_widgetBottom->channels();
     bool anySolo = false;
     for (int ch = 1; ch <= kOutputs; ++ch) {
@@ -178,16 +198,23 @@ void RV279_MainWindow::soloFromDelayPage(int ch, int value)
 
 void RV279_MainWindow::setDelayPagePolarity(int ch, int value)
 {
-    m_dialogDelay->setChannelPolarity(uint8_t(ch), uint8_t(value));
+    if (m_dialogDelay)
+        m_dialogDelay->setChannelPolarity(uint8_t(ch), uint8_t(value));
+    else if (ch >= 1 && ch <= DialogDelay::kRows)
+        m_delayValues.polarity[ch - 1] = uint8_t(value);
 }
 
+// The page's link groups decide what is sent: it is built for it.
 void RV279_MainWindow::sendDelayForChannelAlone(int ch, float ms)
 {
-    m_dialogDelay->sendChannelDelay(ch, ms);
+    ensureDelayPage()->sendChannelDelay(ch, ms);
 }
 
+// A page built later starts without solos, and takes the strips' when shown.
 void RV279_MainWindow::clearDelayPageSolos()
 {
+    if (!m_dialogDelay)
+        return;
     for (int ch = 1; ch <= kOutputs; ++ch)
         m_dialogDelay->setChannelSolo(uint8_t(ch), 0);
 }
@@ -212,18 +239,51 @@ void RV279_MainWindow::showBandInBottomBar(const QString& hz, const QString& q)
 
 void RV279_MainWindow::showChannelPageFromBottomBar()
 {
-    m_dialogDelay->hide();
+    if (m_dialogDelay)
+        m_dialogDelay->hide();
     setRoutePagesVisible(false);
     for (int i = 0; i < m_nameEdits.size(); ++i) {
         m_nameEdits[i]->setEnabled(false);
         if (i < DialogDelay::kRows)
-            m_nameEdits[i]->setText(m_dialogDelay->channelName(i));
+            m_nameEdits[i]->setText(delayPageName(i));
     }
-    if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(m_dialogDelay->selectedChannel()))
+    // A page not built yet has its first row selected.
+    const int selected = m_dialogDelay ? m_dialogDelay->selectedChannel() : 1;
+    if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(selected))
         if (strip->nameButton())
             emit strip->nameButton()->evt_click();
     for (int ch = 1; ch <= 8; ++ch)
-        showCrossoverDelay(ch, m_dialogDelay->channelDelayMs(ch));
+        showCrossoverDelay(ch, delayPageDelayMs(ch));
+}
+
+// What the delay page holds, or would hold were it built.
+QString RV279_MainWindow::delayPageName(int index) const
+{
+    if (m_dialogDelay || index < 0 || index >= DialogDelay::kRows)
+        return m_dialogDelay ? m_dialogDelay->channelName(index) : QString();
+    return m_delayValues.name[index].value_or(DialogDelay::defaultName(index));
+}
+
+float RV279_MainWindow::delayPageDelayMs(int ch) const
+{
+    if (m_dialogDelay || ch < 1 || ch > DialogDelay::kRows)
+        return m_dialogDelay ? m_dialogDelay->channelDelayMs(ch) : 0.0f;
+    return DialogDelay::shownDelay(m_delayValues.delay[ch - 1].value_or(0.0f));
+}
+
+int RV279_MainWindow::delayPagePolarity(int ch) const
+{
+    if (m_dialogDelay || ch < 1 || ch > DialogDelay::kRows)
+        return m_dialogDelay ? m_dialogDelay->channelPolarity(ch) : 0;
+    return m_delayValues.polarity[ch - 1].value_or(0);
+}
+
+int RV279_MainWindow::delayPageLinkGroup(int ch) const
+{
+    if (m_dialogDelay || ch < 1 || ch > DialogDelay::kRows)
+        return m_dialogDelay ? m_dialogDelay->channelLinkGroup(ch) : 0;
+    // The input channels' groups are set on the page alone: none before it is built.
+    return m_pagesInputView == 1 ? 0 : m_delayValues.linkGroup[ch - 1].value_or(0);
 }
 
 void RV279_MainWindow::retranslateBars(LANGUAGE_NUM language)
@@ -238,7 +298,8 @@ void RV279_MainWindow::retranslateBars(LANGUAGE_NUM language)
 
 void RV279_MainWindow::retranslateDelayAndRoute(LANGUAGE_NUM language)
 {
-    m_dialogDelay->retranslate(language);
+    if (m_dialogDelay)
+        m_dialogDelay->retranslate(language);
     m_mainVolume->retranslate(language);
     retranslateRoutePages(language);
 }

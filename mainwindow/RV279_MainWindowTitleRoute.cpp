@@ -17,6 +17,7 @@
 #include "pages/delayroute/DialogRoute.h"
 #include "pages/delayroute/DialogRoute_2.h"
 #include "pages/delayroute/WidgetRouteInput.h"
+#include "pages/delayroute/SourceType.h"
 #include "pages/delayroute/WidgetRouteSetting.h"
 #include <QDebug>
 #include <cmath>
@@ -77,14 +78,23 @@ void RV279_MainWindow::clearEqLinkGroups()
 
 
 
+// The window asks for the source types 0 and 2..5 only: each of them is
+// read where it is written.
 float RV279_MainWindow::sourceVolumeShown(int type) const
 {
-    return m_dialogRoute2->sourceVolume(type);
+    if (m_dialogRoute2)
+        return m_dialogRoute2->sourceVolume(type);
+    const std::optional<float> v = type >= 0 && type < 6 ? m_routeValues.volume[type] : std::nullopt;
+    return v ? DialogRoute_2::shownSourceVolume(*v) : 0.0f;
 }
 
 uint8_t RV279_MainWindow::sourceSwitchShown(int type) const
 {
-    return uint8_t(m_dialogRoute2->sourceSwitch(type));
+    if (m_dialogRoute2)
+        return uint8_t(m_dialogRoute2->sourceSwitch(type));
+    const std::optional<uint8_t> v = type >= 0 && type < 6 ? m_routeValues.switchState[type] : std::nullopt;
+    // High level starts on.
+    return v ? *v : type == SOURCE_TYPE_HIGH ? 1 : 0;
 }
 
 
@@ -96,7 +106,7 @@ void RV279_MainWindow::showDefaultRouteMasks()
     } kDefaults[] = {{0, 0x01110101}, {4, 0x01110101}, {1, 0x02220202},
                      {5, 0x02220202}, {2, 0x01110104}, {3, 0x02220208}};
     for (const auto& d : kDefaults)
-        m_dialogRoute2->setRouteMask(d.output, d.mask);
+        showRouteMask(d.output, d.mask);
 }
 
 
@@ -147,9 +157,10 @@ void RV279_MainWindow::clearTitleFocusLater()
         m_titleBar->clearFocusLater();
 }
 
+// The page's switches decide what is sent: it is built for it.
 void RV279_MainWindow::mirrorSourceToRoutePage(int num)
 {
-    m_dialogRoute2->mirrorSourceClick(num);
+    ensureRoutePage()->mirrorSourceClick(num);
 }
 void RV279_MainWindow::mirrorSourceToTitleBar(int num)
 {
@@ -157,12 +168,20 @@ void RV279_MainWindow::mirrorSourceToTitleBar(int num)
 }
 void RV279_MainWindow::setRouteSourceMode(int mode)
 {
+    if (!m_routeSetting) {
+        if (m_routeSourceModes.isEmpty() || m_routeSourceModes.last() != mode)
+            m_routeSourceModes.append(mode);
+        return;
+    }
     if (m_routeSetting->routeInput())
         m_routeSetting->routeInput()->setSourceMode(mode);
 }
 void RV279_MainWindow::setRouteMatrixVisible(bool visible)
 {
-    m_routeSetting->setVisible(visible);
+    if (visible)
+        ensureRouteSetting()->show();
+    else if (m_routeSetting)
+        m_routeSetting->hide();
 }
 
 void RV279_MainWindow::applySourceFlagsToTitle(const uint8_t* payload)
@@ -181,17 +200,27 @@ void RV279_MainWindow::applyPresetAndSystemToTitle(const RV279SystemData& r)
 }
 void RV279_MainWindow::setRoutePagesVisible(bool visible)
 {
-    m_dialogRoute->hide();
-    m_dialogRoute2->setVisible(visible);
+    if (m_dialogRoute)
+        m_dialogRoute->hide();
+    if (visible)
+        ensureRoutePage()->show();
+    else if (m_dialogRoute2)
+        m_dialogRoute2->hide();
 }
 void RV279_MainWindow::showRouteMask(int index, uint32_t mask)
 {
-    if (index >= 0 && index < DialogRoute_2::kRows)
+    if (index < 0 || index >= DialogRoute_2::kRows)
+        return;
+    if (m_dialogRoute2)
         m_dialogRoute2->setRouteMask(index, mask);
+    else
+        m_routeValues.mask[index] = mask;
 }
 uint32_t RV279_MainWindow::routeMaskShown(int index) const
 {
-    return index >= 0 && index < DialogRoute_2::kRows ? m_dialogRoute2->routeMask(index) : 0;
+    if (index < 0 || index >= DialogRoute_2::kRows)
+        return 0;
+    return m_dialogRoute2 ? m_dialogRoute2->routeMask(index) : m_routeValues.mask[index].value_or(0);
 }
 void RV279_MainWindow::retranslateTitle(LANGUAGE_NUM language)
 {
@@ -199,12 +228,15 @@ void RV279_MainWindow::retranslateTitle(LANGUAGE_NUM language)
 }
 void RV279_MainWindow::retranslateRouteSetting()
 {
-    m_routeSetting->retranslate();
+    if (m_routeSetting)
+        m_routeSetting->retranslate();
 }
 void RV279_MainWindow::retranslateRoutePages(LANGUAGE_NUM language)
 {
-    m_dialogRoute->retranslate(language);
-    m_dialogRoute2->retranslate(language);
+    if (m_dialogRoute)
+        m_dialogRoute->retranslate(language);
+    if (m_dialogRoute2)
+        m_dialogRoute2->retranslate(language);
 }
 void RV279_MainWindow::applyDspStateToTitle(bool on, const QString& tip)
 {
@@ -214,9 +246,18 @@ void RV279_MainWindow::applyDspStateToTitle(bool on, const QString& tip)
 }
 void RV279_MainWindow::showRouteSourceSwitch(int type, uint8_t value)
 {
-    m_dialogRoute2->setSourceSwitch(type, value);
+    if (m_dialogRoute2) {
+        m_dialogRoute2->setSourceSwitch(type, value);
+    } else if (type >= 0 && type < 6) {
+        if (value == 0 || value == 1)
+            m_routeValues.switchState[type] = value;
+        m_routeValues.switchValue[type] = value;
+    }
 }
 void RV279_MainWindow::showRouteSourceVolume(int type, float db)
 {
-    m_dialogRoute2->setSourceVolume(type, db);
+    if (m_dialogRoute2)
+        m_dialogRoute2->setSourceVolume(type, db);
+    else if (type >= 0 && type < 6)
+        m_routeValues.volume[type] = db;
 }

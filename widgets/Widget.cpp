@@ -25,10 +25,10 @@ Widget::~Widget()
         disconnect(child, nullptr, this, nullptr);
 }
 
-void Widget::recordChild(QWidget* child)
+void Widget::recordChildAgainst(QWidget* child, const QSize& parentSize)
 {
-    const int w = width();
-    const int h = height();
+    const int w = parentSize.width();
+    const int h = parentSize.height();
     // A parent without area gives no usable fractions; record at a later resize.
     if (w <= 0 || h <= 0)
         return;

@@ -28,6 +28,9 @@ public:
     const RadioUSerData* layoutRecord(const QWidget* child) const;
     // A child added late takes the fractions of one that was there at start.
     void recordChildLike(const QWidget* child, const QWidget* like);
+    // A child added late records its geometry as fractions of the size this
+    // widget had when the others recorded theirs.
+    void recordChildAgainst(QWidget* child, const QSize& parentSize);
 
 signals:
     void evt_dataChanged(RequestData* data);
@@ -40,7 +43,7 @@ protected:
     void childEvent(QChildEvent* event) override;
 
 private:
-    void recordChild(QWidget* child);
+    void recordChild(QWidget* child) { recordChildAgainst(child, size()); }
 
     bool m_relayoutEnabled = true;
     // Keyed by the child; an entry goes when the child leaves or dies.

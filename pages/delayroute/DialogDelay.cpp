@@ -484,6 +484,11 @@ void DialogDelay::setChannelName(int index, const QString& name)
     m_channelNames[index]->setText(name);
 }
 
+QString DialogDelay::defaultName(int index)
+{
+    return (index >= 0 && index < kRows) ? QString::fromLatin1(kDefaultNames[index]) : QString();
+}
+
 QString DialogDelay::channelName(int index) const
 {
     return (index >= 0 && index < kRows) ? m_channelNames[index]->text() : QString();

@@ -35,6 +35,10 @@ public:
     void retranslate(int language);
 
     void SetChannelDelay(uint8_t channel, float ms);
+    // The delay a row keeps of one it is given, in ms.
+    static float shownDelay(float ms);
+    // The name a row starts with (index 0..9).
+    static QString defaultName(int index);
     void setChannelLinkGroup(int index, int group);
     // Each view has its own delay link groups: the page shows those of the
     // view given and keeps those of the view left for its return. No input

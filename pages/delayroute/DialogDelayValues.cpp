@@ -330,14 +330,18 @@ void DialogDelay::on_Channel_Delay_Link(int value)
     emit evt_dataChanged(PageRequest::writeU16(channelModuleId(c + 1, CH_DELAY_LINK), quint16(value)));
 }
 
+float DialogDelay::shownDelay(float ms)
+{
+    const float v = sanitizeDelay(ms, float(kMaxMs));
+    return v >= 20.0f ? float(kMaxMs) : v;
+}
+
 void DialogDelay::SetChannelDelay(uint8_t channel, float ms)
 {
     if (channel < 1 || channel > kRows)
         return;
     const int i = channel - 1;
-    float v = sanitizeDelay(ms, float(kMaxMs));
-    if (v >= 20.0f)
-        v = float(kMaxMs);
+    const float v = shownDelay(ms);
     m_msValues[i] = v;
     qDebug() << "SetChannelDelay " << i << v;
     m_cmValues[i] = m_inchValues[i] = 0;

@@ -33,6 +33,8 @@ public:
     void setSourceVolume(int type, float dB);
     int sourceSwitch(int type) const;
     float sourceVolume(int type) const;
+    // The volume a source keeps of one it is given, in dB.
+    static float shownSourceVolume(float dB);
     void updateSourceButtons(int k, int on);
 
     PushButtonSwitchText* routeButton(int row, int column) const { return m_routeButtons.value(12 * row + column); }

@@ -261,6 +261,16 @@ int DialogRoute_2::sourceSwitch(int type) const
     return m_sourceSwitches[getterPosition(type)]->value() == 1 ? 1 : 0;
 }
 
+float DialogRoute_2::shownSourceVolume(float dB)
+{
+    const NumericAttr a = volumeAttr();
+    if (dB > a.maximum)
+        return a.maximum;
+    if (dB < a.minimum)
+        return a.minimum;
+    return dB;
+}
+
 float DialogRoute_2::sourceVolume(int type) const
 {
     return m_sourceVolumeEdits[getterPosition(type)]->deviceValue();

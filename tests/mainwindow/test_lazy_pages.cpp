@@ -21,6 +21,8 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/DialogRoute.h"
+#include "pages/delayroute/WidgetRouteSetting.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "ShotCompare.h"
@@ -191,6 +193,10 @@ private slots:
     {
         for (int ch = 1; ch <= RV279_MainWindow::CHANNEL_PAGES; ++ch)
             QCOMPARE(m_window->pageBuilt(ch), ch == 1);
+        QVERIFY(!m_window->delayPageBuilt());
+        QVERIFY(!m_window->routePageBuilt());
+        QVERIFY(!m_window->routeSettingBuilt());
+        QVERIFY(!m_window->levelMatrixBuilt());
     }
 
     // Straight after the read, before any other page was shown.
@@ -258,6 +264,92 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("after-pages.dat");
+        m_window->on_saveModeFile2(path);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() == ModeFile::kSize, 5000);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QString why;
+        QVERIFY2(sameAsReference(saved.readAll(), "lazy_pages_shown.dat", &why), qPrintable(why));
+    }
+
+    // The routing, delay and routing setting pages and the level matrix, each
+    // first shown under another language or width, then shown again under
+    // every pair of them. (The delay page is first shown at the design width:
+    // a page built at start that whole-window pictures resized while hidden
+    // has rows a pixel off of one resized once when first shown.)
+    void otherPagesShownInTurn_data()
+    {
+        QTest::addColumn<QString>("step");  // "ru", "en", a width, or a page
+        QTest::addColumn<QString>("shot");
+        const struct {
+            const char* steps;  // settings first, then the pages shown
+        } kPhases[] = {
+            {"ru 1200 route delay"},
+            {"1800 delay route"},
+            {"en setting delay route"},
+            {"1200 matrix setting delay route"},
+            {"ru matrix setting"},
+            {"1800 matrix setting"},
+            {"en matrix"},
+        };
+        QString language = "en";
+        QString width = "1200";
+        for (const auto& phase : kPhases) {
+            for (const QString& step : QString(phase.steps).split(' ')) {
+                if (step == "ru" || step == "en")
+                    language = step;
+                else if (step.at(0).isDigit())
+                    width = step;
+                const bool page = !(step == "ru" || step == "en" || step.at(0).isDigit());
+                const QString shot = page ? QString("lazy_%1_%2_%3").arg(width, language, step) : QString();
+                QTest::newRow(qPrintable(width + " " + language + " " + step)) << step << shot;
+            }
+        }
+    }
+    void otherPagesShownInTurn()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, shot);
+        RV279_MainWindow* w = m_window.get();
+        m_amp->clearLog();
+        QImage picture;
+        if (step == "ru") {
+            w->titleBar()->on_action_7();
+        } else if (step == "en") {
+            w->titleBar()->on_action_6();
+        } else if (step.at(0).isDigit()) {
+            w->resize(step.toInt(), step.toInt() * 7 / 12);
+        } else if (step == "route") {
+            w->on_newRoute(true);
+            picture = settledGrab(w);
+            w->on_mainshow(true);
+        } else if (step == "delay") {
+            w->on_newDealy(true);
+            picture = settledGrab(w);
+            w->on_mainshow(true);
+        } else if (step == "setting") {
+            // Shown beneath the output view's channel page: the picture is
+            // the page alone, as is that of the level matrix, which the
+            // window never shows.
+            w->on_routeSwitch(true);
+            picture = settledGrab(w->routeSetting());
+            w->on_routeSwitch(false);
+        } else if (step == "matrix") {
+            picture = settledGrab(w->levelMatrixPage());
+        }
+        if (shot.isEmpty())
+            return;
+        DSP_COMPARE_SHOT(picture, shot);
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_WRITE)
+                QCOMPARE(int(f.addressLo), 0x15);
+    }
+
+    // Nor does showing the other pages.
+    void modeFileAfterTheOtherPagesWereShown()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("after-other-pages.dat");
         m_window->on_saveModeFile2(path);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() == ModeFile::kSize, 5000);
         QFile saved(path);
