@@ -85,6 +85,18 @@ void answerNextModal(bool accept)
 }
 }  // namespace
 
+// Counts the timer events the application delivers, by receiver class.
+class TimerEvents : public QObject {
+public:
+    QMap<QString, int> byClass;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++byClass[QString::fromLatin1(watched->metaObject()->className())];
+        return false;
+    }
+};
+
 // The main window on its own: construction, results, mode files, names,
 // language and scaling.
 class TestMainWindow : public QObject {
@@ -588,6 +600,24 @@ private slots:
         QVERIFY(w->delayPage()->isHidden());
         QVERIFY(!w->nameEdits()[0]->isHidden());
         QVERIFY(w->nameEdits()[6]->isHidden());
+    }
+
+    // With no amplifier the shown window has nothing to do: no timer may tick.
+    void noDeviceNoWakeups()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // Let the one-shots of the start and of showing run out.
+        QTest::qWait(2000);
+        TimerEvents timers;
+        qApp->installEventFilter(&timers);
+        QTest::qWait(2000);
+        qApp->removeEventFilter(&timers);
+        QString ticked;
+        for (auto it = timers.byClass.constBegin(); it != timers.byClass.constEnd(); ++it)
+            ticked += QString("%1 x%2 ").arg(it.key()).arg(it.value());
+        QVERIFY2(timers.byClass.isEmpty(), qPrintable(ticked));
     }
 
     void pureProcessorSwitchAndLogWindow()
