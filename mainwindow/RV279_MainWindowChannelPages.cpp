@@ -233,12 +233,12 @@ void RV279_MainWindow::selectChannelPage(int num)
         return;
     if (m_mainVolume && m_mainVolume->volumeEdit())
         m_mainVolume->volumeEdit()->clearFocus();
-    if (m_currentPage && m_currentPage != next)
+    if (m_currentPage)
         m_currentPage->hide();
     m_currentPage = next;
-    // The grid is laid out for the page's size before it shows, so the page
-    // is shown once.
+    m_currentPage->show();
     buildGridFor(m_currentPage, m_language);
+    m_currentPage->hide();
     m_currentPage->show();
     m_currentChannel = num;
     auto dropFocus = [this]() {
