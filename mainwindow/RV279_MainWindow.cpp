@@ -33,6 +33,7 @@
 #include "widgets/WidgetScroll2.h"
 #include "widgets/textedit.h"
 #include "device/protocol/ModuleId.h"
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QPushButton>
 #include <QTimer>
@@ -141,12 +142,11 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
 
 RV279_MainWindow::~RV279_MainWindow()
 {
-    for (QTimer* t : {m_focusTimer, m_uiTimer, m_sleepWakeTimer, m_gainTimer}) {
+    for (QTimer* t : {m_uiTimer, m_sleepWakeTimer, m_gainTimer}) {
         if (t)
             t->stop();
     }
     // The timers without a parent go with the window.
-    delete m_focusTimer;
     delete m_sleepWakeTimer;
     delete m_dspEnableTimer;
     delete m_loadingDialog;
@@ -284,18 +284,18 @@ void RV279_MainWindow::buildHiddenButtons()
 
 void RV279_MainWindow::buildTimers()
 {
+    // The timers run only while they have work, so an idle window never wakes.
     m_gainTimer = new QTimer(this);
     m_gainTimer->setInterval(3000);
+    m_gainTimer->setSingleShot(true);
     connect(m_gainTimer, &QTimer::timeout, this, &RV279_MainWindow::on_WriteAllChannelGain_Timer);
-    m_gainTimer->start();
     m_sleepWakeTimer = new QTimer(nullptr);
     m_sleepWakeTimer->setInterval(ReconnectPolicy::kTickMs);
     connect(m_sleepWakeTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timer_PC_Sleep_Wake);
-    m_sleepWakeTimer->start();
-    m_focusTimer = new QTimer(nullptr);
-    m_focusTimer->setInterval(100);
-    connect(m_focusTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout_focus);
-    m_focusTimer->start();
+    // A keyboard-close request is consumed once the click that made it is
+    // handled, when the event loop goes idle.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &RV279_MainWindow::on_timeout_focus);
 }
 
 void RV279_MainWindow::buildNameEditors()

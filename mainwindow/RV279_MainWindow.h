@@ -271,6 +271,8 @@ private:
     // Closes a result box still shown and presses the connect button (Press
     // or ResetAndPress); Wait does nothing.
     void reconnectNow(ReconnectPolicy::Action action);
+    // The reconnect tick runs while a lost link has an amplifier to press for.
+    void updateReconnectTick();
     void on_devicesCounted(int count);
     void on_permissionDenied(const QString& path, const QString& notice);
     void closeKeyboard();
@@ -376,7 +378,7 @@ private:
     // Members, as the device link's outline has them where it has them.
     int m_index = 0;
     bool m_reconnect = false;
-    QTimer* m_sleepWakeTimer = nullptr;
+    QTimer* m_sleepWakeTimer = nullptr;  // runs only while a lost link waits for its amplifier
     bool m_scaled = false;
     bool m_pageScaled = false;
     int m_pageMode = 1;
@@ -386,7 +388,6 @@ private:
     QLineEdit* m_lastFreqEdit = nullptr;
     QTimer* m_gainTimer = nullptr;
     bool m_timeOutFlag = true;
-    QTimer* m_focusTimer = nullptr;
     QStringList m_outputNamesEnglish;
     QStringList m_outputNamesRussian;
     QList<textedit*> m_nameEdits;

@@ -9,6 +9,7 @@
 #include "eq/OverlayChannelList.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/LineEditNum.h"
+#include <QTimer>
 #include <QDebug>
 #include <QtEndian>
 #include <cmath>
@@ -75,6 +76,8 @@ void RV279_MainWindow::on_ChannelValueChannge(int ch, float value)
             emitRequest(PAYLOAD_FLOAT, channelModuleId(v, CH_GAIN), payload);
         } else {
             m_gainsDirty = true;
+            if (!m_gainTimer->isActive())
+                m_gainTimer->start();
         }
     }
 }

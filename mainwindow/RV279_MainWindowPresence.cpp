@@ -7,6 +7,7 @@
 #include "widgets/DialogReset.h"
 #include "widgets/PushButtonTitle.h"
 #include <QDebug>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ void RV279_MainWindow::on_devicesCounted(int count)
 {
     const bool arrived = count > m_index;
     m_index = count;
+    updateReconnectTick();
     if (count > 0)
         qDebug() << "connect success";
     setConnectButtonShownEnabled(count > 0);
@@ -35,6 +37,20 @@ void RV279_MainWindow::on_devicesCounted(int count)
 void RV279_MainWindow::on_timer_PC_Sleep_Wake()
 {
     autoReconnect();
+}
+
+void RV279_MainWindow::updateReconnectTick()
+{
+    if (!m_sleepWakeTimer)
+        return;
+    const bool needed = m_reconnect && m_index > 0;
+    if (needed && !m_sleepWakeTimer->isActive()) {
+        m_sleepWakeTimer->start();
+    } else if (!needed && m_sleepWakeTimer->isActive()) {
+        m_sleepWakeTimer->stop();
+        // A tick with nothing to do would have forgotten a pending attempt too.
+        m_reconnectPolicy = ReconnectPolicy();
+    }
 }
 
 void RV279_MainWindow::autoReconnect()

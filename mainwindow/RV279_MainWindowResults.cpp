@@ -88,6 +88,7 @@ void RV279_MainWindow::applyConnectResult(int value)
     case CONNECT_OK:
         setConnectStatusShown(true);
         m_reconnect = false;
+        updateReconnectTick();
         if (!blocked) {
             showStatusBox(BoxConnected);
             QTimer::singleShot(3500, this, &RV279_MainWindow::closeConnectResultDialog);
@@ -103,6 +104,7 @@ void RV279_MainWindow::applyConnectResult(int value)
             m_timeOutFlag = true;
         });
         m_reconnect = true;
+        updateReconnectTick();
         if (!blocked)
             showStatusBox(BoxTimeout);
         break;
@@ -118,6 +120,7 @@ void RV279_MainWindow::applyConnectResult(int value)
         if (upgrade)
             break;
         m_reconnect = false;
+        updateReconnectTick();
         if (!blocked)
             showStatusBox(BoxVersion);
         break;

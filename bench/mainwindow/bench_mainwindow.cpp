@@ -20,8 +20,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <cstring>
 #include <ctime>
 #include <algorithm>
@@ -41,6 +43,35 @@ public:
         return false;
     }
 };
+
+// Counts the timer events delivered to any object but the one that ends the count.
+class TimerCount : public QObject {
+public:
+    QObject* own = nullptr;
+    int timers = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer && o != own)
+            ++timers;
+        return false;
+    }
+};
+
+// Runs the event loop for ms; returns the timer events others got meanwhile.
+int timerEventsDuring(int ms)
+{
+    QEventLoop loop;
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, &loop, &QEventLoop::quit);
+    TimerCount count;
+    count.own = &stop;
+    qApp->installEventFilter(&count);
+    stop.start(ms);
+    loop.exec();
+    qApp->removeEventFilter(&count);
+    return count.timers;
+}
 
 double untilPainted(QWidget* w, QElapsedTimer& clock)
 {
@@ -282,6 +313,10 @@ int main(int argc, char* argv[])
     const int paintedWidgets = widgets();
     const long paintedRss = peakRssKiB();
 
+    // Idle with no device: the start's one-shots run out, then wakeups are counted.
+    timerEventsDuring(2000);
+    const double wakeupsPerSecond = timerEventsDuring(4000) / 4.0;
+
     // A full read as the device link hands it over: names, outputs 1..6, system.
     auto fullRead = [window]() {
         QList<RequestData*> replies;
@@ -359,6 +394,7 @@ int main(int argc, char* argv[])
         << " ms wall (bare + " << worstResize - bareResize << " ms, goal <= bare + 10; " << resizedWidgets
         << " widgets)\n";
     out << "bare widget resize step      " << bareResize << " ms GUI-thread time\n";
+    out << "wakeups with no device       " << wakeupsPerSecond << " per second (goal 0)\n";
     out << "full read applied            " << applyMs << " ms GUI-thread time (goal < 10; " << readWidgets
         << " widgets)\n";
     out << "full read after resizing     " << applyAfterResizeMs << " ms GUI-thread time\n";

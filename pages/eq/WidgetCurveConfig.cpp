@@ -138,6 +138,8 @@ void WidgetCurveConfig::On_ChannlGainChanged(float gain)
 {
     m_pendingGain = gain;
     m_gainPending = true;
+    if (!m_gainTimer->isActive())
+        m_gainTimer->start();
     emit evt_ChannelValueChannge(m_channel, gain);
 }
 

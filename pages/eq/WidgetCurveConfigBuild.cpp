@@ -203,8 +203,8 @@ void WidgetCurveConfig::buildControls()
 
     m_gainTimer = new QTimer(this);
     m_gainTimer->setInterval(500);
+    m_gainTimer->setSingleShot(true);  // started by a gain edit, so an idle page never wakes
     connect(m_gainTimer, &QTimer::timeout, this, &WidgetCurveConfig::on_timerout);
-    m_gainTimer->start();
 
     m_eqPassSwitch = new PushButtonSwitch(this);
     PushButtonSwitch::setup(m_eqPassSwitch, tr(" EQ pass"), 25, 200, 88, 25, kSwitchOnStyle,

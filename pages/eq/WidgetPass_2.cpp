@@ -134,8 +134,8 @@ WidgetPass_2::WidgetPass_2(int hpfModuleId, int channel, QWidget* parent)
 
     m_timer = new QTimer(this);
     m_timer->setInterval(kTickMs);
+    m_timer->setSingleShot(true);  // started by an edit, so an idle page never wakes
     connect(m_timer, &QTimer::timeout, this, &WidgetPass_2::on_timeout);
-    m_timer->start();
 
     m_requestPending[0] = m_requestPending[1] = false;
     m_PushButton_H_Pass->setOff();

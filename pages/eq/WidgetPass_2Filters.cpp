@@ -128,6 +128,8 @@ void WidgetPass_2::prepareRequest(const Side& s)
     const int i = s.high ? 0 : 1;
     m_pendingRequest[i] = requestInfo(s);
     m_requestPending[i] = true;
+    if (!m_timer->isActive())
+        m_timer->start();
 }
 
 void WidgetPass_2::park(bool high, bool report)
@@ -334,7 +336,8 @@ void WidgetPass_2::on_deal_H_L_ByPass()
             m_pendingRequest[1] = saved[1];
             m_requestPending[0] = savedPending[0];
             m_requestPending[1] = savedPending[1];
-            m_timer->start();
+            if (m_requestPending[0] || m_requestPending[1])
+                m_timer->start();
             if (!confirmed) {
                 qDebug() << "取消 and return";
                 m_highInactive = wasInactive;

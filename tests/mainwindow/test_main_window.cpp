@@ -85,6 +85,21 @@ void answerNextModal(bool accept)
 }
 }  // namespace
 
+// Counts the timer events the application delivers, by receiver.
+class TimerEvents : public QObject {
+public:
+    QMap<QObject*, int> byReceiver;
+    QMap<QObject*, QString> names;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            ++byReceiver[watched];
+            names[watched] = QString::fromLatin1(watched->metaObject()->className());
+        }
+        return false;
+    }
+};
+
 // The main window on its own: construction, results, mode files, names,
 // language and scaling.
 class TestMainWindow : public QObject {
@@ -588,6 +603,27 @@ private slots:
         QVERIFY(w->delayPage()->isHidden());
         QVERIFY(!w->nameEdits()[0]->isHidden());
         QVERIFY(w->nameEdits()[6]->isHidden());
+    }
+
+    // With no amplifier the shown window has nothing to do: no timer may
+    // tick again and again. (A one-shot of the start that a busy machine
+    // delays into the count ticks once, and is let pass.)
+    void noDeviceNoWakeups()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(2000);
+        TimerEvents timers;
+        qApp->installEventFilter(&timers);
+        // Long enough for the slowest periodic timer (3 s) to tick twice.
+        QTest::qWait(6500);
+        qApp->removeEventFilter(&timers);
+        QString ticked;
+        for (auto it = timers.byReceiver.constBegin(); it != timers.byReceiver.constEnd(); ++it)
+            if (it.value() > 1)
+                ticked += QString("%1 x%2 ").arg(timers.names.value(it.key())).arg(it.value());
+        QVERIFY2(ticked.isEmpty(), qPrintable(ticked));
     }
 
     void pureProcessorSwitchAndLogWindow()

@@ -26,6 +26,11 @@ class TestWindowReconnect : public QObject {
 
     static constexpr int kRounds = 20;
     static constexpr int kReconnectMs = 4000;
+#ifdef DSP_SANITIZED
+    static constexpr bool kTimed = false;  // the sanitizers slow every step several times over
+#else
+    static constexpr bool kTimed = true;
+#endif
 
     static std::shared_ptr<SimulatedAmplifier> plug(SimulatedHidBackend& hid)
     {
@@ -111,7 +116,7 @@ private slots:
             QTest::qWaitFor([&]() { return title->isConnected(); }, 15000);
             const qint64 took = sincePlug.elapsed();
             times << QString::number(title->isConnected() ? took : -1);
-            if (!title->isConnected() || took > kReconnectMs)
+            if (!title->isConnected() || (kTimed && took > kReconnectMs))
                 slow << QString("round %1: %2 ms").arg(round).arg(times.last());
             QVERIFY2(title->isConnected(), qPrintable(slow.join(", ")));
         }
