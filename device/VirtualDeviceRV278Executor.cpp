@@ -25,9 +25,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
-#include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -222,27 +223,59 @@ void VirtualDeviceRV278Executor::countWrite(const RequestData& data, int delta)
 {
     if (data.command != CMD_WRITE)
         return;
-    const int id = data.moduleId & 0xFFFF;
-    auto it = m_sentWrites.find(id);
+    const quint32 key = writeKey(data.moduleId & 0xFFFF, data.addressHi);
+    auto it = m_sentWrites.find(key);
     if (delta > 0) {
         if (it == m_sentWrites.end())
-            it = m_sentWrites.insert(id, SentWrites());
+            it = m_sentWrites.insert(key, SentWrites());
         ++it->count;
-        it->payload = QByteArray(reinterpret_cast<const char*>(data.payload), sizeof data.payload);
+        it->newest = {data.payloadType,
+                      QByteArray(reinterpret_cast<const char*>(data.payload), sizeof data.payload),
+                      ++m_writeOrder};
         return;
     }
     if (it != m_sentWrites.end() && --it->count <= 0)
         m_sentWrites.erase(it);
 }
 
-std::optional<QByteArray> VirtualDeviceRV278Executor::pendingWrite(int moduleId) const
+std::optional<VirtualDeviceRV278Executor::PendingWrite>
+VirtualDeviceRV278Executor::pendingWrite(int moduleId, int addressHi) const
 {
-    if (m_heldFlag && m_held && m_held->command == CMD_WRITE && (m_held->moduleId & 0xFFFF) == moduleId)
-        return QByteArray(reinterpret_cast<const char*>(m_held->payload), sizeof m_held->payload);
-    const auto it = m_sentWrites.constFind(moduleId);
+    // A held write is newer than any sent one: it goes out after them.
+    if (m_heldFlag && m_held && m_held->command == CMD_WRITE
+        && (m_held->moduleId & 0xFFFF) == moduleId && m_lastHi == quint8(addressHi))
+        return PendingWrite{
+            m_held->payloadType,
+            QByteArray(reinterpret_cast<const char*>(m_held->payload), sizeof m_held->payload),
+            std::numeric_limits<quint64>::max()};
+    const auto it = m_sentWrites.constFind(writeKey(moduleId, addressHi));
     if (it == m_sentWrites.constEnd())
         return std::nullopt;
-    return it->payload;
+    return it->newest;
+}
+
+QByteArray VirtualDeviceRV278Executor::withPendingWrites(QByteArray block,
+                                                         WrittenFieldTable::Block kind,
+                                                         int channel) const
+{
+    struct Patch {
+        const WrittenField* field;
+        PendingWrite write;
+    };
+    QVector<Patch> patches;
+    for (const WrittenField& f : WrittenFieldTable::fieldsOf(kind, channel)) {
+        const auto w = pendingWrite(f.moduleId, f.addressHi);
+        if (w && w->payloadType == f.payloadType && (!f.accepts || f.accepts(w->payload)))
+            patches.append({&f, *w});
+    }
+    std::stable_sort(patches.begin(), patches.end(),
+                     [](const Patch& a, const Patch& b) { return a.write.order < b.write.order; });
+    for (const Patch& p : patches) {
+        const WrittenField& f = *p.field;
+        if (f.to + f.length <= block.size() && f.from + f.length <= p.write.payload.size())
+            block.replace(f.to, f.length, p.write.payload.mid(f.from, f.length));
+    }
+    return block;
 }
 
 void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const RequestData& data)
@@ -515,10 +548,7 @@ bool VirtualDeviceRV278Executor::replyHeartbeat(RequestData* data, const QByteAr
     QByteArray bytes = reply.mid(kData, HeartbeatData::kSize);
     if (!HeartbeatData::fromBytes(bytes))
         return false;
-    // The heartbeat may have been read before a volume write was answered:
-    // the volume being written stands, not the one the amplifier had.
-    if (const auto volume = pendingWrite(MODULE_MASTER_VOLUME))
-        bytes.replace(int(offsetof(HeartbeatData, masterVolume)), 4, volume->left(4));
+    bytes = withPendingWrites(bytes, WrittenFieldTable::Heartbeat);
     return handOver(data, PAYLOAD_HEARTBEAT, bytes);
 }
 
@@ -570,13 +600,8 @@ bool VirtualDeviceRV278Executor::replyNameBlock(RequestData* data, const QByteAr
     if (!needBytes(*data, reply, kData + ChannelNameBlock::kSize))
         return false;
     QByteArray block = reply.mid(kData, ChannelNameBlock::kSize);
-    // A name whose write is still on its way stands as the user typed it.
-    if ((data->moduleId & 0xFFFF) == RV278_System_Read_Channel_Name) {
-        constexpr int kName = 20;
-        for (int ch = 1; ch <= 8; ++ch)
-            if (const auto name = pendingWrite(channelModuleId(ch, CH_NAME)))
-                block.replace((ch - 1) * kName, kName, name->left(kName));
-    }
+    if ((data->moduleId & 0xFFFF) == RV278_System_Read_Channel_Name)
+        block = withPendingWrites(block, WrittenFieldTable::ChannelNames);
     return handOver(data, PAYLOAD_NAME_BLOCK, block);
 }
 
@@ -636,7 +661,8 @@ bool VirtualDeviceRV278Executor::replyChannelData(RequestData* data, const QByte
                  << "link7 :" << rec->links[6] << "link8 :" << rec->links[7];
         // The record as parsed: a float that nothing reads and that was not
         // a number reads 0.
-        return handOverRecord(data, 0, DeviceBytes::toBytes(*rec));
+        const QByteArray bytes = DeviceBytes::toBytes(*rec);
+        return handOverRecord(data, 0, withPendingWrites(bytes, WrittenFieldTable::SystemRecord));
     }
     if (c >= 1 && c <= 12) {
         if (!needBytes(*data, reply, kData + OutputChannelRecord::kSize))
@@ -648,7 +674,7 @@ bool VirtualDeviceRV278Executor::replyChannelData(RequestData* data, const QByte
         const QByteArray rec = body.left(OutputChannelRecord::kSize);
         m_channelSlots[c] = rec;
         qDebug() << "LEN : " << OutputChannelRecord::kSize;
-        return handOverRecord(data, c, rec);
+        return handOverRecord(data, c, withPendingWrites(rec, WrittenFieldTable::OutputRecord, c));
     }
     if (c >= 0x81 && c <= 0x91) {
         if (!needBytes(*data, reply, kData + InputChannelRecord::kSize))
@@ -658,8 +684,10 @@ bool VirtualDeviceRV278Executor::replyChannelData(RequestData* data, const QByte
             return false;
         }
         const QByteArray rec = body.left(InputChannelRecord::kSize);
-        m_channelSlots[c - 0x80] = rec;
-        return handOverRecord(data, quint8(c - 0x80), rec);
+        const int ch = c - 0x80;
+        m_channelSlots[ch] = rec;
+        const QByteArray shown = withPendingWrites(rec, WrittenFieldTable::InputRecord, ch);
+        return handOverRecord(data, quint8(ch), shown);
     }
     if (c >= 0xC0 && c <= 0xC2) {
         if (!KaraokeState::recordBlock(c, body))

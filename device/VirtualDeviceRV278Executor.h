@@ -8,6 +8,7 @@
 #include "device/protocol/RV279SystemData.h"
 #include "device/TransferHost.h"
 #include "device/VirtualDeviceExecutor.h"
+#include "device/WrittenFieldTable.h"
 #include <QByteArray>
 #include <QHash>
 #include <QVector>
@@ -101,12 +102,19 @@ private:
     // What a data reply to this request must repeat of it (see SystemRequest).
     static void expectReply(SystemRequest* request, const RequestData& data);
 
-    // Writes of a module that are held, queued or in flight: the payload of the
-    // newest one, or nothing when none is. A reply read before such a write
-    // was answered must not show the old value in place of the user's: the
-    // heartbeat's master volume and the name block's names take it.
-    std::optional<QByteArray> pendingWrite(int moduleId) const;
+    // Writes of a module to one channel byte that are held, queued or in
+    // flight: the newest one, or nothing when none is.
+    struct PendingWrite {
+        int payloadType = 0;
+        QByteArray payload;
+        quint64 order = 0;  // later writes are higher
+    };
+    std::optional<PendingWrite> pendingWrite(int moduleId, int addressHi) const;
     void countWrite(const RequestData& data, int delta);
+    // A block read before a write was answered must not show the old value in
+    // place of the user's: each of its fields that such a write sets takes
+    // the bytes being written (the newest write last).
+    QByteArray withPendingWrites(QByteArray block, WrittenFieldTable::Block kind, int channel = 0) const;
 
     bool handOver(RequestData* data, int replyKind, const QByteArray& bytes);
     bool handOverRecord(RequestData* data, quint8 code, const QByteArray& record);
@@ -125,10 +133,12 @@ private:
     RequestData* m_held = nullptr;
     bool m_heldFlag = false;
     struct SentWrites {
-        int count = 0;       // handed to the transport, not yet back
-        QByteArray payload;  // of the newest
+        int count = 0;  // handed to the transport, not yet back
+        PendingWrite newest;
     };
-    QHash<int, SentWrites> m_sentWrites;  // by module id
+    static quint32 writeKey(int moduleId, int addressHi) { return quint32(moduleId) << 8 | quint8(addressHi); }
+    QHash<quint32, SentWrites> m_sentWrites;  // by writeKey
+    quint64 m_writeOrder = 0;
 
     // Channel data store: slot 0 unused, 1..17 the channels of either view.
     RV279SystemData m_systemRecord;

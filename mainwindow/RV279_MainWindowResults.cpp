@@ -96,15 +96,19 @@ void RV279_MainWindow::applyConnectResult(int value)
         break;
     case CONNECT_NO_REPLY:
         setConnectStatusShown(false);
-        if (upgrade || !m_timeOutFlag)
+        if (upgrade)
+            break;
+        // Every lost link is reconnected, a second one within 4 s too; only
+        // its box is shown at most once in that time.
+        m_reconnect = true;
+        updateReconnectTick();
+        if (!m_timeOutFlag)
             break;
         m_timeOutFlag = false;
         QTimer::singleShot(4000, this, [this]() {
             qDebug() << "************m_timeOutFlag is true***********************";
             m_timeOutFlag = true;
         });
-        m_reconnect = true;
-        updateReconnectTick();
         if (!blocked)
             showStatusBox(BoxTimeout);
         break;

@@ -4,8 +4,10 @@
 #include "device/protocol/ModuleId.h"
 #include "device/VirtualDeviceManager.h"
 #include "tests/device/DeviceLinkFixture.h"
+#include "tests/support/AmplifierState.h"
 #include <QtEndian>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 
 // The send path: module lookup, input-view addressing, write coalescing.
@@ -203,6 +205,150 @@ private slots:
         QByteArray expected = names;
         expected.replace(2 * 20, 20, door);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(f.updates.last().data->payload), 200), expected);
+    }
+
+    void recordDoesNotUndoAWriteOnItsWay_data()
+    {
+        // The record is read, then one of its fields written; every reply is
+        // late, so the record's reply is handled while the write is still on
+        // its way and carries the amplifier's old field.
+        QTest::addColumn<int>("latencyMs");
+        QTest::addColumn<bool>("inputView");
+        QTest::addColumn<int>("code");  // channel code of the record read
+        QTest::addColumn<int>("moduleId");
+        QTest::addColumn<int>("payloadType");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<int>("from");  // the field's bytes in the payload
+        QTest::addColumn<int>("offset");  // and in the record
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("held");  // the write waits in the coalescing
+
+        QByteArray band(14, '\0');
+        band.replace(0, 6, DeviceLinkFixture::floatBytes(1250.0f) + char(120 + 45) + char(14));
+        QByteArray crossover = DeviceLinkFixture::floatBytes(80.0f) + char(4) + char(2) + char(0);
+        QByteArray links(32, '\0');
+        for (int i = 0; i < 32; i += 2)
+            links[i] = char(0x80 | i);
+        QByteArray allGains;
+        for (int i = 1; i <= 10; ++i)
+            allGains += DeviceLinkFixture::floatBytes(-1.5f * i);
+        auto row = [](const char* name, int latency, bool input, int code, int id, int type,
+                      const QByteArray& payload, int from, int offset, int length, bool held = false) {
+            QTest::newRow(name) << latency << input << code << id << type << payload << from << offset
+                                << length << held;
+        };
+        row("output gain", 150, false, 3, channelModuleId(3, CH_GAIN), PAYLOAD_FLOAT, gain(-7.5f), 0, 7, 4);
+        row("output gain, held", 250, false, 3, channelModuleId(3, CH_GAIN), PAYLOAD_FLOAT, gain(-8.5f), 0,
+            7, 4, true);
+        row("output mute", 250, false, 1, channelModuleId(1, CH_MUTE), PAYLOAD_U8, QByteArray(1, 1), 0, 4, 1);
+        row("output polarity", 150, false, 6, channelModuleId(6, CH_PHASE), PAYLOAD_U8, QByteArray(1, 1), 0,
+            5, 1);
+        row("output delay", 250, false, 2, channelModuleId(2, CH_DELAY), PAYLOAD_FLOAT, gain(3.25f), 0, 11, 4);
+        row("output delay link group", 150, false, 4, channelModuleId(4, CH_DELAY_LINK), PAYLOAD_U16,
+            QByteArray("\x05\x00", 2), 0, 6, 1);
+        row("output route mask", 250, false, 5, channelModuleId(5, CH_ROUTE), PAYLOAD_U32,
+            QByteArray("\x03\x01\x20\x00", 4), 0, 0, 4);
+        row("output high-pass", 150, false, 5, channelModuleId(5, CH_HPF), PAYLOAD_CROSSOVER, crossover, 0, 15,
+            7);
+        row("output low-pass", 250, false, 11, channelModuleId(11, CH_LPF), PAYLOAD_CROSSOVER, crossover, 0,
+            22, 7);
+        row("output EQ pass", 150, false, 2, channelModuleId(2, CH_EQ_BYPASS), PAYLOAD_U8, QByteArray(1, 1), 0,
+            29, 1);
+        row("output EQ band 12", 250, false, 2, channelModuleId(2, CH_EQ_BAND + 11), PAYLOAD_EQ_BAND, band, 0,
+            30 + 6 * 11, 6);
+        row("output gain of the all-gains write", 150, false, 4, MODULE_ALL_CHANNEL_GAINS, PAYLOAD_ALL_GAINS,
+            allGains, 12, 7, 4);
+        row("input gain", 250, true, 0x91, channelModuleId(17, CH_GAIN), PAYLOAD_FLOAT, gain(-12.0f), 0, 2, 4);
+        row("input mute", 150, true, 0x81, channelModuleId(1, CH_MUTE), PAYLOAD_U8, QByteArray(1, 1), 0, 0, 1);
+        row("input low-pass", 250, true, 0x89, channelModuleId(9, CH_LPF), PAYLOAD_CROSSOVER, crossover, 0, 17,
+            7);
+        row("input frequency type", 150, true, 0x8E, channelModuleId(14, CH_FREQ_TYPE), PAYLOAD_U8,
+            QByteArray(1, 4), 0, 25, 1);
+        row("input EQ band 31", 250, true, 0x83, channelModuleId(3, CH_EQ_BAND + 30), PAYLOAD_EQ_BAND, band,
+            0, 26 + 6 * 30, 6);
+        row("system master volume", 150, false, 0, MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, gain(-33.0f), 0, 26, 4);
+        row("system noise gate", 250, false, 0, MODULE_NOISE_GATE, PAYLOAD_U8, QByteArray(1, 0), 0, 103, 1);
+        row("system USB source volume", 150, false, 0, MODULE_SOURCE_VOLUME_USB, PAYLOAD_FLOAT, gain(-4.0f), 0,
+            52, 4);
+        row("system optical source switch", 250, false, 0, MODULE_SOURCE_ENABLE_OPTICAL, PAYLOAD_U8,
+            QByteArray(1, 1), 0, 67, 1);
+        row("system link table", 150, false, 0, MODULE_LINK_TABLE, PAYLOAD_RAW, links, 0, 70, 32);
+        row("system sensitivity", 250, true, 0, MODULE_SENSITIVITY, PAYLOAD_U8, QByteArray(1, 2), 0, 141, 1);
+        row("system preset recall", 150, false, 0, MODULE_MODE, PAYLOAD_PRESET, QByteArray(1, 4), 0, 6, 1);
+    }
+
+    void recordDoesNotUndoAWriteOnItsWay()
+    {
+        QFETCH(int, latencyMs);
+        QFETCH(bool, inputView);
+        QFETCH(int, code);
+        QFETCH(int, moduleId);
+        QFETCH(int, payloadType);
+        QFETCH(QByteArray, payload);
+        QFETCH(int, from);
+        QFETCH(int, offset);
+        QFETCH(int, length);
+        QFETCH(bool, held);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        f.inputView = inputView;
+        // Every byte of the amplifier's record differs from what is written;
+        // the floats stay numbers (no byte above 0x3F).
+        auto block = [code](AmplifierState& s) -> QByteArray& {
+            return code == 0 ? s.system : (code & 0x80) ? s.inputs[code & 0x7F] : s.outputs[code];
+        };
+        auto fill = [&](char salt) {
+            QMutexLocker lock(&f.amp->lock());
+            QByteArray& b = block(f.amp->state());
+            for (int i = 0; i < b.size(); ++i)
+                b[i] = char(((i * 7 + salt) & 0x3F) | 0x20);
+            if (code == 0)
+                b[6] = 2;  // current preset
+            return b;
+        };
+        const QByteArray before = fill(0);
+        QVERIFY(f.openLink());
+        f.amp->setReplyDelayMs(latencyMs);
+        const int channel = code & 0x7F;
+        auto records = [&f, channel]() {
+            QList<QByteArray> r;
+            for (const DeviceLinkFixture::Update& u : f.updates)
+                if (u.data->moduleId == MODULE_CHANNEL_DATA && u.data->payload[0] == channel)
+                    r << QByteArray(reinterpret_cast<const char*>(u.data->recordPointer), u.data->recordSize);
+            return r;
+        };
+        auto write = [&](const QByteArray& bytes) {
+            RequestData* w = f.write(moduleId, payloadType, bytes);
+            w->rawLength = payloadType == PAYLOAD_RAW ? bytes.size() : 0;
+            f.send(w);
+        };
+        if (held) {  // a first write goes at once, the next waits for the window
+            QByteArray first = payload;
+            first[from] = char(first[from] ^ 0x01);
+            write(first);
+        }
+        f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, code));
+        write(payload);
+        QTRY_COMPARE_WITH_TIMEOUT(records().size(), 1, 10000);
+        // The field being written shows the value written; every other field the amplifier's.
+        QByteArray expected = before;
+        expected.replace(offset, length, payload.mid(from, length));
+        QVERIFY(expected != before);
+        QCOMPARE(records().first(), expected);
+
+        // Once the write is answered the amplifier's value shows again, as it is.
+        auto written = [&]() {
+            const QList<AmplifierFrame> frames = f.amp->frames();
+            return std::any_of(frames.begin(), frames.end(), [&](const AmplifierFrame& w) {
+                return w.command == CMD_WRITE && w.payload.left(payload.size()) == payload;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(written(), 10000);
+        f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
+        QTRY_VERIFY_WITH_TIMEOUT(f.updates.last().data->moduleId == MODULE_PURE_PROCESSOR_SWITCH, 10000);
+        const QByteArray after = fill(9);
+        f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, code));
+        QTRY_COMPARE_WITH_TIMEOUT(records().size(), 2, 10000);
+        QCOMPARE(records().last(), after);
     }
 
     void unknownModuleIsDropped()

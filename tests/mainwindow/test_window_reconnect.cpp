@@ -1,6 +1,7 @@
 // The whole window against the simulated amplifier, unplugged and plugged in
 // again twenty times at varied moments of its 2-second reconnect tick (and of
-// the heartbeat): each re-plug is shown connected again within 4 s.
+// the heartbeat): each re-plug is shown connected again within 4 s. A link
+// lost again soon after its reconnect is reconnected too.
 #include "app/GlobalFlags.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
@@ -39,44 +40,77 @@ class TestWindowReconnect : public QObject {
         return amp;
     }
 
+    // The window connected to one amplifier, the boxes of a lost link
+    // answered as a user would.
+    struct ConnectedWindow {
+        std::shared_ptr<SimulatedHidBackend> hid = SimulatedHidBackend::install();
+        std::shared_ptr<SimulatedAmplifier> amp = plug(*hid);
+        std::unique_ptr<RV279_MainWindow> window;
+        QTimer closer;
+
+        bool connect()
+        {
+            DeviceLinkStartup::start();
+            window = std::make_unique<RV279_MainWindow>();
+            if (DeviceLinkStartup::wireWindow(window.get()) != 4)
+                return false;
+            window->show();
+            QObject::connect(&closer, &QTimer::timeout, []() {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+            closer.start(100);
+            WidgetTitle_2* title = window->titleBar();
+            if (!QTest::qWaitFor([title]() { return title->connectButton()->isEnabled(); }, 5000))
+                return false;
+            title->connectButton()->click();
+            return QTest::qWaitFor([title]() { return title->isConnected(); }, 15000);
+        }
+
+        ~ConnectedWindow()
+        {
+            closer.stop();
+            DeviceLinkStartup::shutdown();
+            window.reset();
+            SimulatedHidBackend::uninstall();
+        }
+    };
+    // One window for the whole run: the process-wide UI state is built once.
+    std::unique_ptr<ConnectedWindow> m_rig;
+
 private slots:
     void initTestCase()
     {
         g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
         loadStyleSheets();
-        // The product's heartbeat and connect check; a quick full read.
-        VirtualDeviceRV278Executor::setTimings({2000, 1900, 200, 50});
         DeviceEnvironment::setFirmwareVersionSource([]() { return QString("R310 ZQ-6DSP-V1.00"); });
         DeviceEnvironment::setInputViewSource([]() { return InputViewFlag.load(); });
+        init();
+        m_rig = std::make_unique<ConnectedWindow>();
+        QVERIFY(m_rig->connect());
     }
 
-    void cleanupTestCase() { VirtualDeviceRV278Executor::setTimings({}); }
+    // The product's heartbeat and connect check; a quick full read.
+    void init() { VirtualDeviceRV278Executor::setTimings({2000, 1900, 200, 50}); }
+
+    void cleanupTestCase()
+    {
+        m_rig.reset();
+        VirtualDeviceRV278Executor::setTimings({});
+    }
 
     void rePlugIsReconnectedWithinFourSeconds()
     {
-        auto hid = SimulatedHidBackend::install();
-        auto amp = plug(*hid);
-        DeviceLinkStartup::start();
-        auto window = std::make_unique<RV279_MainWindow>();
-        QCOMPARE(DeviceLinkStartup::wireWindow(window.get()), 4);
-        window->show();
-        // The boxes of a lost link are answered as a user would.
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, []() {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        closer.start(100);
-
+        SimulatedHidBackend* hid = m_rig->hid.get();
+        std::shared_ptr<SimulatedAmplifier>& amp = m_rig->amp;
+        RV279_MainWindow* window = m_rig->window.get();
         WidgetTitle_2* title = window->titleBar();
-        QTRY_VERIFY_WITH_TIMEOUT(title->connectButton()->isEnabled(), 5000);
-        title->connectButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(title->isConnected(), 15000);
 
         QStringList slow;
         QStringList times;
         QElapsedTimer sinceLoss;
-        // The window arms the reconnect for a lost link once in 4 s.
+        // Each loss comes 4.2 s or more after the one before (a quicker one is
+        // lossSoonAfterAReconnectIsReconnected).
         auto waitUntilLossMayArm = [&](int extraMs) {
             const qint64 since = sinceLoss.isValid() ? sinceLoss.elapsed() : 4200;
             QTest::qWait(int(qMax<qint64>(0, 4200 - since)) + extraMs);
@@ -123,11 +157,38 @@ private slots:
         if (qEnvironmentVariableIsSet("DSP_RECONNECT_TIMES"))
             std::fprintf(stderr, "reconnected after (ms): %s\n", qPrintable(times.join(" ")));
         QVERIFY2(slow.isEmpty(), qPrintable(slow.join(", ") + " of " + times.join(" ")));
+    }
 
-        closer.stop();
-        DeviceLinkStartup::shutdown();
-        window.reset();
-        SimulatedHidBackend::uninstall();
+    void lossSoonAfterAReconnectIsReconnected()
+    {
+        // A quick heartbeat from the first reconnect on (a connect takes the
+        // period), so that the second loss is reported well within 4 s of the
+        // first: the window shows one time-out box in that time, yet must arm
+        // its reconnect for each loss.
+        VirtualDeviceRV278Executor::setTimings({300, 1900, 200, 50});
+        ConnectedWindow& rig = *m_rig;
+        WidgetTitle_2* title = rig.window->titleBar();
+        QTRY_VERIFY_WITH_TIMEOUT(title->isConnected(), 15000);
+        for (int loss = 1; loss <= 2; ++loss) {
+            // Pulled once the full read is on the wire (its last read is the
+            // system record), so that the next heartbeat is the one lost.
+            SimulatedAmplifier* raw = rig.amp.get();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [raw]() {
+                    for (const AmplifierFrame& f : raw->frames())
+                        if (f.addressLo == 0x04 && !f.payload.isEmpty() && f.payload[0] == 0)
+                            return true;
+                    return false;
+                }(),
+                10000);
+            rig.hid->unplug(rig.amp);
+            QTRY_VERIFY2_WITH_TIMEOUT(rig.window->reconnectArmed() && !title->isConnected(),
+                                      qPrintable(QString("loss %1").arg(loss)), 15000);
+            rig.amp = plug(*rig.hid);
+            QTRY_VERIFY2_WITH_TIMEOUT(title->isConnected(),
+                                      qPrintable(QString("reconnect %1").arg(loss)), 15000);
+            QVERIFY(!rig.window->reconnectArmed());
+        }
     }
 };
 

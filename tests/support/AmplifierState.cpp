@@ -109,6 +109,7 @@ bool AmplifierState::applyWrite(const AmplifierFrame& f)
     case 0x0C: put(system, 26, p, 4); return true;
     case 0x0D: put(system, 30, p, 1); return true;
     case 0x21: put(system, 70, p, 32); return true;
+    case 0x29: put(system, 103, p, 1); return true;  // noise gate: 3 on, 0 off
     case 0x70: put(system, 141, p, 1); return true;
     case 0xC1: put(system, 25, p, 1); return true;
     case 0xC2: put(system, 143, p, 4); return true;
