@@ -127,6 +127,19 @@ class TestLazyPages : public QObject {
     QTimer m_closer;
     bool m_defaultFileAsked = false;
 
+    // Saves a mode file now and compares it with a reference, byte for byte.
+    void saveAndCompare(const QString& fileName, const QString& reference)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        m_window->on_saveModeFile2(path);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() == ModeFile::kSize, 5000);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QString why;
+        QVERIFY2(sameAsReference(saved.readAll(), reference, &why), qPrintable(why));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -202,14 +215,7 @@ private slots:
     // Straight after the read, before any other page was shown.
     void modeFileAfterTheFullRead()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("after-read.dat");
-        m_window->on_saveModeFile2(path);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() == ModeFile::kSize, 5000);
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QString why;
-        QVERIFY2(sameAsReference(saved.readAll(), "lazy_full_read.dat", &why), qPrintable(why));
+        saveAndCompare("after-read.dat", "lazy_full_read.dat");
     }
 
     // In order: each step changes what a page built later must show.
@@ -262,14 +268,7 @@ private slots:
     // Showing pages changes nothing that is saved.
     void modeFileAfterEveryPageWasShown()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("after-pages.dat");
-        m_window->on_saveModeFile2(path);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() == ModeFile::kSize, 5000);
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QString why;
-        QVERIFY2(sameAsReference(saved.readAll(), "lazy_pages_shown.dat", &why), qPrintable(why));
+        saveAndCompare("after-pages.dat", "lazy_pages_shown.dat");
     }
 
     // The routing, delay and routing setting pages and the level matrix, each
@@ -348,14 +347,7 @@ private slots:
     // Nor does showing the other pages.
     void modeFileAfterTheOtherPagesWereShown()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("after-other-pages.dat");
-        m_window->on_saveModeFile2(path);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() == ModeFile::kSize, 5000);
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QString why;
-        QVERIFY2(sameAsReference(saved.readAll(), "lazy_pages_shown.dat", &why), qPrintable(why));
+        saveAndCompare("after-other-pages.dat", "lazy_pages_shown.dat");
     }
 };
 
