@@ -1,7 +1,6 @@
 // The band markers of a channel, their drag boxes, and the read-out group.
 #include "eq/CurveData.h"
 
-#include "config/StyleSheetMap.h"
 #include "eq/EQPointInfo.h"
 #include "eq/InfoShowGroup.h"
 #include "eq/PixelMath.h"
@@ -40,7 +39,7 @@ PushButtonEQ* CurveData::makeMarker(int key, const QString& text, int w, int h, 
     if (!band)
         return nullptr;
     auto* m = new PushButtonEQ(key, m_channel, band, parent);
-    m->setup(text, 0, 0, w, h, StyleSheetMap["WidgetTopButtonEQ"], StyleSheetMap["WidgetTopButtonEQ_ON"]);
+    m->setup(text, 0, 0, w, h);
     // A marker replaced here stays with its graph, which owns it.
     m_markers.insert(key, m);
     return m;

@@ -1,22 +1,33 @@
 #include "eq/PushButtonEQ.h"
-#include "widgets/SheetChange.h"
+#include "config/StyleSheetMap.h"
 
 #include <QMouseEvent>
+#include <QStyle>
+
+namespace {
+const char* const kMarkerName = "eqMarker";
+const char* const kLitProperty = "lit";
+}  // namespace
 
 PushButtonEQ::PushButtonEQ(int key, int channel, EQPointInfo* band, QWidget* parent)
     : PushButton(parent), m_key(key), m_channel(channel), m_band(band)
 {
 }
 
-void PushButtonEQ::setup(const QString& text, int x, int y, int w, int h, const QString& offStyle,
-                         const QString& onStyle)
+void PushButtonEQ::setup(const QString& text, int x, int y, int w, int h)
 {
+    setObjectName(QLatin1String(kMarkerName));
+    setProperty(kLitProperty, false);
     setText(text);
     move(x, y);
     resize(w, h);
-    setStyleSheet(offStyle);
-    m_offStyle = offStyle;
-    m_onStyle = onStyle;
+}
+
+QString PushButtonEQ::sharedSheet()
+{
+    const QString name = QLatin1Char('#') + QLatin1String(kMarkerName);
+    return scopedStyleSheet(StyleSheetMap.value("WidgetTopButtonEQ"), name + "[lit=\"false\"]")
+           + scopedStyleSheet(StyleSheetMap.value("WidgetTopButtonEQ_ON"), name + "[lit=\"true\"]");
 }
 
 void PushButtonEQ::setDragBox(int minX, int maxX, int minY, int maxY)
@@ -26,12 +37,18 @@ void PushButtonEQ::setDragBox(int minX, int maxX, int minY, int maxY)
 
 void PushButtonEQ::setHighlighted(bool on)
 {
-    setStyleSheetIfChanged(this, on ? m_onStyle : m_offStyle);
+    if (isHighlighted() == on)
+        return;
+    setProperty(kLitProperty, on);
+    // A property selector is matched at polish time only.
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
 }
 
 bool PushButtonEQ::isHighlighted() const
 {
-    return styleSheet() == m_onStyle;
+    return property(kLitProperty).toBool();
 }
 
 void PushButtonEQ::mousePressEvent(QMouseEvent* event)

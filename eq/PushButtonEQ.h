@@ -11,8 +11,12 @@ class PushButtonEQ : public PushButton {
 public:
     PushButtonEQ(int key, int channel, EQPointInfo* band, QWidget* parent = nullptr);
 
-    void setup(const QString& text, int x, int y, int w, int h, const QString& offStyle,
-               const QString& onStyle);
+    // The look comes from the graph's sheet (sharedSheet()), by object name
+    // and the "lit" property.
+    void setup(const QString& text, int x, int y, int w, int h);
+    // One sheet for every marker of a graph, set on the graph: the plain and
+    // the lit look, told apart by the property.
+    static QString sharedSheet();
     void setDragBox(int minX, int maxX, int minY, int maxY);
     void setMinX(int x) { m_box.minX = x; }
     void setMaxX(int x) { m_box.maxX = x; }
@@ -46,8 +50,6 @@ private:
     int m_channel;
     DragBox m_box;
     EQPointInfo* m_band;
-    QString m_offStyle;
-    QString m_onStyle;
     QPoint m_pressOffset;
     QPoint m_pressPos;
 };

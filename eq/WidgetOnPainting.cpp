@@ -38,6 +38,8 @@ WidgetOnPainting::WidgetOnPainting(int channel, QWidget* parent) : Widget(parent
     resize(996, 173);
     resize(923, 167);
     m_model = CurveDataManager::instance()->curveData(channel);
+    // Before the markers come: they take their looks from it.
+    setStyleSheet(PushButtonEQ::sharedSheet());
     buildGrid();
     if (m_model) {
         m_bandCount = m_model->bandCount();

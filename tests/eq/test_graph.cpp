@@ -68,6 +68,8 @@ private slots:
     void readOut();
     void readOutOfHiddenPage();
     void panelSlots();
+    void markerLitLook_data();
+    void markerLitLook();
     void inputViewAndLanguage();
     void paintedCurve();
     void overlayColours();
@@ -425,6 +427,42 @@ void TestGraph::panelSlots()
     emit m_curve->evt_ByPass_H_L_Freq(1, 1, 9000);
     QCOMPARE(m_graph->hpfFreq(), 400.f);
     QCOMPARE(m_graph->lpfFreq(), 9000.f);
+}
+
+// The lit look is a property the graph's one sheet selects on: each change
+// must be drawn, back and forth.
+void TestGraph::markerLitLook_data()
+{
+    QTest::addColumn<QString>("steps");  // lit states set in turn
+    QTest::addColumn<bool>("lit");
+    QTest::newRow("never lit") << "" << false;
+    QTest::newRow("lit") << "1" << true;
+    QTest::newRow("lit, then not") << "1 0" << false;
+    QTest::newRow("lit again") << "1 0 1" << true;
+    QTest::newRow("lit twice") << "1 1" << true;
+}
+
+void TestGraph::markerLitLook()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, lit);
+    PushButtonEQ* five = m_graph->marker(5);
+    QVERIFY(five->styleSheet().isEmpty());
+    for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
+        emit m_curve->evt_ConfigLightChanged(5, step == "1");
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(five->isHighlighted(), lit);
+    // Inside the border, beside the number: the fill.
+    const QImage img = five->grab().toImage();
+    const QColor fill = img.pixelColor(2, img.height() / 2);
+    const QColor accent(0x22, 0x95, 0xFF);
+    const int off = std::abs(fill.red() - accent.red()) + std::abs(fill.green() - accent.green())
+                    + std::abs(fill.blue() - accent.blue());
+    QVERIFY2((off < 30) == lit, qPrintable(fill.name()));
+    // Another marker keeps the plain look.
+    const QImage other = m_graph->marker(6)->grab().toImage();
+    QVERIFY(other.pixelColor(2, other.height() / 2).blue() < 120);
 }
 
 void TestGraph::inputViewAndLanguage()
