@@ -2,7 +2,6 @@
 
 #include "app/UiDefaults.h"
 #include "communication/records/RequestData.h"
-#include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
 #include "pages/delayroute/RouteRow.h"
 #include "pages/delayroute/WidgetRouteInputItem.h"
@@ -15,16 +14,18 @@
 WidgetRouteInput::WidgetRouteInput(QWidget* parent) : Widget(parent)
 {
     resize(1200, 336);
+    // Before the cells come: they take their looks from it.
+    setStyleSheet(WidgetRouteInputItem::sharedSheet());
     m_sourceMode = 0;
     for (RouteRow& row : RouteTable)
         std::memset(row.bytes, 100, sizeof row.bytes);
     for (int r = 0; r < kRouteTableRows; ++r) {
         QList<WidgetRouteInputItem*> cells;
-        const QString style = StyleSheetMap[(r / 2) % 2 == 0 ? "WidgetRouteInputItem_1" : "WidgetRouteInputItem_2"];
+        const bool lighter = (r / 2) % 2 != 0;
         for (int c = 0; c < kRouteMatrixColumns; ++c) {
             const int x = c < 8 ? 78 * c : 78 * c + 1;
             const int y = truncToInt(33.4 * r);
-            auto* cell = new WidgetRouteInputItem(RouteTable, RouteColumnBytes[c], r, c, x, y, 77, 32, style, this);
+            auto* cell = new WidgetRouteInputItem(RouteTable, RouteColumnBytes[c], r, c, x, y, 77, 32, lighter, this);
             connect(cell, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
             m_focusList0.append(cell->levelEdit());
             if (c >= 8) {

@@ -11,13 +11,25 @@
 
 #include <QDebug>
 
+namespace {
+const char* const kDarkCell = "routeCellDark";
+const char* const kLightCell = "routeCellLight";
+const char* const kLeftLevel = "routeLevelLeft";
+const char* const kRightLevel = "routeLevelRight";
+
+QString byName(const char* sheet, const char* name)
+{
+    return scopedStyleSheet(StyleSheetMap.value(QLatin1String(sheet)), QLatin1Char('#') + QLatin1String(name));
+}
+}  // namespace
+
 WidgetRouteInputItem::WidgetRouteInputItem(RouteRow* table, int byteOffset, int row, int column, int x, int y,
-                                           int width, int height, const QString& style, QWidget* parent)
+                                           int width, int height, bool lighterRow, QWidget* parent)
     : Widget(parent), m_table(table), m_byteOffset(byteOffset), m_row(row)
 {
     resize(width, height);
     move(x + 10, y);
-    setStyleSheet(style);
+    setObjectName(QLatin1String(lighterRow ? kLightCell : kDarkCell));
     m_switch = new PushButtonSwitch(this);
     PushButtonSwitch::setup(m_switch, QString(), 16, 10, 8, 8, StyleSheetMap["PushButtonRouteItem_on"],
                             StyleSheetMap["PushButtonRouteItem_off"], 1, 0, SwitchInit{false, 0, 2});
@@ -31,10 +43,16 @@ WidgetRouteInputItem::WidgetRouteInputItem(RouteRow* table, int byteOffset, int 
     attr.decimals = 0;
     attr.deviceScale = 1;
     attr.requestKind = 3;
-    LineEditNum::setup(m_levelEdit, 0, 0, width, height,
-                       StyleSheetMap[column % 2 == 0 ? "WidgetRouteLineEdit_OFF" : "WidgetRouteLineEdit_ON"], attr);
+    m_levelEdit->setObjectName(QLatin1String(column % 2 == 0 ? kLeftLevel : kRightLevel));
+    LineEditNum::setup(m_levelEdit, 0, 0, width, height, QString(), attr);
     connect(m_levelEdit, &LineEdit::evt_valueChanged, this, &WidgetRouteInputItem::on_lineEditChanged);
     m_levelEdit->setEnabled(true);
+}
+
+QString WidgetRouteInputItem::sharedSheet()
+{
+    return byName("WidgetRouteInputItem_1", kDarkCell) + byName("WidgetRouteInputItem_2", kLightCell)
+           + byName("WidgetRouteLineEdit_OFF", kLeftLevel) + byName("WidgetRouteLineEdit_ON", kRightLevel);
 }
 
 WidgetRouteInputItem::~WidgetRouteInputItem()

@@ -10,9 +10,15 @@ class PushButtonSwitch;
 class WidgetRouteInputItem : public Widget {
     Q_OBJECT
 public:
+    // The cell's shade and its edit's colour come from sharedSheet(), set on
+    // the matrix, by object name: pairs of rows alternate dark and light,
+    // columns left and right source.
     WidgetRouteInputItem(RouteRow* table, int byteOffset, int row, int column, int x, int y, int width, int height,
-                         const QString& style, QWidget* parent = nullptr);
+                         bool lighterRow, QWidget* parent = nullptr);
     ~WidgetRouteInputItem() override;
+
+    // One sheet for every cell of a matrix.
+    static QString sharedSheet();
 
     void sendRouteRow();
     void loadFromTable();
