@@ -10,18 +10,29 @@ struct BandName {
 };
 const BandName kNames[7] = {{"超低音", 63}, {"低音", 234}, {"中低音", 350}, {"中音", 522},
                             {"中高音", 707}, {"高音", 842}, {"超高音", 911}};
+const char* const kBackgroundName = "balanceBackground";
+const char* const kBandName = "balanceName";
+
+QString byName(const char* sheet, const char* name)
+{
+    return scopedStyleSheet(StyleSheetMap.value(QLatin1String(sheet)), QLatin1Char('#') + QLatin1String(name));
+}
 }  // namespace
 
 WidgetBalanceShow::WidgetBalanceShow(QWidget* parent) : Widget(parent)
 {
     resize(961, 26);
+    // One sheet for the strip, set before its labels come.
+    setStyleSheet(byName("WidgetTopBalancePic", kBackgroundName) + byName("WidgetCarLabelText", kBandName));
     m_background = new Label(this);
-    Label::setup(m_background, QString(), 0, 0, 961, 26, StyleSheetMap["WidgetTopBalancePic"]);
-    for (int i = 0; i < 7; ++i)
+    m_background->setObjectName(QLatin1String(kBackgroundName));
+    Label::setup(m_background, QString(), 0, 0, 961, 26, QString());
+    for (int i = 0; i < 7; ++i) {
         m_names.append(new Label(this));
+        m_names.at(i)->setObjectName(QLatin1String(kBandName));
+    }
     for (int i = 0; i < 7; ++i)
-        Label::setup(m_names.at(i), tr(kNames[i].source), kNames[i].x, 6, 65, 16,
-                     StyleSheetMap["WidgetCarLabelText"]);
+        Label::setup(m_names.at(i), tr(kNames[i].source), kNames[i].x, 6, 65, 16, QString());
 }
 
 void WidgetBalanceShow::retranslate()
