@@ -40,9 +40,6 @@
 
 namespace {
 const char* const kDevice = "64";
-const char* const kDialogSheet =
-    "QLabel{color:rgba(255,255,255,1);background:#000000}"
-    "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}";
 const char* const kChannelOffStyle =
     "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
     "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}";
@@ -110,7 +107,6 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     m_uiTimer->setInterval(100);
     connect(m_uiTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout);
     m_uiTimer->start();
-    buildLoadingDialogs();
     buildDspSwitch();
     m_routeShown = false;
     buildHiddenButtons();
@@ -221,32 +217,6 @@ void RV279_MainWindow::buildChannelButtons()
     }
 }
 
-void RV279_MainWindow::buildLoadingDialogs()
-{
-    m_loadingDialog = new DialogReset(nullptr);
-    m_loadingDialog->hide();
-    m_loadingLabel = new Label(m_loadingDialog);
-    m_loadingLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Label::setup(m_loadingLabel, tr("数据传输中..."), 1, 72, 313, 17, StyleSheetMap["WidgetDlgResetLabel"]);
-    DialogReset::setup(m_loadingDialog, tr("  提示"), 0, 0, 315, 130);
-    m_loadingDialog->closeButton()->hide();
-    m_loadingDialog->setModal(true);
-    m_loadingDialog->setStyleSheet(kDialogSheet);
-    m_loadingDialog->installEventFilter(this);
-
-    m_dialogTimer = new QTimer(this);
-    m_dialogTimer->setInterval(2000);
-    connect(m_dialogTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout1);
-
-    m_viewSwitchDialog = new DialogReset(nullptr);
-    m_viewSwitchDialog->hide();
-    m_viewSwitchLabel = new Label(m_viewSwitchDialog);
-    m_viewSwitchLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Label::setup(m_viewSwitchLabel, tr("数据传输中..."), 1, 72, 313, 17, StyleSheetMap["WidgetDlgResetLabel"]);
-    DialogReset::setup(m_viewSwitchDialog, tr("  提示"), 0, 0, 315, 130);
-    m_viewSwitchDialog->setModal(true);
-}
-
 void RV279_MainWindow::buildDspSwitch()
 {
     m_dspLabel = new Label(this);
@@ -285,6 +255,9 @@ void RV279_MainWindow::buildHiddenButtons()
 void RV279_MainWindow::buildTimers()
 {
     // The timers run only while they have work, so an idle window never wakes.
+    m_dialogTimer = new QTimer(this);
+    m_dialogTimer->setInterval(2000);
+    connect(m_dialogTimer, &QTimer::timeout, this, &RV279_MainWindow::on_timeout1);
     m_gainTimer = new QTimer(this);
     m_gainTimer->setInterval(3000);
     m_gainTimer->setSingleShot(true);

@@ -87,8 +87,11 @@ public:
     const SavedBands& savedBands(int ch) const { return m_savedBandGains[qBound(1, ch, kOutputs) - 1]; }
     const ModeImageCache& modeImages() const { return m_modeImages; }
     DialogReset* connectResultDialog() const { return m_connectResultDialog; }
-    DialogReset* loadingDialog() const { return m_loadingDialog; }
-    DialogReset* viewSwitchDialog() const { return m_viewSwitchDialog; }
+    // The data-transfer boxes, each built now if it was not yet.
+    DialogReset* loadingDialog() { return ensureLoadingDialog(); }
+    DialogReset* viewSwitchDialog() { return ensureViewSwitchDialog(); }
+    bool loadingDialogBuilt() const { return m_loadingDialog != nullptr; }
+    bool viewSwitchDialogBuilt() const { return m_viewSwitchDialog != nullptr; }
     DialogReset* dataErrorDialog() const { return m_dataErrorDialog; }
     DialogReset* messageDialog() const { return m_messageDialog; }
     QList<textedit*> nameEdits() const { return m_nameEdits; }
@@ -205,7 +208,6 @@ protected:
 private:
     // Construction steps (RV279_MainWindow.cpp).
     void buildChannelButtons();
-    void buildLoadingDialogs();
     void buildDspSwitch();
     void buildHiddenButtons();
     void buildNameEditors();
@@ -237,7 +239,16 @@ private:
     // (RV279_MainWindowPageBuild.cpp): built with the sheets of the design
     // width, then placed where the window's width puts them.
     QMap<QString, QString> takeDesignSheets();
-    void placeLatePage(Widget* page, const QPoint& at, QWidget* under, const QMap<QString, QString>& sheets);
+    // Held while one of them is built: nothing is sent meanwhile, and the
+    // sheets of before wait for placeLatePage, which also relays the page's
+    // records.
+    struct LateBuild {
+        explicit LateBuild(RV279_MainWindow* window);
+        ~LateBuild();
+        const bool bulk;
+        const QMap<QString, QString> sheets;
+    };
+    void placeLatePage(Widget* page, const QPoint& at, QWidget* under, const LateBuild& build);
     DialogDelay* ensureDelayPage();
     DialogRoute_2* ensureRoutePage();
     DialogRoute* ensureLevelMatrix();
@@ -257,6 +268,10 @@ private:
     void closeModalStatusBox();
     void closeConnectResultDialog();
     void showLoading(int value);
+    DialogReset* buildTransferDialog(Label** label);
+    DialogReset* ensureLoadingDialog();
+    DialogReset* ensureViewSwitchDialog();
+    void hideLoadingDialog();
     // A message of the window's own (failed save or load); non-modal, one at a time.
     void showMessage(const QString& text);
     void closeMessage();
@@ -281,6 +296,7 @@ private:
     void scaleStyleSheets();
     void restyleNameGroup(int i, bool evenHidden);
     void applyLoadingTexts();
+    void applyLoadingTexts(Label* label, DialogReset* dialog);
     static QString fittedName(const QString& name);
 
     // Relays (RV279_MainWindowEqRelays.cpp).

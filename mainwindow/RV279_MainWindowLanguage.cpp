@@ -17,6 +17,12 @@
 
 void RV279_MainWindow::applyLoadingTexts()
 {
+    applyLoadingTexts(m_loadingLabel, m_loadingDialog);
+    applyLoadingTexts(m_viewSwitchLabel, m_viewSwitchDialog);
+}
+
+void RV279_MainWindow::applyLoadingTexts(Label* label, DialogReset* dialog)
+{
     QString text;
     QString title;
     switch (m_language) {
@@ -33,12 +39,10 @@ void RV279_MainWindow::applyLoadingTexts()
         title = tr("Подсказки");
         break;
     }
-    for (Label* label : {m_loadingLabel, m_viewSwitchLabel})
-        if (label)
-            label->setText(text);
-    for (DialogReset* dialog : {m_loadingDialog, m_viewSwitchDialog})
-        if (dialog)
-            dialog->setTitle(title);
+    if (label)
+        label->setText(text);
+    if (dialog)
+        dialog->setTitle(title);
 }
 
 void RV279_MainWindow::on_languageChanged(LANGUAGE_NUM language)

@@ -88,7 +88,7 @@ void RV279_MainWindow::on_loadModeFile(QString str)
     on_resetUI();
     emitSystemFunc(SYSTEM_LOAD_MODE_FILE, str);
     if (!m_defaultFileLoading) {
-        m_loadingDialog->show();
+        ensureLoadingDialog()->show();
         m_loadingDialog->closeButton()->show();
         QTimer::singleShot(kFileLoadDialogMs, this, [this]() {
             m_loadingDialog->hide();
@@ -111,7 +111,7 @@ void RV279_MainWindow::on_inputAndOutputClicked(bool flag)
     on_WriteAllChannelGain_Timer();
     on_cacheModeFile();
     if (connectionShown()) {
-        m_viewSwitchDialog->show();
+        ensureViewSwitchDialog()->show();
         QTimer::singleShot(2000, this, [this]() { m_viewSwitchDialog->hide(); });
     }
     if (flag != InputViewFlag.load())

@@ -275,15 +275,27 @@ QMap<QString, QString> RV279_MainWindow::takeDesignSheets()
     return sheets;
 }
 
-void RV279_MainWindow::placeLatePage(Widget* page, const QPoint& at, QWidget* under,
-                                     const QMap<QString, QString>& sheets)
+RV279_MainWindow::LateBuild::LateBuild(RV279_MainWindow* window)
+    : bulk(BulkLoadFlag), sheets(window->takeDesignSheets())
 {
+    // Nothing the page does while it is built goes to the amplifier.
+    BulkLoadFlag = true;
+}
+
+RV279_MainWindow::LateBuild::~LateBuild()
+{
+    BulkLoadFlag = bulk;
+}
+
+void RV279_MainWindow::placeLatePage(Widget* page, const QPoint& at, QWidget* under, const LateBuild& build)
+{
+    connect(page, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
     page->move(at);
     page->hide();
     // The pages built at start took their fractions at the window's first
     // resize, at the design size.
     recordChildAgainst(page, QSize(kDesignWidth, kDesignHeight));
-    StyleSheetMap = sheets;
+    StyleSheetMap = build.sheets;
     if (under)
         page->stackUnder(under);
     if (size() != QSize(kDesignWidth, kDesignHeight))
@@ -295,11 +307,8 @@ DialogDelay* RV279_MainWindow::ensureDelayPage()
 {
     if (m_dialogDelay || !m_mainVolume)
         return m_dialogDelay;
-    const bool bulk = BulkLoadFlag;
-    BulkLoadFlag = true;
-    const QMap<QString, QString> sheets = takeDesignSheets();
+    const LateBuild build(this);
     m_dialogDelay = new DialogDelay(this);
-    connect(m_dialogDelay, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
     connect(m_dialogDelay, &DialogDelay::evt_mutechangel, this, &RV279_MainWindow::ChannelMuteChangel);
     connect(m_dialogDelay, &DialogDelay::evt_SoloChange, this, &RV279_MainWindow::on_ChannelSolo);
     connect(m_dialogDelay, &DialogDelay::evt_PhaseChannel, this, &RV279_MainWindow::on_ChannelPhase);
@@ -309,7 +318,7 @@ DialogDelay* RV279_MainWindow::ensureDelayPage()
         if (WidgetTop_2* page = ensurePage(index))
             emit page->evt_freqTypeChanged(index, value);
     });
-    placeLatePage(m_dialogDelay, QPoint(5, 86), nullptr, sheets);
+    placeLatePage(m_dialogDelay, QPoint(5, 86), nullptr, build);
     m_dialogDelay->limitVisibleChannels(false);
     if (m_languageApplied)
         m_dialogDelay->retranslate(m_language);
@@ -330,7 +339,6 @@ DialogDelay* RV279_MainWindow::ensureDelayPage()
     // The groups kept are the outputs'; the page starts in the output view.
     m_dialogDelay->setInputView(m_pagesInputView == 1);
     m_delayValues = DelayPageValues();
-    BulkLoadFlag = bulk;
     return m_dialogDelay;
 }
 
@@ -338,14 +346,11 @@ DialogRoute_2* RV279_MainWindow::ensureRoutePage()
 {
     if (m_dialogRoute2 || !m_mainVolume)
         return m_dialogRoute2;
-    const bool bulk = BulkLoadFlag;
-    BulkLoadFlag = true;
-    const QMap<QString, QString> sheets = takeDesignSheets();
+    const LateBuild build(this);
     m_dialogRoute2 = new DialogRoute_2(this);
-    connect(m_dialogRoute2, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
     connect(m_dialogRoute2, &DialogRoute_2::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
     // Beneath the delay page, as when both were built at start.
-    placeLatePage(m_dialogRoute2, QPoint(5, 86), m_dialogDelay, sheets);
+    placeLatePage(m_dialogRoute2, QPoint(5, 86), m_dialogDelay, build);
     if (m_languageApplied)
         m_dialogRoute2->retranslate(m_language);
     const RoutePageValues& r = m_routeValues;
@@ -361,7 +366,6 @@ DialogRoute_2* RV279_MainWindow::ensureRoutePage()
             m_dialogRoute2->setSourceVolume(type, *r.volume[type]);
     }
     m_routeValues = RoutePageValues();
-    BulkLoadFlag = bulk;
     return m_dialogRoute2;
 }
 
@@ -369,19 +373,15 @@ DialogRoute* RV279_MainWindow::ensureLevelMatrix()
 {
     if (m_dialogRoute || !m_mainVolume)
         return m_dialogRoute;
-    const bool bulk = BulkLoadFlag;
-    BulkLoadFlag = true;
-    const QMap<QString, QString> sheets = takeDesignSheets();
+    const LateBuild build(this);
     m_dialogRoute = new DialogRoute(this);
     m_dialogRoute->move(5, 86);
     m_dialogRoute->initGrid();
-    connect(m_dialogRoute, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
     connect(m_dialogRoute, &DialogRoute::evt_Route_Btn, this, &RV279_MainWindow::on_Route_Btn);
     placeLatePage(m_dialogRoute, QPoint(5, 86), m_dialogRoute2 ? static_cast<QWidget*>(m_dialogRoute2) : m_dialogDelay,
-                  sheets);
+                  build);
     if (m_languageApplied)
         m_dialogRoute->retranslate(m_language);
-    BulkLoadFlag = bulk;
     return m_dialogRoute;
 }
 
@@ -389,11 +389,8 @@ WidgetRouteSetting* RV279_MainWindow::ensureRouteSetting()
 {
     if (m_routeSetting || !m_mainVolume)
         return m_routeSetting;
-    const bool bulk = BulkLoadFlag;
-    BulkLoadFlag = true;
-    const QMap<QString, QString> sheets = takeDesignSheets();
+    const LateBuild build(this);
     m_routeSetting = new WidgetRouteSetting(this);
-    connect(m_routeSetting, &Widget::evt_dataChanged, this, &RV279_MainWindow::evt_dataChanged);
     connect(m_routeSetting, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
     // Its focus groups end in the bottom bar's, as every group built at start.
     UIGlobalConfig* ui = UIGlobalConfig::instance();
@@ -402,13 +399,12 @@ WidgetRouteSetting* RV279_MainWindow::ensureRouteSetting()
     // Its parts took their fractions with the window's, at the design size.
     m_routeSetting->saveChildLayout();
     // Beneath the bottom bar and the channel pages.
-    placeLatePage(m_routeSetting, QPoint(8, 56), m_widgetBottom, sheets);
+    placeLatePage(m_routeSetting, QPoint(8, 56), m_widgetBottom, build);
     if (m_languageApplied)
         m_routeSetting->retranslate();
     for (int mode : qAsConst(m_routeSourceModes))
         if (WidgetRouteInput* input = m_routeSetting->routeInput())
             input->setSourceMode(mode);
     m_routeSourceModes.clear();
-    BulkLoadFlag = bulk;
     return m_routeSetting;
 }

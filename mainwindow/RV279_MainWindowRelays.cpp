@@ -32,7 +32,7 @@ void RV279_MainWindow::on_pSDPenable()
 void RV279_MainWindow::on_timeout1()
 {
     m_dialogTimer->stop();
-    m_loadingDialog->closeButton()->show();
+    ensureLoadingDialog()->closeButton()->show();
 }
 
 void RV279_MainWindow::On_ScrollChanged()
@@ -47,7 +47,7 @@ void RV279_MainWindow::on_widgetTopShowLoadingDialog(bool value)
 {
     if (!value)
         return;
-    m_loadingDialog->show();
+    ensureLoadingDialog()->show();
     m_loadingDialog->closeButton()->show();
     QTimer::singleShot(2000, this, [this]() {
         m_loadingDialog->hide();

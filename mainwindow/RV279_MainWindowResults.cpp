@@ -25,6 +25,53 @@ const char* const kDialogSheet =
 enum StatusBox { BoxConnected, BoxDisconnected, BoxFailed, BoxTimeout, BoxVersion };
 }
 
+// The two data-transfer boxes are built the first time they are shown, as
+// they were at start: the sheets of the design width, then the texts of the
+// language chosen since.
+DialogReset* RV279_MainWindow::buildTransferDialog(Label** label)
+{
+    const QMap<QString, QString> sheets = takeDesignSheets();
+    auto* dialog = new DialogReset(nullptr);
+    dialog->hide();
+    *label = new Label(dialog);
+    (*label)->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Label::setup(*label, tr("数据传输中..."), 1, 72, 313, 17, StyleSheetMap["WidgetDlgResetLabel"]);
+    DialogReset::setup(dialog, tr("  提示"), 0, 0, 315, 130);
+    StyleSheetMap = sheets;
+    return dialog;
+}
+
+DialogReset* RV279_MainWindow::ensureLoadingDialog()
+{
+    if (m_loadingDialog)
+        return m_loadingDialog;
+    m_loadingDialog = buildTransferDialog(&m_loadingLabel);
+    m_loadingDialog->closeButton()->hide();
+    m_loadingDialog->setModal(true);
+    m_loadingDialog->setStyleSheet(kDialogSheet);
+    m_loadingDialog->installEventFilter(this);
+    if (m_languageApplied)
+        applyLoadingTexts(m_loadingLabel, m_loadingDialog);
+    return m_loadingDialog;
+}
+
+DialogReset* RV279_MainWindow::ensureViewSwitchDialog()
+{
+    if (m_viewSwitchDialog)
+        return m_viewSwitchDialog;
+    m_viewSwitchDialog = buildTransferDialog(&m_viewSwitchLabel);
+    m_viewSwitchDialog->setModal(true);
+    if (m_languageApplied)
+        applyLoadingTexts(m_viewSwitchLabel, m_viewSwitchDialog);
+    return m_viewSwitchDialog;
+}
+
+void RV279_MainWindow::hideLoadingDialog()
+{
+    if (m_loadingDialog)
+        m_loadingDialog->hide();
+}
+
 void RV279_MainWindow::on_systemResult(SystemData* data)
 {
     std::unique_ptr<SystemData> owned(data);
@@ -44,7 +91,7 @@ void RV279_MainWindow::on_systemResult(SystemData* data)
         break;
     case RESULT_ALL_CHANNELS_READ:
         m_dialogTimer->stop();
-        m_loadingDialog->hide();
+        hideLoadingDialog();
         break;
     case RESULT_SHOW_LOADING:
         showLoading(data->value);
@@ -71,7 +118,7 @@ void RV279_MainWindow::on_systemResult(SystemData* data)
         break;
     case RESULT_MODE_FILE_REFUSED:
         // Nothing of the file was applied: no transfer to wait for.
-        m_loadingDialog->hide();
+        hideLoadingDialog();
         showMessage(ModeFileCheck::describe(ModeFileCheck::NotANumber, data->pathText()));
         break;
     default:
@@ -221,6 +268,7 @@ void RV279_MainWindow::showLoading(int value)
         text = tr(" Загрузка данных...");
         title = tr("  Подсказки");
     }
+    ensureLoadingDialog();
     if (m_scaled) {
         Label::setup(m_loadingLabel, text, 2, 112, 632, 34, StyleSheetMap["WidgetDlgResetLabel"]);
         DialogReset::setup(m_loadingDialog, title, 0, 0, 636, 260);

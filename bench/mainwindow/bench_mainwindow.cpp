@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QEvent>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -219,8 +221,8 @@ QString minMedianMax(std::vector<double> v)
     return QStringLiteral("%1 / %2 / %3 ms").arg(v.front(), 0, 'f', 0).arg(v[v.size() / 2], 0, 'f', 0).arg(v.back(), 0, 'f', 0);
 }
 
-// The real program and the bare one, started alternately under an Xvfb of
-// their own, 5 rounds each.
+// The real program, the bare one and Qt Designer (where installed), started
+// alternately under an Xvfb of their own, 5 rounds each.
 void wholeProcessLine(QTextStream& out)
 {
     int display = 90;
@@ -246,15 +248,26 @@ void wholeProcessLine(QTextStream& out)
     // BENCH_PROGRAM times another build of the program (an older one, say).
     const QString tuner = qEnvironmentVariableIsEmpty("BENCH_PROGRAM") ? QStringLiteral(DSP_TUNER_PATH)
                                                                        : qEnvironmentVariable("BENCH_PROGRAM");
+    // Designer keeps its settings in a folder of this run's own, so every
+    // start finds the same (none) and the user's are left alone.
+    const QString designer = QStringLiteral("/usr/bin/designer");
+    const bool withDesigner = QFileInfo(designer).isExecutable();
+    QTemporaryDir designerConfig;
+    QProcessEnvironment designerEnv = env;
+    designerEnv.insert("XDG_CONFIG_HOME", designerConfig.path());
     std::vector<double> program;
     std::vector<double> bare;
+    std::vector<double> designerStarts;
     for (int round = 0; round < 5; ++round) {
         const double b = timedStart(QCoreApplication::applicationFilePath(), {"--bare-program"}, env);
         const double t = timedStart(tuner, {}, env);
+        const double d = withDesigner ? timedStart(designer, {}, designerEnv) : -1;
         if (b > 0)
             bare.push_back(b);
         if (t > 0)
             program.push_back(t);
+        if (d > 0)
+            designerStarts.push_back(d);
     }
     xvfb.terminate();
     xvfb.waitForFinished(5000);
@@ -263,6 +276,16 @@ void wholeProcessLine(QTextStream& out)
     const double ratio = !program.empty() && !bare.empty() ? program[program.size() / 2] / bare[bare.size() / 2] : 0;
     out << "exec to mapped and painted   program " << minMedianMax(program) << ", bare " << minMedianMax(bare)
         << " (median ratio " << ratio << ", goal <= 3)\n";
+    if (!withDesigner) {
+        out << "Qt Designer to painted       skipped (not installed)\n";
+        return;
+    }
+    std::sort(designerStarts.begin(), designerStarts.end());
+    const double versus = !program.empty() && !designerStarts.empty()
+                              ? program[program.size() / 2] / designerStarts[designerStarts.size() / 2]
+                              : 0;
+    out << "Qt Designer to painted       " << minMedianMax(designerStarts) << " (program's median ratio " << versus
+        << ", goal < 1)\n";
 }
 
 int main(int argc, char* argv[])
@@ -339,6 +362,8 @@ int main(int argc, char* argv[])
     };
     const double applyMs = fullRead();
     const int readWidgets = widgets();
+    // Channel 1 shown, nothing else built yet.
+    const long readRss = peakRssKiB();
 
     // A channel page shown for the first time (built then), and again.
     clock.restart();
@@ -397,6 +422,8 @@ int main(int argc, char* argv[])
     out << "wakeups with no device       " << wakeupsPerSecond << " per second (goal 0)\n";
     out << "full read applied            " << applyMs << " ms GUI-thread time (goal < 10; " << readWidgets
         << " widgets)\n";
+    out << "peak RSS after full read     " << readRss / 1024 << " MiB (ratio " << double(readRss) / bareRss
+        << ", goal <= 2; " << readWidgets << " widgets)\n";
     out << "full read after resizing     " << applyAfterResizeMs << " ms GUI-thread time\n";
     out << "first show of channel 2      " << firstShowMs << " ms wall (goal <= 50)\n";
     out << "channel 2 shown again        " << againShowMs << " ms wall (goal <= 8)\n";

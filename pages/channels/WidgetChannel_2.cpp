@@ -77,20 +77,19 @@ int WidgetChannel_2::savedMute(int channel) const
 void WidgetChannel_2::hideOrShowChannel()
 {
     const int w = width();
-    for (WidgetChannelItem_2* s : qAsConst(m_stripList))
-        s->show();
-    if (!InputViewFlag) {
+    const bool input = InputViewFlag;
+    // Each strip is shown or hidden once: one shown only to be hidden again
+    // would be polished for nothing.
+    for (int i = 1; i <= kStripCount; ++i)
+        m_strips[i]->setVisible(input ? !((i >= 9 && i <= 12) || i == 17) : i <= 12);
+    if (!input) {
         const int step = int(w * 0.99 / 6);
         for (int i = 1; i <= 12; ++i)
             m_strips[i]->move(22 + (i - 1) * step, 6);
-        for (int i = 13; i <= 17; ++i)
-            m_strips[i]->hide();
     } else {
         const int step = int(w * 0.99 / 10);
         for (int i = 1; i <= 8; ++i)
             m_strips[i]->move(22 + (i - 1) * step, 6);
-        for (int i : {9, 10, 11, 12, 17})
-            m_strips[i]->hide();
         for (int i = 13; i <= 16; ++i) {
             m_strips[i]->move(22 + (i - 5) * step, 6);
             m_strips[i]->setExtrasHidden(true);

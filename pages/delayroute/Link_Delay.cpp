@@ -14,6 +14,11 @@ const char* const kOffStyle =
 Link_Delay::Link_Delay(QWidget* parent) : Widget(parent)
 {
     resize(220, 28);
+    // layoutButtons alone places the buttons. The base's rounded fractions
+    // would disagree by a pixel, and win whenever the page was resized while
+    // hidden: its resize reaches this strip only when shown, after the page
+    // has laid the buttons out.
+    setRelayoutEnabled(false);
     PushButtonSwitch** members[] = {&m_button0, &m_button1, &m_button2, &m_button3, &m_button4, &m_button5};
     for (int i = 0; i < 6; ++i) {
         auto* b = new PushButtonSwitch(this);

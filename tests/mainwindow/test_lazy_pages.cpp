@@ -21,6 +21,7 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute.h"
 #include "pages/delayroute/WidgetRouteSetting.h"
 #include "tests/support/SimulatedAmplifier.h"
@@ -348,6 +349,40 @@ private slots:
     void modeFileAfterTheOtherPagesWereShown()
     {
         saveAndCompare("after-other-pages.dat", "lazy_pages_shown.dat");
+    }
+
+    // The delay page, shown before and then hidden while the window goes
+    // wide and back a few times, looks as one shown through the resizes.
+    void delayPageHiddenThroughResizes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("narrow") << 1200 << "lazy_1200_en_delay";
+        QTest::newRow("wide") << 1800 << "lazy_1800_en_delay";
+    }
+    void delayPageHiddenThroughResizes()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, shot);
+        RV279_MainWindow* w = m_window.get();
+        w->titleBar()->on_action_6();
+        w->resize(1200, 700);
+        w->on_newDealy(true);
+        QVERIFY(w->delayPage()->isVisible());
+        w->on_mainshow(true);
+        QVERIFY(!w->delayPage()->isVisible());
+        for (int i = 0; i < 3; ++i) {
+            w->resize(1800, 1050);
+            QCoreApplication::processEvents();
+            w->resize(1200, 700);
+            QCoreApplication::processEvents();
+        }
+        w->resize(width, width * 7 / 12);
+        w->on_newDealy(true);
+        const QImage picture = settledGrab(w);
+        w->on_mainshow(true);
+        w->resize(1200, 700);
+        DSP_COMPARE_SHOT(picture, shot);
     }
 };
 

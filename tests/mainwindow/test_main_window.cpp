@@ -137,6 +137,63 @@ private slots:
         StyleSheetMap = m_sheets;
     }
 
+    // The two data-transfer boxes are built when first shown; one built then,
+    // after a language and a width were chosen, looks and acts as one built
+    // with the window that went through the same steps.
+    void transferDialogsBuiltLate_data()
+    {
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<QString>("language");  // "", "ru" or "en"
+        QTest::addColumn<int>("width");
+        for (bool loading : {true, false}) {
+            const char* kind = loading ? "loading" : "view switch";
+            QTest::addRow("%s, as at start", kind) << loading << "" << 1200;
+            QTest::addRow("%s, Russian", kind) << loading << "ru" << 1200;
+            QTest::addRow("%s, Russian wide", kind) << loading << "ru" << 1800;
+            QTest::addRow("%s, English wide", kind) << loading << "en" << 1800;
+        }
+    }
+    void transferDialogsBuiltLate()
+    {
+        QFETCH(bool, loading);
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QVERIFY(!m_window->loadingDialogBuilt());
+        QVERIFY(!m_window->viewSwitchDialogBuilt());
+        auto dialogOf = [loading](RV279_MainWindow* w) {
+            return loading ? w->loadingDialog() : w->viewSwitchDialog();
+        };
+        auto steps = [&language, width](RV279_MainWindow* w) {
+            if (language == "ru")
+                w->titleBar()->on_action_7();
+            else if (language == "en")
+                w->titleBar()->on_action_6();
+            w->resize(width, width * 7 / 12);
+            QCoreApplication::processEvents();
+        };
+        RV279_MainWindow early;
+        DialogReset* first = dialogOf(&early);
+        steps(&early);
+        steps(m_window.get());
+        QVERIFY(!m_window->loadingDialogBuilt());
+        DialogReset* late = dialogOf(m_window.get());
+
+        QCOMPARE(late->titleLabel()->text(), first->titleLabel()->text());
+        QCOMPARE(late->size(), first->size());
+        QCOMPARE(late->styleSheet(), first->styleSheet());
+        QCOMPARE(late->isModal(), first->isModal());
+        QCOMPARE(late->closeButton()->isHidden(), first->closeButton()->isHidden());
+        QLabel* lateLabel = late->findChildren<Label*>().value(0);
+        QLabel* firstLabel = first->findChildren<Label*>().value(0);
+        QVERIFY(lateLabel && firstLabel);
+        QCOMPARE(lateLabel->text(), firstLabel->text());
+        QCOMPARE(lateLabel->styleSheet(), firstLabel->styleSheet());
+        QCOMPARE(lateLabel->geometry(), firstLabel->geometry());
+        QCOMPARE(late->grab().toImage(), first->grab().toImage());
+        if (language == "ru")
+            QVERIFY(lateLabel->text().contains(QString::fromUtf8("Загрузка")));
+    }
+
     void constructionShowsSixChannelsAndHidesTheRest()
     {
         RV279_MainWindow* w = m_window.get();

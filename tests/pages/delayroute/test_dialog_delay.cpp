@@ -14,6 +14,7 @@
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
+#include "widgets/Widget.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -516,6 +517,56 @@ private slots:
         QCOMPARE(page.linkRow(0)->size(), QSize(330, 42));
         QCOMPARE(page.unitButton(0)->styleSheet(), StyleSheetMap["WidgetDelayCM_OFF"]);
         QCOMPARE(page.unitButton(1)->styleSheet(), StyleSheetMap["WidgetDelayCM_ON"]);
+    }
+
+    // The page in a window that goes wide and back: hidden through the
+    // resizes, it is laid out as one shown through them, and its link-group
+    // buttons stand where the selector's scale puts them.
+    void hiddenThroughResizes_data()
+    {
+        QTest::addColumn<int>("cycles");
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide at once") << 0 << 1800;
+        QTest::newRow("wide after 3 cycles") << 3 << 1800;
+        QTest::newRow("narrow after 3 cycles") << 3 << 1200;
+    }
+    void hiddenThroughResizes()
+    {
+        QFETCH(int, cycles);
+        QFETCH(int, width);
+        Widget hiddenWindow;
+        Widget shownWindow;
+        QList<DialogDelay*> pages;
+        for (Widget* window : {&hiddenWindow, &shownWindow}) {
+            window->resize(1200, 700);
+            auto* page = new DialogDelay(window);
+            page->move(5, 86);
+            window->saveChildLayout();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            pages << page;
+        }
+        pages[0]->hide();
+        for (int i = 0; i <= cycles; ++i) {
+            const bool last = i == cycles;
+            for (Widget* window : {&hiddenWindow, &shownWindow}) {
+                window->resize(1800, 1050);
+                QCoreApplication::processEvents();
+                window->resize(last ? width : 1200, (last ? width : 1200) * 7 / 12);
+                QCoreApplication::processEvents();
+            }
+        }
+        pages[0]->show();
+        QCoreApplication::processEvents();
+        const QList<QWidget*> hidden = pages[0]->findChildren<QWidget*>();
+        const QList<QWidget*> shown = pages[1]->findChildren<QWidget*>();
+        QCOMPARE(hidden.size(), shown.size());
+        for (int i = 0; i < hidden.size(); ++i)
+            QCOMPARE(hidden[i]->geometry(), shown[i]->geometry());
+        const double scale = width / 1200.0;
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(pages[0]->linkRow(0)->button(i)->geometry(),
+                     QRect(int(35 * i * scale), 0, int(30 * scale), int(28 * scale)));
     }
 
     void render_data()
