@@ -147,6 +147,12 @@ void CommunicationWHidWorker::on_sendPacket(void* requestData)
     auto* request = static_cast<SystemRequest*>(requestData);
     if (!request)
         return;
+    if (request->linkRequest() < m_linkRequest) {
+        // Made before the latest re-target: flushed back like the queue was.
+        request->setStatus(COMMUNICATION_ERROR_LINK_CHANGED);
+        emit evt_recvMessage(request);
+        return;
+    }
     QMutexLocker lock(&queueMutex);
     sendQueue.append(request);
     m_work.wakeAll();
@@ -177,6 +183,7 @@ void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
         productId = target->productId;
         m_index = target->deviceIndex;
         request = target->request;
+        m_linkRequest = request;
         delete target;
     }
     search();

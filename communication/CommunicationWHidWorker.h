@@ -90,6 +90,7 @@ private:
     bool m_loopsStarted = false;
 
     int m_index = 0;
+    int m_linkRequest = 0;  // the latest re-target's number
     quint16 vendorId = 0;
     quint16 productId = 0;
     HidDeviceInfoList interfaces;

@@ -42,6 +42,8 @@ public:
     void runHeartbeat(bool run);
     // Stops every timer; the executor's thread is ending.
     void stop();
+    // Re-targets asked so far; each request is stamped with it when sent.
+    int retargetCount() const { return m_retarget; }
 
 public slots:
     void on_heartTimeOut();

@@ -206,6 +206,10 @@ void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
     auto* request = new SystemRequest;
     request->setContext(data);
     request->setDelayMs(delayMs);
+    // The re-target goes straight to the worker while requests pass through
+    // the window's thread first: the stamp keeps one made before a connect
+    // off the new link.
+    request->setLinkRequest(m_connection->retargetCount());
     const int n = FrameWriter::buildPacket(request->frameBuffer(), *data);
     if (n > FrameWriter::kMaxReportFrame) {
         // One output report carries 256 bytes: a longer frame would arrive cut.

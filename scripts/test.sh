@@ -5,8 +5,8 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$top/scripts/install-deps.sh"
 bash "$top/scripts/build.sh" "$@"
-dir="$top/build"; skip=()
-if [ "${1:-}" = "--sanitize" ]; then dir="$top/build-asan"; skip=(-LE whole_window); fi
+dir="$top/build"
+if [ "${1:-}" = "--sanitize" ]; then dir="$top/build-asan"; fi
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc 2>/dev/null || echo 2)"
-cd "$dir" && ctest --output-on-failure -j "$jobs" "${skip[@]}"
+cd "$dir" && ctest --output-on-failure -j "$jobs"

@@ -30,6 +30,7 @@ void SystemRequest::clear()
     m_expectByte5 = -1;
     m_expectByte6 = -1;
     m_expectLength = 0;
+    m_linkRequest = 0;
 }
 
 void SystemRequest::setFrameLength(int n)

@@ -43,6 +43,11 @@ public:
     void setStatus(int status) { m_status = status; }
     int status() const { return m_status; }
 
+    // The re-target of the link this request was made under: one made before
+    // the latest re-target is flushed back, however late it reaches the worker.
+    void setLinkRequest(int request) { m_linkRequest = request; }
+    int linkRequest() const { return m_linkRequest; }
+
     void countSend() { ++m_sendCount; }
     int sendCount() const { return m_sendCount; }
 
@@ -67,6 +72,7 @@ private:
     qint32 m_expectByte5;
     qint32 m_expectByte6;
     qint32 m_expectLength;
+    qint32 m_linkRequest;
 };
 
 Q_DECLARE_METATYPE(SystemRequest*)

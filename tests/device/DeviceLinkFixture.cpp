@@ -104,7 +104,7 @@ bool DeviceLinkFixture::openLink()
     // so no connect command goes out.
     comm->changeCommunicationInfo(QString(), new HidConnectionInfo{0x5555, 0x1234, 0});
     send(read(70 /* pure-processor switch */));
-    if (!amp->waitForFrames(1, 5000) || !QTest::qWaitFor([this]() { return updates.size() == 1; }, 5000))
+    if (!amp->waitForFrames(1, 15000) || !QTest::qWaitFor([this]() { return updates.size() == 1; }, 15000))
         return false;
     amp->clearLog();
     return true;

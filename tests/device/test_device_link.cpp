@@ -1,4 +1,5 @@
 #include "communication/records/ConnectResult.h"
+#include "communication/records/FrameCommand.h"
 #include "communication/records/PayloadType.h"
 #include "device/protocol/ModuleId.h"
 #include "communication/records/SystemFunction.h"
@@ -8,6 +9,8 @@
 #include "communication/CommunicationManager.h"
 #include "communication/CommunicationWorker.h"
 #include "tests/device/DeviceLinkFixture.h"
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -283,6 +286,32 @@ private slots:
         QCOMPARE(f.amp->state().masterVolume(), -20.0f);
         QVERIFY(!f.amp->state().linkOpen);
         QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+    }
+
+    // A request made before a connect passes through the window's thread on
+    // its way to the worker, the connect's re-target does not: held up there
+    // until the new link is open, the request must still not reach it.
+    void aRequestMadeBeforeTheConnectStaysOffTheNewLink()
+    {
+        DeviceLinkFixture f(quick());
+        const float volume = [&f]() {
+            QMutexLocker lock(&f.amp->lock());
+            return f.amp->state().masterVolume();
+        }();
+        f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(-5.0f)));
+        f.systemFunc(SYSTEM_CONNECT, 0);
+        // This thread handles no events until the worker has the new link.
+        QElapsedTimer waited;
+        waited.start();
+        while (f.comm->connectState() != int(LINK_OPEN) && waited.elapsed() < 10000)
+            QThread::msleep(2);
+        QCOMPARE(f.comm->connectState(), int(LINK_OPEN));
+        QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_OK, 10000));
+        for (const AmplifierFrame& frame : f.amp->frames())
+            QVERIFY2(frame.command != CMD_WRITE || (frame.addressHi == 0x00 && frame.addressLo == 0x03),
+                     qPrintable(QString("write %1 %2 on the new link").arg(frame.addressHi).arg(frame.addressLo)));
+        QMutexLocker lock(&f.amp->lock());
+        QCOMPARE(f.amp->state().masterVolume(), volume);
     }
 
     void noAmplifierIsReportedAtOnce()

@@ -4,6 +4,7 @@
 #include "app/GlobalFlags.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
 #include "config/UIGlobalConfig.h"
 #include "device/DeviceLinkStartup.h"
 #include "device/protocol/ModeFile.h"
@@ -57,6 +58,13 @@ private slots:
         }
         DeviceLinkStartup::start();
         auto window = std::make_unique<RV279_MainWindow>();
+        // The built-in file is asked for half a second after start: before
+        // the connect, so that it never reaches the amplifier, and not while
+        // the edits below are checked on the wire.
+        bool defaultFileAsked = false;
+        connect(window.get(), &RV279_MainWindow::evt_systemFunc, this, [&defaultFileAsked](SystemData* d, bool) {
+            defaultFileAsked = defaultFileAsked || d->type == SYSTEM_LOAD_MODE_FILE;
+        }, Qt::DirectConnection);
         QCOMPARE(DeviceLinkStartup::wireWindow(window.get()), 4);
         window->show();
         // Modal boxes (a lost link) are answered as a user would.
@@ -67,6 +75,7 @@ private slots:
         });
         closer.start(200);
 
+        QTRY_VERIFY_WITH_TIMEOUT(defaultFileAsked, 5000);
         WidgetTitle_2* title = window->titleBar();
         QTRY_VERIFY_WITH_TIMEOUT(title->connectButton()->isEnabled(), 5000);
         QCOMPARE(window->presentDevices(), 1);
