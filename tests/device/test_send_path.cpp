@@ -21,11 +21,16 @@ class TestSendPath : public QObject {
 private slots:
     void burstToOneParameter()
     {
-        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        // A long hold window, so that the spacing checked below is the
+        // window's and not the scheduling jitter of a loaded machine.
+        const int window = 1000;
+        auto timings = DeviceLinkFixture::openOnly();
+        timings.coalesceMs = window;
+        DeviceLinkFixture f(timings);
         QVERIFY(f.openLink());
         const int id = channelModuleId(1, CH_GAIN);
         const float values[] = {-1, -2, -3, -4, -5};
-        const int at[] = {0, 50, 100, 150, 300};
+        const int at[] = {0, window / 4, window / 2, window * 3 / 4, window * 3 / 2};
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < 5; ++i) {
@@ -33,10 +38,11 @@ private slots:
                 QTest::qWait(2);
             f.send(f.write(id, PAYLOAD_FLOAT, gain(values[i])));
         }
-        QVERIFY(f.amp->waitForFrames(2, 5000));
-        QTest::qWait(600);
-        // On an idle machine: -1 at once, -4 at 250 ms (the single shot armed
-        // at 50 ms), -5 at 500 ms. Under load the middle value may differ;
+        QTRY_VERIFY_WITH_TIMEOUT(!f.amp->received().isEmpty() && f.amp->received().last().frame.payload == gain(-5),
+                                 10 * window);
+        QTest::qWait(window / 2);
+        // On an idle machine: -1 at once, -4 one window after -2 was held,
+        // -5 one window after it was. Under load the middle value may differ;
         // the first and the last value always go out, in order, spaced.
         const auto log = f.amp->received();
         QVERIFY2(log.size() >= 2 && log.size() <= 5, qPrintable(QString::number(log.size())));
@@ -54,7 +60,8 @@ private slots:
             QCOMPARE(int(r.frame.addressLo), 3);
         }
         for (int i = 1; i < log.size(); ++i)
-            QVERIFY2(log[i].atMs - log[i - 1].atMs >= 150, qPrintable(QString::number(log[i].atMs - log[i - 1].atMs)));
+            QVERIFY2(log[i].atMs - log[i - 1].atMs >= window * 3 / 4,
+                     qPrintable(QString::number(log[i].atMs - log[i - 1].atMs)));
     }
 
     void orderAcrossParameters_data()
