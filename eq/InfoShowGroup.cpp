@@ -65,6 +65,19 @@ void InfoShowGroup::updatePosition()
         place();
 }
 
+void InfoShowGroup::holdPlacement()
+{
+    ++m_holds;
+}
+
+void InfoShowGroup::releasePlacement()
+{
+    if (m_holds == 0 || --m_holds > 0 || !m_placePending)
+        return;
+    m_placePending = false;
+    place();
+}
+
 void InfoShowGroup::EQButtonClicked(PushButtonEQ* marker)
 {
     qDebug() << "InfoShowGroup::EQButtonClicked";
@@ -73,8 +86,15 @@ void InfoShowGroup::EQButtonClicked(PushButtonEQ* marker)
 
 void InfoShowGroup::place()
 {
-    if (!m_leftButton || !m_rightButton || !m_selectedBand)
+    if (!m_leftButton || !m_rightButton || !m_selectedBand || !m_selectedMarker)
         return;
+    if (m_holds > 0) {
+        m_placePending = true;
+        // Unheld, a text other than the one laid out would be laid out now.
+        if (m_label && readoutText() != m_laidOutText)
+            m_heldTextChanged = true;
+        return;
+    }
     const int mx = m_selectedMarker->x();
     const int my = m_selectedMarker->y();
     const int mw = m_selectedMarker->width();
@@ -99,25 +119,23 @@ void InfoShowGroup::updateText()
 {
     if (!m_selectedMarker || !m_selectedBand || !m_label)
         return;
-    const CurveInfo* info = m_selectedBand->curveInfo();
-    const float g = roundedToOneDecimal(info->gain);
-    const QString text = QStringLiteral("F:%1Hz. G:%3dB. Q:%2")
-                             .arg(double(info->freq), 0, 'f', 0)
-                             .arg(double(info->q), 0, 'f', 1)
-                             .arg(double(info->gain), 0, 'f', 1);
+    const float g = roundedToOneDecimal(m_selectedBand->curveInfo()->gain);
+    const QString text = readoutText();
     if (m_label->text() != text)
         m_label->setText(text);
     m_label->show();
     // A full read passes here once a band of every channel: the read-out of a
     // page that is not on screen is laid out when the page is shown.
     QWidget* graph = m_label->parentWidget();
+    const bool heldTextChanged = m_heldTextChanged;
+    m_heldTextChanged = false;
     if (graph && !graph->isVisible() && graph->window()->isVisible()) {
         m_layoutPending = true;
         return;
     }
     m_layoutPending = false;
     // Lay the text out only when it or the font (a rescaled sheet) changed.
-    if (text != m_laidOutText || m_label->font() != m_laidOutFont) {
+    if (text != m_laidOutText || m_label->font() != m_laidOutFont || heldTextChanged) {
         m_label->adjustSize();
         m_laidOutText = text;
         m_laidOutFont = m_label->font();
@@ -127,6 +145,15 @@ void InfoShowGroup::updateText()
     const int x = mx + m_selectedMarker->width() / 2 - m_label->width() / 2;
     const int y = g > 0 ? my + m_selectedMarker->height() : my - m_label->height();
     m_label->move(x, y);
+}
+
+QString InfoShowGroup::readoutText() const
+{
+    const CurveInfo* info = m_selectedBand->curveInfo();
+    return QStringLiteral("F:%1Hz. G:%3dB. Q:%2")
+        .arg(double(info->freq), 0, 'f', 0)
+        .arg(double(info->q), 0, 'f', 1)
+        .arg(double(info->gain), 0, 'f', 1);
 }
 
 bool InfoShowGroup::eventFilter(QObject* watched, QEvent* event)
@@ -147,6 +174,14 @@ void InfoShowGroup::setAllVisible(bool visible)
 
 void InfoShowGroup::hide()
 {
+    // A held placement comes first, as it would have unheld.
+    if (m_placePending) {
+        m_placePending = false;
+        const int holds = m_holds;
+        m_holds = 0;
+        place();
+        m_holds = holds;
+    }
     setAllVisible(false);
 }
 

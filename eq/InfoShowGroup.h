@@ -29,6 +29,10 @@ public:
     void show();
     void setQButtonsDisabled(bool disabled);
     void EQButtonClicked(PushButtonEQ* marker);
+    // While held, selections are recorded and only the last is placed, when
+    // the last hold ends: a refresh reports every band in turn.
+    void holdPlacement();
+    void releasePlacement();
 
     PushButtonEQ* selectedMarker() const;
     EQPointInfo* selectedBand() const { return m_selectedBand; }
@@ -51,6 +55,7 @@ public slots:
 
 private:
     void place();
+    QString readoutText() const;
     void arrowMoved(bool left, int x);
     void setAllVisible(bool visible);
 
@@ -62,5 +67,8 @@ private:
     QString m_laidOutText;
     QFont m_laidOutFont;
     bool m_layoutPending = false;
+    int m_holds = 0;
+    bool m_placePending = false;
+    bool m_heldTextChanged = false;
     EQPointInfo* m_selectedBand = nullptr;
 };

@@ -376,6 +376,7 @@ private:
     void copyRememberedGainsToGroup(int ch);
     void applySystemRecordToPages(const RV279SystemData& record);
     void setBandRowsForEqPass(int ch, bool pass);
+    bool bandRowsShowEqPass(int ch, bool pass) const;
     void retranslateBars(LANGUAGE_NUM language);
     void retranslateDelayAndRoute(LANGUAGE_NUM language);
     void applySourceFlagsToTitle(const uint8_t* payload);

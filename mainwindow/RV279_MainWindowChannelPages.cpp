@@ -28,7 +28,10 @@
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/SheetChange.h"
 #include "widgets/Slider.h"
+#include <QApplication>
 #include <QDebug>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <cmath>
 #include <cstring>
@@ -43,6 +46,28 @@ WidgetCurveConfig* bandPanel(WidgetTop_2* page)
 float rowGain(float db)
 {
     return QString::number(double(qBound(-12.0f, db, 12.0f)), 'f', 1).toFloat();
+}
+
+// What a show delivers first: the moves and resizes the widget, and each
+// child the show would show, took while hidden. A page resized while hidden
+// re-lays its children only then.
+void sendPendingGeometry(QWidget* w)
+{
+    if (w->testAttribute(Qt::WA_PendingMoveEvent)) {
+        QMoveEvent e(w->pos(), w->pos());
+        QCoreApplication::sendEvent(w, &e);
+        w->setAttribute(Qt::WA_PendingMoveEvent, false);
+    }
+    if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent e(w->size(), QSize());
+        QCoreApplication::sendEvent(w, &e);
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    for (QObject* o : w->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child && !child->isWindow() && !child->isHidden())
+            sendPendingGeometry(child);
+    }
 }
 
 void buildGridFor(WidgetTop_2* page, LANGUAGE_NUM language)
@@ -197,6 +222,21 @@ void RV279_MainWindow::setBandRowsForEqPass(int ch, bool pass)
     }
 }
 
+// Whether the built page's rows show what setBandRowsForEqPass would write.
+bool RV279_MainWindow::bandRowsShowEqPass(int ch, bool pass) const
+{
+    WidgetCurveConfig* panel = bandPanel(m_pages.value(ch));
+    if (!panel)
+        return false;
+    if (!pass && !(ch >= 1 && ch <= kOutputs))
+        return true;
+    const QList<WidgetCurveConfigItem*>& rows = panel->rows();
+    for (int i = 0; i < rows.size() && i < kBands; ++i)
+        if (!rows[i]->showsEqPassGain(pass ? 0.0f : m_savedBandGains[ch - 1].gain[i]))
+            return false;
+    return true;
+}
+
 void RV279_MainWindow::applyEqPassToPages(int ch, int value)
 {
     CurveDataManager* model = CurveDataManager::instance();
@@ -235,10 +275,16 @@ void RV279_MainWindow::selectChannelPage(int num)
     if (m_currentPage)
         m_currentPage->hide();
     m_currentPage = next;
-    m_currentPage->show();
-    buildGridFor(m_currentPage, m_language);
-    m_currentPage->hide();
-    m_currentPage->show();
+    // The grid is laid out for the page's real size before the page shows,
+    // so that the one show refreshes the rows and markers against it.
+    next->ensurePolished();
+    sendPendingGeometry(next);
+    buildGridFor(next, m_language);
+    // The grid gives its selected marker the focus; a hidden page passes it
+    // on, as hiding the page would.
+    if (QWidget* focused = QApplication::focusWidget(); focused && next->isAncestorOf(focused))
+        focusNextPrevChild(true);
+    next->show();
     m_currentChannel = num;
     auto dropFocus = [this]() {
         if (m_mainVolume && m_mainVolume->volumeEdit())
@@ -249,7 +295,16 @@ void RV279_MainWindow::selectChannelPage(int num)
     QTimer::singleShot(100, this, dropFocus);
     const LinkGroupsHeld held = holdLinkGroups();
     CurveDataManager::instance()->clearLinkGroups();
-    setBandRowsForEqPass(num, eqPassShown(num));
+    // Rows that show their values already are not written again.
+    const bool pass = eqPassShown(num);
+    if (!bandRowsShowEqPass(num, pass)) {
+        InfoShowGroup* readout = next->curve() ? next->curve()->paintingWidget()->infoGroup() : nullptr;
+        if (readout)
+            readout->holdPlacement();
+        setBandRowsForEqPass(num, pass);
+        if (readout)
+            readout->releasePlacement();
+    }
     rebuildLinkGroups(held);
     if (WidgetCurveConfig* panel = bandPanel(m_currentPage))
         panel->setEqPass(panel->eqPassValue());

@@ -100,18 +100,27 @@ void LineEditNum::clamp(float& v) const
         v = lower;
 }
 
+QString LineEditNum::textFor(float v) const
+{
+    if (v >= m_maximum && !m_textAtMax.isEmpty())
+        return m_textAtMax;
+    if (v <= m_minimum && !m_textAtMin.isEmpty())
+        return m_textAtMin;
+    const int d = (v >= 10000 && m_integerDisplay) ? 0 : m_decimals;
+    return QString::number(v, 'f', d) + m_unit;
+}
+
 void LineEditNum::showValue(float& v)
 {
     clamp(v);
-    if (v >= m_maximum && !m_textAtMax.isEmpty()) {
-        setText(m_textAtMax);
-    } else if (v <= m_minimum && !m_textAtMin.isEmpty()) {
-        setText(m_textAtMin);
-    } else {
-        const int d = (v >= 10000 && m_integerDisplay) ? 0 : m_decimals;
-        setText(QString::number(v, 'f', d) + m_unit);
-    }
+    setText(textFor(v));
     m_value = v;
+}
+
+bool LineEditNum::showsValue(float v) const
+{
+    clamp(v);
+    return m_value == v && text() == textFor(v);
 }
 
 void LineEditNum::setDeviceValue(float v)

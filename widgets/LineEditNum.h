@@ -43,6 +43,8 @@ public:
     void setValue(float v);
     // Clamps v in place, shows it (or a limit text) and stores it.
     void showValue(float& v);
+    // Whether showValue(v) would leave the edit as it is.
+    bool showsValue(float v) const;
 
     void setLimits(float lower, float upper);
     void setLowerLimit(float lower);
@@ -81,6 +83,7 @@ protected:
 
 private:
     void clamp(float& v) const;
+    QString textFor(float v) const;
     QString textWithoutUnit() const;
     // Takes the typed text as the user's value; false when it is not a number,
     // in which case the text shown before is restored.

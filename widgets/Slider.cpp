@@ -98,6 +98,12 @@ void Slider::on_updateUi(float value)
     moveQuietly(roundToInt(static_cast<double>(value) * m_scale));
 }
 
+bool Slider::showsValue(float value) const
+{
+    const int position = roundToInt(static_cast<double>(value) * m_scale);
+    return m_position == position && this->value() == qBound(minimum(), position, maximum());
+}
+
 void Slider::on_updateUi1(float hz)
 {
     moveQuietly(truncToInt(static_cast<double>(FrequencyIndex::index(hz)) * m_scale));

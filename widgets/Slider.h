@@ -69,6 +69,10 @@ public slots:
     void on_updateUi(float value);
     void on_updateUi1(float hz);
 
+public:
+    // Whether on_updateUi(value) would leave the slider as it is.
+    bool showsValue(float value) const;
+
 protected:
     void timerEvent(QTimerEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

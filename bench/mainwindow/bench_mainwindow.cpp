@@ -213,13 +213,38 @@ double timedStart(const QString& program, const QStringList& args, const QProces
     return painted;
 }
 
-QString minMedianMax(std::vector<double> v)
+QString minMedianMax(std::vector<double> v, int decimals = 0)
 {
     if (v.empty())
         return QStringLiteral("-");
     std::sort(v.begin(), v.end());
-    return QStringLiteral("%1 / %2 / %3 ms").arg(v.front(), 0, 'f', 0).arg(v[v.size() / 2], 0, 'f', 0).arg(v.back(), 0, 'f', 0);
+    return QStringLiteral("%1 / %2 / %3 ms")
+        .arg(v.front(), 0, 'f', decimals)
+        .arg(v[v.size() / 2], 0, 'f', decimals)
+        .arg(v.back(), 0, 'f', decimals);
 }
+
+// Channel switches, each timed until its events have run: wall and GUI-thread time.
+struct SwitchTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    void time(RV279_MainWindow* window, int ch)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu0 = threadCpuMs();
+        window->on_channelChecked(ch);
+        QApplication::processEvents();
+        cpu.push_back(threadCpuMs() - cpu0);
+        wall.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    QString line() const
+    {
+        return QStringLiteral("%1 wall, %2 GUI-thread time (min / median / max of %3)")
+            .arg(minMedianMax(wall, 1), minMedianMax(cpu, 1))
+            .arg(wall.size());
+    }
+};
 
 // The real program, the bare one and Qt Designer (where installed), started
 // alternately under an Xvfb of their own, 5 rounds each.
@@ -365,19 +390,19 @@ int main(int argc, char* argv[])
     // Channel 1 shown, nothing else built yet.
     const long readRss = peakRssKiB();
 
-    // A channel page shown for the first time (built then), and again.
+    // A channel page shown for the first time (built then), and again: both
+    // ways between two pages shown before.
     clock.restart();
     window->on_channelChecked(2);
     QApplication::processEvents();
     const double firstShowMs = clock.nsecsElapsed() / 1e6;
     window->on_channelChecked(1);
     QApplication::processEvents();
-    clock.restart();
-    window->on_channelChecked(2);
-    QApplication::processEvents();
-    const double againShowMs = clock.nsecsElapsed() / 1e6;
-    window->on_channelChecked(1);
-    QApplication::processEvents();
+    SwitchTimes again;
+    for (int i = 0; i < 10; ++i) {
+        again.time(window, 2);
+        again.time(window, 1);
+    }
 
     // Resize steps between the two sizes, sheets rescaled and pages re-laid out.
     double worstResize = 0;
@@ -398,15 +423,30 @@ int main(int argc, char* argv[])
     const long windowRss = peakRssKiB();
     const int resizedWidgets = widgets();
 
-    // Every channel page shown once.
+    // Every channel page shown once; the first shows of 3..8 (built then,
+    // recorded ones) timed.
+    SwitchTimes firstShows;
     for (int ch = 1; ch <= RV279_MainWindow::CHANNEL_PAGES; ++ch) {
-        window->on_channelChecked(ch);
-        QApplication::processEvents();
+        if (ch >= 3 && ch <= 8) {
+            firstShows.time(window, ch);
+        } else {
+            window->on_channelChecked(ch);
+            QApplication::processEvents();
+        }
     }
     window->on_channelChecked(1);
     QApplication::processEvents();
     const long allPagesRss = peakRssKiB();
     const int allPagesWidgets = widgets();
+    // Between an output that keeps its band gains for EQ pass (1..10) and a
+    // channel that keeps none (11..17), both shown before.
+    SwitchTimes otherKind;
+    for (int i = 0; i < 10; ++i) {
+        otherKind.time(window, 12);
+        otherKind.time(window, 2);
+    }
+    window->on_channelChecked(1);
+    QApplication::processEvents();
 
     out << "bare widget to first paint   " << bareMs << " ms\n";
     out << "one channel page constructed " << pageMs << " ms (" << pageWidgets << " widgets)\n";
@@ -426,7 +466,9 @@ int main(int argc, char* argv[])
         << ", goal <= 2; " << readWidgets << " widgets)\n";
     out << "full read after resizing     " << applyAfterResizeMs << " ms GUI-thread time\n";
     out << "first show of channel 2      " << firstShowMs << " ms wall (goal <= 50)\n";
-    out << "channel 2 shown again        " << againShowMs << " ms wall (goal <= 8)\n";
+    out << "first show of channels 3..8  " << firstShows.line() << " (goal <= 50)\n";
+    out << "switch 1 <-> 2, shown before " << again.line() << " (goal <= 8)\n";
+    out << "switch 2 <-> 12, shown before " << otherKind.line() << " (goal <= 8)\n";
     out << "peak RSS bare / window       " << bareRss / 1024 << " / " << windowRss / 1024 << " MiB (ratio "
         << double(windowRss) / bareRss << ", goal <= 2; " << resizedWidgets << " widgets)\n";
     out << "every page shown, peak RSS   " << allPagesRss / 1024 << " MiB (ratio " << double(allPagesRss) / bareRss

@@ -326,6 +326,21 @@ void WidgetCurveConfigItem::on_deal_EQPass_Change(float val)
     writeBand(info->q, roundedText(m_gainEdit), info->freq);
 }
 
+bool WidgetCurveConfigItem::showsEqPassGain(float val) const
+{
+    const CurveInfo* info = m_curveManager ? m_curveManager->bandInfo(m_channel, m_band) : nullptr;
+    if (!info)
+        return false;
+    const bool on = gainIsOn(val);
+    const uint8_t enabled = on ? 1 : 0;
+    if (m_lastGain != double(val) || (on && m_savedGain != double(val)) || m_bandSwitch->value() != enabled
+        || !m_gainEdit->showsValue(val) || !m_gainSlider->showsValue(val))
+        return false;
+    // The band as writeBand would leave it.
+    return info->filterType == EQ_PEAK && info->gain == roundedText(m_gainEdit) && info->enabled == enabled
+        && info->spare == 0 && info->crossoverType == 0 && info->crossoverSlope == 0;
+}
+
 void WidgetCurveConfigItem::on_itemEditActivate(bool flag)
 {
     m_gainSlider->setActiveStyle(flag);

@@ -60,6 +60,8 @@ public:
 
     // True when the gain counts as non-zero for the band's on/off switch.
     static bool gainIsOn(double gain);
+    // Whether on_deal_EQPass_Change(val) would leave the row and its band as they are.
+    bool showsEqPassGain(float val) const;
 
 signals:
     void evt_deal_Gain_Before(int ch, int num, float gain);

@@ -7,6 +7,7 @@
 #include "config/UIGlobalConfig.h"
 #include "eq/CurveDataManager.h"
 #include "eq/CurveInfo.h"
+#include "eq/InfoShowGroup.h"
 #include "eq/PushButtonEQ.h"
 #include "eq/WidgetCurve.h"
 #include "eq/WidgetOnPainting.h"
@@ -127,6 +128,12 @@ void WidgetTop_2::on_balanceClicked()
 void WidgetTop_2::showEvent(QShowEvent* event)
 {
     Widget::showEvent(event);
+    // Every band is reported in turn; the read-out is placed once, at the last.
+    InfoShowGroup* readout = m_curve->paintingWidget()->infoGroup();
+    if (readout)
+        readout->holdPlacement();
     m_curveConfig->refreshFromCurveData();
     m_pass->refreshFromCurveData();
+    if (readout)
+        readout->releasePlacement();
 }

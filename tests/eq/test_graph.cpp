@@ -67,6 +67,8 @@ private slots:
     void readOut_data();
     void readOut();
     void readOutOfHiddenPage();
+    void readOutHeld_data();
+    void readOutHeld();
     void panelSlots();
     void markerLitLook_data();
     void markerLitLook();
@@ -392,6 +394,63 @@ void TestGraph::readOutOfHiddenPage()
     QCOMPARE(label->width(), label->sizeHint().width());
     QCOMPARE(label->y(), m->y() - label->height());
     QCOMPARE(label->x(), m->x() + m->width() / 2 - label->width() / 2);
+}
+
+// Held, the read-out ends as the reports unheld leave it: where the last one
+// puts it, fitted to its text when any report brought another text (the
+// graph's relayout may have sized the label since), and a hide while held
+// comes after the reports before it.
+void TestGraph::readOutHeld_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("reports");  // band keys; 9999 hides
+    QList<int> all;
+    for (int k = 1; k <= 31; ++k)
+        all << k;
+    QTest::newRow("every band") << 25 << all;
+    QTest::newRow("every band, from the last") << 31 << all;
+    QTest::newRow("the last band again") << 31 << QList<int>{31};
+    QTest::newRow("then hidden") << 25 << QList<int>{4, 18, 9999};
+    QTest::newRow("hidden, then a band") << 25 << QList<int>{4, 9999, 18};
+}
+
+void TestGraph::readOutHeld()
+{
+    QFETCH(int, start);
+    QFETCH(QList<int>, reports);
+    for (int k = 1; k <= 31; ++k)
+        mgr()->updateBand(1, k, peakBand(40.0f * k, k % 2 ? -2.0f - k / 10.0f : 1.5f + k / 10.0f));
+    InfoShowGroup* group = m_graph->infoGroup();
+    Label* label = group->label();
+    auto state = [&]() {
+        return QList<QVariant>{label->text(), label->geometry(), label->isVisible(),
+                               group->leftButton()->geometry(), group->rightButton()->geometry(),
+                               group->leftButton()->isVisible(), group->leftButton()->minX(),
+                               group->rightButton()->maxX(),
+                               QVariant::fromValue(static_cast<void*>(group->selectedMarker()))};
+    };
+    // From a read-out on band start, laid out, then given another size.
+    auto begin = [&]() {
+        emit m_curve->evt_ConfigChanged(start);
+        label->resize(label->sizeHint() * 1.5);
+    };
+    auto report = [&]() {
+        for (int k : reports)
+            emit m_curve->evt_ConfigChanged(k);
+    };
+    begin();
+    report();
+    const QList<QVariant> unheld = state();
+    begin();
+    const QList<QVariant> before = state();
+    group->holdPlacement();
+    group->holdPlacement();
+    report();
+    group->releasePlacement();
+    if (!reports.contains(9999))
+        QCOMPARE(state().mid(0, 8), before.mid(0, 8));  // still held by the outer hold
+    group->releasePlacement();
+    QCOMPARE(state(), unheld);
 }
 
 void TestGraph::panelSlots()

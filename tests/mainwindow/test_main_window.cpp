@@ -13,12 +13,16 @@
 #include "eq/CurveDataManager.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
+#include "pages/eq/WidgetCurveConfig.h"
+#include "pages/eq/WidgetCurveConfigItem.h"
 #include "pages/eq/WidgetPass_2.h"
 #include "pages/eq/WidgetTop_2.h"
 #include "widgets/DialogReset.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/Slider.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/PushButtonSystem.h"
@@ -31,6 +35,9 @@
 #include "mainwindow/EmbeddedLogoSlot.h"
 #include "eq/EmbeddedCurveBackgroundSlot.h"
 #include "eq/WidgetCurve.h"
+#include "eq/WidgetOnPainting.h"
+#include "eq/InfoShowGroup.h"
+#include "eq/PushButtonEQ.h"
 #include "pages/eq/WidgetTop_2.h"
 #include "ShotCompare.h"
 #include "tests/mainwindow/TitleBarFixture.h"
@@ -605,6 +612,72 @@ private slots:
         QCOMPARE(model->groupChannels(2), (QList<int>{2, 5}));
         w->on_inputAndOutputClicked(false);
         InputViewFlag = false;
+    }
+
+    // A switch back to a page shown before leaves the page as its first show
+    // did: every widget's geometry and visibility, the read-out, the focus,
+    // and writes none of its unchanged bands again.
+    // A marker clicked there takes the focus at each grid rebuild, and the
+    // page, hidden then, hands it on to the next widget outside it.
+    void switchBackEndsAsTheFirstShow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("clickedBand");  // 0: none
+        QTest::newRow("1200") << 1200 << 0;
+        QTest::newRow("1800") << 1800 << 0;
+        QTest::newRow("1200, marker clicked") << 1200 << 7;
+        QTest::newRow("1800, marker clicked") << 1800 << 7;
+    }
+    void switchBackEndsAsTheFirstShow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, clickedBand);
+        RV279_MainWindow* w = m_window.get();
+        w->resize(width, width * 7 / 12);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        using State = QList<QPair<QRect, bool>>;
+        auto stateOf = [](WidgetTop_2* page) {
+            State state;
+            for (QWidget* c : page->findChildren<QWidget*>())
+                state.append({c->geometry(), c->isVisible()});
+            return state;
+        };
+        w->on_channelChecked(2);
+        WidgetTop_2* page = w->currentPage();
+        QCOMPARE(page, w->page(2));
+        WidgetOnPainting* graph = page->curve()->paintingWidget();
+        if (clickedBand) {
+            PushButtonEQ* marker = graph->marker(clickedBand);
+            QTest::mouseClick(marker, Qt::LeftButton, Qt::NoModifier, QPoint(marker->width() / 2, marker->height() / 2));
+            QCOMPARE(graph->selectedMarker(), marker);
+            // The click's own focus goes with the next show.
+            w->on_channelChecked(1);
+            w->on_channelChecked(2);
+        }
+        const State first = stateOf(page);
+        QWidget* focused = QApplication::focusWidget();
+        const QString readout = graph->infoGroup()->label()->text();
+        const QRect readoutAt = graph->infoGroup()->label()->geometry();
+        QCOMPARE(readoutAt.width(), graph->infoGroup()->label()->sizeHint().width());
+        // Next in the focus chain after the page: the master volume's slider.
+        QCOMPARE(focused, clickedBand ? static_cast<QWidget*>(w->mainVolume()->volumeSlider()) : nullptr);
+        // Nor is a value written again: no band row writes its band.
+        QList<std::shared_ptr<QSignalSpy>> writes;
+        for (WidgetCurveConfigItem* row : page->curveConfig()->rows())
+            writes.append(std::make_shared<QSignalSpy>(row, &WidgetCurveConfigItem::evt_ConfigChanged));
+        for (int round = 0; round < 2; ++round) {
+            w->on_channelChecked(1);
+            QVERIFY(page->isHidden());
+            w->on_channelChecked(2);
+            QVERIFY(page->isVisible());
+            QCOMPARE(stateOf(page), first);
+            QCOMPARE(QApplication::focusWidget(), focused);
+            QCOMPARE(graph->infoGroup()->label()->text(), readout);
+            QCOMPARE(graph->infoGroup()->label()->geometry(), readoutAt);
+            for (const auto& spy : writes)
+                QCOMPARE(spy->count(), 0);
+        }
     }
 
     void screenshotsAtBothSizesAndLanguages_data()
