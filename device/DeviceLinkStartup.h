@@ -31,8 +31,9 @@ int DeviceLinkStartup::wireWindow(Window* window)
         return 0;
     VirtualDeviceManager* device = VirtualDeviceManager::instance();
     int made = 0;
-    made += QObject::connect(window, &Window::evt_dataChanged, device, &VirtualDeviceManager::evt_dataChanged,
-                             Qt::QueuedConnection) ? 1 : 0;
+    // Direct: the edit is stamped with the view on screen as it is made.
+    made += QObject::connect(window, &Window::evt_dataChanged, device, &VirtualDeviceManager::postEdit,
+                             Qt::DirectConnection) ? 1 : 0;
     made += QObject::connect(window, &Window::evt_systemFunc, device, &VirtualDeviceManager::evt_systemFunc,
                              Qt::QueuedConnection) ? 1 : 0;
     made += QObject::connect(device, &VirtualDeviceManager::evt_updateUi, window, &Window::on_updateUi,

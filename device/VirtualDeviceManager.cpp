@@ -3,6 +3,7 @@
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemRequest.h"
+#include "device/DeviceEnvironment.h"
 #include "device/VirtualDeviceRV278Executor.h"
 #include <QDebug>
 #include <QThread>
@@ -61,6 +62,13 @@ void VirtualDeviceManager::stopDeviceThread()
             [](SystemRequest* r) { SystemRequest::deleteWithContext(r); });
     connect(this, &VirtualDeviceManager::evt_dataChanged, this, [](RequestData* d) { delete d; });
     connect(this, &VirtualDeviceManager::evt_systemFunc, this, [](SystemData* d, bool) { delete d; });
+}
+
+void VirtualDeviceManager::postEdit(RequestData* data)
+{
+    if (data && data->view < 0)
+        data->view = DeviceEnvironment::inputView() ? 1 : 0;
+    emit evt_dataChanged(data);
 }
 
 VirtualDeviceManager::~VirtualDeviceManager()

@@ -23,6 +23,10 @@ public:
     QThread* deviceThread() const { return m_thread; }
     VirtualDeviceRV278Executor* executor() const { return m_executor; }
 
+    // A user's edit, from the window's thread: stamped with the view on
+    // screen now, then queued to the executor.
+    void postEdit(RequestData* data);
+
 signals:
     void evt_updateUi(RequestData* data);
     void evt_systemResult(SystemData* data);

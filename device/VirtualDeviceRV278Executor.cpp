@@ -155,7 +155,10 @@ void VirtualDeviceRV278Executor::on_dataChanged(RequestData* data, bool)
     const int id = d->moduleId();
     quint8 hi = d->addressHi();
     const quint8 lo = d->addressLo();
-    if (id >= kInputViewFirstId && id <= kInputViewLastId && DeviceEnvironment::inputView())
+    // A queued edit keeps the view it was made in, even if the user has
+    // switched views since.
+    const bool inputView = data->view >= 0 ? data->view == 1 : DeviceEnvironment::inputView();
+    if (id >= kInputViewFirstId && id <= kInputViewLastId && inputView)
         hi = quint8(hi + 0x80);
 
     if (isBypassed(id)) {

@@ -17,6 +17,7 @@ RequestData& RequestData::operator=(const RequestData& other)
     addressHi = other.addressHi;
     addressLo = other.addressLo;
     replyKind = other.replyKind;
+    view = other.view;
     std::memcpy(payload, other.payload, sizeof payload);
     rawLength = other.rawLength;
     blockLength = other.blockLength;

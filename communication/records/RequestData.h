@@ -15,6 +15,9 @@ struct RequestData {
     quint8 addressHi = 0;     // filled by the executor from its module table
     quint8 addressLo = 0;
     qint32 replyKind = 0;     // PayloadType of a reply's payload
+    // The view a user's edit was made in (0 output, 1 input), stamped when it
+    // leaves the window; -1: the view at the time it is sent.
+    qint8 view = -1;
     quint8 payload[RECORD_BUFFER_SIZE] = {};
     qint32 rawLength = 0;       // bytes of a PAYLOAD_RAW request
     qint32 blockLength = 0;     // data bytes of a PAYLOAD_MODE_CHUNK (flag not counted)

@@ -6,6 +6,7 @@
 #include "tests/device/DeviceLinkFixture.h"
 #include "tests/support/AmplifierState.h"
 #include <QtEndian>
+#include <QSemaphore>
 #include <QtTest>
 #include <algorithm>
 #include <cstring>
@@ -142,6 +143,36 @@ private slots:
         QCOMPARE(int(fr.addressHi), hi);
         QCOMPARE(int(fr.addressLo), lo);
         QVERIFY(fr.checksumOk);
+    }
+
+    void requestKeepsTheViewItWasMadeIn_data()
+    {
+        QTest::addColumn<bool>("madeInInputView");
+        QTest::addColumn<int>("hi");
+        QTest::newRow("made for channel 3, sent after the switch to inputs") << false << 0x03;
+        QTest::newRow("made for input 3, sent after the switch to outputs") << true << 0x83;
+    }
+
+    void requestKeepsTheViewItWasMadeIn()
+    {
+        // The device thread is busy while the user switches views: the
+        // request made before the switch must still reach its own view.
+        QFETCH(bool, madeInInputView);
+        QFETCH(int, hi);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
+        QSemaphore busy;
+        QSemaphore blocked;
+        QMetaObject::invokeMethod(f.device->executor(), [&]() { blocked.release(); busy.acquire(); },
+                                  Qt::QueuedConnection);
+        QVERIFY(blocked.tryAcquire(1, 15000));
+        f.inputView = madeInInputView;
+        f.device->postEdit(f.read(165 /* band 1 */));
+        f.inputView = !madeInInputView;
+        busy.release();
+        QVERIFY(f.amp->waitForFrames(1, 5000));
+        QCOMPARE(int(f.amp->frames().first().addressHi), hi);
+        QCOMPARE(int(f.amp->frames().first().addressLo), 0x08);
     }
 
     void replyDoesNotUndoAWriteOnItsWay_data()
