@@ -18,11 +18,55 @@ Combobox::Combobox(QWidget* parent) : QComboBox(parent)
 
 void Combobox::showPopup()
 {
+    bringPopupUpToDate();
     if (!m_listViewInstalled) {
         m_listViewInstalled = true;
         setView(new QListView);
     }
     QComboBox::showPopup();
+}
+
+QSize Combobox::sizeHint() const
+{
+    const_cast<Combobox*>(this)->bringPopupUpToDate();
+    return QComboBox::sizeHint();
+}
+
+QSize Combobox::minimumSizeHint() const
+{
+    const_cast<Combobox*>(this)->bringPopupUpToDate();
+    return QComboBox::minimumSizeHint();
+}
+
+void Combobox::changeEvent(QEvent* event)
+{
+    // Qt builds the popup (a window with its list and scroll bars) to
+    // restyle it on the first style or font change, that is as soon as the
+    // box is polished: for every box of a page, most never opened. Those
+    // changes wait for the popup instead.
+    const QEvent::Type type = event->type();
+    if (!m_popupUpToDate && (type == QEvent::StyleChange || type == QEvent::FontChange)) {
+        m_popupChangesPending = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void Combobox::bringPopupUpToDate()
+{
+    if (m_popupUpToDate)
+        return;
+    m_popupUpToDate = true;
+    if (!m_popupChangesPending)
+        return;
+    m_popupChangesPending = false;
+    // Qt's handling of what was held back: the popup (built now), its
+    // delegate and font, and the box's size hint.
+    QEvent style(QEvent::StyleChange);
+    QComboBox::changeEvent(&style);
+    QEvent font(QEvent::FontChange);
+    QComboBox::changeEvent(&font);
 }
 
 void Combobox::setup(Combobox* box, const QString&, int x, int y, int w, int h, const QString&,

@@ -21,6 +21,8 @@ public:
     int index() const { return currentIndex(); }
     // The popup's view is a plain list view (styled by the sheet's item rules).
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void setEmitFlag();
     bool suppressNextIndexSignal() const { return m_suppressNextIndexSignal; }
 
@@ -32,8 +34,13 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool m_suppressNextIndexSignal = false;
     bool m_listViewInstalled = false;
+    // Style and font changes reach the popup once it is wanted.
+    bool m_popupUpToDate = false;
+    bool m_popupChangesPending = false;
+    void bringPopupUpToDate();
 };

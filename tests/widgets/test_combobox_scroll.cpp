@@ -28,6 +28,8 @@ private slots:
     void emission();
     void setupAppendsAndPlaces();
     void popupOpensWithAPlainListView();
+    void popupIsBuiltWhenFirstWanted_data();
+    void popupIsBuiltWhenFirstWanted();
     void leftAndRightWalkTheFocusGroup();
 
     void scrollOffsetsWalkBetweenLimits();
@@ -100,6 +102,54 @@ void TestComboboxScroll::popupOpensWithAPlainListView()
     box.showPopup();
     QCOMPARE(box.view()->metaObject()->className(), "QListView");
     box.hidePopup();
+}
+
+void TestComboboxScroll::popupIsBuiltWhenFirstWanted_data()
+{
+    QTest::addColumn<bool>("sizeAskedBefore");
+    QTest::newRow("size first asked after the restyle") << false;
+    QTest::newRow("size asked before the restyle") << true;
+}
+
+void TestComboboxScroll::popupIsBuiltWhenFirstWanted()
+{
+    QFETCH(bool, sizeAskedBefore);
+    QWidget window;
+    window.setStyleSheet("Combobox{font-size:10px;}");
+    auto* box = new Combobox(&window);
+    box->addItems({"one", "two", "three"});
+    // Placed, as every box of the window is: showing it asks no size.
+    box->setGeometry(0, 0, 120, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize small = sizeAskedBefore ? box->sizeHint() : QSize();
+    window.setStyleSheet("Combobox{font-size:30px;}");
+    QApplication::processEvents();
+    // Polished and restyled with no popup wanted: nothing built beneath it.
+    if (!sizeAskedBefore)
+        QVERIFY(box->findChildren<QWidget*>().isEmpty());
+
+    // Its size follows the new font as a box styled so from the start.
+    QWidget other;
+    other.setStyleSheet("Combobox{font-size:30px;}");
+    auto* fresh = new Combobox(&other);
+    fresh->addItems({"one", "two", "three"});
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QCOMPARE(box->sizeHint(), fresh->sizeHint());
+    QCOMPARE(box->minimumSizeHint(), fresh->minimumSizeHint());
+    if (sizeAskedBefore)
+        QVERIFY(box->sizeHint() != small);
+
+    // The popup, built when opened, takes the box's font, and later changes.
+    box->showPopup();
+    QWidget* popup = box->view()->window();
+    QVERIFY(popup != &window);
+    QCOMPARE(QFontInfo(popup->font()).pixelSize(), 30);
+    box->hidePopup();
+    window.setStyleSheet("Combobox{font-size:16px;}");
+    QApplication::processEvents();
+    QCOMPARE(QFontInfo(popup->font()).pixelSize(), 16);
 }
 
 void TestComboboxScroll::leftAndRightWalkTheFocusGroup()
