@@ -173,8 +173,33 @@ void WidgetCurveConfig::On_SlideitemActivate()
         m_litQEdit->setFocus(Qt::OtherFocusReason);
 }
 
+LineEditNum* WidgetCurveConfig::frequencyEdit(int band)
+{
+    buildBandControls(band);
+    return m_freqEditMap.value(band);
+}
+
+Slider* WidgetCurveConfig::frequencySlider(int band)
+{
+    buildBandControls(band);
+    return m_freqSliderMap.value(band);
+}
+
+LineEditNum* WidgetCurveConfig::qEdit(int band)
+{
+    buildBandControls(band);
+    return m_qEditMap.value(band);
+}
+
+Slider* WidgetCurveConfig::qSlider(int band)
+{
+    buildBandControls(band);
+    return m_qSliderMap.value(band);
+}
+
 void WidgetCurveConfig::on_ConfigLightChanged(int num, bool)
 {
+    buildBandControls(num);
     LineEditNum* q = m_qEditMap.value(num);
     if (!q || m_litQEdit == q)
         return;
@@ -272,6 +297,7 @@ void WidgetCurveConfig::setEqPass(int value)
 
 void WidgetCurveConfig::setBandEditsDisabled(bool disabled)
 {
+    m_bandEditsDisabled = disabled;
     for (int n = 1; n <= m_bandCount; ++n) {
         for (QWidget* w : {static_cast<QWidget*>(m_qEditMap.value(n)),
                            static_cast<QWidget*>(m_freqEditMap.value(n)),

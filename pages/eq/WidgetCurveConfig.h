@@ -8,6 +8,7 @@
 
 #include "eq/CurveInfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 
@@ -71,10 +72,11 @@ public:
     LineEditNum* litFrequencyEdit() const { return m_litFreqEdit; }
     Slider* litFrequencySlider() const { return m_litFreqSlider; }
     Slider* litQSlider() const { return m_litQSlider; }
-    LineEditNum* frequencyEdit(int band) const { return m_freqEditMap.value(band); }
-    Slider* frequencySlider(int band) const { return m_freqSliderMap.value(band); }
-    LineEditNum* qEdit(int band) const { return m_qEditMap.value(band); }
-    Slider* qSlider(int band) const { return m_qSliderMap.value(band); }
+    // A band's controls; built now when the band was never lit.
+    LineEditNum* frequencyEdit(int band);
+    Slider* frequencySlider(int band);
+    LineEditNum* qEdit(int band);
+    Slider* qSlider(int band);
     LineEditNum* channelGainEdit() const { return m_gainEdit; }
     Slider* channelGainSlider() const { return m_gainSlider; }
 
@@ -118,6 +120,7 @@ protected:
 
 private:
     void buildBand(int band, int x, float q);
+    void buildBandControls(int band);
     void buildControls();
     // The panel's own sheet with the looks of every band's controls.
     static QString panelSheet();
@@ -144,8 +147,6 @@ private:
     PushButtonSystem* m_eqResetButton = nullptr;
     QMap<int, WidgetCurveConfigItem*> m_rowMap;
     QList<WidgetCurveConfigItem*> m_rows;
-    QList<Slider*> m_qSliders;
-    QList<Slider*> m_freqSliders;
     QMap<int, Slider*> m_qSliderMap;
     QMap<int, Slider*> m_freqSliderMap;
     QMap<int, LineEditNum*> m_qEditMap;
@@ -154,6 +155,10 @@ private:
     Slider* m_litFreqSlider = nullptr;
     LineEditNum* m_litQEdit = nullptr;
     LineEditNum* m_litFreqEdit = nullptr;
+    // What a row showed its band's controls before they were built.
+    QHash<int, float> m_heldFrequency;
+    QHash<int, float> m_heldQ;
+    bool m_bandEditsDisabled = false;
     Slider* m_gainSlider = nullptr;
     LineEditNum* m_gainEdit = nullptr;
     QTimer* m_gainTimer = nullptr;

@@ -108,6 +108,45 @@ void WidgetCurveConfig::buildBand(int n, int x, float q)
 {
     auto* row = new WidgetCurveConfigItem(m_panelId + n - 1, m_channel, this);
     const float f = defaultFrequency(n);
+    m_rowMap.insert(n, row);
+    m_rows.append(row);
+    CurveDataManager::instance()->curveData(m_channel)->addBand(n, BAND_KIND_EQ);
+    WidgetCurveConfigItem::setup(row, n, f, q, x, 0, 34, 178);
+    // Until a band's controls are built, what its row shows them is held.
+    connect(row, &WidgetCurveConfigItem::evt_QvaleChanged, this, [this, n](float value) {
+        if (!m_qEditMap.contains(n))
+            m_heldQ.insert(n, value);
+    });
+    connect(row, &WidgetCurveConfigItem::evt_FreqChanged, this, [this, n](float hz) {
+        if (!m_freqEditMap.contains(n))
+            m_heldFrequency.insert(n, hz);
+    });
+    if (n == 1)
+        buildBandControls(n);
+
+    connect(row, &WidgetCurveConfigItem::evt_drawOnPainting, this, &WidgetCurveConfig::evt_drawOnPainting);
+    connect(row, &WidgetCurveConfigItem::evt_ConfigChanged, this, &WidgetCurveConfig::evt_ConfigChanged);
+    connect(row, &WidgetCurveConfigItem::evt_ConfigLightChanged, this,
+            &WidgetCurveConfig::evt_ConfigLightChanged);
+    connect(row, &WidgetCurveConfigItem::evt_deal_Gain_Before, this,
+            &WidgetCurveConfig::evt_deal_Gain_Before);
+    connect(row, &WidgetCurveConfigItem::evt_ConfigLightChanged, this,
+            &WidgetCurveConfig::on_ConfigLightChanged);
+    connect(row, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(row, &WidgetCurveConfigItem::evt_checkSwitchValueChanged, this,
+            &WidgetCurveConfig::onCheckSwitchValueChanged);
+}
+
+// A band's frequency and Q controls, built the first time the band is lit
+// (or they are asked for): of the 31 bands' sets only the lit one is shown,
+// and a set nobody sees would be polished and restyled with every resize.
+void WidgetCurveConfig::buildBandControls(int n)
+{
+    WidgetCurveConfigItem* row = m_rowMap.value(n);
+    if (!row || m_freqEditMap.contains(n))
+        return;
+    const float f = defaultFrequency(n);
+    const float q = g_xmlConfiguration.GetUIConfigureAttributes("64").Q31;
 
     // The band's controls take their looks from the panel's sheet.
     auto* freqSlider = new Slider(this);
@@ -134,9 +173,7 @@ void WidgetCurveConfig::buildBand(int n, int x, float q)
     m_freqSliderMap.insert(n, freqSlider);
     m_qEditMap.insert(n, qEdit);
     m_freqEditMap.insert(n, freqEdit);
-    m_qSliders.append(qSlider);
-    m_freqSliders.append(freqSlider);
-    if (n == 1) {
+    if (n == 1 && !m_litQEdit) {
         m_litQSlider = qSlider;
         m_litFreqSlider = freqSlider;
         m_litQEdit = qEdit;
@@ -145,11 +182,6 @@ void WidgetCurveConfig::buildBand(int n, int x, float q)
                 Qt::UniqueConnection);
         connect(freqSlider, &Slider::evt_itemActivate, this,
                 &WidgetCurveConfig::On_SlideitemActivate, Qt::UniqueConnection);
-    } else {
-        freqSlider->hide();
-        freqEdit->hide();
-        qSlider->hide();
-        qEdit->hide();
     }
     freqSlider->setSelfStepping(false);
     connect(freqSlider, &Slider::evt_addValue, freqEdit, &LineEditNum::addValue);
@@ -158,23 +190,6 @@ void WidgetCurveConfig::buildBand(int n, int x, float q)
     connect(freqEdit, &LineEdit::evt_valueChanged, freqSlider, &Slider::on_updateUi1);
     connect(qSlider, &Slider::evt_valueChanged, qEdit, &LineEditNum::on_updateUi);
     connect(qEdit, &LineEdit::evt_valueChanged, qSlider, &Slider::on_updateUi);
-
-    m_rowMap.insert(n, row);
-    m_rows.append(row);
-    CurveDataManager::instance()->curveData(m_channel)->addBand(n, BAND_KIND_EQ);
-    WidgetCurveConfigItem::setup(row, n, f, q, x, 0, 34, 178);
-
-    connect(row, &WidgetCurveConfigItem::evt_drawOnPainting, this, &WidgetCurveConfig::evt_drawOnPainting);
-    connect(row, &WidgetCurveConfigItem::evt_ConfigChanged, this, &WidgetCurveConfig::evt_ConfigChanged);
-    connect(row, &WidgetCurveConfigItem::evt_ConfigLightChanged, this,
-            &WidgetCurveConfig::evt_ConfigLightChanged);
-    connect(row, &WidgetCurveConfigItem::evt_deal_Gain_Before, this,
-            &WidgetCurveConfig::evt_deal_Gain_Before);
-    connect(row, &WidgetCurveConfigItem::evt_ConfigLightChanged, this,
-            &WidgetCurveConfig::on_ConfigLightChanged);
-    connect(row, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
-    connect(row, &WidgetCurveConfigItem::evt_checkSwitchValueChanged, this,
-            &WidgetCurveConfig::onCheckSwitchValueChanged);
 
     connect(freqSlider, &Slider::evt_valueChanged, row, &WidgetCurveConfigItem::on_panelFreqIndexChanged);
     connect(freqEdit, &LineEdit::evt_valueChanged, row, &WidgetCurveConfigItem::on_panelFreqChanged);
@@ -186,6 +201,32 @@ void WidgetCurveConfig::buildBand(int n, int x, float q)
     connect(row, &WidgetCurveConfigItem::evt_QvaleChanged, qEdit, &LineEditNum::on_updateUi);
     connect(row, &WidgetCurveConfigItem::evt_FreqChanged, freqSlider, &Slider::on_updateUi1);
     connect(row, &WidgetCurveConfigItem::evt_FreqChanged, freqEdit, &LineEditNum::on_updateUi);
+
+    // What the row showed them before they were there, quietly.
+    if (m_heldFrequency.contains(n)) {
+        const float hz = m_heldFrequency.take(n);
+        freqSlider->on_updateUi1(hz);
+        freqEdit->on_updateUi(hz);
+    }
+    if (m_heldQ.contains(n)) {
+        const float value = m_heldQ.take(n);
+        qSlider->on_updateUi(value);
+        qEdit->on_updateUi(value);
+    }
+    const QWidget* firstSet[] = {m_freqSliderMap.value(1), m_freqEditMap.value(1), m_qSliderMap.value(1),
+                                 m_qEditMap.value(1)};
+    QWidget* set[] = {freqSlider, freqEdit, qSlider, qEdit};
+    for (int i = 0; i < 4; ++i) {
+        set[i]->setEnabled(!m_bandEditsDisabled);
+        // Every band's set stands where the first band's does, at any size.
+        if (n != 1 && firstSet[i]) {
+            recordChildLike(set[i], firstSet[i]);
+            if (const RadioUSerData* r = layoutRecord(set[i]))
+                set[i]->setGeometry(scaledGeometry(r->xRatio, r->yRatio, r->widthRatio, r->heightRatio));
+        }
+        if (qEdit != m_litQEdit)
+            set[i]->hide();
+    }
 }
 
 void WidgetCurveConfig::buildControls()

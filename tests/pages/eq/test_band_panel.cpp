@@ -242,6 +242,77 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel->row(5)->gainEdit()));
     }
 
+    // A band's frequency and Q controls are built when the band is first
+    // lit, and then stand and read as the first band's, which were there
+    // when the same record came: at any size, enabled or not.
+    void bandControlsBuiltWhenFirstLit_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("design size") << 925 << false;
+        QTest::newRow("scaled") << 1387 << false;
+        QTest::newRow("scaled, edits disabled") << 1387 << true;
+    }
+
+    void bandControlsBuiltWhenFirstLit()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, disabled);
+        host->resize(width, width * 300 / 925);
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->findChildren<Slider*>("bandPanelSlider").size(), 2);
+        std::vector<EqBandEntry> bands = neutralBands();
+        for (int i : {0, 17}) {
+            bands[i].frequency = 1234;
+            bands[i].qCode = 25;
+        }
+        BulkLoadFlag = true;
+        panel->applyDeviceBands(bands.data(), false);
+        BulkLoadFlag = false;
+        panel->setBandEditsDisabled(disabled);
+        QCOMPARE(panel->findChildren<Slider*>("bandPanelSlider").size(), 2);
+
+        // Band 1's set, there all along, is what band 18's must read.
+        struct Shown {
+            QString freqText, qText;
+            int freqPosition, qPosition;
+            QRect freqEdit, freqSlider, qEdit, qSlider;
+            bool enabled;
+        };
+        auto shown = [this]() {
+            return Shown{panel->litFrequencyEdit()->text(), panel->litQEdit()->text(),
+                         panel->litFrequencySlider()->position(), panel->litQSlider()->position(),
+                         panel->litFrequencyEdit()->geometry(), panel->litFrequencySlider()->geometry(),
+                         panel->litQEdit()->geometry(), panel->litQSlider()->geometry(),
+                         panel->litFrequencyEdit()->isEnabled()};
+        };
+        const Shown first = shown();
+        QCOMPARE(first.freqText, QStringLiteral("1234"));
+        QCOMPARE(first.enabled, !disabled);
+        panel->on_ConfigLightChanged(18, true);
+        QCOMPARE(panel->findChildren<Slider*>("bandPanelSlider").size(), 4);
+        QCOMPARE(panel->litFrequencyEdit(), panel->frequencyEdit(18));
+        const Shown late = shown();
+        QCOMPARE(late.freqText, first.freqText);
+        QCOMPARE(late.qText, first.qText);
+        QCOMPARE(late.freqPosition, first.freqPosition);
+        QCOMPARE(late.qPosition, first.qPosition);
+        QCOMPARE(late.freqEdit, first.freqEdit);
+        QCOMPARE(late.freqSlider, first.freqSlider);
+        QCOMPARE(late.qEdit, first.qEdit);
+        QCOMPARE(late.qSlider, first.qSlider);
+        QCOMPARE(late.enabled, first.enabled);
+        for (QWidget* w : std::initializer_list<QWidget*>{panel->frequencyEdit(18), panel->frequencySlider(18),
+                                                          panel->qEdit(18), panel->qSlider(18)})
+            QVERIFY(w->isVisible());
+        QVERIFY(!panel->frequencyEdit(1)->isVisible());
+        // Built, they follow their row as the first band's do.
+        panel->row(18)->frequencyEdit()->on_updateUi(2000);
+        emit panel->row(18)->evt_FreqChanged(2000);
+        QCOMPARE(panel->frequencyEdit(18)->text(), QStringLiteral("2000"));
+        QCOMPARE(sink.count(), 0);
+    }
+
     void panelControlsDriveTheirBand()
     {
         panel->on_ConfigLightChanged(7, true);
