@@ -79,6 +79,20 @@ public:
     quint64 revision() const { return m_revision; }
     // Grows whenever the geometry or the grid changes.
     quint64 gridRevision() const { return m_gridRevision; }
+    // What the grid was last built from, and the grid revision that build
+    // left; the grid builder keeps a grid that still stands as built.
+    struct GridSource {
+        int width = -1;
+        int height = -1;
+        int labels = -1;
+        quint64 revision = 0;
+        bool operator==(const GridSource& o) const
+        {
+            return width == o.width && height == o.height && labels == o.labels && revision == o.revision;
+        }
+    };
+    const GridSource& gridSource() const { return m_gridSource; }
+    void setGridSource(const GridSource& source) { m_gridSource = source; }
 
     // Curve.
     void initCurvePoints();
@@ -106,6 +120,7 @@ private:
 
     quint64 m_revision = 0;
     quint64 m_gridRevision = 0;
+    GridSource m_gridSource;
     int m_linkGroup = 0;
     int m_channel;
     int m_freqType = kDefaultFreqType;

@@ -53,6 +53,13 @@ void buildCurveGrid(CurveData* model, int width, int height, GridLabels labels)
     const int left = int(W * 35 / kDesignWidth);
     const int right = 0;
 
+    // A grid built for this size and these labels and not touched since is
+    // the one a build would give: kept, so that nothing drawn from it
+    // (the graph's cached background) is drawn again.
+    const CurveData::GridSource source{width, height, int(labels), model->gridRevision()};
+    if (model->gridSource() == source)
+        return;
+
     model->clearGrid();
     model->setGeometry(top, bottom, left, right, plotWidth, plotHeight, 0, 21000, -12, 12);
 
@@ -68,4 +75,5 @@ void buildCurveGrid(CurveData* model, int width, int height, GridLabels labels)
         add(line, kPlotDesignWidth, W, AXIS_FREQUENCY);
     for (const GridLine& line : kLevelLines)
         add(line, kPlotDesignHeight, H, AXIS_LEVEL);
+    model->setGridSource({width, height, int(labels), model->gridRevision()});
 }

@@ -36,6 +36,8 @@ private slots:
     void curvePoints();
     void summedCurve();
     void resizeKeepsShape();
+    void rebuildKeepsAGridBuiltSo_data();
+    void rebuildKeepsAGridBuiltSo();
 
 private:
     CurveData* m_cd = nullptr;
@@ -199,6 +201,53 @@ void TestCurveGeometry::resizeKeepsShape()
         QCOMPARE(s2[i], s1[i]);
     QVERIFY(x2[511] > x1[511] + 100);
     QCOMPARE(x2[0], float(m_cd->left()));
+}
+
+namespace {
+// Every grid line as built: axis, pixel, label, value.
+QStringList gridLines(const CurveData& cd)
+{
+    QStringList out;
+    for (const CoordinatePointInfo* p : cd.frequencyGrid())
+        out << QString("f %1 %2 %3").arg(p->pixel).arg(p->label).arg(p->value);
+    for (const CoordinatePointInfo* p : cd.levelGrid())
+        out << QString("l %1 %2 %3").arg(p->pixel).arg(p->label).arg(p->value);
+    out << QString("plot %1 %2 %3 %4").arg(cd.left()).arg(cd.top()).arg(cd.plotWidth()).arg(cd.plotHeight());
+    return out;
+}
+}  // namespace
+
+void TestCurveGeometry::rebuildKeepsAGridBuiltSo_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<bool>("touched");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::newRow("same size and labels") << 923 << false << false << false;
+    QTest::newRow("other width") << 1400 << false << false << true;
+    QTest::newRow("other labels") << 923 << true << false << true;
+    QTest::newRow("grid cleared since") << 923 << false << true << true;
+}
+
+// Building the grid again for what it was built for leaves it as it stands
+// (nothing drawn from it need be drawn again); anything else builds anew.
+void TestCurveGeometry::rebuildKeepsAGridBuiltSo()
+{
+    QFETCH(int, width);
+    QFETCH(bool, russian);
+    QFETCH(bool, touched);
+    QFETCH(bool, rebuilt);
+    if (touched)
+        m_cd->clearGrid();
+    const quint64 grid = m_cd->gridRevision();
+    const quint64 curve = m_cd->revision();
+    const GridLabels labels = russian ? GridLabels::Russian : GridLabels::English;
+    buildCurveGrid(m_cd, width, 167, labels);
+    QCOMPARE(m_cd->gridRevision() != grid, rebuilt);
+    QCOMPARE(m_cd->revision() != curve, rebuilt);
+    CurveData fresh(2);
+    buildCurveGrid(&fresh, width, 167, labels);
+    QCOMPARE(gridLines(*m_cd), gridLines(fresh));
 }
 
 QTEST_GUILESS_MAIN(TestCurveGeometry)
