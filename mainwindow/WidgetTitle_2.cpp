@@ -23,6 +23,7 @@
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSystem.h"
 #include "widgets/PushButtonTitle.h"
+#include "widgets/SheetChange.h"
 
 #include <QAction>
 #include <QApplication>
@@ -432,10 +433,10 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
         break;
     }
     const QString menuStyle = StyleSheetMap["WidgetTitleMenu"];
-    m_presetsButton->setStyleSheet(menuStyle);
-    m_optionsButton->setStyleSheet(menuStyle);
+    setStyleSheetIfChanged(m_presetsButton, menuStyle);
+    setStyleSheetIfChanged(m_optionsButton, menuStyle);
     for (QMenu* m : {m_presetsMenu, m_optionsMenu, m_languageMenu}) {
-        m->setStyleSheet(menuStyle);
+        setStyleSheetIfChanged(m, menuStyle);
         m->update();
     }
     const QString on = StyleSheetMap["WidgetTitleBtn_ON"];

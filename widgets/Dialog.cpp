@@ -3,6 +3,7 @@
 #include "config/StyleSheetMap.h"
 #include "widgets/Label.h"
 #include "widgets/PushButtonTitle.h"
+#include "widgets/SheetChange.h"
 
 #include <QMouseEvent>
 #include <QWindow>
@@ -85,8 +86,8 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event)
 void Dialog::resizeEvent(QResizeEvent* event)
 {
     if (m_closeButton)
-        m_closeButton->setStyleSheet(StyleSheetMap["WidgetDlgClose"]);
+        setStyleSheetIfChanged(m_closeButton, StyleSheetMap["WidgetDlgClose"]);
     if (m_titleLabel)
-        m_titleLabel->setStyleSheet(StyleSheetMap["WidgetDlgResetLabel"]);
+        setStyleSheetIfChanged(m_titleLabel, StyleSheetMap["WidgetDlgResetLabel"]);
     QDialog::resizeEvent(event);
 }

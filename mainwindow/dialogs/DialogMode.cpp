@@ -5,6 +5,7 @@
 #include "widgets/Label.h"
 #include "widgets/PushButtonChoose.h"
 #include "widgets/PushButtonSystem.h"
+#include "widgets/SheetChange.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -164,7 +165,7 @@ void DialogMode::resizeEvent(QResizeEvent* event)
     for (PushButtonChoose* b : m_slots)
         PushButtonChoose::setStyles(b, StyleSheetMap["WidgetDlgM1_ON"], StyleSheetMap["WidgetDlgM1_OFF"]);
     if (titleLabel())
-        titleLabel()->setStyleSheet(StyleSheetMap["WidgetDlgResetLabel"]);
+        setStyleSheetIfChanged(titleLabel(), StyleSheetMap["WidgetDlgResetLabel"]);
     QWidget::resizeEvent(event);
 }
 

@@ -15,6 +15,7 @@
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
 #include "widgets/TruncateToInt.h"
+#include "widgets/SheetChange.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -561,13 +562,13 @@ void DialogDelay::resizeEvent(QResizeEvent* event)
                        truncToInt(sy * g.height()));
     }
     for (LineEditNum* e : {m_editCm, m_editMs, m_editInch})
-        e->setStyleSheet(StyleSheetMap["WidgetDelayCM_Edit"]);
+        setStyleSheetIfChanged(e, StyleSheetMap["WidgetDelayCM_Edit"]);
     for (LineEditNum* e : m_carEdits)
-        e->setStyleSheet(StyleSheetMap["WidgetDelayCarEdit"]);
+        setStyleSheetIfChanged(e, StyleSheetMap["WidgetDelayCarEdit"]);
     for (LineEditNum* e : m_rowEdits)
-        e->setStyleSheet(StyleSheetMap["WidgetDelayEditChannel"]);
+        setStyleSheetIfChanged(e, StyleSheetMap["WidgetDelayEditChannel"]);
     for (Label_2* l : m_channelNames)
-        l->setStyleSheet(StyleSheetMap["WidgetDelayLabelChannel"]);
+        setStyleSheetIfChanged(l, StyleSheetMap["WidgetDelayLabelChannel"]);
     for (PushButtonSwitchText* b : m_phaseButtons) {
         const int v = b->value();
         PushButtonSwitchText::setStyles(StyleSheetMap["WidgetDelayPhase_ON"], StyleSheetMap["WidgetDelayPhase_OFF"], b);
@@ -578,7 +579,7 @@ void DialogDelay::resizeEvent(QResizeEvent* event)
         PushButtonSwitch::setStyles(b, StyleSheetMap["WidgetDelayCM_ON"], StyleSheetMap["WidgetDelayCM_OFF"]);
         b->setValue(uint8_t(v));
     }
-    m_groupLabel->setStyleSheet(StyleSheetMap["WidgetDelayGroupLabel"]);
+    setStyleSheetIfChanged(m_groupLabel, StyleSheetMap["WidgetDelayGroupLabel"]);
     const int side = truncToInt(46 * sx);
     for (int i = 0; i < 8; ++i) {
         m_carButtons[i]->move(truncToInt(kCarButtonFirstAt[i].x() * sx), truncToInt(kCarButtonFirstAt[i].y() * sy));

@@ -9,6 +9,7 @@
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/Slider.h"
 #include "widgets/TruncateToInt.h"
+#include "widgets/SheetChange.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -392,7 +393,7 @@ void DialogRoute::resizeEvent(QResizeEvent* event)
     };
     for (Label* l : m_columnLabels) {
         scaleOf(l);
-        l->setStyleSheet(m_scaleX == 1.0f ? m_labelStyle : m_labelStyleLarge);
+        setStyleSheetIfChanged(l, m_scaleX == 1.0f ? m_labelStyle : m_labelStyleLarge);
     }
     for (int k = 0; k < kSources; ++k) {
         scaleOf(m_sourceButtons[k]);

@@ -9,6 +9,7 @@
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
 #include "widgets/TruncateToInt.h"
+#include "widgets/SheetChange.h"
 
 #include <QDebug>
 #include <QResizeEvent>
@@ -155,9 +156,9 @@ void DialogRoute_2::resizeEvent(QResizeEvent* event)
         PushButtonSwitch::setStyles(b, StyleSheetMap["WidgetRouteVolume_ON"], StyleSheetMap["WidgetRouteVolume_OFF"]);
         b->setValue(quint8(v));
     }
-    m_volumeEdit->setStyleSheet(StyleSheetMap["WidgetRouteNewSliderEdit"]);
+    setStyleSheetIfChanged(m_volumeEdit, StyleSheetMap["WidgetRouteNewSliderEdit"]);
     for (LineEditNum* e : m_sourceVolumeEdits)
-        e->setStyleSheet(StyleSheetMap["WidgetRouteNewVolumeEdit"]);
+        setStyleSheetIfChanged(e, StyleSheetMap["WidgetRouteNewVolumeEdit"]);
     QList<PushButtonSwitch*> headers = m_rowHeaders;
     headers.append(m_columnHeaders);
     for (PushButtonSwitch* h : headers) {

@@ -17,6 +17,7 @@
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
 #include "widgets/WidgetSliderGroup.h"
+#include "widgets/SheetChange.h"
 
 #include <QSignalBlocker>
 #include <QSlider>
@@ -300,18 +301,18 @@ void WidgetPass_2::resizeEvent(QResizeEvent* event)
     for (QWidget* w : {static_cast<QWidget*>(m_highTypeText), static_cast<QWidget*>(m_lowTypeText),
                        static_cast<QWidget*>(m_highSlopeText), static_cast<QWidget*>(m_lowSlopeText),
                        static_cast<QWidget*>(m_highHzGroup->edit()), static_cast<QWidget*>(m_lowHzGroup->edit())})
-        w->setStyleSheet(edit);
+        setStyleSheetIfChanged(w, edit);
     if (m_gainEdit)
-        m_gainEdit->setStyleSheet(edit);
+        setStyleSheetIfChanged(m_gainEdit, edit);
     const QString text = StyleSheetMap["WidgetPassLabelText"];
     for (QWidget* w : {static_cast<QWidget*>(m_highTypeLabel), static_cast<QWidget*>(m_lowTypeLabel),
                        static_cast<QWidget*>(m_highLabel), static_cast<QWidget*>(m_lowLabel),
                        static_cast<QWidget*>(m_highSlopeLabel), static_cast<QWidget*>(m_lowSlopeLabel),
                        static_cast<QWidget*>(m_highHzGroup->label()), static_cast<QWidget*>(m_lowHzGroup->label())})
-        w->setStyleSheet(text);
+        setStyleSheetIfChanged(w, text);
     if (m_gainLabel) {
-        m_gainLabel->setStyleSheet(text);
-        m_delayLabel->setStyleSheet(text);
+        setStyleSheetIfChanged(m_gainLabel, text);
+        setStyleSheetIfChanged(m_delayLabel, text);
     }
     restyleSwitch(m_PushButton_H_Pass, StyleSheetMap["WidgetPassBtn_ON"], StyleSheetMap["WidgetPassBtn_OFF"]);
     restyleSwitch(m_PushButton_L_Pass, StyleSheetMap["WidgetPassBtn_ON"], StyleSheetMap["WidgetPassBtn_OFF"]);
@@ -319,7 +320,7 @@ void WidgetPass_2::resizeEvent(QResizeEvent* event)
         const int v = m_phaseButton->value();
         m_phaseButton->setStyles(StyleSheetMap["WidgetDelayPhase_ON"], StyleSheetMap["WidgetDelayPhase_OFF"]);
         m_phaseButton->setValue(static_cast<uint8_t>(v));
-        m_delayEdit->setStyleSheet(StyleSheetMap["WidgetDelayEditChannel"]);
+        setStyleSheetIfChanged(m_delayEdit, StyleSheetMap["WidgetDelayEditChannel"]);
     }
     m_inResize = false;
 }
