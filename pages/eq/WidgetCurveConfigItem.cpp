@@ -61,14 +61,17 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
     m_qEdit->hide();
     m_gainEdit = new LineEditNum(this);
     m_freqEdit = new LineEditNum(this);
-    m_numberLabel = new Label(this);
+    // The number label and the band switch are never shown: they hold the
+    // band's number and on/off state. Kept out of the row's widget tree,
+    // nothing polishes or restyles them with the page; the row owns them.
+    m_numberLabel = new Label;
     m_numberLabel->hide();
     m_qEdit->setObjectName(kEditName);
     m_freqEdit->setObjectName(kEditName);
     m_gainEdit->setObjectName(kGainEditName);
     m_gainSlider->setObjectName(kSliderName);
     m_numberLabel->setObjectName(kLabelName);
-    m_bandSwitch = new PushButtonSwitch(this);
+    m_bandSwitch = new PushButtonSwitch;
     PushButtonSwitch::setup(m_bandSwitch, QString(), 0, 0, 1, 1, QString(), QString(), 1, 0, {});
     m_bandSwitch->hide();
 
@@ -88,7 +91,11 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
             &WidgetCurveConfigItem::on_checkSwitchChangedV2);
 }
 
-WidgetCurveConfigItem::~WidgetCurveConfigItem() = default;
+WidgetCurveConfigItem::~WidgetCurveConfigItem()
+{
+    delete m_bandSwitch;
+    delete m_numberLabel;
+}
 
 QString WidgetCurveConfigItem::rowSheet()
 {
