@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QChildEvent>
-#include <QFontInfo>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOption>
@@ -41,7 +40,10 @@ void Widget::recordChildAgainst(QWidget* child, const QSize& parentSize)
     r.storedWidth = g.width();
     r.storedHeight = g.height();
     r.font = child->font();
-    r.fontPixelSize = QFontInfo(r.font).pixelSize();
+    // The size the font asks for: matching it against the installed fonts
+    // (QFontInfo) for every child of every page cost more than the rest.
+    r.fontPixelSize = r.font.pixelSize() > 0 ? r.font.pixelSize()
+                                             : qRound(r.font.pointSizeF() * child->logicalDpiY() / 72.0);
 }
 
 void Widget::saveChildLayout()

@@ -120,6 +120,13 @@ void TestWidgetLayout::fontsKeepTheirSize()
     c->setGeometry(10, 10, 100, 20);
     parent.saveChildLayout();
     QCOMPARE(parent.layoutRecord(c)->font.pointSize(), 11);
+    // The recorded pixel size is the one the font is drawn at, in points and in pixels.
+    QCOMPARE(parent.layoutRecord(c)->fontPixelSize, QFontInfo(f).pixelSize());
+    auto* sized = new QWidget(&parent);
+    sized->setStyleSheet("QWidget{font-size:13px;}");
+    sized->ensurePolished();
+    parent.saveChildLayout();
+    QCOMPARE(parent.layoutRecord(sized)->fontPixelSize, 13);
     parent.show();
     parent.resize(1800, 1050);
     QTRY_COMPARE(c->width(), 150);
