@@ -7,6 +7,7 @@
 #include "app/GlobalFlags.h"
 #include "communication/records/FrameCommand.h"
 #include "communication/records/PayloadType.h"
+#include "config/StyleSheetMap.h"
 #include "device/protocol/ModuleId.h"
 #include "device/protocol/RV278ModeFilePFInfo.h"
 #include "eq/ChannelFreqTypeIndex.h"
@@ -99,6 +100,35 @@ private slots:
         sink.clear();
         BulkLoadFlag = false;
         g_deviceLimitInfo = DeviceLimitInfo();
+    }
+
+    // A resize that leaves the sheets' texts as they are restyles nothing;
+    // one under rescaled sheets restyles the read-outs.
+    void resizeRestylesOnlyForNewSheets()
+    {
+        QWidget* edit = panel->highHzGroup()->edit();
+        struct StyleChanges : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                count += e->type() == QEvent::StyleChange ? 1 : 0;
+                return false;
+            }
+        } changes;
+        edit->installEventFilter(&changes);
+        QResizeEvent same(panel->size(), panel->size());
+        QCoreApplication::sendEvent(panel, &same);
+        QCOMPARE(changes.count, 0);
+
+        struct Sheets {
+            const QMap<QString, QString> saved = StyleSheetMap;
+            ~Sheets() { StyleSheetMap = saved; }
+        } sheets;
+        // The read-outs' sheet as a wider window rescales it.
+        StyleSheetMap["WidgetPassEdit"].replace("font-size:10px", "font-size:15px");
+        QCoreApplication::sendEvent(panel, &same);
+        QVERIFY(changes.count > 0);
+        QCOMPARE(edit->styleSheet(), StyleSheetMap.value("WidgetPassEdit"));
     }
 
     void startState()
