@@ -70,6 +70,28 @@ void sendPendingGeometry(QWidget* w)
     }
 }
 
+// While a page reports many bands, its read-out is placed once, at the last,
+// laid out as the reports one by one would leave it.
+class ReadoutPlacementHeld {
+public:
+    explicit ReadoutPlacementHeld(WidgetTop_2* page)
+        : m_readout(page && page->curve() ? page->curve()->paintingWidget()->infoGroup() : nullptr)
+    {
+        if (m_readout)
+            m_readout->holdPlacement();
+    }
+    ~ReadoutPlacementHeld()
+    {
+        if (m_readout)
+            m_readout->releasePlacement();
+    }
+    ReadoutPlacementHeld(const ReadoutPlacementHeld&) = delete;
+    ReadoutPlacementHeld& operator=(const ReadoutPlacementHeld&) = delete;
+
+private:
+    InfoShowGroup* m_readout;
+};
+
 void buildGridFor(WidgetTop_2* page, LANGUAGE_NUM language)
 {
     if (!page || !page->curve())
@@ -102,6 +124,7 @@ void RV279_MainWindow::rebuildLinkGroups(const LinkGroupsHeld& held)
 bool RV279_MainWindow::applyBandsToPage(int ch, const ChannelValues& v)
 {
     if (WidgetCurveConfig* panel = bandPanel(m_pages.value(ch))) {
+        const ReadoutPlacementHeld held(m_pages.value(ch));
         panel->clearDataError();
         panel->applyDeviceBands(v.bands, v.eqPass != 0);
         return panel->dataError();
@@ -298,12 +321,8 @@ void RV279_MainWindow::selectChannelPage(int num)
     // Rows that show their values already are not written again.
     const bool pass = eqPassShown(num);
     if (!bandRowsShowEqPass(num, pass)) {
-        InfoShowGroup* readout = next->curve() ? next->curve()->paintingWidget()->infoGroup() : nullptr;
-        if (readout)
-            readout->holdPlacement();
+        const ReadoutPlacementHeld held(next);
         setBandRowsForEqPass(num, pass);
-        if (readout)
-            readout->releasePlacement();
     }
     rebuildLinkGroups(held);
     if (WidgetCurveConfig* panel = bandPanel(m_currentPage))

@@ -18,6 +18,9 @@
 #include "device/protocol/OutputChannelRecord.h"
 #include "eq/CurveDataManager.h"
 #include "eq/CurveInfo.h"
+#include "eq/InfoShowGroup.h"
+#include "eq/PushButtonEQ.h"
+#include "eq/PushButtonQ.h"
 #include "eq/WidgetCurve.h"
 #include "eq/WidgetOnPainting.h"
 #include "mainwindow/RV279_MainWindow.h"
@@ -35,6 +38,7 @@
 #include "tests/mainwindow/WholeWindowSetup.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
+#include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonConnect.h"
@@ -417,6 +421,7 @@ private slots:
     void relays_data();
     void relays();
     void delayGroupsFollowTheView();
+    void readoutAfterTheFullRead();
 };
 
 void TestWindowRelays::relays_data()
@@ -785,6 +790,30 @@ void TestWindowRelays::delayGroupsFollowTheView()
     sync();
     QCOMPARE(groups(), inputGroups);
     readView(false, [&]() { QCOMPARE(groups(), (QList<int>{0, 4, 0, 3, 3, 0})); });
+}
+
+// The connect's full read reports every band of the shown page; the band
+// read-out under the graph is placed once, at the last, and stands where
+// placing it again puts it.
+void TestWindowRelays::readoutAfterTheFullRead()
+{
+    InfoShowGroup* readout = w()->page(w()->currentChannel())->curve()->paintingWidget()->infoGroup();
+    QVERIFY(readout && readout->selectedMarker());
+    auto state = [readout]() {
+        return QStringList{readout->label()->text(),
+                           QString("%1 %2").arg(readout->label()->isVisible()).arg(readout->leftButton()->isVisible()),
+                           QString("%1,%2 %3x%4").arg(readout->label()->x()).arg(readout->label()->y())
+                               .arg(readout->label()->width()).arg(readout->label()->height()),
+                           QString("%1,%2").arg(readout->leftButton()->x()).arg(readout->leftButton()->y()),
+                           QString("%1,%2").arg(readout->rightButton()->x()).arg(readout->rightButton()->y())};
+    };
+    const QStringList after = state();
+    QVERIFY(after.at(0).startsWith("F:"));
+    const bool shown = readout->label()->isVisible();
+    readout->selectMarker(readout->selectedMarker(), true);
+    if (!shown)
+        readout->hide();  // as the record's end left it
+    QCOMPARE(state(), after);
 }
 
 QTEST_MAIN(TestWindowRelays)
