@@ -63,7 +63,8 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
     m_freqEdit = new LineEditNum(this);
     // The number label and the band switch are never shown: they hold the
     // band's number and on/off state. Kept out of the row's widget tree,
-    // nothing polishes or restyles them with the page; the row owns them.
+    // they are polished once without the page's sheets and never restyled
+    // with the page; the row owns them.
     m_numberLabel = new Label;
     m_numberLabel->hide();
     m_qEdit->setObjectName(kEditName);
