@@ -120,7 +120,7 @@ void WidgetChannel_2::on_channelChecked(int num)
     m->setCurrentChannel(num);
     emit evt_channelChecked(num);
     m->rekeyGroup(num);
-    highlightLinkGroup(num);
+    highlightLinkGroup(num, s);
     select(s);
 }
 
@@ -132,7 +132,7 @@ void WidgetChannel_2::on_carChecked(int num)
     qDebug() << "on_carChecked" << num;
     CurveDataManager::instance()->setCurrentChannel(num);
     emit evt_channelChecked(num);
-    highlightLinkGroup(num);
+    highlightLinkGroup(num, s);
     select(s);
 }
 

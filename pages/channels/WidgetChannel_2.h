@@ -57,7 +57,9 @@ public:
     void linkPairs(int unused);
     void clearLinks();
     void refreshLinkHighlight();
-    void highlightLinkGroup(int channel);
+    // The strips of channel's link group look linked, selected (when given)
+    // looks selected, the others plain.
+    void highlightLinkGroup(int channel, WidgetChannelItem_2* selected = nullptr);
     void applyBridge(const BridgeFlags& flags);
     void sendBridgeTable(const BridgeFlags& flags);
     void setInputFreeLinkData(const InputFreeLinkData& data);

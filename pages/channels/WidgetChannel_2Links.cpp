@@ -9,22 +9,31 @@
 #include "widgets/PushButtonSwitch.h"
 
 #include <QDebug>
+#include <QSet>
 
-void WidgetChannel_2::highlightLinkGroup(int channel)
+void WidgetChannel_2::highlightLinkGroup(int channel, WidgetChannelItem_2* selected)
 {
-    for (WidgetChannelItem_2* s : qAsConst(m_stripList))
-        s->showUnselected();
+    // Each strip takes its look once: a strip restyled to another look and
+    // back has its name button and link switch polished twice for nothing.
+    QSet<WidgetChannelItem_2*> linked;
     for (int m : CurveDataManager::instance()->linkedChannels(channel))
         if (WidgetChannelItem_2* s = m_strips.value(m))
+            linked.insert(s);
+    for (WidgetChannelItem_2* s : qAsConst(m_stripList)) {
+        if (s == selected)
+            s->showSelected();
+        else if (linked.contains(s))
             s->showLinked();
+        else
+            s->showUnselected();
+    }
 }
 
 void WidgetChannel_2::refreshLinkHighlight()
 {
     if (!m_current)
         return;
-    highlightLinkGroup(m_current->channel());
-    m_current->showSelected();
+    highlightLinkGroup(m_current->channel(), m_current);
 }
 
 void WidgetChannel_2::on_linkChanged(int value)

@@ -109,6 +109,49 @@ private slots:
         QTest::newRow("master slider") << "master slider" << QRect(35, 25, 28, 124);
     }
 
+    // A selection, and a refresh of the highlight, restyle each strip's name
+    // button and link switch at most once, into its new look.
+    void highlightRestylesEachStripOnce()
+    {
+        WidgetChannel_2 set(nullptr);
+        CurveDataManager* m = CurveDataManager::instance();
+        m->setLinkGroup(2, 2);
+        m->setLinkGroup(5, 2);
+        set.show();
+        struct StyleChanges : QObject {
+            QMap<QObject*, int> count;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                count[o] += e->type() == QEvent::StyleChange ? 1 : 0;
+                return false;
+            }
+        } changes;
+        QList<QWidget*> watched;
+        for (int n = 1; n <= 17; ++n)
+            for (QWidget* w : {static_cast<QWidget*>(set.strip(n)->nameButton()),
+                               static_cast<QWidget*>(set.strip(n)->linkSwitch())}) {
+                w->installEventFilter(&changes);
+                watched << w;
+            }
+        set.strip(5)->nameButton()->click();
+        for (QWidget* w : watched)
+            QVERIFY(changes.count.value(w) <= 1);
+        QCOMPARE(changes.count.value(set.strip(5)->nameButton()), 1);
+        QCOMPARE(changes.count.value(set.strip(1)->nameButton()), 1);
+        QCOMPARE(changes.count.value(set.strip(2)->nameButton()), 1);
+        QVERIFY(set.strip(5)->nameButton()->isCheckedLook());
+        QVERIFY(set.strip(2)->nameButton()->isCheckedLook());  // linked
+        QVERIFY(!set.strip(1)->nameButton()->isCheckedLook());
+        QCOMPARE(set.strip(2)->linkSwitch()->value(), 1);
+        QCOMPARE(set.strip(1)->linkSwitch()->value(), 0);
+
+        // Nothing changed: nothing restyled.
+        changes.count.clear();
+        set.refreshLinkHighlight();
+        for (QWidget* w : watched)
+            QCOMPARE(changes.count.value(w), 0);
+    }
+
     void layoutAtTheDesignSize()
     {
         QFETCH(QString, control);
