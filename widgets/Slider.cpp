@@ -25,7 +25,7 @@ void Slider::setup(Slider* slider, int x, int y, int w, int h, const QString& st
 {
     slider->move(x, y);
     slider->resize(w, h);
-    slider->setStyleSheet(style);
+    slider->applySheet(style);
     slider->m_normalStyle = style;
     slider->m_activeStyle = activeStyle;
     setAttributes(slider, attr);
@@ -68,7 +68,24 @@ void Slider::setRangeValue(double max, double min, double value)
 
 void Slider::setActiveStyle(bool active)
 {
-    setStyleSheetIfChanged(this, active ? m_activeStyle : m_normalStyle);
+    applySheet(active ? m_activeStyle : m_normalStyle);
+}
+
+void Slider::applySheet(const QString& sheet)
+{
+    if (m_sheetHeld)
+        m_heldSheet = sheet;
+    else
+        setStyleSheetIfChanged(this, sheet);
+}
+
+void Slider::showEvent(QShowEvent* event)
+{
+    if (m_sheetHeld) {
+        m_sheetHeld = false;
+        setStyleSheetIfChanged(this, m_heldSheet);
+    }
+    QSlider::showEvent(event);
 }
 
 float Slider::currentValue() const
@@ -310,7 +327,7 @@ void Slider::keyPressEvent(QKeyEvent* event)
 void Slider::focusOutEvent(QFocusEvent* event)
 {
     QSlider::focusOutEvent(event);
-    setStyleSheetIfChanged(this, m_normalStyle);
+    applySheet(m_normalStyle);
 }
 
 void Slider::paintEvent(QPaintEvent* event)

@@ -21,6 +21,10 @@ public:
     void setSelfStepping(bool on) { m_selfStepping = on; }
     bool selfStepping() const { return m_selfStepping; }
     void setActiveStyle(bool active);
+    // For a slider that may never be on screen: its sheets wait until it is
+    // first shown instead of being parsed and matched for nothing.
+    void holdSheetUntilShown() { m_sheetHeld = true; }
+    bool sheetHeld() const { return m_sheetHeld; }
 
     float currentValue() const;
     float deviceValue() const;
@@ -74,6 +78,7 @@ public:
     bool showsValue(float value) const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -82,6 +87,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void applySheet(const QString& sheet);
+
+    bool m_sheetHeld = false;
+    QString m_heldSheet;
     // Stores a new position and moves the handle without reporting it.
     void moveQuietly(int position);
     void pullToLimit(float limitPosition);

@@ -35,24 +35,17 @@ WidgetChannelItem_2::WidgetChannelItem_2(int baseId, QWidget* parent)
     m_gainSlider = new Slider(this);
     m_muteSwitch = new PushButtonSwitch(this);
     m_soloSwitch = new PushButtonSwitch(this);
-    m_phaseToggle = new PushButtonSwitchText(this);
     m_gainEdit = new LineEditNum(this);
-    m_freqTypeBox = new Combobox(this);
     m_linkSwitch = new PushButtonSwitch(this);
     m_nameLabel = new Label(this);
-    m_delayLabel = new Label(this);
-    m_delayReadout = new PushButtonChannel(this);
     m_linkLabel = new Label(this);
     m_nameLabel->hide();
 
+    m_gainSlider->holdSheetUntilShown();
     m_gainSlider->setOrientation(Qt::Vertical);
     m_gainSlider->setTickPosition(QSlider::TicksLeft);
-    m_delayLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_delayLabel->hide();
-    m_delayReadout->hide();
     m_gainSlider->hide();
     m_gainEdit->hide();
-    m_phaseToggle->hide();
 }
 
 void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& freqTypeTexts,
@@ -61,12 +54,18 @@ void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& fr
 {
     item->move(x, y);
     item->resize(w, h);
+    item->m_designSize = QSize(w, h);
     item->m_channel = channel;
     const int base = item->m_baseId;
 
     // Looked up for its side effect only: the box keeps the kit's own style.
     (void)StyleSheetMap[QStringLiteral("WidgetChannelCombox")];
-    Combobox::setup(item->m_freqTypeBox, QString(), 2, 26, 75, 24, QString(), freqTypeTexts);
+    item->m_lateLooks.freqTypeTexts = freqTypeTexts;
+    item->m_lateLooks.phaseOn = sheet("WidgetChannelButtondB_ON");
+    item->m_lateLooks.phaseOff = sheet("WidgetChannelButtondB_OFF");
+    item->m_lateLooks.delayCaption = sheet("WidgetChannelLabelText2");
+    item->m_lateLooks.readout = sheet("WidgetChannelButton");
+    item->m_delayCaption = tr("延时");
 
     NumericAttr attr;
     attr.maximum = 0;
@@ -88,10 +87,6 @@ void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& fr
     PushButtonSwitch::setup(item->m_soloSwitch, empty, 91, 88, 20, 20, sheet("WidgetChannelSwitchSolo_ON"),
                             sheet("WidgetChannelSwitchSolo_OFF"), 1, 0,
                             SwitchInit{false, quint16(base + CH_MUTE), PAYLOAD_U8});
-    PushButtonSwitchText::setup(item->m_phaseToggle, QStringLiteral("正相"), QStringLiteral("反相"), 44,
-                                177, 32, 22, sheet("WidgetChannelButtondB_ON"),
-                                sheet("WidgetChannelButtondB_OFF"), 1, 0,
-                                SwitchInit{false, quint16(base + CH_PHASE), PAYLOAD_U8});
     PushButtonChannel::setup(item->m_nameButton, QStringLiteral("   CH") + QString::number(channel), 0, 80,
                              114, 36, sheet("WidgetChannelButton_ON"), sheet("WidgetChannelButton_OFF"),
                              sheet("WidgetChannelButton_LINK"), channel);
@@ -99,22 +94,13 @@ void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& fr
                             sheet("WidgetChannelLink_OFF"), 1, 0,
                             SwitchInit{false, quint16(MODULE_LINK_TABLE), PAYLOAD_U8});
     Label::setup(item->m_linkLabel, QStringLiteral("Link"), 11, 59, 48, 20, sheet("WidgetChannelLabelText"));
-    Label::setup(item->m_delayLabel, tr("延时"), 46, 95, 32, 24, sheet("WidgetChannelLabelText2"));
-    const QString readout = sheet("WidgetChannelButton");
-    PushButtonChannel::setup(item->m_delayReadout, QStringLiteral("0.00"), 46, 100, 32, 22, readout, readout,
-                             readout, channel);
 
-    item->m_freqTypeBox->setIndex(item->m_freqType - 1);
     CurveDataManager::instance()->setFreqType(channel, item->m_freqType);
 
-    connect(item->m_freqTypeBox, &Combobox::evt_indexChanged, item,
-            &WidgetChannelItem_2::on_ComboboxIndexChanged);
     connect(item->m_muteSwitch, &PushButtonSwitch::evt_valueChanged, item,
             &WidgetChannelItem_2::on_MuteSwitchChanged);
     connect(item->m_soloSwitch, &PushButtonSwitch::evt_valueChanged, item,
             &WidgetChannelItem_2::evt_SoloChanged);
-    connect(item->m_phaseToggle, &PushButtonSwitchText::evt_valueChanged, item,
-            &WidgetChannelItem_2::on_PhaselSwitchChanged);
     connect(item->m_gainSlider, &Slider::evt_valueChanged, item->m_gainEdit, &LineEditNum::on_updateUi);
     connect(item->m_gainEdit, &LineEdit::evt_valueChanged, item->m_gainSlider, &Slider::on_updateUi);
     connect(item->m_gainSlider, &Slider::evt_valueChanged, item, &WidgetChannelItem_2::evt_valueChanged);
@@ -123,10 +109,81 @@ void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& fr
     connect(item->m_gainEdit, &LineEditNum::evt_itemActivate, item, &WidgetChannelItem_2::on_itemEditActivate);
     connect(item->m_linkSwitch, &PushButtonSwitch::evt_valueChanged, item, &WidgetChannelItem_2::on_linkChecked);
     connect(item->m_nameButton, &PushButtonChannel::evt_click, item, &WidgetChannelItem_2::on_channelChecked);
-    connect(item->m_delayReadout, &PushButtonChannel::evt_click, item,
-            &WidgetChannelItem_2::on_channelChecked1);
+}
 
-    item->m_freqTypeBox->hide();
+void WidgetChannelItem_2::placeLateChild(QWidget* child)
+{
+    child->setEnabled(!m_controlsDisabled);
+    // Without records yet the strip records every child at its next resize.
+    if (!layoutRecord(m_nameButton) || !m_designSize.isValid())
+        return;
+    recordChildAgainst(child, m_designSize);
+    if (size() != m_designSize) {
+        const RadioUSerData* r = layoutRecord(child);
+        child->setGeometry(scaledGeometry(r->xRatio, r->yRatio, r->widthRatio, r->heightRatio));
+    }
+}
+
+Combobox* WidgetChannelItem_2::freqTypeBox()
+{
+    if (m_freqTypeBox)
+        return m_freqTypeBox;
+    m_freqTypeBox = new Combobox(this);
+    m_freqTypeBox->hide();
+    Combobox::setup(m_freqTypeBox, QString(), 2, 26, 75, 24, QString(), m_lateLooks.freqTypeTexts);
+    m_freqTypeBox->setIndex(m_freqType - 1);
+    placeLateChild(m_freqTypeBox);
+    m_freqTypeBox->setEnabled(m_boxEnabled);
+    connect(m_freqTypeBox, &Combobox::evt_indexChanged, this, &WidgetChannelItem_2::on_ComboboxIndexChanged);
+    return m_freqTypeBox;
+}
+
+PushButtonSwitchText* WidgetChannelItem_2::phaseToggle()
+{
+    if (m_phaseToggle)
+        return m_phaseToggle;
+    m_phaseToggle = new PushButtonSwitchText(this);
+    m_phaseToggle->setHidden(!m_extrasShown);
+    PushButtonSwitchText::setup(m_phaseToggle, QStringLiteral("正相"), QStringLiteral("反相"), 44, 177, 32, 22,
+                                m_lateLooks.phaseOn, m_lateLooks.phaseOff, 1, 0,
+                                SwitchInit{false, quint16(m_baseId + CH_PHASE), PAYLOAD_U8});
+    m_phaseToggle->setValue(m_phase);
+    placeLateChild(m_phaseToggle);
+    connect(m_phaseToggle, &PushButtonSwitchText::evt_valueChanged, this,
+            &WidgetChannelItem_2::on_PhaselSwitchChanged);
+    return m_phaseToggle;
+}
+
+Label* WidgetChannelItem_2::delayLabel()
+{
+    if (m_delayLabel)
+        return m_delayLabel;
+    m_delayLabel = new Label(this);
+    m_delayLabel->setHidden(!m_extrasShown);
+    m_delayLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Label::setup(m_delayLabel, m_delayCaption, 46, 95, 32, 24, m_lateLooks.delayCaption);
+    placeLateChild(m_delayLabel);
+    return m_delayLabel;
+}
+
+PushButtonChannel* WidgetChannelItem_2::delayReadout()
+{
+    if (m_delayReadout)
+        return m_delayReadout;
+    m_delayReadout = new PushButtonChannel(this);
+    m_delayReadout->setHidden(!m_extrasShown);
+    const QString& look = m_lateLooks.readout;
+    PushButtonChannel::setup(m_delayReadout, m_delayText, 46, 100, 32, 22, look, look, look, m_channel);
+    placeLateChild(m_delayReadout);
+    connect(m_delayReadout, &PushButtonChannel::evt_click, this, &WidgetChannelItem_2::on_channelChecked1);
+    return m_delayReadout;
+}
+
+void WidgetChannelItem_2::setDelayText(const QString& text)
+{
+    m_delayText = text;
+    if (m_delayReadout)
+        m_delayReadout->setText(text);
 }
 
 float WidgetChannelItem_2::gain() const
@@ -172,17 +229,22 @@ void WidgetChannelItem_2::clickSolo(bool on)
 
 uint8_t WidgetChannelItem_2::phase() const
 {
-    return uint8_t(m_phaseToggle->value());
+    return m_phaseToggle ? uint8_t(m_phaseToggle->value()) : m_phase;
 }
 
 void WidgetChannelItem_2::setPhase(uint8_t value)
 {
-    m_phaseToggle->setValue(value);
+    // As the toggle: a value that is neither on nor off changes nothing.
+    if (value != 0 && value != 1)
+        return;
+    m_phase = value;
+    if (m_phaseToggle)
+        m_phaseToggle->setValue(value);
 }
 
 int WidgetChannelItem_2::freqType() const
 {
-    return m_freqTypeBox->index() + 1;
+    return m_freqTypeBox ? m_freqTypeBox->index() + 1 : m_freqType;
 }
 
 void WidgetChannelItem_2::setFreqType(int type)
@@ -190,7 +252,8 @@ void WidgetChannelItem_2::setFreqType(int type)
     if (!isFreqType(type))
         return;
     m_freqType = type;
-    m_freqTypeBox->setIndex(type - 1);
+    if (m_freqTypeBox)
+        m_freqTypeBox->setIndex(type - 1);
     CurveDataManager::instance()->setFreqType(m_channel, type);
 }
 
@@ -207,7 +270,9 @@ void WidgetChannelItem_2::setBridged(bool bridged, bool master)
 
 void WidgetChannelItem_2::updateBoxEnabled()
 {
-    m_freqTypeBox->setEnabled(CurveDataManager::instance()->linkGroup(m_channel) < 1);
+    m_boxEnabled = CurveDataManager::instance()->linkGroup(m_channel) < 1;
+    if (m_freqTypeBox)
+        m_freqTypeBox->setEnabled(m_boxEnabled);
 }
 
 void WidgetChannelItem_2::applyNameLook()
@@ -270,26 +335,34 @@ void WidgetChannelItem_2::setInputAndOutput(bool inputView)
 
 void WidgetChannelItem_2::setExtrasHidden(bool hidden)
 {
-    m_phaseToggle->setHidden(hidden);
-    m_delayLabel->setHidden(hidden);
-    m_delayReadout->setHidden(hidden);
+    m_extrasShown = !hidden;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_phaseToggle, m_delayLabel, m_delayReadout}) {
+        if (w)
+            w->setHidden(hidden);
+    }
 }
 
 void WidgetChannelItem_2::retranslate(int language)
 {
-    m_phaseToggle->setValue(uint8_t(m_phaseToggle->value()));
+    if (m_phaseToggle)
+        m_phaseToggle->setValue(uint8_t(m_phaseToggle->value()));
     const QStringList sources = freqTypeSourceTexts();
-    for (int i = 0; i < sources.size() && i < m_freqTypeBox->count(); ++i)
-        m_freqTypeBox->setItemText(i, tr(sources.at(i).toUtf8().constData()));
-    if (language == 0) {
-        m_delayLabel->setText(tr("Delay"));
-        m_linkLabel->setText(QStringLiteral("Link"));
-    } else if (language == 1) {
-        m_delayLabel->setText(tr("延时"));
-    } else if (language == 2) {
-        m_delayLabel->setText(tr("延时"));
-        m_linkLabel->setText(QStringLiteral("Группа"));
+    QStringList& texts = m_lateLooks.freqTypeTexts;
+    for (int i = 0; i < sources.size() && i < texts.size(); ++i) {
+        texts[i] = tr(sources.at(i).toUtf8().constData());
+        if (m_freqTypeBox && i < m_freqTypeBox->count())
+            m_freqTypeBox->setItemText(i, texts.at(i));
     }
+    if (language == 0) {
+        m_delayCaption = tr("Delay");
+        m_linkLabel->setText(QStringLiteral("Link"));
+    } else if (language == 1 || language == 2) {
+        m_delayCaption = tr("延时");
+        if (language == 2)
+            m_linkLabel->setText(QStringLiteral("Группа"));
+    }
+    if (m_delayLabel && language >= 0 && language <= 2)
+        m_delayLabel->setText(m_delayCaption);
 }
 
 void WidgetChannelItem_2::appendFocusWidget(QList<QWidget*>& widgets) const
@@ -305,6 +378,8 @@ void WidgetChannelItem_2::setNameEnabled(bool enabled)
 
 void WidgetChannelItem_2::setControlsDisabled(bool disabled)
 {
+    m_controlsDisabled = disabled;
+    m_boxEnabled = !disabled;
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         w->setEnabled(!disabled);
 }
@@ -336,6 +411,7 @@ void WidgetChannelItem_2::on_MuteSwitchChanged()
 void WidgetChannelItem_2::on_PhaselSwitchChanged()
 {
     const int v = m_phaseToggle->value();
+    m_phase = uint8_t(v);
     RequestData* r = ChannelRequests::byteWrite(m_phaseToggle->requestId(), quint8(v), m_phaseToggle->requestKind());
     qDebug() << "on_PhaselSwitchChanged 相位= " << v;
     emit evt_dataChanged(r);

@@ -3,9 +3,13 @@
 // a link lamp; gain, polarity, speaker band and a delay read-out exist
 // hidden. Writes mute, polarity and speaker band itself; selection, gain,
 // solo and link go to the strip set as signals.
+// The polarity toggle, speaker-band box and delay caption and read-out are
+// never on screen: each is built when first asked for, and until then the
+// strip keeps what it would show.
 #include "widgets/Widget.h"
 
 #include <QList>
+#include <QSize>
 #include <QStringList>
 #include <cstdint>
 
@@ -47,6 +51,7 @@ public:
     void showLinked();
     void setInputAndOutput(bool inputView);
     void setExtrasHidden(bool hidden);
+    void setDelayText(const QString& text);
     void retranslate(int language);
     void appendFocusWidget(QList<QWidget*>& widgets) const;
 
@@ -68,12 +73,12 @@ public:
     Slider* gainSlider() const { return m_gainSlider; }
     PushButtonSwitch* muteSwitch() const { return m_muteSwitch; }
     PushButtonSwitch* soloSwitch() const { return m_soloSwitch; }
-    PushButtonSwitchText* phaseToggle() const { return m_phaseToggle; }
+    PushButtonSwitchText* phaseToggle();
     LineEditNum* gainEdit() const { return m_gainEdit; }
-    Combobox* freqTypeBox() const { return m_freqTypeBox; }
+    Combobox* freqTypeBox();
     PushButtonSwitch* linkSwitch() const { return m_linkSwitch; }
-    Label* delayLabel() const { return m_delayLabel; }
-    PushButtonChannel* delayReadout() const { return m_delayReadout; }
+    Label* delayLabel();
+    PushButtonChannel* delayReadout();
     Label* linkLabel() const { return m_linkLabel; }
 
 signals:
@@ -104,6 +109,16 @@ private:
     enum class NameLook { Unselected, Selected, Linked };
     void updateBoxEnabled();
     void applyNameLook();
+    // A control built late stands where it would have stood from the start.
+    void placeLateChild(QWidget* child);
+    // Off-screen controls keep their looks as the strip was set up.
+    struct LateLooks {
+        QStringList freqTypeTexts;
+        QString phaseOn;
+        QString phaseOff;
+        QString delayCaption;
+        QString readout;
+    };
 
     PushButtonChannel* m_nameButton = nullptr;
     Slider* m_gainSlider = nullptr;
@@ -121,6 +136,14 @@ private:
     int m_channel = 0;
     bool m_bridged = false;
     int m_freqType = 6;
+    uint8_t m_phase = 0;
+    bool m_boxEnabled = true;
+    bool m_extrasShown = false;
+    bool m_controlsDisabled = false;
+    QString m_delayCaption;
+    QString m_delayText = QStringLiteral("0.00");
+    QSize m_designSize;
+    LateLooks m_lateLooks;
     PushButtonSwitch* m_eqPassSwitch = nullptr;
     // The look the strip set asked for last, given back after a restyle.
     NameLook m_nameLook = NameLook::Unselected;

@@ -259,7 +259,7 @@ void WidgetChannel_2::on_passChanged()
 void WidgetChannel_2::on_valueChanged1(int num, float value)
 {
     if (WidgetChannelItem_2* s = m_strips.value(num + 1))
-        s->delayReadout()->setText(QString::number(double(value), 'f', 2));
+        s->setDelayText(QString::number(double(value), 'f', 2));
 }
 
 void WidgetChannel_2::setChannelGain(int channel, float dB)

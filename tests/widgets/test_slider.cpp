@@ -48,6 +48,8 @@ private slots:
     void frequencyPositions();
     void armedPressTakesFocusOnce();
     void updateWithBlockedSignalsKeepsUserMovesReported();
+    void heldSheetWaitsUntilShown_data();
+    void heldSheetWaitsUntilShown();
 };
 
 void TestSlider::frequencyIndexRoundTrip()
@@ -327,6 +329,46 @@ void TestSlider::updateWithBlockedSignalsKeepsUserMovesReported()
     QSignalSpy spy(&s, &Slider::evt_valueChanged);
     s.setSliderPosition(-1000);
     QCOMPARE(spyValues(spy), QList<float>{-10.f});
+}
+
+void TestSlider::heldSheetWaitsUntilShown_data()
+{
+    QTest::addColumn<QString>("steps");  // before the show
+    QTest::addColumn<QString>("shown");  // the sheet it shows with
+    QTest::newRow("normal") << "" << "QSlider{margin:1px;}";
+    QTest::newRow("made active") << "active" << "QSlider{margin:2px;}";
+    QTest::newRow("active, then focus lost") << "active focusout" << "QSlider{margin:1px;}";
+}
+
+// A held slider is parsed and matched only once it shows, and then with the
+// sheet it was last asked for.
+void TestSlider::heldSheetWaitsUntilShown()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, shown);
+    QWidget window;
+    auto* s = new Slider(&window);
+    s->holdSheetUntilShown();
+    Slider::setup(s, 0, 0, 20, 100, "QSlider{margin:1px;}", volumeAttr(), "QSlider{margin:2px;}");
+    for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
+        if (step == "active") {
+            s->setActiveStyle(true);
+        } else {
+            QFocusEvent out(QEvent::FocusOut);
+            QCoreApplication::sendEvent(s, &out);
+        }
+    }
+    s->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(s->styleSheet().isEmpty());
+    QVERIFY(s->sheetHeld());
+    s->show();
+    QCOMPARE(s->styleSheet(), shown);
+    QVERIFY(!s->sheetHeld());
+    // Once shown it restyles as any other slider.
+    s->setActiveStyle(true);
+    QCOMPARE(s->styleSheet(), QStringLiteral("QSlider{margin:2px;}"));
 }
 
 QTEST_MAIN(TestSlider)

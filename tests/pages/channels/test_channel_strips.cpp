@@ -8,6 +8,7 @@
 #include "pages/channels/WidgetChannel_2.h"
 #include "tests/pages/channels/SentRequests.h"
 #include "widgets/Combobox.h"
+#include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonSwitch.h"
@@ -435,6 +436,65 @@ private slots:
         set.strip(3)->delayReadout()->click();
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.first().first().toInt(), 3);
+    }
+
+    // The never-shown controls are built when first asked for, and then show
+    // what they would have shown had they been there from the start.
+    void offScreenControlsBuiltWhenFirstAsked_data()
+    {
+        QTest::addColumn<QSize>("stripSize");  // the strip's size when they are asked for
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QRect>("readout");
+        QTest::newRow("design size") << QSize(150, 234) << false << QRect(2, 26, 75, 24) << QRect(46, 100, 32, 22);
+        // As the strip's own resize places its children: round(size x fraction).
+        QTest::newRow("scaled by 1.5, controls off") << QSize(225, 351) << true << QRect(3, 39, 113, 36)
+                                                     << QRect(69, 150, 48, 33);
+    }
+
+    void offScreenControlsBuiltWhenFirstAsked()
+    {
+        QFETCH(QSize, stripSize);
+        QFETCH(bool, disabled);
+        QFETCH(QRect, box);
+        QFETCH(QRect, readout);
+        WidgetChannel_2 set(nullptr);
+        set.saveChildLayout();
+        WidgetChannelItem_2* strip = set.strip(3);
+        strip->resize(stripSize);
+        set.setChannelPhase(3, 1);
+        set.setChannelFreqType(3, 4);
+        set.on_valueChanged1(2, 2.5f);
+        set.retranslate(0);
+        strip->setControlsDisabled(disabled);
+        QVERIFY(strip->findChildren<Combobox*>().isEmpty());
+        QVERIFY(strip->findChildren<PushButtonSwitchText*>().isEmpty());
+        QCOMPARE(int(strip->phase()), 1);
+        QCOMPARE(strip->freqType(), 4);
+
+        SentRequests sent(&set);
+        Combobox* typeBox = strip->freqTypeBox();
+        QCOMPARE(typeBox->currentIndex(), 3);
+        QCOMPARE(typeBox->count(), freqTypeSourceTexts().size());
+        QCOMPARE(typeBox->geometry(), box);
+        QCOMPARE(typeBox->isEnabled(), !disabled);
+        QVERIFY(typeBox->isHidden());
+        QCOMPARE(strip->phaseToggle()->text(), QStringLiteral("反相"));
+        QCOMPARE(strip->phaseToggle()->value(), 1);
+        QCOMPARE(strip->delayLabel()->text(), QStringLiteral("Delay"));
+        QCOMPARE(strip->delayReadout()->text(), QStringLiteral("2.50"));
+        QCOMPARE(strip->delayReadout()->geometry(), readout);
+        QCOMPARE(strip->delayReadout()->isEnabled(), !disabled);
+        QVERIFY(strip->delayReadout()->isHidden());
+        QVERIFY(sent.sent.isEmpty());
+        // Built once: asking again gives the same control.
+        QCOMPARE(strip->freqTypeBox(), typeBox);
+        QCOMPARE(strip->findChildren<Combobox*>().size(), 1);
+        // Once built, values reach the control itself.
+        set.setChannelPhase(3, 0);
+        QCOMPARE(strip->phaseToggle()->text(), QStringLiteral("正相"));
+        set.on_valueChanged1(2, 0.5f);
+        QCOMPARE(strip->delayReadout()->text(), QStringLiteral("0.50"));
     }
 };
 
