@@ -22,8 +22,8 @@ QString byName(const char* sheet, const char* name)
 WidgetBalanceShow::WidgetBalanceShow(QWidget* parent) : Widget(parent)
 {
     resize(961, 26);
-    // One sheet for the strip, set before its labels come.
-    setStyleSheet(byName("WidgetTopBalancePic", kBackgroundName) + byName("WidgetCarLabelText", kBandName));
+    // One sheet for the strip, given when it first shows.
+    m_heldSheet = byName("WidgetTopBalancePic", kBackgroundName) + byName("WidgetCarLabelText", kBandName);
     m_background = new Label(this);
     m_background->setObjectName(QLatin1String(kBackgroundName));
     Label::setup(m_background, QString(), 0, 0, 961, 26, QString());
@@ -33,6 +33,15 @@ WidgetBalanceShow::WidgetBalanceShow(QWidget* parent) : Widget(parent)
     }
     for (int i = 0; i < 7; ++i)
         Label::setup(m_names.at(i), tr(kNames[i].source), kNames[i].x, 6, 65, 16, QString());
+}
+
+void WidgetBalanceShow::showEvent(QShowEvent* event)
+{
+    if (!m_heldSheet.isEmpty()) {
+        setStyleSheet(m_heldSheet);
+        m_heldSheet.clear();
+    }
+    Widget::showEvent(event);
 }
 
 void WidgetBalanceShow::retranslate()

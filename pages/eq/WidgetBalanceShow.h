@@ -14,7 +14,13 @@ public:
     void retranslate();
     const QList<Label*>& nameLabels() const { return m_names; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The strip shows in graphic EQ mode only: its sheet, with the wide
+    // background image, waits until it is first shown.
+    QString m_heldSheet;
     Label* m_background = nullptr;
     QList<Label*> m_names;
 };

@@ -187,8 +187,15 @@ private slots:
     void graphicMode()
     {
         QSignalSpy balance(page.get(), &WidgetTop_2::evt_balanceClicked);
+        // Until graphic EQ mode first shows it, the strip carries no sheet
+        // (nor decodes its wide background).
+        QVERIFY(page->balanceShow()->styleSheet().isEmpty());
         page->setGraphicEqMode(true);
         QVERIFY(page->balanceShow()->isVisible());
+        QVERIFY(!page->balanceShow()->styleSheet().isEmpty());
+        const QImage strip = page->balanceShow()->grab().toImage();
+        QVERIFY(qAlpha(strip.pixel(480, 13)) > 0);
+        QCOMPARE(page->balanceShow()->nameLabels().first()->font().family(), QStringLiteral("Inter"));
         QVERIFY(!page->separatorLine()->isVisible());
         QCOMPARE(page->eqToggle()->value(), 1);
         QCOMPARE(page->eqToggle()->text(), QString("GEQ"));
