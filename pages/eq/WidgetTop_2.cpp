@@ -23,6 +23,9 @@ WidgetTop_2::WidgetTop_2(int baseId, int channel, int bandCount, QWidget* parent
     // Sheet first: set on a page already holding its panels it would restyle them all.
     resize(kDesignWidth, kDesignHeight);
     setStyleSheet(StyleSheetMap["WidgetNQGFMain"]);
+    // The sheet's background fills the page: a page switch need not repaint
+    // the window, title bar and bottom bar beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     // First: the panels and the graph add their bands to, and read, this model.
     CurveDataManager::instance()->createChannelCurveData(channel);
 

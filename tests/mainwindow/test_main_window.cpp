@@ -13,6 +13,7 @@
 #include "eq/CurveDataManager.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
@@ -41,6 +42,7 @@
 #include "pages/eq/WidgetTop_2.h"
 #include "ShotCompare.h"
 #include "tests/mainwindow/TitleBarFixture.h"
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -678,6 +680,54 @@ private slots:
             for (const auto& spy : writes)
                 QCOMPARE(spy->count(), 0);
         }
+    }
+
+    // A switch between pages shown before repaints the page and what lies on
+    // it, not what lies beneath it; and the screen then shows what a fresh
+    // rendering of the window shows.
+    void switchRepaintsNothingBeneathThePage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1200") << 1200;
+        QTest::newRow("1800") << 1800;
+    }
+    void switchRepaintsNothingBeneathThePage()
+    {
+        QFETCH(int, width);
+        RV279_MainWindow* w = m_window.get();
+        w->resize(width, width * 7 / 12);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->on_channelChecked(2);
+        w->on_channelChecked(1);
+        QTest::qWait(150);  // the switch's own focus timer
+        struct Paints : QObject {
+            QHash<QObject*, int> count;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++count[o];
+                return false;
+            }
+        } paints;
+        auto withChildren = [](QWidget* top) {
+            QList<QWidget*> all = top->findChildren<QWidget*>();
+            all.prepend(top);
+            return all;
+        };
+        const QList<QWidget*> beneath = withChildren(w->titleBar()) + withChildren(w->bottomBar());
+        for (QWidget* b : beneath)
+            b->installEventFilter(&paints);
+        w->installEventFilter(&paints);
+        WidgetTop_2* next = w->page(2);
+        next->installEventFilter(&paints);
+        w->on_channelChecked(2);
+        QTRY_VERIFY(paints.count.value(next) > 0);
+        QCOMPARE(paints.count.value(w), 0);
+        for (QWidget* b : beneath)
+            QVERIFY2(paints.count.value(b) == 0, b->metaObject()->className());
+        const QImage onScreen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void screenshotsAtBothSizesAndLanguages_data()
