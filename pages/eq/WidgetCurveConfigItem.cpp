@@ -27,6 +27,10 @@ const char* const kEditName = "bandRowEdit";
 // its sheet then stands alone, as it did when every control had its own.
 const char* const kOwnLookEditName = "bandRowEditOwnLook";
 const char* const kGainEditName = "bandRowGainEdit";
+// The row's own Q edit is never shown (the panel's lit band shows Q): no rule
+// of the row sheet reaches it, so a resize of the panel does not lay its text
+// out again in a font nobody sees.
+const char* const kHiddenQEditName = "bandRowHiddenQ";
 const char* const kSliderName = "bandRowSlider";
 const char* const kLabelName = "bandRowLabel";
 const char* const kGainSliderStyle =
@@ -67,7 +71,7 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
     // with the page; the row owns them.
     m_numberLabel = new Label;
     m_numberLabel->hide();
-    m_qEdit->setObjectName(kEditName);
+    m_qEdit->setObjectName(kHiddenQEditName);
     m_freqEdit->setObjectName(kEditName);
     m_gainEdit->setObjectName(kGainEditName);
     m_gainSlider->setObjectName(kSliderName);

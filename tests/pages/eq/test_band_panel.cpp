@@ -192,6 +192,35 @@ private slots:
         }
     }
 
+    // A panel resized to a new width restyles its rows; the rows' own Q
+    // edits, never on screen, keep their font and text layout.
+    void resizeLeavesTheHiddenQEditsAlone()
+    {
+        WidgetCurveConfigItem* row = panel->row(9);
+        QVERIFY(row->qEdit()->isHidden());
+        struct FontChanges : QObject {
+            QHash<QObject*, int> count;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::FontChange)
+                    ++count[o];
+                return false;
+            }
+        } changes;
+        row->qEdit()->installEventFilter(&changes);
+        row->frequencyEdit()->installEventFilter(&changes);
+        const QFont before = row->qEdit()->font();
+        const QMap<QString, QString> sheets = StyleSheetMap;
+        StyleSheetScaler scaler;
+        scaler.recordBase(StyleSheetMap);
+        scaler.apply(&StyleSheetMap, 1800);
+        panel->resize(panel->width() * 3 / 2, panel->height() * 3 / 2);
+        QVERIFY(changes.count.value(row->frequencyEdit()) > 0);
+        QCOMPARE(changes.count.value(row->qEdit()), 0);
+        StyleSheetMap = sheets;
+        QCOMPARE(row->qEdit()->font(), before);
+    }
+
     // A row's frequency edit looks as it did with a sheet of its own: the
     // row look from the panel's sheet, and a look of its own (lit, or the
     // graphic EQ mode's) with nothing of the row look leaking into it.
