@@ -4,6 +4,7 @@
 // rows' band writes, sends EQ pass, channel gain (throttled), band masks and
 // the EQ reset sequences, and applies the band block of channel records.
 #include "eq/EqPassPanel.h"
+#include "widgets/SheetFontSplit.h"
 #include "widgets/Widget.h"
 
 #include "eq/CurveInfo.h"
@@ -168,5 +169,8 @@ private:
     bool m_graphicMode = false;
     int m_litBand = 0;
     bool m_resizeGuard = false;
+    // The panel's sheet less the band controls' font sizes, which go to them
+    // as fonts: a new width then lays out their text instead of restyling them.
+    SheetFontSplit m_sheetFonts;
     bool m_scaled = false;
 };

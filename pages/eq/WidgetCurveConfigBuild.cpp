@@ -86,7 +86,8 @@ WidgetCurveConfig::WidgetCurveConfig(int panelId, int channel, int bandCount, Wi
 {
     resize(kDesignWidth, kDesignHeight);
     // Before the children: a sheet set on a filled panel restyles every child again.
-    setStyleSheet(panelSheet());
+    m_sheetFonts = SheetFontSplit(panelSheet());
+    setStyleSheet(m_sheetFonts.sheet());
     const float q = g_xmlConfiguration.GetUIConfigureAttributes("64").Q31;
     const int step = (bandCount > 0 ? 792 / bandCount : 0) + 3;
     int x = 43;
@@ -107,6 +108,8 @@ WidgetCurveConfig::~WidgetCurveConfig() = default;
 void WidgetCurveConfig::buildBand(int n, int x, float q)
 {
     auto* row = new WidgetCurveConfigItem(m_panelId + n - 1, m_channel, this);
+    // Sized before their texts are set: each is laid out once.
+    m_sheetFonts.applyBeneath(row);
     const float f = defaultFrequency(n);
     m_rowMap.insert(n, row);
     m_rows.append(row);
@@ -158,6 +161,7 @@ void WidgetCurveConfig::buildBandControls(int n)
                   " ");
     auto* freqEdit = new LineEditNum(this);
     freqEdit->setObjectName(kBandEditName);
+    m_sheetFonts.applyTo(freqEdit);
     NumericAttr freqAttr = numeric(20000, 20, f, 1, 0);
     freqAttr.integerDisplay = true;
     LineEditNum::setup(freqEdit, 473, 200, 56, 25, QString(), freqAttr);
@@ -167,6 +171,7 @@ void WidgetCurveConfig::buildBandControls(int n)
     Slider::setup(qSlider, 550, 200, 111, 25, QString(), numeric(15, 0.4f, q, 0.1f, 1), " ");
     auto* qEdit = new LineEditNum(this);
     qEdit->setObjectName(kBandEditName);
+    m_sheetFonts.applyTo(qEdit);
     LineEditNum::setup(qEdit, 667, 200, 56, 25, QString(), numeric(15, 0.4f, q, 0.1f, 1));
 
     m_qSliderMap.insert(n, qSlider);
@@ -301,8 +306,10 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     if (m_resizeGuard)
         return;
     m_resizeGuard = true;
-    // One sheet for every band's controls, of the size of the day.
-    setStyleSheetIfChanged(this, panelSheet());
+    // One sheet for every band's controls, the same at every width; their
+    // font sizes of the day follow below, once they stand at the new size.
+    m_sheetFonts = SheetFontSplit(panelSheet());
+    setStyleSheetIfChanged(this, m_sheetFonts.sheet());
     const QString labelStyle = StyleSheetMap["WidgetNQGFLabel"];
     for (Label* l : {m_qCaption, m_gainCaption, m_freqCaption})
         setStyleSheetIfChanged(l, labelStyle);
@@ -314,6 +321,8 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     setStyleSheetIfChanged(m_eqResetButton, StyleSheetMap["WidgetNQGFEQPass_ON"]);
     m_scaled = width() / double(kDesignWidth) != 1.0;
     Widget::resizeEvent(event);
+    // After the rows' own resize: a lit frequency edit has given back its look.
+    m_sheetFonts.applyBeneath(this);
     m_resizeGuard = false;
 }
 

@@ -192,33 +192,73 @@ private slots:
         }
     }
 
-    // A panel resized to a new width restyles its rows; the rows' own Q
-    // edits, never on screen, keep their font and text layout.
-    void resizeLeavesTheHiddenQEditsAlone()
+    // A panel resized to a new width restyles none of its band controls: its
+    // sheet is the same text at every width, and the controls take the new
+    // sizes of the sheet as fonts. The rows' own Q edits, never on screen,
+    // keep their font and text layout.
+    void resizeSizesTheBandControlsWithoutRestyling_data()
     {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("editPx");      // the row edits' sheet: 8 px at 1200
+        QTest::addColumn<int>("gainEditPx");  // 10 px
+        QTest::addColumn<int>("bandEditPx");  // the lit band's edits: 10 px
+        QTest::newRow("1800") << 1800 << 12 << 15 << 15;
+        QTest::newRow("1500") << 1500 << 10 << 12 << 12;
+        QTest::newRow("1200") << 1200 << 8 << 10 << 10;
+    }
+
+    void resizeSizesTheBandControlsWithoutRestyling()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, editPx);
+        QFETCH(int, gainEditPx);
+        QFETCH(int, bandEditPx);
         WidgetCurveConfigItem* row = panel->row(9);
         QVERIFY(row->qEdit()->isHidden());
-        struct FontChanges : QObject {
-            QHash<QObject*, int> count;
+        struct Changes : QObject {
+            QHash<QObject*, int> fonts;
+            QHash<QObject*, int> styles;
             bool eventFilter(QObject* o, QEvent* e) override
             {
                 if (e->type() == QEvent::FontChange)
-                    ++count[o];
+                    ++fonts[o];
+                if (e->type() == QEvent::StyleChange)
+                    ++styles[o];
                 return false;
             }
         } changes;
-        row->qEdit()->installEventFilter(&changes);
-        row->frequencyEdit()->installEventFilter(&changes);
-        const QFont before = row->qEdit()->font();
-        const QMap<QString, QString> sheets = StyleSheetMap;
+        // Band 18's set is built late, at the new size.
+        const QList<QWidget*> watched{row->qEdit(), row->frequencyEdit(), row->gainEdit(), row->gainSlider(),
+                                      panel->frequencyEdit(1), panel->qSlider(1)};
+        struct Sheets {
+            const QMap<QString, QString> saved = StyleSheetMap;
+            ~Sheets() { StyleSheetMap = saved; }
+        } sheets;
+        // As the window holds them from the start: in the scaler's form.
         StyleSheetScaler scaler;
         scaler.recordBase(StyleSheetMap);
-        scaler.apply(&StyleSheetMap, 1800);
-        panel->resize(panel->width() * 3 / 2, panel->height() * 3 / 2);
-        QVERIFY(changes.count.value(row->frequencyEdit()) > 0);
-        QCOMPARE(changes.count.value(row->qEdit()), 0);
-        StyleSheetMap = sheets;
-        QCOMPARE(row->qEdit()->font(), before);
+        scaler.apply(&StyleSheetMap, 1200);
+        QResizeEvent same(panel->size(), panel->size());
+        QCoreApplication::sendEvent(panel, &same);
+        for (QWidget* w : watched)
+            w->installEventFilter(&changes);
+        const QFont hiddenBefore = row->qEdit()->font();
+        const QString sheetBefore = panel->styleSheet();
+        scaler.apply(&StyleSheetMap, windowWidth);
+        const double ratio = windowWidth / 1200.0;
+        host->resize(qRound(925 * ratio), qRound(300 * ratio));
+        panel->resize(qRound(panel->width() * ratio), qRound(panel->height() * ratio));
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->styleSheet(), sheetBefore);
+        for (QWidget* w : watched)
+            QVERIFY2(changes.styles.value(w) == 0, qPrintable(w->objectName()));
+        QCOMPARE(changes.fonts.value(row->qEdit()), 0);
+        QCOMPARE(row->qEdit()->font(), hiddenBefore);
+        QCOMPARE(row->frequencyEdit()->font().pixelSize(), editPx);
+        QCOMPARE(row->gainEdit()->font().pixelSize(), gainEditPx);
+        QCOMPARE(panel->frequencyEdit(1)->font().pixelSize(), bandEditPx);
+        QCOMPARE(panel->qEdit(18)->font().pixelSize(), bandEditPx);
+        QCOMPARE(row->frequencyEdit()->font().family(), QStringLiteral("Inter"));
     }
 
     // A row's frequency edit looks as it did with a sheet of its own: the

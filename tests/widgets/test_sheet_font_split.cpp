@@ -1,0 +1,112 @@
+// Splitting the font sizes out of a container sheet: which rules give them
+// up, what the sheet keeps, and that the named widgets then look the same.
+#include "widgets/SheetFontSplit.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+class TestSheetFontSplit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void split_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("sizes");  // "name=px ..."
+        QTest::newRow("named rules")
+            << "QLineEdit#a{color:red;font-size:8px;border:none;}#b{font-size:12px;}"
+            << "QLineEdit#a{color:red;border:none;}#b{}" << "a=8 b=12";
+        QTest::newRow("rewritten form, a state rule without size")
+            << "QLineEdit#a\r\n{\r\nfont-family:\"Inter\";\r\nfont-size:10px;\r\n}\r\nQLineEdit#a:focus\r\n{\r\nborder-color:#2295FF;\r\n}\r\n"
+            << "QLineEdit#a\r\n{\r\nfont-family:\"Inter\";\r\n}\r\nQLineEdit#a:focus\r\n{\r\nborder-color:#2295FF;\r\n}\r\n"
+            << "a=10";
+        QTest::newRow("the last size of a rule counts") << "#a{font-size:8px;font-size:9px;}" << "#a{}" << "a=9";
+        QTest::newRow("a list of named selectors") << "QLabel#a,QLineEdit#b{font-size:7px;}"
+                                                   << "QLabel#a,QLineEdit#b{}" << "a=7 b=7";
+        QTest::newRow("state, type, class, attribute and descendant rules keep theirs")
+            << "#a:hover{font-size:9px;}QLineEdit{font-size:9px;}.x#a{font-size:9px;}#a[on=\"true\"]{font-size:9px;}"
+               "#p #a{font-size:9px;}"
+            << "#a:hover{font-size:9px;}QLineEdit{font-size:9px;}.x#a{font-size:9px;}#a[on=\"true\"]{font-size:9px;}"
+               "#p #a{font-size:9px;}"
+            << "";
+        QTest::newRow("a list with one state selector keeps its size")
+            << "#a,#b:focus{font-size:9px;}" << "#a,#b:focus{font-size:9px;}" << "";
+        QTest::newRow("sizes not in whole pixels stay") << "#a{font-size:9pt;}#b{font-size:8.5px;}"
+                                                        << "#a{font-size:9pt;}#b{font-size:8.5px;}" << "";
+        QTest::newRow("two sizes for one name: kept whole") << "QLabel#a{font-size:8px;}QLineEdit#a{font-size:9px;}"
+                                                            << "QLabel#a{font-size:8px;}QLineEdit#a{font-size:9px;}" << "";
+        QTest::newRow("comments: kept whole") << "/* {x} */#a{font-size:8px;}" << "/* {x} */#a{font-size:8px;}" << "";
+        QTest::newRow("unbalanced: kept whole") << "#a{font-size:8px;" << "#a{font-size:8px;" << "";
+    }
+
+    void split()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, kept);
+        QFETCH(QString, sizes);
+        const SheetFontSplit split(sheet);
+        QCOMPARE(split.sheet(), kept);
+        for (const QString& entry : sizes.split(' ', Qt::SkipEmptyParts)) {
+            const QStringList parts = entry.split('=');
+            QCOMPARE(split.pixelSize(parts[0]), parts[1].toInt());
+        }
+        if (sizes.isEmpty())
+            QCOMPARE(split.pixelSize("a"), 0);
+        QCOMPARE(split.pixelSize("none"), 0);
+    }
+
+    // A widget under the split sheet with its size as a font shows the font
+    // it shows under the whole sheet, and so the same text.
+    void namedWidgetsLookAsUnderTheWholeSheet_data()
+    {
+        QTest::addColumn<int>("px");
+        QTest::newRow("8 px") << 8;
+        QTest::newRow("15 px") << 15;
+    }
+
+    void namedWidgetsLookAsUnderTheWholeSheet()
+    {
+        QFETCH(int, px);
+        const QString sheet = QString("QLineEdit#edit{font-weight:500;font-size:%1px;color:#E6EAF0;"
+                                      "background-color:#1B2431;border:1px solid #2B415B;border-radius:3px;}")
+                                  .arg(px);
+        auto build = [](QWidget* host) {
+            // No focus: a cursor in one window only would tell them apart.
+            auto* e = new QLineEdit(host);
+            e->setFocusPolicy(Qt::NoFocus);
+            e->setObjectName("edit");
+            e->setGeometry(0, 0, 80, 24);
+            e->setText("-12.5 dB");
+            auto* other = new QLineEdit(host);
+            other->setFocusPolicy(Qt::NoFocus);
+            other->setObjectName("other");
+            other->setGeometry(0, 30, 80, 24);
+            other->setText("20");
+            return e;
+        };
+        QWidget whole;
+        whole.resize(90, 60);
+        whole.setStyleSheet(sheet);
+        QLineEdit* reference = build(&whole);
+        QWidget host;
+        host.resize(90, 60);
+        const SheetFontSplit split(sheet);
+        host.setStyleSheet(split.sheet());
+        QLineEdit* edit = build(&host);
+        split.applyBeneath(&host);
+        whole.show();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(edit->font().pixelSize(), px);
+        QCOMPARE(edit->font().toString(), reference->font().toString());
+        QCOMPARE(host.grab().toImage(), whole.grab().toImage());
+        // Given again, nothing changes.
+        const QFont before = edit->font();
+        split.applyTo(edit);
+        QCOMPARE(edit->font(), before);
+    }
+};
+
+QTEST_MAIN(TestSheetFontSplit)
+#include "test_sheet_font_split.moc"

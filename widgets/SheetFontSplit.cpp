@@ -1,0 +1,120 @@
+#include "widgets/SheetFontSplit.h"
+
+#include <QFont>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-');
+}
+
+// The name of a selector of the one form "Type#name" or "#name"; empty for
+// any other (states, attributes, classes, combinators): those keep their sizes.
+QString plainNamedSubject(const QString& selector)
+{
+    const QString s = selector.trimmed();
+    const int hash = s.indexOf(QLatin1Char('#'));
+    if (hash < 0 || hash == s.size() - 1)
+        return QString();
+    for (int i = 0; i < s.size(); ++i) {
+        if (i != hash && !isNameChar(s.at(i)))
+            return QString();
+    }
+    return s.mid(hash + 1);
+}
+
+// n of a "font-size:<n>px" declaration, or 0.
+int pixelDeclaration(QString declaration)
+{
+    declaration.remove(QLatin1Char(' '));
+    declaration.remove(QLatin1Char('\t'));
+    declaration.remove(QLatin1Char('\r'));
+    declaration.remove(QLatin1Char('\n'));
+    static const QString kFontSize = QStringLiteral("font-size:");
+    if (!declaration.startsWith(kFontSize) || !declaration.endsWith(QLatin1String("px")))
+        return 0;
+    bool ok = false;
+    const int n = declaration.midRef(kFontSize.size(), declaration.size() - kFontSize.size() - 2).toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+}  // namespace
+
+SheetFontSplit::SheetFontSplit(const QString& sheet) : m_sheet(sheet)
+{
+    // Comments could hold braces: such a sheet stays whole.
+    if (sheet.contains(QLatin1String("/*")))
+        return;
+    QString out;
+    out.reserve(sheet.size());
+    QHash<QString, int> sizes;
+    int pos = 0;
+    for (;;) {
+        const int open = sheet.indexOf(QLatin1Char('{'), pos);
+        if (open < 0) {
+            out += sheet.midRef(pos);
+            break;
+        }
+        const int close = sheet.indexOf(QLatin1Char('}'), open);
+        const int nested = sheet.indexOf(QLatin1Char('{'), open + 1);
+        if (close < 0 || (nested >= 0 && nested < close))
+            return;
+        QStringList names;
+        for (const QString& selector : sheet.mid(pos, open - pos).split(QLatin1Char(','))) {
+            const QString name = plainNamedSubject(selector);
+            if (name.isEmpty()) {
+                names.clear();
+                break;
+            }
+            names << name;
+        }
+        QStringList declarations = sheet.mid(open + 1, close - open - 1).split(QLatin1Char(';'));
+        int px = 0;
+        // The last size of a rule is the one that counts.
+        for (const QString& d : declarations) {
+            if (const int n = pixelDeclaration(d))
+                px = n;
+        }
+        if (names.isEmpty() || px == 0) {
+            out += sheet.midRef(pos, close + 1 - pos);
+            pos = close + 1;
+            continue;
+        }
+        for (const QString& name : names) {
+            // Two sizes for one name would need the sheet's own precedence.
+            if (sizes.value(name, px) != px)
+                return;
+            sizes.insert(name, px);
+        }
+        declarations.erase(std::remove_if(declarations.begin(), declarations.end(),
+                                          [](const QString& d) { return pixelDeclaration(d) > 0; }),
+                           declarations.end());
+        out += sheet.midRef(pos, open + 1 - pos);
+        out += declarations.join(QLatin1Char(';'));
+        out += QLatin1Char('}');
+        pos = close + 1;
+    }
+    m_sheet = out;
+    m_sizes = sizes;
+}
+
+void SheetFontSplit::applyTo(QWidget* widget) const
+{
+    const int px = widget ? pixelSize(widget->objectName()) : 0;
+    if (px <= 0 || widget->font().pixelSize() == px)
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(px);
+    widget->setFont(font);
+}
+
+void SheetFontSplit::applyBeneath(QWidget* root) const
+{
+    if (!root || m_sizes.isEmpty())
+        return;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        applyTo(w);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A container sheet whose font sizes follow the window width restyles every
+// widget beneath it at each new width: Qt parses it again and polishes them
+// all. Split instead: the sheet without the sizes of its plain "#name" rules
+// is the same text at every width, and those sizes go to the named widgets
+// as fonts, which only lays their text out again.
+#include <QHash>
+#include <QString>
+
+class QWidget;
+
+class SheetFontSplit {
+public:
+    SheetFontSplit() = default;
+    explicit SheetFontSplit(const QString& sheet);
+
+    // The sheet less the sizes taken out; the whole sheet when it cannot be read.
+    const QString& sheet() const { return m_sheet; }
+    // The pixel size of the rule for widgets of that name, or 0.
+    int pixelSize(const QString& objectName) const { return m_sizes.value(objectName); }
+
+    // The named widget, or every named one beneath the root, takes its size.
+    void applyTo(QWidget* widget) const;
+    void applyBeneath(QWidget* root) const;
+
+private:
+    QString m_sheet;
+    QHash<QString, int> m_sizes;
+};
