@@ -294,8 +294,6 @@ void RV279_MainWindow::buildNameEditors()
         auto* edit = new textedit(this);
         edit->setDeviceByteLimit(20);
         edit->setText(m_outputNamesEnglish[i]);
-        edit->setStyleSheet("QTextEdit{border:none;background-color:transparent;font-size:11px;"
-                            "font-weight:400;color:rgba(255,255,255,1);}");
         edit->setGeometry(g.x, 597, 80, g.height);
         edit->setEnabled(false);
         connect(edit, &textedit::evt_returnPressed, this, &RV279_MainWindow::on_returnPressed);
@@ -309,13 +307,13 @@ void RV279_MainWindow::buildNameEditors()
         m_namePens.append(pen);
 
         auto* display = new LineEditNum(this);
-        LineEditNum::setup(display, g.gainX, 567, 30, 15,
-                           "QLineEdit{background-color: transparent;border: none;}"
-                           "QLineEdit{color:#BFC0BF;font-size:9px;}",
-                           gain);
+        LineEditNum::setup(display, g.gainX, 567, 30, 15, QString(), gain);
         display->setEnabled(false);
         display->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         m_gainDisplays.append(display);
+        // Their looks from the start: the window's first resize then finds
+        // them styled for the design width.
+        restyleNameGroup(i, true);
     }
 }
 

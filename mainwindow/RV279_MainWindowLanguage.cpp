@@ -9,6 +9,7 @@
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/SheetChange.h"
+#include "widgets/SheetFontSplit.h"
 #include "widgets/textedit.h"
 #include "app/DeviceTextCodec.h"
 #include <QDebug>
@@ -117,10 +118,11 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
 
 void RV279_MainWindow::restyleNameGroup(int i, bool evenHidden)
 {
+    // Split: a new width changes their fonts, not their style.
     if (evenHidden || !m_nameEdits[i]->isHidden())
-        setStyleSheetIfChanged(m_nameEdits[i], StyleSheetMap["WidgetNQGFTextEdit"]);
+        SheetFontSplit::setOwnSheet(m_nameEdits[i], StyleSheetMap["WidgetNQGFTextEdit"]);
     if (evenHidden || !m_gainDisplays[i]->isHidden())
-        setStyleSheetIfChanged(m_gainDisplays[i], StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
+        SheetFontSplit::setOwnSheet(m_gainDisplays[i], StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
 }
 
 QString RV279_MainWindow::fittedName(const QString& name)

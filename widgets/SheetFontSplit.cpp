@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +28,40 @@ QString plainNamedSubject(const QString& selector)
     return s.mid(hash + 1);
 }
 
+// A selector of a bare type name, "QLineEdit"; empty for any other.
+QString plainType(const QString& selector)
+{
+    const QString s = selector.trimmed();
+    if (s.isEmpty() || !s.at(0).isLetter())
+        return QString();
+    for (const QChar c : s) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return QString();
+    }
+    return s;
+}
+
+bool hasDescendantOfType(const QWidget* root, const QString& type)
+{
+    const QByteArray name = type.toLatin1();
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->inherits(name.constData()))
+            return true;
+    }
+    return false;
+}
+
+void setPixelSize(QWidget* widget, int px)
+{
+    if (widget->font().pixelSize() == px)
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(px);
+    widget->setFont(font);
+}
+
+const char* const kOwnSizeProperty = "dspSheetFontSize";
+
 // n of a "font-size:<n>px" declaration, or 0.
 int pixelDeclaration(QString declaration)
 {
@@ -43,14 +78,20 @@ int pixelDeclaration(QString declaration)
 }
 }  // namespace
 
-SheetFontSplit::SheetFontSplit(const QString& sheet) : m_sheet(sheet)
+SheetFontSplit::SheetFontSplit(const QString& whole, const QWidget* self) : m_sheet(whole)
 {
-    // Comments could hold braces: such a sheet stays whole.
-    if (sheet.contains(QLatin1String("/*")))
-        return;
+    // Comments could hold braces: they go first.
+    QString sheet = whole;
+    for (int open = sheet.indexOf(QLatin1String("/*")); open >= 0; open = sheet.indexOf(QLatin1String("/*"), open)) {
+        const int close = sheet.indexOf(QLatin1String("*/"), open + 2);
+        if (close < 0)
+            return;
+        sheet.remove(open, close + 2 - open);
+    }
     QString out;
     out.reserve(sheet.size());
     QHash<QString, int> sizes;
+    int selfSize = 0;
     int pos = 0;
     for (;;) {
         const int open = sheet.indexOf(QLatin1Char('{'), pos);
@@ -63,13 +104,20 @@ SheetFontSplit::SheetFontSplit(const QString& sheet) : m_sheet(sheet)
         if (close < 0 || (nested >= 0 && nested < close))
             return;
         QStringList names;
+        bool sizesSelf = false;
+        bool splittable = true;
         for (const QString& selector : sheet.mid(pos, open - pos).split(QLatin1Char(','))) {
             const QString name = plainNamedSubject(selector);
-            if (name.isEmpty()) {
-                names.clear();
+            if (!name.isEmpty()) {
+                names << name;
+                continue;
+            }
+            const QString type = self ? plainType(selector) : QString();
+            if (type.isEmpty() || hasDescendantOfType(self, type)) {
+                splittable = false;
                 break;
             }
-            names << name;
+            sizesSelf = sizesSelf || self->inherits(type.toLatin1().constData());
         }
         QStringList declarations = sheet.mid(open + 1, close - open - 1).split(QLatin1Char(';'));
         int px = 0;
@@ -78,7 +126,7 @@ SheetFontSplit::SheetFontSplit(const QString& sheet) : m_sheet(sheet)
             if (const int n = pixelDeclaration(d))
                 px = n;
         }
-        if (names.isEmpty() || px == 0) {
+        if (!splittable || px == 0) {
             out += sheet.midRef(pos, close + 1 - pos);
             pos = close + 1;
             continue;
@@ -88,6 +136,11 @@ SheetFontSplit::SheetFontSplit(const QString& sheet) : m_sheet(sheet)
             if (sizes.value(name, px) != px)
                 return;
             sizes.insert(name, px);
+        }
+        if (sizesSelf) {
+            if (selfSize != 0 && selfSize != px)
+                return;
+            selfSize = px;
         }
         declarations.erase(std::remove_if(declarations.begin(), declarations.end(),
                                           [](const QString& d) { return pixelDeclaration(d) > 0; }),
@@ -99,16 +152,31 @@ SheetFontSplit::SheetFontSplit(const QString& sheet) : m_sheet(sheet)
     }
     m_sheet = out;
     m_sizes = sizes;
+    m_selfSize = selfSize;
+}
+
+void SheetFontSplit::setOwnSheet(QWidget* widget, const QString& sheet)
+{
+    const SheetFontSplit split(sheet, widget);
+    // Fonts first: the sheet's rules then resolve over them.
+    if (split.m_selfSize > 0) {
+        setPixelSize(widget, split.m_selfSize);
+        widget->setProperty(kOwnSizeProperty, split.m_selfSize);
+    } else if (widget->property(kOwnSizeProperty).isValid()) {
+        // A size given for an earlier sheet goes with it.
+        widget->setProperty(kOwnSizeProperty, QVariant());
+        widget->setFont(QFont());
+    }
+    split.applyBeneath(widget);
+    if (widget->styleSheet() != split.m_sheet)
+        widget->setStyleSheet(split.m_sheet);
 }
 
 void SheetFontSplit::applyTo(QWidget* widget) const
 {
     const int px = widget ? pixelSize(widget->objectName()) : 0;
-    if (px <= 0 || widget->font().pixelSize() == px)
-        return;
-    QFont font = widget->font();
-    font.setPixelSize(px);
-    widget->setFont(font);
+    if (px > 0)
+        setPixelSize(widget, px);
 }
 
 void SheetFontSplit::applyBeneath(QWidget* root) const

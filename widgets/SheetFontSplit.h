@@ -12,18 +12,29 @@ class QWidget;
 class SheetFontSplit {
 public:
     SheetFontSplit() = default;
-    explicit SheetFontSplit(const QString& sheet);
+    explicit SheetFontSplit(const QString& sheet) : SheetFontSplit(sheet, nullptr) {}
+    // A widget's own sheet: its plain type rules ("QLineEdit{...}") give up
+    // their sizes too when no widget beneath it is of that type. A type the
+    // widget is of sizes the widget itself; any other type matches nothing.
+    SheetFontSplit(const QString& sheet, const QWidget* self);
 
     // The sheet less the sizes taken out; the whole sheet when it cannot be read.
     const QString& sheet() const { return m_sheet; }
     // The pixel size of the rule for widgets of that name, or 0.
     int pixelSize(const QString& objectName) const { return m_sizes.value(objectName); }
+    // The size of the own sheet's widget, or 0.
+    int selfPixelSize() const { return m_selfSize; }
 
     // The named widget, or every named one beneath the root, takes its size.
     void applyTo(QWidget* widget) const;
     void applyBeneath(QWidget* root) const;
 
+    // Sets the widget's own sheet split so: a later sheet that differs from
+    // this one only in its sizes then changes fonts, not the style.
+    static void setOwnSheet(QWidget* widget, const QString& sheet);
+
 private:
     QString m_sheet;
     QHash<QString, int> m_sizes;
+    int m_selfSize = 0;
 };

@@ -24,6 +24,7 @@
 #include "widgets/DialogReset.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/Slider.h"
+#include "widgets/SheetFontSplit.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/PushButtonSystem.h"
@@ -547,8 +548,15 @@ private slots:
         // Shown again, a name group has the sheets of the size of the day.
         w->on_mainshow(true);
         QVERIFY(!w->nameEdits()[0]->isHidden());
-        QCOMPARE(w->nameEdits()[0]->styleSheet(), StyleSheetMap.value("WidgetNQGFTextEdit"));
-        QCOMPARE(w->gainDisplays()[0]->styleSheet(), StyleSheetMap.value("WidgetNQGFLineEditGainChannel"));
+        // Their sheets less the sizes, which they hold as fonts.
+        for (QWidget* shown : std::initializer_list<QWidget*>{w->nameEdits()[0], w->gainDisplays()[0]}) {
+            const QString full = StyleSheetMap.value(shown == w->nameEdits()[0] ? "WidgetNQGFTextEdit"
+                                                                                : "WidgetNQGFLineEditGainChannel");
+            const SheetFontSplit split(full, shown);
+            QCOMPARE(shown->styleSheet(), split.sheet());
+            QVERIFY(!shown->styleSheet().contains("font-size"));
+            QCOMPARE(shown->font().pixelSize(), size.match(full).captured(1).toInt());
+        }
     }
 
     // Channels 9 and 10 have read-outs and follow; one without (12) is passed over.

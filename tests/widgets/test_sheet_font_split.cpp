@@ -2,7 +2,9 @@
 // up, what the sheet keeps, and that the named widgets then look the same.
 #include "widgets/SheetFontSplit.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QtTest>
 
 class TestSheetFontSplit : public QObject {
@@ -36,7 +38,8 @@ private slots:
                                                         << "#a{font-size:9pt;}#b{font-size:8.5px;}" << "";
         QTest::newRow("two sizes for one name: kept whole") << "QLabel#a{font-size:8px;}QLineEdit#a{font-size:9px;}"
                                                             << "QLabel#a{font-size:8px;}QLineEdit#a{font-size:9px;}" << "";
-        QTest::newRow("comments: kept whole") << "/* {x} */#a{font-size:8px;}" << "/* {x} */#a{font-size:8px;}" << "";
+        QTest::newRow("comments go, braces in them too") << "/* {x} */#a{font-size:8px;}/*y*/" << "#a{}" << "a=8";
+        QTest::newRow("an open comment: kept whole") << "#a{font-size:8px;}/* x" << "#a{font-size:8px;}/* x" << "";
         QTest::newRow("unbalanced: kept whole") << "#a{font-size:8px;" << "#a{font-size:8px;" << "";
     }
 
@@ -54,6 +57,56 @@ private slots:
         if (sizes.isEmpty())
             QCOMPARE(split.pixelSize("a"), 0);
         QCOMPARE(split.pixelSize("none"), 0);
+    }
+
+    // A widget's own sheet: its type rules size the widget, or nothing, as
+    // long as no widget beneath it is of that type.
+    void ownSheet()
+    {
+        QTextEdit edit;
+        const SheetFontSplit split("QLineEdit{font-size:12px;}QTextEdit{color:red;font-size:11px;}"
+                                   "QTextEdit:hover{border-color:blue;}", &edit);
+        QCOMPARE(split.sheet(), QString("QLineEdit{}QTextEdit{color:red;}QTextEdit:hover{border-color:blue;}"));
+        QCOMPARE(split.selfPixelSize(), 11);
+
+        QWidget box;
+        new QLabel("x", &box);
+        const QString labels = "QLabel{font-size:9px;}QWidget#box{font-size:8px;}";
+        const SheetFontSplit kept(labels, &box);
+        QCOMPARE(kept.sheet(), QString("QLabel{font-size:9px;}QWidget#box{}"));
+        QCOMPARE(kept.selfPixelSize(), 0);
+        QCOMPARE(kept.pixelSize("box"), 8);
+    }
+
+    // Set through setOwnSheet, sheets that differ in their sizes only leave
+    // the style alone and change the font; a sheet without a size lets the
+    // widget take its parent's font again.
+    void ownSheetsOfNewSizesChangeTheFontOnly()
+    {
+        QWidget parent;
+        auto* edit = new QTextEdit(&parent);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        struct Changes : QObject {
+            int styles = 0;
+            int fonts = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                styles += e->type() == QEvent::StyleChange ? 1 : 0;
+                fonts += e->type() == QEvent::FontChange ? 1 : 0;
+                return false;
+            }
+        } changes;
+        const QString sheet = "QTextEdit{font-family:\"Sans\";font-size:%1px;border:1px solid #2B415B;}";
+        SheetFontSplit::setOwnSheet(edit, sheet.arg(12));
+        QCOMPARE(edit->font().pixelSize(), 12);
+        edit->installEventFilter(&changes);
+        SheetFontSplit::setOwnSheet(edit, sheet.arg(18));
+        QCOMPARE(edit->font().pixelSize(), 18);
+        QCOMPARE(changes.styles, 0);
+        QVERIFY(changes.fonts > 0);
+        SheetFontSplit::setOwnSheet(edit, "QTextEdit{border:none;}");
+        QCOMPARE(edit->font(), parent.font());
     }
 
     // A widget under the split sheet with its size as a font shows the font
