@@ -18,6 +18,7 @@
 #include "widgets/Slider.h"
 #include "widgets/WidgetSliderGroup.h"
 #include "widgets/SheetChange.h"
+#include "widgets/SheetFontSplit.h"
 
 #include <QSignalBlocker>
 #include <QSlider>
@@ -143,6 +144,9 @@ WidgetPass_2::WidgetPass_2(int hpfModuleId, int channel, QWidget* parent)
     m_PushButton_L_Pass->setOff();
 
     buildChannelControls();
+    // The looks each resize gives them, from the start: the first show then
+    // restyles nothing.
+    restyleTexts();
     m_building = false;
     QTimer::singleShot(80, m_PushButton_H_Pass, [this]() { m_PushButton_H_Pass->setFocus(Qt::OtherFocusReason); });
 }
@@ -297,32 +301,40 @@ void WidgetPass_2::resizeEvent(QResizeEvent* event)
         return;
     m_inResize = true;
     m_scaled = width() / double(kDesignWidth) != 1.0;
-    const QString edit = StyleSheetMap["WidgetPassEdit"];
-    for (QWidget* w : {static_cast<QWidget*>(m_highTypeText), static_cast<QWidget*>(m_lowTypeText),
-                       static_cast<QWidget*>(m_highSlopeText), static_cast<QWidget*>(m_lowSlopeText),
-                       static_cast<QWidget*>(m_highHzGroup->edit()), static_cast<QWidget*>(m_lowHzGroup->edit())})
-        setStyleSheetIfChanged(w, edit);
-    if (m_gainEdit)
-        setStyleSheetIfChanged(m_gainEdit, edit);
-    const QString text = StyleSheetMap["WidgetPassLabelText"];
-    for (QWidget* w : {static_cast<QWidget*>(m_highTypeLabel), static_cast<QWidget*>(m_lowTypeLabel),
-                       static_cast<QWidget*>(m_highLabel), static_cast<QWidget*>(m_lowLabel),
-                       static_cast<QWidget*>(m_highSlopeLabel), static_cast<QWidget*>(m_lowSlopeLabel),
-                       static_cast<QWidget*>(m_highHzGroup->label()), static_cast<QWidget*>(m_lowHzGroup->label())})
-        setStyleSheetIfChanged(w, text);
-    if (m_gainLabel) {
-        setStyleSheetIfChanged(m_gainLabel, text);
-        setStyleSheetIfChanged(m_delayLabel, text);
-    }
+    restyleTexts();
     restyleSwitch(m_PushButton_H_Pass, StyleSheetMap["WidgetPassBtn_ON"], StyleSheetMap["WidgetPassBtn_OFF"]);
     restyleSwitch(m_PushButton_L_Pass, StyleSheetMap["WidgetPassBtn_ON"], StyleSheetMap["WidgetPassBtn_OFF"]);
     if (m_phaseButton) {
         const int v = m_phaseButton->value();
         m_phaseButton->setStyles(StyleSheetMap["WidgetDelayPhase_ON"], StyleSheetMap["WidgetDelayPhase_OFF"]);
         m_phaseButton->setValue(static_cast<uint8_t>(v));
-        setStyleSheetIfChanged(m_delayEdit, StyleSheetMap["WidgetDelayEditChannel"]);
     }
     m_inResize = false;
+}
+
+// The read-outs and captions: split sheets, so that a new width changes
+// their fonts and leaves their style alone.
+void WidgetPass_2::restyleTexts()
+{
+    const QString edit = StyleSheetMap["WidgetPassEdit"];
+    for (QWidget* w : {static_cast<QWidget*>(m_highTypeText), static_cast<QWidget*>(m_lowTypeText),
+                       static_cast<QWidget*>(m_highSlopeText), static_cast<QWidget*>(m_lowSlopeText),
+                       static_cast<QWidget*>(m_highHzGroup->edit()), static_cast<QWidget*>(m_lowHzGroup->edit())})
+        SheetFontSplit::setOwnSheet(w, edit);
+    if (m_gainEdit)
+        SheetFontSplit::setOwnSheet(m_gainEdit, edit);
+    const QString text = StyleSheetMap["WidgetPassLabelText"];
+    for (QWidget* w : {static_cast<QWidget*>(m_highTypeLabel), static_cast<QWidget*>(m_lowTypeLabel),
+                       static_cast<QWidget*>(m_highLabel), static_cast<QWidget*>(m_lowLabel),
+                       static_cast<QWidget*>(m_highSlopeLabel), static_cast<QWidget*>(m_lowSlopeLabel),
+                       static_cast<QWidget*>(m_highHzGroup->label()), static_cast<QWidget*>(m_lowHzGroup->label())})
+        SheetFontSplit::setOwnSheet(w, text);
+    if (m_gainLabel) {
+        SheetFontSplit::setOwnSheet(m_gainLabel, text);
+        SheetFontSplit::setOwnSheet(m_delayLabel, text);
+    }
+    if (m_phaseButton)
+        SheetFontSplit::setOwnSheet(m_delayEdit, StyleSheetMap["WidgetDelayEditChannel"]);
 }
 
 void WidgetPass_2::showFilterTexts()

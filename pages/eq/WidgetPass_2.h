@@ -167,6 +167,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void restyleTexts();
     void buildFilterBlocks();
     void buildChannelControls();
     void applyTexts();

@@ -23,6 +23,8 @@
 
 #include <QSignalSpy>
 #include <QSlider>
+#include "widgets/SheetFontSplit.h"
+
 #include <QtTest>
 #include <limits>
 
@@ -124,11 +126,20 @@ private slots:
             const QMap<QString, QString> saved = StyleSheetMap;
             ~Sheets() { StyleSheetMap = saved; }
         } sheets;
-        // The read-outs' sheet as a wider window rescales it.
+        // The read-outs' sheet as a wider window rescales it: the read-outs
+        // take the new size as their font, and keep their style.
+        const QString sheetBefore = edit->styleSheet();
         StyleSheetMap["WidgetPassEdit"].replace("font-size:10px", "font-size:15px");
         QCoreApplication::sendEvent(panel, &same);
+        QCOMPARE(changes.count, 0);
+        QCOMPARE(edit->styleSheet(), sheetBefore);
+        QCOMPARE(edit->font().pixelSize(), 15);
+        // Any other change of the sheet restyles them.
+        StyleSheetMap["WidgetPassEdit"].replace("#E6EAF0", "#E6EAF1");
+        QCoreApplication::sendEvent(panel, &same);
         QVERIFY(changes.count > 0);
-        QCOMPARE(edit->styleSheet(), StyleSheetMap.value("WidgetPassEdit"));
+        QCOMPARE(edit->styleSheet(), SheetFontSplit(StyleSheetMap.value("WidgetPassEdit"), edit).sheet());
+        QCOMPARE(edit->font().pixelSize(), 15);
     }
 
     void startState()
