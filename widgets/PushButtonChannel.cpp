@@ -1,5 +1,5 @@
 #include "widgets/PushButtonChannel.h"
-#include "widgets/SheetChange.h"
+#include "widgets/SheetFontSplit.h"
 
 PushButtonChannel::PushButtonChannel(QWidget* parent) : PushButton(parent)
 {
@@ -16,17 +16,25 @@ void PushButtonChannel::setup(PushButtonChannel* button, const QString& text, in
     button->m_checkedStyle = checkedStyle;
     button->m_normalStyle = normalStyle;
     button->m_linkedStyle = linkedStyle;
-    button->setStyleSheet(normalStyle);
+    // Split, as every look of the button: the looks of a new width then
+    // change its font only.
+    SheetFontSplit::setOwnSheet(button, normalStyle);
     button->m_data = data;
+}
+
+void PushButtonChannel::storeStyles(PushButtonChannel* button, const QString& checkedStyle,
+                                    const QString& normalStyle, const QString& linkedStyle)
+{
+    button->m_checkedStyle = checkedStyle;
+    button->m_normalStyle = normalStyle;
+    button->m_linkedStyle = linkedStyle;
 }
 
 void PushButtonChannel::setStyles(PushButtonChannel* button, const QString& checkedStyle,
                                   const QString& normalStyle, const QString& linkedStyle)
 {
-    button->m_checkedStyle = checkedStyle;
-    button->m_normalStyle = normalStyle;
-    button->m_linkedStyle = linkedStyle;
-    button->setStyleSheet(button->m_checked ? checkedStyle : normalStyle);
+    storeStyles(button, checkedStyle, normalStyle, linkedStyle);
+    SheetFontSplit::setOwnSheet(button, button->m_checked ? checkedStyle : normalStyle);
     button->update();
 }
 
@@ -35,14 +43,14 @@ void PushButtonChannel::setCheckedStyle()
     if (m_locked)
         return;
     m_checked = true;
-    setStyleSheetIfChanged(this, m_checkedStyle);
+    SheetFontSplit::setOwnSheet(this, m_checkedStyle);
 }
 
 void PushButtonChannel::setUncheckedStyle()
 {
     if (m_locked)
         return;
-    setStyleSheetIfChanged(this, m_normalStyle);
+    SheetFontSplit::setOwnSheet(this, m_normalStyle);
     m_checked = false;
 }
 
@@ -51,7 +59,7 @@ void PushButtonChannel::setLinkedStyle()
     if (m_locked)
         return;
     m_checked = true;
-    setStyleSheetIfChanged(this, m_linkedStyle);
+    SheetFontSplit::setOwnSheet(this, m_linkedStyle);
 }
 
 void PushButtonChannel::on_click()

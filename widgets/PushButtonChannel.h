@@ -15,6 +15,10 @@ public:
                       const QString& linkedStyle, int data);
     static void setStyles(PushButtonChannel* button, const QString& checkedStyle,
                           const QString& normalStyle, const QString& linkedStyle);
+    // Keeps the three looks without applying one: the caller applies the
+    // look of the moment next, so the button is restyled once.
+    static void storeStyles(PushButtonChannel* button, const QString& checkedStyle, const QString& normalStyle,
+                            const QString& linkedStyle);
     void setStyles(const QString& checkedStyle, const QString& normalStyle, const QString& linkedStyle)
     {
         setStyles(this, checkedStyle, normalStyle, linkedStyle);

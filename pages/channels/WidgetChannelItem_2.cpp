@@ -15,6 +15,7 @@
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/SheetFontSplit.h"
 #include "widgets/Slider.h"
 
 #include <QDebug>
@@ -93,7 +94,8 @@ void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& fr
     PushButtonSwitch::setup(item->m_linkSwitch, empty, 80, 63, 10, 10, sheet("WidgetChannelLink_ON"),
                             sheet("WidgetChannelLink_OFF"), 1, 0,
                             SwitchInit{false, quint16(MODULE_LINK_TABLE), PAYLOAD_U8});
-    Label::setup(item->m_linkLabel, QStringLiteral("Link"), 11, 59, 48, 20, sheet("WidgetChannelLabelText"));
+    Label::setup(item->m_linkLabel, QStringLiteral("Link"), 11, 59, 48, 20, QString());
+    SheetFontSplit::setOwnSheet(item->m_linkLabel, sheet("WidgetChannelLabelText"));
 
     CurveDataManager::instance()->setFreqType(channel, item->m_freqType);
 
@@ -472,11 +474,16 @@ void WidgetChannelItem_2::on_channelChecked1()
 
 void WidgetChannelItem_2::resizeEvent(QResizeEvent* event)
 {
-    Label::applyStyle(sheet("WidgetChannelLabelText"), m_linkLabel);
-    m_nameButton->setStyles(sheet("WidgetChannelButton_ON"), sheet("WidgetChannelButton_OFF"),
-                            sheet("WidgetChannelButton_LINK"));
-    // Restyling keeps only checked or normal; a linked strip stays linked.
-    if (!m_nameButton->isLocked())
+    SheetFontSplit::setOwnSheet(m_linkLabel, sheet("WidgetChannelLabelText"));
+    // Restyling keeps only checked or normal; a linked strip stays linked,
+    // taking its look once.
+    if (m_nameButton->isLocked()) {
+        m_nameButton->setStyles(sheet("WidgetChannelButton_ON"), sheet("WidgetChannelButton_OFF"),
+                                sheet("WidgetChannelButton_LINK"));
+    } else {
+        PushButtonChannel::storeStyles(m_nameButton, sheet("WidgetChannelButton_ON"),
+                                       sheet("WidgetChannelButton_OFF"), sheet("WidgetChannelButton_LINK"));
         applyNameLook();
+    }
     Widget::resizeEvent(event);
 }

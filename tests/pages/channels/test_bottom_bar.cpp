@@ -23,8 +23,11 @@
 #include "widgets/Slider.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
+#include "widgets/SheetFontSplit.h"
+
 #include <QtTest>
 
 namespace {
@@ -237,6 +240,55 @@ private slots:
         QCOMPARE(bar.routeButton()->styleSheet(), StyleSheetMap["WidgetBottomBtn_OFF"]);
     }
 
+    // A wider window gives the strips sheets whose font sizes only changed:
+    // their name buttons and link captions take the sizes as fonts and are
+    // not restyled.
+    void resizeRestylesNoStripForNewSizes()
+    {
+        WidgetBottom_2 bar(nullptr);
+        WidgetChannel_2* set = bar.channels();
+        set->strip(3)->linkSwitch()->click();
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        struct StyleChanges : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                count += e->type() == QEvent::StyleChange ? 1 : 0;
+                return false;
+            }
+        } changes;
+        QList<QWidget*> watched;
+        for (int c = 1; c <= 6; ++c)
+            watched << set->strip(c)->nameButton() << set->strip(c)->linkLabel();
+        for (QWidget* w : watched)
+            w->installEventFilter(&changes);
+        struct Sheets {
+            const QMap<QString, QString> saved = StyleSheetMap;
+            ~Sheets() { StyleSheetMap = saved; }
+        } sheets;
+        const QRegularExpression size("font-size:(\\d+)px;");
+        for (const char* name : {"WidgetChannelButton_ON", "WidgetChannelButton_OFF", "WidgetChannelButton_LINK",
+                                 "WidgetChannelLabelText"}) {
+            QString& sheet = StyleSheetMap[name];
+            const QRegularExpressionMatch m = size.match(sheet);
+            QVERIFY2(m.hasMatch(), name);
+            sheet.replace(m.captured(0), QString("font-size:%1px;").arg(m.captured(1).toInt() * 3 / 2));
+        }
+        bar.resize(1800, 360);
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.count, 0);
+        const int buttonPx = size.match(StyleSheetMap["WidgetChannelButton_OFF"]).captured(1).toInt();
+        const int linkedPx = size.match(StyleSheetMap["WidgetChannelButton_LINK"]).captured(1).toInt();
+        const int labelPx = size.match(StyleSheetMap["WidgetChannelLabelText"]).captured(1).toInt();
+        QCOMPARE(set->strip(2)->nameButton()->font().pixelSize(), buttonPx);
+        QCOMPARE(set->strip(3)->nameButton()->font().pixelSize(), linkedPx);
+        QCOMPARE(set->strip(2)->linkLabel()->font().pixelSize(), labelPx);
+        // A new look is a restyle, of that button only.
+        set->strip(2)->nameButton()->setLinkedStyle();
+        QCOMPARE(changes.count, 1);
+    }
+
     void linkedLookSurvivesAResize()
     {
         WidgetBottom_2 bar(nullptr);
@@ -247,9 +299,11 @@ private slots:
         bar.resize(1500, 300);
         QCoreApplication::processEvents();
         QVERIFY(!StyleSheetMap["WidgetChannelButton_LINK"].isEmpty());
-        QCOMPARE(set->strip(3)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_LINK"]);
-        QCOMPARE(set->strip(1)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_ON"]);
-        QCOMPARE(set->strip(2)->nameButton()->styleSheet(), StyleSheetMap["WidgetChannelButton_OFF"]);
+        // Each look as the button holds its sheets: split, the size as its font.
+        auto look = [](QWidget* b, const char* name) { return SheetFontSplit(StyleSheetMap[name], b).sheet(); };
+        QCOMPARE(set->strip(3)->nameButton()->styleSheet(), look(set->strip(3)->nameButton(), "WidgetChannelButton_LINK"));
+        QCOMPARE(set->strip(1)->nameButton()->styleSheet(), look(set->strip(1)->nameButton(), "WidgetChannelButton_ON"));
+        QCOMPARE(set->strip(2)->nameButton()->styleSheet(), look(set->strip(2)->nameButton(), "WidgetChannelButton_OFF"));
     }
 
     void carDialogOverTheWindow()
