@@ -43,6 +43,7 @@
 #include "pages/eq/WidgetTop_2.h"
 #include "ShotCompare.h"
 #include "tests/mainwindow/TitleBarFixture.h"
+#include "tests/support/EventTally.h"
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -709,31 +710,22 @@ private slots:
         w->on_channelChecked(2);
         w->on_channelChecked(1);
         QTest::qWait(150);  // the switch's own focus timer
-        struct Paints : QObject {
-            QHash<QObject*, int> count;
-            bool eventFilter(QObject* o, QEvent* e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    ++count[o];
-                return false;
-            }
-        } paints;
+        EventTally paints{QEvent::Paint};
         auto withChildren = [](QWidget* top) {
             QList<QWidget*> all = top->findChildren<QWidget*>();
             all.prepend(top);
             return all;
         };
         const QList<QWidget*> beneath = withChildren(w->titleBar()) + withChildren(w->bottomBar());
-        for (QWidget* b : beneath)
-            b->installEventFilter(&paints);
-        w->installEventFilter(&paints);
+        paints.watchAll(beneath);
+        paints.watch(w);
         WidgetTop_2* next = w->page(2);
-        next->installEventFilter(&paints);
+        paints.watch(next);
         w->on_channelChecked(2);
-        QTRY_VERIFY(paints.count.value(next) > 0);
-        QCOMPARE(paints.count.value(w), 0);
+        QTRY_VERIFY(paints.count(next, QEvent::Paint) > 0);
+        QCOMPARE(paints.count(w, QEvent::Paint), 0);
         for (QWidget* b : beneath)
-            QVERIFY2(paints.count.value(b) == 0, b->metaObject()->className());
+            QVERIFY2(paints.count(b, QEvent::Paint) == 0, b->metaObject()->className());
         const QImage onScreen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(onScreen, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }

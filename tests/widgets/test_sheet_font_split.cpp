@@ -1,6 +1,7 @@
 // Splitting the font sizes out of a container sheet: which rules give them
 // up, what the sheet keeps, and that the named widgets then look the same.
 #include "widgets/SheetFontSplit.h"
+#include "tests/support/EventTally.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,24 +88,15 @@ private slots:
         auto* edit = new QTextEdit(&parent);
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
-        struct Changes : QObject {
-            int styles = 0;
-            int fonts = 0;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                styles += e->type() == QEvent::StyleChange ? 1 : 0;
-                fonts += e->type() == QEvent::FontChange ? 1 : 0;
-                return false;
-            }
-        } changes;
+        EventTally changes{QEvent::FontChange, QEvent::StyleChange};
         const QString sheet = "QTextEdit{font-family:\"Sans\";font-size:%1px;border:1px solid #2B415B;}";
         SheetFontSplit::setOwnSheet(edit, sheet.arg(12));
         QCOMPARE(edit->font().pixelSize(), 12);
-        edit->installEventFilter(&changes);
+        changes.watch(edit);
         SheetFontSplit::setOwnSheet(edit, sheet.arg(18));
         QCOMPARE(edit->font().pixelSize(), 18);
-        QCOMPARE(changes.styles, 0);
-        QVERIFY(changes.fonts > 0);
+        QCOMPARE(changes.count(edit, QEvent::StyleChange), 0);
+        QVERIFY(changes.count(edit, QEvent::FontChange) > 0);
         SheetFontSplit::setOwnSheet(edit, "QTextEdit{border:none;}");
         QCOMPARE(edit->font(), parent.font());
     }

@@ -9,6 +9,7 @@
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/WidgetCar.h"
 #include "tests/pages/channels/SentRequests.h"
+#include "tests/support/EventTally.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Label.h"
@@ -121,14 +122,7 @@ private slots:
         m->setLinkGroup(2, 2);
         m->setLinkGroup(5, 2);
         set.show();
-        struct StyleChanges : QObject {
-            QMap<QObject*, int> count;
-            bool eventFilter(QObject* o, QEvent* e) override
-            {
-                count[o] += e->type() == QEvent::StyleChange ? 1 : 0;
-                return false;
-            }
-        } changes;
+        EventTally changes{QEvent::StyleChange};
         QList<QWidget*> watched;
         for (int n = 1; n <= 17; ++n)
             for (QWidget* w : {static_cast<QWidget*>(set.strip(n)->nameButton()),
@@ -138,10 +132,10 @@ private slots:
             }
         set.strip(5)->nameButton()->click();
         for (QWidget* w : watched)
-            QVERIFY(changes.count.value(w) <= 1);
-        QCOMPARE(changes.count.value(set.strip(5)->nameButton()), 1);
-        QCOMPARE(changes.count.value(set.strip(1)->nameButton()), 1);
-        QCOMPARE(changes.count.value(set.strip(2)->nameButton()), 1);
+            QVERIFY(changes.count(w, QEvent::StyleChange) <= 1);
+        QCOMPARE(changes.count(set.strip(5)->nameButton(), QEvent::StyleChange), 1);
+        QCOMPARE(changes.count(set.strip(1)->nameButton(), QEvent::StyleChange), 1);
+        QCOMPARE(changes.count(set.strip(2)->nameButton(), QEvent::StyleChange), 1);
         QVERIFY(set.strip(5)->nameButton()->isCheckedLook());
         QVERIFY(set.strip(2)->nameButton()->isCheckedLook());  // linked
         QVERIFY(!set.strip(1)->nameButton()->isCheckedLook());
@@ -149,10 +143,10 @@ private slots:
         QCOMPARE(set.strip(1)->linkSwitch()->value(), 0);
 
         // Nothing changed: nothing restyled.
-        changes.count.clear();
+        changes.reset();
         set.refreshLinkHighlight();
         for (QWidget* w : watched)
-            QCOMPARE(changes.count.value(w), 0);
+            QCOMPARE(changes.count(w, QEvent::StyleChange), 0);
     }
 
     void layoutAtTheDesignSize()
@@ -250,19 +244,11 @@ private slots:
         set->strip(3)->linkSwitch()->click();
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
-        struct StyleChanges : QObject {
-            int count = 0;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                count += e->type() == QEvent::StyleChange ? 1 : 0;
-                return false;
-            }
-        } changes;
+        EventTally changes{QEvent::StyleChange};
         QList<QWidget*> watched;
         for (int c = 1; c <= 6; ++c)
             watched << set->strip(c)->nameButton() << set->strip(c)->linkLabel();
-        for (QWidget* w : watched)
-            w->installEventFilter(&changes);
+        changes.watchAll(watched);
         struct Sheets {
             const QMap<QString, QString> saved = StyleSheetMap;
             ~Sheets() { StyleSheetMap = saved; }
@@ -277,7 +263,7 @@ private slots:
         }
         bar.resize(1800, 360);
         QCoreApplication::processEvents();
-        QCOMPARE(changes.count, 0);
+        QCOMPARE(changes.total(QEvent::StyleChange), 0);
         const int buttonPx = size.match(StyleSheetMap["WidgetChannelButton_OFF"]).captured(1).toInt();
         const int linkedPx = size.match(StyleSheetMap["WidgetChannelButton_LINK"]).captured(1).toInt();
         const int labelPx = size.match(StyleSheetMap["WidgetChannelLabelText"]).captured(1).toInt();
@@ -286,7 +272,7 @@ private slots:
         QCOMPARE(set->strip(2)->linkLabel()->font().pixelSize(), labelPx);
         // A new look is a restyle, of that button only.
         set->strip(2)->nameButton()->setLinkedStyle();
-        QCOMPARE(changes.count, 1);
+        QCOMPARE(changes.total(QEvent::StyleChange), 1);
     }
 
     void linkedLookSurvivesAResize()

@@ -2,6 +2,7 @@
 // pass, throttled channel gain, band masks, channel records from the
 // amplifier, the two EQ reset sequences and their dialog, texts.
 #include "PageTestSupport.h"
+#include "tests/support/EventTally.h"
 
 #include "app/GlobalFlags.h"
 #include "communication/records/FrameCommand.h"
@@ -215,18 +216,7 @@ private slots:
         QFETCH(int, bandEditPx);
         WidgetCurveConfigItem* row = panel->row(9);
         QVERIFY(row->qEdit()->isHidden());
-        struct Changes : QObject {
-            QHash<QObject*, int> fonts;
-            QHash<QObject*, int> styles;
-            bool eventFilter(QObject* o, QEvent* e) override
-            {
-                if (e->type() == QEvent::FontChange)
-                    ++fonts[o];
-                if (e->type() == QEvent::StyleChange)
-                    ++styles[o];
-                return false;
-            }
-        } changes;
+        EventTally changes{QEvent::FontChange, QEvent::StyleChange};
         // Band 18's set is built late, at the new size.
         const QList<QWidget*> watched{row->qEdit(), row->frequencyEdit(), row->gainEdit(), row->gainSlider(),
                                       panel->frequencyEdit(1), panel->qSlider(1)};
@@ -240,8 +230,7 @@ private slots:
         scaler.apply(&StyleSheetMap, 1200);
         QResizeEvent same(panel->size(), panel->size());
         QCoreApplication::sendEvent(panel, &same);
-        for (QWidget* w : watched)
-            w->installEventFilter(&changes);
+        changes.watchAll(watched);
         const QFont hiddenBefore = row->qEdit()->font();
         const QString sheetBefore = panel->styleSheet();
         scaler.apply(&StyleSheetMap, windowWidth);
@@ -251,8 +240,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(panel->styleSheet(), sheetBefore);
         for (QWidget* w : watched)
-            QVERIFY2(changes.styles.value(w) == 0, qPrintable(w->objectName()));
-        QCOMPARE(changes.fonts.value(row->qEdit()), 0);
+            QVERIFY2(changes.count(w, QEvent::StyleChange) == 0, qPrintable(w->objectName()));
+        QCOMPARE(changes.count(row->qEdit(), QEvent::FontChange), 0);
         QCOMPARE(row->qEdit()->font(), hiddenBefore);
         QCOMPARE(row->frequencyEdit()->font().pixelSize(), editPx);
         QCOMPARE(row->gainEdit()->font().pixelSize(), gainEditPx);

@@ -23,6 +23,7 @@
 
 #include <QSignalSpy>
 #include <QSlider>
+#include "tests/support/EventTally.h"
 #include "widgets/SheetFontSplit.h"
 
 #include <QtTest>
@@ -109,18 +110,11 @@ private slots:
     void resizeRestylesOnlyForNewSheets()
     {
         QWidget* edit = panel->highHzGroup()->edit();
-        struct StyleChanges : QObject {
-            int count = 0;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                count += e->type() == QEvent::StyleChange ? 1 : 0;
-                return false;
-            }
-        } changes;
-        edit->installEventFilter(&changes);
+        EventTally changes{QEvent::StyleChange};
+        changes.watch(edit);
         QResizeEvent same(panel->size(), panel->size());
         QCoreApplication::sendEvent(panel, &same);
-        QCOMPARE(changes.count, 0);
+        QCOMPARE(changes.total(QEvent::StyleChange), 0);
 
         struct Sheets {
             const QMap<QString, QString> saved = StyleSheetMap;
@@ -131,13 +125,13 @@ private slots:
         const QString sheetBefore = edit->styleSheet();
         StyleSheetMap["WidgetPassEdit"].replace("font-size:10px", "font-size:15px");
         QCoreApplication::sendEvent(panel, &same);
-        QCOMPARE(changes.count, 0);
+        QCOMPARE(changes.total(QEvent::StyleChange), 0);
         QCOMPARE(edit->styleSheet(), sheetBefore);
         QCOMPARE(edit->font().pixelSize(), 15);
         // Any other change of the sheet restyles them.
         StyleSheetMap["WidgetPassEdit"].replace("#E6EAF0", "#E6EAF1");
         QCoreApplication::sendEvent(panel, &same);
-        QVERIFY(changes.count > 0);
+        QVERIFY(changes.total(QEvent::StyleChange) > 0);
         QCOMPARE(edit->styleSheet(), SheetFontSplit(StyleSheetMap.value("WidgetPassEdit"), edit).sheet());
         QCOMPARE(edit->font().pixelSize(), 15);
     }
