@@ -1,5 +1,5 @@
 #include "widgets/PushButtonSwitch.h"
-#include "widgets/SheetChange.h"
+#include "widgets/SheetFontSplit.h"
 
 PushButtonSwitch::PushButtonSwitch(QWidget* parent) : PushButton(parent)
 {
@@ -31,7 +31,9 @@ void PushButtonSwitch::setStyles(PushButtonSwitch* button, const QString& onStyl
 {
     button->m_onStyle = onStyle;
     button->m_offStyle = offStyle;
-    setStyleSheetIfChanged(button, button->m_on ? onStyle : offStyle);
+    // Split, as every look of the switch: the looks of a new width then
+    // change its font only.
+    SheetFontSplit::setOwnSheet(button, button->m_on ? onStyle : offStyle);
     button->m_on = false;
 }
 
@@ -45,20 +47,20 @@ void PushButtonSwitch::setValue(uint8_t v)
 
 void PushButtonSwitch::setOn()
 {
-    setStyleSheetIfChanged(this, m_onStyle);
+    SheetFontSplit::setOwnSheet(this, m_onStyle);
     m_on = true;
 }
 
 void PushButtonSwitch::setOff()
 {
-    setStyleSheetIfChanged(this, m_offStyle);
+    SheetFontSplit::setOwnSheet(this, m_offStyle);
     m_on = false;
 }
 
 void PushButtonSwitch::applyStyleOff(const QString& style)
 {
     m_on = false;
-    setStyleSheet(style);
+    SheetFontSplit::setOwnSheet(this, style);
 }
 
 void PushButtonSwitch::on_click()

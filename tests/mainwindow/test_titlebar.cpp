@@ -18,6 +18,7 @@
 #include "widgets/PushButtonConnect.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonTitle.h"
+#include "tests/support/SheetLook.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -178,8 +179,8 @@ void TestTitleBar::sourcesKeepTheirStatesWhenRestyled()
     QCOMPARE(sourceStates(*h.bar), QString("10101"));
     h.bar->resize(1800, 127);
     QCOMPARE(sourceStates(*h.bar), QString("10101"));
-    QCOMPARE(h.bar->sourceButtons().at(0)->styleSheet(), StyleSheetMap["WidgetTitleBtn_ON"]);
-    QCOMPARE(h.bar->sourceButtons().at(1)->styleSheet(), StyleSheetMap["WidgetTitleBtn_OFF"]);
+    QVERIFY(wearsSheet(h.bar->sourceButtons().at(0), StyleSheetMap["WidgetTitleBtn_ON"]));
+    QVERIFY(wearsSheet(h.bar->sourceButtons().at(1), StyleSheetMap["WidgetTitleBtn_OFF"]));
 }
 
 void TestTitleBar::menusAfterConstruction()

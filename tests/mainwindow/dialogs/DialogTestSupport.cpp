@@ -1,4 +1,5 @@
 #include "tests/mainwindow/dialogs/DialogTestSupport.h"
+#include "tests/support/SheetLook.h"
 
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
@@ -106,7 +107,7 @@ QStringList misplaced(QWidget* root, const QList<Place>& places, bool large)
                            .arg(is.x()).arg(is.y()).arg(is.width()).arg(is.height())
                            .arg(want.x()).arg(want.y()).arg(want.width()).arg(want.height());
         }
-        if (!p.sheet.isEmpty() && w->styleSheet() != StyleSheetMap[p.sheet])
+        if (!p.sheet.isEmpty() && !wearsSheet(w, StyleSheetMap[p.sheet]))
             out << QStringLiteral("%1: not the sheet %2").arg(p.widget, p.sheet);
     }
     return out;

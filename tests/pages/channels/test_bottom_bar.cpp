@@ -22,6 +22,7 @@
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/PushButtonTitle.h"
 #include "widgets/Slider.h"
+#include "tests/support/SheetLook.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -230,8 +231,8 @@ private slots:
         QCOMPARE(bar.delaysButton()->value(), 1);
         QCOMPARE(bar.equalizerButton()->value(), 0);
         QVERIFY(!StyleSheetMap["WidgetBottomBtn_ON"].isEmpty());
-        QCOMPARE(bar.delaysButton()->styleSheet(), StyleSheetMap["WidgetBottomBtn_ON"]);
-        QCOMPARE(bar.routeButton()->styleSheet(), StyleSheetMap["WidgetBottomBtn_OFF"]);
+        QVERIFY(wearsSheet(bar.delaysButton(), StyleSheetMap["WidgetBottomBtn_ON"]));
+        QVERIFY(wearsSheet(bar.routeButton(), StyleSheetMap["WidgetBottomBtn_OFF"]));
     }
 
     // A wider window gives the strips sheets whose font sizes only changed:

@@ -5,6 +5,7 @@
 #include "pages/delayroute/WidgetPF.h"
 #include "tests/pages/delayroute/PageTestSetup.h"
 #include "widgets/PushButtonSwitch.h"
+#include "tests/support/SheetLook.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -76,8 +77,8 @@ private slots:
         QCOMPARE(link.button(2)->geometry(), QRect(105, 0, 45, 28));
         link.setGroup(2);
         link.updateItemStyles();
-        QCOMPARE(link.button(2)->styleSheet(), StyleSheetMap["WidgetDelayItem_ON"]);
-        QCOMPARE(link.button(1)->styleSheet(), StyleSheetMap["WidgetDelayItem_OFF"]);
+        QVERIFY(wearsSheet(link.button(2), StyleSheetMap["WidgetDelayItem_ON"]));
+        QVERIFY(wearsSheet(link.button(1), StyleSheetMap["WidgetDelayItem_OFF"]));
         QCOMPARE(onButtons(link.buttons()), QList<int>{2});
     }
 

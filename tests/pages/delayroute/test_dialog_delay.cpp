@@ -15,6 +15,7 @@
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
 #include "widgets/Widget.h"
+#include "tests/support/SheetLook.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -515,8 +516,8 @@ private slots:
         QCoreApplication::sendEvent(&page, &real);
         QCOMPARE(page.m_scaleX, 1.5f);
         QCOMPARE(page.linkRow(0)->size(), QSize(330, 42));
-        QCOMPARE(page.unitButton(0)->styleSheet(), StyleSheetMap["WidgetDelayCM_OFF"]);
-        QCOMPARE(page.unitButton(1)->styleSheet(), StyleSheetMap["WidgetDelayCM_ON"]);
+        QVERIFY(wearsSheet(page.unitButton(0), StyleSheetMap["WidgetDelayCM_OFF"]));
+        QVERIFY(wearsSheet(page.unitButton(1), StyleSheetMap["WidgetDelayCM_ON"]));
     }
 
     // The page in a window that goes wide and back: hidden through the

@@ -11,6 +11,7 @@
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
+#include "tests/support/SheetLook.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -21,7 +22,7 @@ bool dimmed(DialogRoute_2& page, int row, int column)
 {
     PushButtonSwitchText* button = page.routeButton(row, column);
     const char* dim = button->isOn() ? "WidgetRouteNewItemEdit_ck1_Tran50" : "WidgetRouteNewItemEdit_ck2_Tran50";
-    return button->styleSheet() == StyleSheetMap[dim];
+    return wearsSheet(button, StyleSheetMap[dim]);
 }
 
 void applyDefaults(DialogRoute_2& page)
@@ -328,10 +329,10 @@ private slots:
         QResizeEvent e(QSize(1190, 550), QSize(1190, 550));
         QCoreApplication::sendEvent(&page, &e);
         QCOMPARE(page.routeButton(2, 3)->geometry(), before);
-        QCOMPARE(page.m_columnHeaders[0]->styleSheet(), StyleSheetMap["WidgetRouteNewBtnCH_X_Y"]);
-        QCOMPARE(page.m_volumeEdit->styleSheet(), StyleSheetMap["WidgetRouteNewSliderEdit"]);
-        QCOMPARE(page.routeButton(0, 0)->styleSheet(), StyleSheetMap["WidgetRouteNewItemEdit_ck2"]);
-        QCOMPARE(page.routeButton(0, 4)->styleSheet(), StyleSheetMap["WidgetRouteNewItemEdit_ck2_Tran50"]);
+        QVERIFY(wearsSheet(page.m_columnHeaders[0], StyleSheetMap["WidgetRouteNewBtnCH_X_Y"]));
+        QVERIFY(wearsSheet(page.m_volumeEdit, StyleSheetMap["WidgetRouteNewSliderEdit"]));
+        QVERIFY(wearsSheet(page.routeButton(0, 0), StyleSheetMap["WidgetRouteNewItemEdit_ck2"]));
+        QVERIFY(wearsSheet(page.routeButton(0, 4), StyleSheetMap["WidgetRouteNewItemEdit_ck2_Tran50"]));
         page.m_resizing = true;
         QResizeEvent nested(QSize(2380, 1100), QSize(1190, 550));
         QCoreApplication::sendEvent(&page, &nested);

@@ -3,6 +3,7 @@
 // amplifier, the two EQ reset sequences and their dialog, texts.
 #include "PageTestSupport.h"
 #include "tests/support/EventTally.h"
+#include "tests/support/SheetLook.h"
 
 #include "app/GlobalFlags.h"
 #include "communication/records/FrameCommand.h"
@@ -633,7 +634,7 @@ private slots:
         panel->setEqPass(1);
         panel->resize(1000, 330);
         QCOMPARE(panel->eqPassValue(), 1);
-        QCOMPARE(panel->eqPassSwitch()->styleSheet(), panel->eqPassSwitch()->onStyle());
+        QVERIFY(wearsSheet(panel->eqPassSwitch(), panel->eqPassSwitch()->onStyle()));
     }
 
     // A resize restyles the lit band's edits; another band's show the same
