@@ -1,6 +1,7 @@
 #include "widgets/SheetFontSplit.h"
 
 #include <QFont>
+#include <QPair>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -155,9 +156,33 @@ SheetFontSplit::SheetFontSplit(const QString& whole, const QWidget* self) : m_sh
     m_selfSize = selfSize;
 }
 
+namespace {
+// Switches and captions take the same few sheets again and again: their
+// splits are kept, for widgets without children (whose split depends on the
+// sheet and the widget's class alone).
+// A copy: sharing makes it cheap, and the cache may be cleared while the
+// caller's font change runs.
+SheetFontSplit ownSplit(const QString& sheet, const QWidget* widget)
+{
+    static QHash<QPair<QString, const QMetaObject*>, SheetFontSplit> cache;
+    const bool childless = std::none_of(widget->children().cbegin(), widget->children().cend(),
+                                        [](const QObject* o) { return o->isWidgetType(); });
+    if (!childless)
+        return SheetFontSplit(sheet, widget);
+    const auto key = qMakePair(sheet, widget->metaObject());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= 512)
+            cache.clear();
+        it = cache.insert(key, SheetFontSplit(sheet, widget));
+    }
+    return it.value();
+}
+}  // namespace
+
 void SheetFontSplit::setOwnSheet(QWidget* widget, const QString& sheet)
 {
-    const SheetFontSplit split(sheet, widget);
+    const SheetFontSplit split = ownSplit(sheet, widget);
     // Fonts first: the sheet's rules then resolve over them.
     if (split.m_selfSize > 0) {
         setPixelSize(widget, split.m_selfSize);

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -99,6 +100,16 @@ private slots:
         QVERIFY(changes.count(edit, QEvent::FontChange) > 0);
         SheetFontSplit::setOwnSheet(edit, "QTextEdit{border:none;}");
         QCOMPARE(edit->font(), parent.font());
+
+        // One sheet on widgets of two classes: each is split for its own.
+        auto* label = new QLabel(&parent);
+        auto* button = new QPushButton(&parent);
+        const QFont plain = button->font();
+        for (QWidget* w : std::initializer_list<QWidget*>{label, button, label, button})
+            SheetFontSplit::setOwnSheet(w, "QLabel{font-size:13px;}");
+        QCOMPARE(label->font().pixelSize(), 13);
+        QCOMPARE(button->font(), plain);
+        QCOMPARE(button->styleSheet(), label->styleSheet());
     }
 
     // A widget under the split sheet with its size as a font shows the font
