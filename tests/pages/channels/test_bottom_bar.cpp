@@ -241,6 +241,7 @@ private slots:
     void resizeRestylesNoStripForNewSizes()
     {
         WidgetBottom_2 bar(nullptr);
+        SentRequests out(&bar);  // takes the link write
         WidgetChannel_2* set = bar.channels();
         set->strip(3)->linkSwitch()->click();
         bar.show();
