@@ -157,19 +157,19 @@ SheetFontSplit::SheetFontSplit(const QString& whole, const QWidget* self) : m_sh
 }
 
 namespace {
-// Switches and captions take the same few sheets again and again: their
-// splits are kept, for widgets without children (whose split depends on the
-// sheet and the widget's class alone).
+// Switches, captions and panels take the same few sheets again and again:
+// their splits are kept, for container sheets and for widgets without
+// children (whose split depends on the sheet and the widget's class alone).
 // A copy: sharing makes it cheap, and the cache may be cleared while the
 // caller's font change runs.
-SheetFontSplit ownSplit(const QString& sheet, const QWidget* widget)
+SheetFontSplit keptSplit(const QString& sheet, const QWidget* widget)
 {
     static QHash<QPair<QString, const QMetaObject*>, SheetFontSplit> cache;
-    const bool childless = std::none_of(widget->children().cbegin(), widget->children().cend(),
-                                        [](const QObject* o) { return o->isWidgetType(); });
+    const bool childless = !widget || std::none_of(widget->children().cbegin(), widget->children().cend(),
+                                                   [](const QObject* o) { return o->isWidgetType(); });
     if (!childless)
         return SheetFontSplit(sheet, widget);
-    const auto key = qMakePair(sheet, widget->metaObject());
+    const auto key = qMakePair(sheet, widget ? widget->metaObject() : nullptr);
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= 512)
@@ -180,9 +180,14 @@ SheetFontSplit ownSplit(const QString& sheet, const QWidget* widget)
 }
 }  // namespace
 
+SheetFontSplit SheetFontSplit::kept(const QString& sheet)
+{
+    return keptSplit(sheet, nullptr);
+}
+
 void SheetFontSplit::setOwnSheet(QWidget* widget, const QString& sheet)
 {
-    const SheetFontSplit split = ownSplit(sheet, widget);
+    const SheetFontSplit split = keptSplit(sheet, widget);
     // Fonts first: the sheet's rules then resolve over them.
     if (split.m_selfSize > 0) {
         setPixelSize(widget, split.m_selfSize);

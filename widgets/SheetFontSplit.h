@@ -29,6 +29,10 @@ public:
     void applyTo(QWidget* widget) const;
     void applyBeneath(QWidget* root) const;
 
+    // A container sheet's split, kept: a panel resized to a width it had
+    // before does not read its sheet again.
+    static SheetFontSplit kept(const QString& sheet);
+
     // Sets the widget's own sheet split so: a later sheet that differs from
     // this one only in its sizes then changes fonts, not the style.
     static void setOwnSheet(QWidget* widget, const QString& sheet);

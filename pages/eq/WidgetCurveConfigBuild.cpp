@@ -86,7 +86,7 @@ WidgetCurveConfig::WidgetCurveConfig(int panelId, int channel, int bandCount, Wi
 {
     resize(kDesignWidth, kDesignHeight);
     // Before the children: a sheet set on a filled panel restyles every child again.
-    m_sheetFonts = SheetFontSplit(panelSheet());
+    m_sheetFonts = SheetFontSplit::kept(panelSheet());
     setStyleSheet(m_sheetFonts.sheet());
     const float q = g_xmlConfiguration.GetUIConfigureAttributes("64").Q31;
     const int step = (bandCount > 0 ? 792 / bandCount : 0) + 3;
@@ -308,7 +308,7 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     m_resizeGuard = true;
     // One sheet for every band's controls, the same at every width; their
     // font sizes of the day follow below, once they stand at the new size.
-    m_sheetFonts = SheetFontSplit(panelSheet());
+    m_sheetFonts = SheetFontSplit::kept(panelSheet());
     setStyleSheetIfChanged(this, m_sheetFonts.sheet());
     const QString labelStyle = StyleSheetMap["WidgetNQGFLabel"];
     for (Label* l : {m_qCaption, m_gainCaption, m_freqCaption})
