@@ -229,18 +229,42 @@ void WidgetOnPainting::paintOverlayLayer()
                                                 true);
 }
 
+void WidgetOnPainting::resizeEvent(QResizeEvent* event)
+{
+    Widget::resizeEvent(event);
+    // The grid, and with it the markers' places, follows the new size once
+    // the window's resize is done (the markers take their sizes later in
+    // it) and before the paint: moved during the paint, the markers would
+    // have the graph painted a second time. The paint still builds it when
+    // it comes first.
+    if (m_gridQueued)
+        return;
+    m_gridQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            m_gridQueued = false;
+            gridForSize();
+        },
+        Qt::QueuedConnection);
+}
+
+void WidgetOnPainting::gridForSize()
+{
+    if (size() == m_gridSize)
+        return;
+    m_gridSize = size();
+    if (m_language == 0)
+        buildGrid();
+    else if (m_language == 2)
+        buildGridRussian();
+}
+
 void WidgetOnPainting::paintEvent(QPaintEvent*)
 {
     const int W = width();
     const int H = height();
-    if (W != m_paintedWidth || H != m_paintedHeight) {
-        if (m_language == 0)
-            buildGrid();
-        else if (m_language == 2)
-            buildGridRussian();
-    }
-    m_paintedWidth = W;
-    m_paintedHeight = H;
+    gridForSize();
     CurveDataManager* manager = CurveDataManager::instance();
 
     // Under the curve: the "EqPass" notice, then the grid and its labels.
@@ -262,7 +286,11 @@ void WidgetOnPainting::paintEvent(QPaintEvent*)
 
     manager->drawCurve(this, m_channel, channelColor(m_channel), m_curveFillColor, false);
 
-    // Over it, the overlaid channels in list order.
+    // Over it, the overlaid channels in list order. With none no picture is
+    // made: at a new size that would be a graph-sized image cleared for
+    // nothing.
+    if (OverlayChannelList.isEmpty())
+        return;
     OverlayKey over;
     over.size = size();
     over.dpr = devicePixelRatioF();
@@ -275,8 +303,6 @@ void WidgetOnPainting::paintEvent(QPaintEvent*)
         m_overlayKey = over;
         paintOverlayLayer();
     }
-    if (!OverlayChannelList.isEmpty()) {
-        QPainter painter(this);
-        painter.drawImage(0, 0, m_overlayLayer);
-    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_overlayLayer);
 }

@@ -62,8 +62,11 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Builds the grid for the present size unless it was built for it.
+    void gridForSize();
     void rebuild(GridLabels labels);
     void placeMarkers();
     void addMarker(int key, bool crossover);
@@ -87,8 +90,9 @@ private:
     int m_bandCount = 0;
     QColor m_curveFillColor = QColor(0, 0, 0, 255);
     QColor m_gridLineColor = QColor(0, 0, 0, 255);
-    int m_paintedWidth = 0;
-    int m_paintedHeight = 0;
+    // The size the grid was last built for by a resize or a paint.
+    QSize m_gridSize;
+    bool m_gridQueued = false;
     QMap<int, PushButtonEQ*> m_markers;
     InfoShowGroup* m_infoGroup = nullptr;
     PushButtonEQ* m_selectedMarker = nullptr;

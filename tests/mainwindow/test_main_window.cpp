@@ -730,6 +730,41 @@ private slots:
         QCOMPARE(onScreen, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
+    // The graph's grid follows a new size before the paint: moving the
+    // markers during the paint would have the graph painted again.
+    void resizePaintsTheGraphAndItsMarkersOnce_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1200 -> 1800") << 1800;
+        QTest::newRow("1200 -> 1500") << 1500;
+    }
+    void resizePaintsTheGraphAndItsMarkersOnce()
+    {
+        QFETCH(int, width);
+        RV279_MainWindow* w = m_window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(150);  // the start's own focus timer
+        WidgetOnPainting* graph = w->page(1)->curve()->paintingWidget();
+        QList<PushButtonEQ*> shown;
+        for (PushButtonEQ* m : graph->markers())
+            if (m->isVisible())
+                shown << m;
+        QVERIFY(shown.size() > 30);
+        EventTally paints{QEvent::Paint};
+        paints.watch(graph);
+        paints.watchAll(shown);
+        w->resize(width, width * 7 / 12);
+        QTRY_VERIFY(paints.count(graph, QEvent::Paint) > 0);
+        QTest::qWait(50);
+        QCOMPARE(paints.count(graph, QEvent::Paint), 1);
+        for (PushButtonEQ* m : shown)
+            QCOMPARE(paints.count(m, QEvent::Paint), 1);
+        // What the screen holds is where a fresh rendering puts every marker.
+        const QImage onScreen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     void screenshotsAtBothSizesAndLanguages_data()
     {
         QTest::addColumn<int>("width");
