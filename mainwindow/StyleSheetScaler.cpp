@@ -43,9 +43,12 @@ void StyleSheetScaler::recordBase(const QMap<QString, QString>& store)
     m_base = store;
     // Sheets that are not scaled read the same at every width.
     const QSet<QString>& names = scaledNames();
-    for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
-        if (!names.contains(it.key()))
+    for (auto it = m_base.cbegin(); it != m_base.cend(); ++it) {
+        if (names.contains(it.key()))
+            m_scaled.insert(it.key(), sized(it.value(), true));
+        else
             m_unscaled.insert(it.key(), rewrite(it.value(), 1.0, false));
+    }
 }
 
 void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)
@@ -56,11 +59,9 @@ void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)
     auto cached = m_results.find(width);
     if (cached == m_results.end()) {
         const double ratio = double(width) / kBaseWidth;
-        const QSet<QString>& names = scaledNames();
         QMap<QString, QString> result = m_unscaled;
-        for (auto it = m_base.cbegin(); it != m_base.cend(); ++it)
-            if (names.contains(it.key()))
-                result.insert(it.key(), rewrite(it.value(), ratio, true));
+        for (auto it = m_scaled.cbegin(); it != m_scaled.cend(); ++it)
+            result.insert(it.key(), it.value().filled(ratio));
         if (m_results.size() >= kCachedWidths)
             m_results.clear();
         cached = m_results.insert(width, result);
@@ -73,6 +74,21 @@ void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)
 
 QString StyleSheetScaler::rewrite(const QString& text, double ratio, bool scaled)
 {
+    return sized(text, scaled).filled(ratio);
+}
+
+QString StyleSheetScaler::Sized::filled(double ratio) const
+{
+    QString out = pieces.constFirst();
+    for (int i = 0; i < sizes.size(); ++i) {
+        out += QString::number(int(std::trunc(ratio * sizes[i])));
+        out += pieces[i + 1];
+    }
+    return out;
+}
+
+StyleSheetScaler::Sized StyleSheetScaler::sized(const QString& text, bool scaled)
+{
     static const QString kFontSize = QStringLiteral("font-size:");
     QString flat = text;
     flat.remove(QLatin1Char('\r'));
@@ -81,6 +97,7 @@ QString StyleSheetScaler::rewrite(const QString& text, double ratio, bool scaled
     flat.replace(QLatin1String("}"), QLatin1String("\r\n}\r\n"));
     flat.replace(QLatin1String(";"), QLatin1String(";\r\n"));
     const QStringList lines = flat.split(QStringLiteral("\r\n"));
+    Sized result;
     QString out;
     out.reserve(flat.size() + 16);
     for (const QString& line : lines) {
@@ -102,11 +119,15 @@ QString StyleSheetScaler::rewrite(const QString& text, double ratio, bool scaled
             // Not whole pixels: a size of 0 would hide the text.
             out += line;
         } else if (scaled) {
-            out += kFontSize + QString::number(int(std::trunc(ratio * n))) + QLatin1String("px;");
+            out += kFontSize;
+            result.pieces << out;
+            result.sizes << n;
+            out = QStringLiteral("px;");
         } else {
             out += compact;
         }
         out += QLatin1String("\r\n");
     }
-    return out;
+    result.pieces << out;
+    return result;
 }

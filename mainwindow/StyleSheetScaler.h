@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class StyleSheetScaler {
 public:
@@ -28,10 +30,20 @@ public:
     static QString rewrite(const QString& text, double ratio, bool scaled);
 
 private:
+    // A sheet as rewritten, with a slot for every size that scales: the
+    // texts between the slots are fixed, so a new width only fills them in.
+    struct Sized {
+        QStringList pieces;  // one more than sizes
+        QVector<int> sizes;
+        QString filled(double ratio) const;
+    };
+    static Sized sized(const QString& text, bool scaled);
+
     bool m_recorded = false;
     QMap<QString, QString> m_base;
     // Results by width: a window resized back and forth reuses them.
     static constexpr int kCachedWidths = 4;
     QMap<int, QMap<QString, QString>> m_results;
     QMap<QString, QString> m_unscaled;  // the base's unscaled sheets, rewritten
+    QMap<QString, Sized> m_scaled;      // the base's scaled sheets
 };

@@ -69,6 +69,28 @@ private slots:
         QCOMPARE(fontLine(store[name]), expected);
     }
 
+    // The whole text, every size of it, at each width in turn.
+    void rewritesEverySizeOfASheet()
+    {
+        const QString sheet = "a{font-size:12px;color:#fff;}b{ font-size: 9pt;}c{font-size:15px;}";
+        QMap<QString, QString> store{{"WidgetDlgButton", sheet}};
+        StyleSheetScaler scaler;
+        scaler.recordBase(store);
+        const auto expected = [](const char* first, const char* last) {
+            return QString("a\r\n{\r\nfont-size:%1px;\r\ncolor:#fff;\r\n\r\n}\r\n"
+                           "b\r\n{\r\n font-size: 9pt;\r\n\r\n}\r\n"
+                           "c\r\n{\r\nfont-size:%2px;\r\n\r\n}\r\n\r\n")
+                .arg(first, last);
+        };
+        scaler.apply(&store, 1800);
+        QCOMPARE(store["WidgetDlgButton"], expected("18", "22"));
+        scaler.apply(&store, 1000);
+        QCOMPARE(store["WidgetDlgButton"], expected("10", "12"));
+        scaler.apply(&store, 1200);
+        QCOMPARE(store["WidgetDlgButton"], expected("12", "15"));
+        QCOMPARE(StyleSheetScaler::rewrite(sheet, 1.5, true), expected("18", "22"));
+    }
+
     void scalingNeverAccumulates()
     {
         QMap<QString, QString> store{{"WidgetDlgButton", "a{font-size:12px;}"}};
