@@ -1,4 +1,5 @@
 #include "mainwindow/WidgetTitle_2.h"
+#include "widgets/SheetFontSplit.h"
 
 #include "app/DeviceTextCodec.h"
 #include "app/GlobalFlags.h"
@@ -23,7 +24,6 @@
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSystem.h"
 #include "widgets/PushButtonTitle.h"
-#include "widgets/SheetChange.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,8 +118,11 @@ void WidgetTitle_2::buildButtons()
 
     m_optionsButton = new PushButtonTitle(this);
     m_presetsButton = new PushButtonTitle(this);
-    PushButtonTitle::setup(m_optionsButton, tr(" 选项"), 1100, 31, 87, 25, StyleSheetMap["WidgetTitleMenu"]);
-    PushButtonTitle::setup(m_presetsButton, tr(" Presets"), 959, 31, 100, 25, StyleSheetMap["WidgetTitleMenu"]);
+    PushButtonTitle::setup(m_optionsButton, tr(" 选项"), 1100, 31, 87, 25, QString());
+    PushButtonTitle::setup(m_presetsButton, tr(" Presets"), 959, 31, 100, 25, QString());
+    // Split as every resize sets them: a new width changes their fonts only.
+    SheetFontSplit::setOwnSheet(m_optionsButton, StyleSheetMap["WidgetTitleMenu"]);
+    SheetFontSplit::setOwnSheet(m_presetsButton, StyleSheetMap["WidgetTitleMenu"]);
     m_presetsArrow = new Label(this);
     Label::setup(m_presetsArrow, QString(), 1033, 32, 20, 20, QString::fromLatin1(kArrowStyle));
     m_presetsArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -237,7 +240,8 @@ void WidgetTitle_2::buildHiddenControls()
 
 void WidgetTitle_2::styleMenu(QMenu* menu, bool popupFlags)
 {
-    menu->setStyleSheet(StyleSheetMap["WidgetTitleMenu"]);
+    // Split, as a resize sets it: a new width changes the font only.
+    SheetFontSplit::setOwnSheet(menu, StyleSheetMap["WidgetTitleMenu"]);
     if (!popupFlags)
         return;
     menu->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
@@ -432,11 +436,12 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
         m_connectButton->changeConnecting();
         break;
     }
+    // Split: a new width changes their fonts, not their style.
     const QString menuStyle = StyleSheetMap["WidgetTitleMenu"];
-    setStyleSheetIfChanged(m_presetsButton, menuStyle);
-    setStyleSheetIfChanged(m_optionsButton, menuStyle);
+    SheetFontSplit::setOwnSheet(m_presetsButton, menuStyle);
+    SheetFontSplit::setOwnSheet(m_optionsButton, menuStyle);
     for (QMenu* m : {m_presetsMenu, m_optionsMenu, m_languageMenu}) {
-        setStyleSheetIfChanged(m, menuStyle);
+        SheetFontSplit::setOwnSheet(m, menuStyle);
         m->update();
     }
     const QString on = StyleSheetMap["WidgetTitleBtn_ON"];

@@ -31,6 +31,7 @@
 #include "widgets/textedit.h"
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <cstring>
 #include "widgets/Label.h"
 #include "widgets/PushButtonTitle.h"
@@ -44,6 +45,7 @@
 #include "ShotCompare.h"
 #include "tests/mainwindow/TitleBarFixture.h"
 #include "tests/support/EventTally.h"
+#include "tests/support/SheetLook.h"
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -728,6 +730,42 @@ private slots:
             QVERIFY2(paints.count(b, QEvent::Paint) == 0, b->metaObject()->className());
         const QImage onScreen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(onScreen, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The title bar's menus and menu buttons hold their sheet split: a new
+    // width changes their fonts, restyles nothing, and they look as under
+    // the whole sheet of that width.
+    void titleMenusTakeNewSizesAsFonts()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        WidgetTitle_2* bar = w->titleBar();
+        const QList<QWidget*> parts = QList<QWidget*>() << bar->presetsButton() << bar->optionsButton()
+                                                        << bar->presetsMenu() << bar->optionsMenu()
+                                                        << bar->languageMenu();
+        EventTally restyles{QEvent::StyleChange};
+        restyles.watchAll(parts);
+        for (int width : {1800, 1500, 1200, 1800}) {
+            w->resize(width, width * 7 / 12);
+            QCoreApplication::processEvents();
+            const QString whole = StyleSheetMap["WidgetTitleMenu"];
+            for (QWidget* part : parts) {
+                const QString tag = QString("%1 %2").arg(part->metaObject()->className()).arg(width);
+                QVERIFY2(wearsSheet(part, whole), qPrintable(tag));
+                QVERIFY2(restyles.count(part, QEvent::StyleChange) == 0, qPrintable(tag));
+            }
+        }
+        // The same pixels and size as the whole sheet gives at 1800.
+        for (QWidget* part : parts) {
+            part->adjustSize();
+            const QSize hint = part->sizeHint();
+            const QImage split = part->grab().toImage();
+            part->setStyleSheet(StyleSheetMap["WidgetTitleMenu"]);
+            part->adjustSize();
+            QCOMPARE(part->sizeHint(), hint);
+            QCOMPARE(part->grab().toImage(), split);
+        }
     }
 
     // The graph's grid follows a new size before the paint: moving the
