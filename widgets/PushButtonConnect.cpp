@@ -1,5 +1,5 @@
 #include "widgets/PushButtonConnect.h"
-#include "widgets/SheetChange.h"
+#include "widgets/SheetFontSplit.h"
 
 #include "app/FirmwareVersionText.h"
 #include "communication/records/SystemData.h"
@@ -88,7 +88,7 @@ void PushButtonConnect::changeDisconnect()
     qDebug() << "changeDisconnect";
     showStateText(CONNECT_STATUS_DISCONNECT);
     m_status = CONNECT_STATUS_DISCONNECT;
-    setStyleSheetIfChanged(this, StyleSheetMap["WidgetTitleDisconnect"]);
+    SheetFontSplit::setOwnSheet(this, StyleSheetMap["WidgetTitleDisconnect"]);
     FirmwareVersionText::clear();
 }
 
@@ -97,7 +97,7 @@ void PushButtonConnect::changeConnecting()
     qDebug() << "changeConnecting";
     showStateText(CONNECT_STATUS_CONNECTING);
     m_status = CONNECT_STATUS_CONNECTING;
-    setStyleSheetIfChanged(this, StyleSheetMap["WidgetTitleDisconnect"]);
+    SheetFontSplit::setOwnSheet(this, StyleSheetMap["WidgetTitleDisconnect"]);
 }
 
 void PushButtonConnect::changeConnect()
@@ -105,7 +105,7 @@ void PushButtonConnect::changeConnect()
     qDebug() << "changeConnect";
     showStateText(CONNECT_STATUS_CONNECT);
     m_status = CONNECT_STATUS_CONNECT;
-    setStyleSheetIfChanged(this, StyleSheetMap["WidgetTitleConnect"]);
+    SheetFontSplit::setOwnSheet(this, StyleSheetMap["WidgetTitleConnect"]);
 }
 
 void PushButtonConnect::on_click()

@@ -1,5 +1,5 @@
 #include "widgets/PushButtonSwitchText.h"
-#include "widgets/SheetChange.h"
+#include "widgets/SheetFontSplit.h"
 
 #include <QCoreApplication>
 
@@ -50,19 +50,19 @@ void PushButtonSwitchText::setStyles(const QString& onStyle, const QString& offS
 {
     button->m_onStyle = onStyle;
     button->m_offStyle = offStyle;
-    setStyleSheetIfChanged(button, button->m_on ? onStyle : offStyle);
+    SheetFontSplit::setOwnSheet(button, button->m_on ? onStyle : offStyle);
     button->m_on = false;
 }
 
 void PushButtonSwitchText::showOn()
 {
-    setStyleSheetIfChanged(this, m_onStyle);
+    SheetFontSplit::setOwnSheet(this, m_onStyle);
     setText(translated(m_onText));
 }
 
 void PushButtonSwitchText::showOff()
 {
-    setStyleSheetIfChanged(this, m_offStyle);
+    SheetFontSplit::setOwnSheet(this, m_offStyle);
     setText(translated(m_offText));
 }
 

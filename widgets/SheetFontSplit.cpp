@@ -188,9 +188,17 @@ SheetFontSplit SheetFontSplit::kept(const QString& sheet)
 void SheetFontSplit::setOwnSheet(QWidget* widget, const QString& sheet)
 {
     const SheetFontSplit split = keptSplit(sheet, widget);
-    // Fonts first: the sheet's rules then resolve over them.
+    // Fonts first: the sheet's rules then resolve over them. A size the
+    // widget shows only from an earlier whole sheet is not its own: the new
+    // sheet would take it away, so it is given as the widget's font.
     if (split.m_selfSize > 0) {
-        setPixelSize(widget, split.m_selfSize);
+        if (widget->property(kOwnSizeProperty).toInt() != split.m_selfSize) {
+            QFont font = widget->font();
+            font.setPixelSize(split.m_selfSize);
+            widget->setFont(font);
+        } else {
+            setPixelSize(widget, split.m_selfSize);
+        }
         widget->setProperty(kOwnSizeProperty, split.m_selfSize);
     } else if (widget->property(kOwnSizeProperty).isValid()) {
         // A size given for an earlier sheet goes with it.

@@ -1,4 +1,5 @@
 #include "pages/channels/WidgetMainValume_2.h"
+#include "widgets/SheetFontSplit.h"
 
 #include "app/NumericAttr.h"
 #include "communication/records/PayloadType.h"
@@ -143,7 +144,8 @@ void WidgetMainValume_2::appendFocusWidgets(QList<QWidget*>& widgets) const
 
 void WidgetMainValume_2::resizeEvent(QResizeEvent* event)
 {
-    Label::applyStyle(sheet("WidgetMainValumeLabelText"), m_caption);
-    m_edit->applyStyle(sheet("WidgetMainValumeEdit"));
+    // Split: a new width changes their fonts, not their style.
+    SheetFontSplit::setOwnSheet(m_caption, sheet("WidgetMainValumeLabelText"));
+    SheetFontSplit::setOwnSheet(m_edit, sheet("WidgetMainValumeEdit"));
     Widget::resizeEvent(event);
 }

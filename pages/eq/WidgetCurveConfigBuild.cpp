@@ -312,13 +312,13 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     setStyleSheetIfChanged(this, m_sheetFonts.sheet());
     const QString labelStyle = StyleSheetMap["WidgetNQGFLabel"];
     for (Label* l : {m_qCaption, m_gainCaption, m_freqCaption})
-        setStyleSheetIfChanged(l, labelStyle);
+        SheetFontSplit::setOwnSheet(l, labelStyle);
     // The names are crossed: on keeps the lit look, off the plain one.
     const int pass = m_eqPassSwitch->value();
     PushButtonSwitch::setStyles(m_eqPassSwitch, StyleSheetMap["WidgetNQGFEQPass_OFF"],
                                 StyleSheetMap["WidgetNQGFEQPass_ON"]);
     m_eqPassSwitch->setValue(static_cast<uint8_t>(pass));
-    setStyleSheetIfChanged(m_eqResetButton, StyleSheetMap["WidgetNQGFEQPass_ON"]);
+    SheetFontSplit::setOwnSheet(m_eqResetButton, StyleSheetMap["WidgetNQGFEQPass_ON"]);
     m_scaled = width() / double(kDesignWidth) != 1.0;
     Widget::resizeEvent(event);
     // After the rows' own resize: a lit frequency edit has given back its look.

@@ -732,6 +732,31 @@ private slots:
         QCOMPARE(onScreen, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
+    // Every sheet that follows the width holds its sizes as fonts: once the
+    // window is on screen, no new width restyles anything in it.
+    void resizeRestylesNothingOnScreen()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        EventTally restyles{QEvent::StyleChange};
+        QList<QWidget*> shown;
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->isVisible())
+                shown << c;
+        restyles.watchAll(shown);
+        for (int width : {1800, 1500, 1200, 1800}) {
+            w->resize(width, width * 7 / 12);
+            QCoreApplication::processEvents();
+        }
+        for (QWidget* c : shown)
+            QVERIFY2(restyles.count(c, QEvent::StyleChange) == 0,
+                     qPrintable(QString("%1 %2 in %3")
+                                    .arg(c->metaObject()->className(), c->objectName(),
+                                         c->parentWidget()->metaObject()->className())));
+    }
+
     // The title bar's menus and menu buttons hold their sheet split: a new
     // width changes their fonts, restyles nothing, and they look as under
     // the whole sheet of that width.

@@ -112,6 +112,36 @@ private slots:
         QCOMPARE(button->styleSheet(), label->styleSheet());
     }
 
+    // A widget that wore the whole sheet first, at the size the split gives
+    // it, keeps that size and looks as under the whole sheet.
+    void ownSheetAfterTheWholeSheet()
+    {
+        const QString sheet = "QPushButton{font-family:\"Inter\";font-size:12px;font-weight:500;"
+                              "color:#E6EAF0;background-color:#1B2431;border:1px solid #2B415B;}";
+        auto build = [&sheet](QWidget* host) {
+            auto* b = new QPushButton("Connect", host);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setGeometry(0, 0, 90, 26);
+            b->setStyleSheet(sheet);
+            return b;
+        };
+        QWidget whole;
+        whole.resize(100, 30);
+        build(&whole);
+        QWidget host;
+        host.resize(100, 30);
+        QPushButton* button = build(&host);
+        whole.show();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(button->font().pixelSize(), 12);
+        SheetFontSplit::setOwnSheet(button, sheet);
+        QCoreApplication::processEvents();
+        QVERIFY(button->styleSheet() != sheet);
+        QCOMPARE(button->font().pixelSize(), 12);
+        QCOMPARE(host.grab().toImage(), whole.grab().toImage());
+    }
+
     // A widget under the split sheet with its size as a font shows the font
     // it shows under the whole sheet, and so the same text.
     void namedWidgetsLookAsUnderTheWholeSheet_data()
