@@ -4,9 +4,11 @@
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 bool isNameChar(QChar c)
@@ -158,18 +160,33 @@ SheetFontSplit::SheetFontSplit(const QString& whole, const QWidget* self) : m_sh
 
 namespace {
 // Switches, captions and panels take the same few sheets again and again:
-// their splits are kept, for container sheets and for widgets without
-// children (whose split depends on the sheet and the widget's class alone).
+// their splits are kept. A split depends on the sheet and on the classes of
+// the widget and of the widgets beneath it, so those make the key.
+struct SplitKey {
+    QString sheet;
+    QVector<const QMetaObject*> classes;  // the widget's first, then those beneath
+    bool operator==(const SplitKey& o) const { return sheet == o.sheet && classes == o.classes; }
+};
+
+uint qHash(const SplitKey& key, uint seed = 0)
+{
+    return qHash(key.sheet, seed) ^ qHashRange(key.classes.cbegin(), key.classes.cend(), seed);
+}
+
 // A copy: sharing makes it cheap, and the cache may be cleared while the
 // caller's font change runs.
 SheetFontSplit keptSplit(const QString& sheet, const QWidget* widget)
 {
-    static QHash<QPair<QString, const QMetaObject*>, SheetFontSplit> cache;
-    const bool childless = !widget || std::none_of(widget->children().cbegin(), widget->children().cend(),
-                                                   [](const QObject* o) { return o->isWidgetType(); });
-    if (!childless)
-        return SheetFontSplit(sheet, widget);
-    const auto key = qMakePair(sheet, widget ? widget->metaObject() : nullptr);
+    static QHash<SplitKey, SheetFontSplit> cache;
+    SplitKey key{sheet, {widget ? widget->metaObject() : nullptr}};
+    if (widget) {
+        QVector<const QMetaObject*> beneath;
+        for (const QWidget* w : widget->findChildren<QWidget*>())
+            beneath << w->metaObject();
+        std::sort(beneath.begin(), beneath.end(), std::less<const QMetaObject*>());
+        beneath.erase(std::unique(beneath.begin(), beneath.end()), beneath.end());
+        key.classes << beneath;
+    }
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= 512)

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QFrame>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -110,6 +111,19 @@ private slots:
         QCOMPARE(label->font().pixelSize(), 13);
         QCOMPARE(button->font(), plain);
         QCOMPARE(button->styleSheet(), label->styleSheet());
+
+        // One sheet on two widgets of one class: what stands beneath each
+        // decides its split, whichever was split first.
+        const QString boxes = "QLabel{font-size:9px;}QFrame{font-size:8px;}";
+        auto* bare = new QFrame(&parent);
+        auto* holder = new QFrame(&parent);
+        new QLabel("x", holder);
+        SheetFontSplit::setOwnSheet(bare, boxes);
+        SheetFontSplit::setOwnSheet(holder, boxes);
+        QCOMPARE(bare->styleSheet(), QString("QLabel{}QFrame{}"));
+        QCOMPARE(bare->font().pixelSize(), 8);
+        // The label beneath is a QFrame too: both rules stay whole.
+        QCOMPARE(holder->styleSheet(), boxes);
     }
 
     // A widget that wore the whole sheet first, at the size the split gives
