@@ -179,7 +179,8 @@ SheetFontSplit keptSplit(const QString& sheet, const QWidget* widget)
 {
     static QHash<SplitKey, SheetFontSplit> cache;
     SplitKey key{sheet, {widget ? widget->metaObject() : nullptr}};
-    if (widget) {
+    const auto isWidget = [](const QObject* o) { return o->isWidgetType(); };
+    if (widget && std::any_of(widget->children().cbegin(), widget->children().cend(), isWidget)) {
         QVector<const QMetaObject*> beneath;
         for (const QWidget* w : widget->findChildren<QWidget*>())
             beneath << w->metaObject();
