@@ -210,14 +210,13 @@ void SheetFontSplit::setOwnSheet(QWidget* widget, const QString& sheet)
     // widget shows only from an earlier whole sheet is not its own: the new
     // sheet would take it away, so it is given as the widget's font.
     if (split.m_selfSize > 0) {
-        if (widget->property(kOwnSizeProperty).toInt() != split.m_selfSize) {
+        const int px = split.m_selfSize;
+        if (widget->property(kOwnSizeProperty).toInt() != px || widget->font().pixelSize() != px) {
             QFont font = widget->font();
-            font.setPixelSize(split.m_selfSize);
+            font.setPixelSize(px);
             widget->setFont(font);
-        } else {
-            setPixelSize(widget, split.m_selfSize);
         }
-        widget->setProperty(kOwnSizeProperty, split.m_selfSize);
+        widget->setProperty(kOwnSizeProperty, px);
     } else if (widget->property(kOwnSizeProperty).isValid()) {
         // A size given for an earlier sheet goes with it.
         widget->setProperty(kOwnSizeProperty, QVariant());
