@@ -1,5 +1,6 @@
 #include "widgets/Slider.h"
 #include "widgets/SheetChange.h"
+#include "widgets/StretchedImage.h"
 
 #include "app/NumericAttr.h"
 #include "widgets/FrequencyIndex.h"
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -332,6 +334,12 @@ void Slider::focusOutEvent(QFocusEvent* event)
 
 void Slider::paintEvent(QPaintEvent* event)
 {
+    if (m_grooveImage) {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        QPainter p(this);
+        m_grooveImage->draw(&p, style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this));
+    }
     QSlider::paintEvent(event);
     if (!m_barColorEnabled || m_barRange == 0)
         return;

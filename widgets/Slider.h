@@ -5,9 +5,11 @@
 #include <QSlider>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 struct NumericAttr;
 struct RequestData;
+class StretchedImage;
 
 class Slider : public QSlider {
     Q_OBJECT
@@ -25,6 +27,10 @@ public:
     // first shown instead of being parsed and matched for nothing.
     void holdSheetUntilShown() { m_sheetHeld = true; }
     bool sheetHeld() const { return m_sheetHeld; }
+    // The groove drawn from an image shared with the slider's like ones,
+    // stretched over the groove once per size; the sheet's groove rule then
+    // only places it and draws nothing.
+    void setGrooveImage(std::shared_ptr<StretchedImage> image) { m_grooveImage = std::move(image); }
 
     float currentValue() const;
     float deviceValue() const;
@@ -91,6 +97,7 @@ private:
 
     bool m_sheetHeld = false;
     QString m_heldSheet;
+    std::shared_ptr<StretchedImage> m_grooveImage;
     // Stores a new position and moves the handle without reporting it.
     void moveQuietly(int position);
     void pullToLimit(float limitPosition);

@@ -343,6 +343,9 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
         bareResize = qMax(bareResize, threadCpuMs() - cpu0);
     }
+    // The larger sizes raise the peak of any window: the window after its
+    // resizes is weighed against this one.
+    const long bareResizedRss = peakRssKiB();
     delete bare;
 
     // One channel page alone, to tell the pages' share of the start.
@@ -469,8 +472,9 @@ int main(int argc, char* argv[])
     out << "first show of channels 3..8  " << firstShows.line() << " (goal <= 50)\n";
     out << "switch 1 <-> 2, shown before " << again.line() << " (goal <= 8)\n";
     out << "switch 2 <-> 12, shown before " << otherKind.line() << " (goal <= 8)\n";
-    out << "peak RSS bare / window       " << bareRss / 1024 << " / " << windowRss / 1024 << " MiB (ratio "
-        << double(windowRss) / bareRss << ", goal <= 2; " << resizedWidgets << " widgets)\n";
+    out << "peak RSS after resizing      " << windowRss / 1024 << " MiB (bare after the same resizes "
+        << bareResizedRss / 1024 << " MiB, ratio " << double(windowRss) / bareResizedRss << "; " << resizedWidgets
+        << " widgets)\n";
     out << "every page shown, peak RSS   " << allPagesRss / 1024 << " MiB (ratio " << double(allPagesRss) / bareRss
         << "; " << allPagesWidgets << " widgets)\n";
     // Qt's floor for as many widgets as the first paint has.

@@ -14,11 +14,13 @@
 #include "widgets/SheetChange.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/Slider.h"
+#include "widgets/StretchedImage.h"
 
 #include <QDebug>
 #include <QSignalBlocker>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 // Names the row sheet addresses the controls by.
@@ -34,10 +36,24 @@ const char* const kHiddenQEditName = "bandRowHiddenQ";
 const char* const kSliderName = "bandRowSlider";
 const char* const kLabelName = "bandRowLabel";
 const char* const kGainSliderStyle =
-    "Slider::groove{border-image:url(:/res/img/K64_PC/chan_EQ_scale.png);}"
+    // The groove's scale is drawn by the slider (bandGroove()): here it is
+    // only placed.
+    "Slider::groove{border:none;}"
     "Slider::handle{image:url(:/res/img/K64_PC/EQ_slider_route2.png);}"
     "Slider::handle:disabled{image:url(:/res/img/K64_PC/EQ_slider_click_route2.png);}"
     "Slider::handle:pressed{image:url(:/res/img/K64_PC/EQ_slider_click_route2.png);}";
+
+// One scale image for every band row alive, stretched once per size.
+std::shared_ptr<StretchedImage> bandGroove()
+{
+    static std::weak_ptr<StretchedImage> shared;
+    std::shared_ptr<StretchedImage> image = shared.lock();
+    if (!image) {
+        image = std::make_shared<StretchedImage>(QStringLiteral(":/res/img/K64_PC/chan_EQ_scale.png"));
+        shared = image;
+    }
+    return image;
+}
 
 NumericAttr attr(float max, float min, float initial, float step, int decimals, float offset,
                  float scale, int requestId)
@@ -61,6 +77,7 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
 {
     m_gainSlider = new Slider(this);
     m_gainSlider->setOrientation(Qt::Vertical);
+    m_gainSlider->setGrooveImage(bandGroove());
     m_qEdit = new LineEditNum(this);
     m_qEdit->hide();
     m_gainEdit = new LineEditNum(this);

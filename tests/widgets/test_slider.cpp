@@ -1,11 +1,14 @@
 #include "app/NumericAttr.h"
 #include "widgets/FrequencyIndex.h"
 #include "widgets/Slider.h"
+#include "widgets/StretchedImage.h"
 
 #include "tests/widgets/SpyValues.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 
 namespace {
 NumericAttr volumeAttr()
@@ -50,6 +53,8 @@ private slots:
     void updateWithBlockedSignalsKeepsUserMovesReported();
     void heldSheetWaitsUntilShown_data();
     void heldSheetWaitsUntilShown();
+    void sharedGrooveDrawsTheSheetsPixels_data();
+    void sharedGrooveDrawsTheSheetsPixels();
 };
 
 void TestSlider::frequencyIndexRoundTrip()
@@ -369,6 +374,58 @@ void TestSlider::heldSheetWaitsUntilShown()
     // Once shown it restyles as any other slider.
     s->setActiveStyle(true);
     QCOMPARE(s->styleSheet(), QStringLiteral("QSlider{margin:2px;}"));
+}
+
+void TestSlider::sharedGrooveDrawsTheSheetsPixels_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("value");
+    // The design size, the sizes of wider windows (shrunk and stretched from
+    // the 52 x 250 image), odd places in the parent and both ends.
+    QTest::newRow("design") << QSize(26, 125) << QPoint(10, 28) << 0;
+    QTest::newRow("1.5x") << QSize(39, 188) << QPoint(15, 42) << 45;
+    QTest::newRow("1.27x, odd place") << QSize(33, 159) << QPoint(13, 37) << -120;
+    QTest::newRow("stretched") << QSize(61, 290) << QPoint(7, 3) << 120;
+    QTest::newRow("narrow") << QSize(21, 101) << QPoint(3, 11) << -37;
+}
+
+// A band row's slider draws its scale from the image shared by the rows; it
+// must look exactly as the sheet's border-image groove it stands in for.
+void TestSlider::sharedGrooveDrawsTheSheetsPixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(QPoint, at);
+    QFETCH(int, value);
+    const QString scale = QStringLiteral(":/res/img/K64_PC/chan_EQ_scale.png");
+    QVERIFY(!QPixmap(scale).isNull());
+    const QString handle = QStringLiteral("Slider::handle{image:url(:/res/img/K64_PC/EQ_slider_route2.png);}");
+    auto shared = std::make_shared<StretchedImage>(scale);
+    auto render = [&](bool sharedGroove) {
+        QWidget parent;
+        parent.setObjectName(QStringLiteral("row"));
+        parent.setStyleSheet(QStringLiteral("#row{background-color:#141A22;}"));
+        parent.resize(size.width() + 2 * at.x(), size.height() + 2 * at.y());
+        auto* s = new Slider(&parent);
+        s->setOrientation(Qt::Vertical);
+        s->setRange(-120, 120);
+        s->setValue(value);
+        s->setGeometry(QRect(at, size));
+        if (sharedGroove) {
+            s->setGrooveImage(shared);
+            s->setStyleSheet(QStringLiteral("Slider::groove{border:none;}") + handle);
+        } else {
+            s->setStyleSheet(QStringLiteral("Slider::groove{border-image:url(%1);}").arg(scale) + handle);
+        }
+        return parent.grab().toImage();
+    };
+    const QImage sheet = render(false);
+    const QImage drawn = render(true);
+    QCOMPARE(drawn.size(), sheet.size());
+    QVERIFY2(drawn == sheet, "the shared groove differs from the sheet's");
+    // Drawn again from the kept image, the same pixels.
+    QVERIFY(render(true) == sheet);
+    QCOMPARE(shared->at(size).size(), size);
 }
 
 QTEST_MAIN(TestSlider)
