@@ -454,8 +454,10 @@ int main(int argc, char* argv[])
     out << "bare widget to first paint   " << bareMs << " ms\n";
     out << "one channel page constructed " << pageMs << " ms (" << pageWidgets << " widgets)\n";
     out << "window constructed           " << constructMs << " ms (" << constructedWidgets << " widgets)\n";
-    out << "window to first paint        " << windowMs << " ms (ratio " << windowMs / bareMs << ", goal <= 3; "
-        << paintedWidgets << " widgets)\n";
+    // The start goal is on the whole process, exec to painted (last lines):
+    // this ratio leaves out what both programs load before their first widget.
+    out << "window to first paint        " << windowMs << " ms (ratio " << windowMs / bareMs
+        << " to the bare widget in this process; " << paintedWidgets << " widgets)\n";
     out << "peak RSS at first paint      " << paintedRss / 1024 << " MiB (ratio " << double(paintedRss) / bareRss
         << ", goal <= 2; " << paintedWidgets << " widgets)\n";
     out << "worst resize step            " << worstResize << " ms GUI-thread time, " << worstResizeWall
