@@ -66,18 +66,42 @@ void setPixelSize(QWidget* widget, int px)
 const char* const kOwnSizeProperty = "dspSheetFontSize";
 
 // n of a "font-size:<n>px" declaration, or 0.
-int pixelDeclaration(QString declaration)
+int pixelDeclaration(const QString& declaration)
 {
-    declaration.remove(QLatin1Char(' '));
-    declaration.remove(QLatin1Char('\t'));
-    declaration.remove(QLatin1Char('\r'));
-    declaration.remove(QLatin1Char('\n'));
-    static const QString kFontSize = QStringLiteral("font-size:");
-    if (!declaration.startsWith(kFontSize) || !declaration.endsWith(QLatin1String("px")))
+    // Read in place, blanks skipped: every declaration of every sheet at a
+    // new width comes through here.
+    static const QLatin1String kFontSize("font-size:");
+    const QChar* c = declaration.constData();
+    const QChar* const end = c + declaration.size();
+    const auto next = [&]() {
+        while (c != end && (*c == QLatin1Char(' ') || *c == QLatin1Char('\t') || *c == QLatin1Char('\r')
+                            || *c == QLatin1Char('\n')))
+            ++c;
+        return c != end;
+    };
+    for (int i = 0; i < kFontSize.size(); ++i, ++c) {
+        if (!next() || *c != QLatin1Char(kFontSize[i]))
+            return 0;
+    }
+    if (next() && *c == QLatin1Char('+'))
+        ++c;
+    long n = 0;
+    int digits = 0;
+    while (next() && c->isDigit()) {
+        n = n * 10 + c->digitValue();
+        if (n > 1000000)
+            return 0;
+        ++digits;
+        ++c;
+    }
+    if (digits == 0)
         return 0;
-    bool ok = false;
-    const int n = declaration.midRef(kFontSize.size(), declaration.size() - kFontSize.size() - 2).toInt(&ok);
-    return ok && n > 0 ? n : 0;
+    for (const char unit : {'p', 'x'}) {
+        if (!next() || *c != QLatin1Char(unit))
+            return 0;
+        ++c;
+    }
+    return next() || n == 0 ? 0 : int(n);
 }
 }  // namespace
 

@@ -95,6 +95,15 @@ double threadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// Page faults of the calling thread: new pixel buffers of a larger size
+// are faulted in page by page, the same for any window.
+long threadPageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
 long peakRssKiB()
 {
     rusage u{};
@@ -337,11 +346,16 @@ int main(int argc, char* argv[])
     const long bareRss = peakRssKiB();
     // The same steps for the bare widget: what a new size costs before any page.
     double bareResize = 0;
+    long bareResizeFaults = 0;
     for (int i = 0; i < 6; ++i) {
         const double cpu0 = threadCpuMs();
+        const long faults0 = threadPageFaults();
         bare->resize(i % 2 ? 1200 : 1800, i % 2 ? 700 : 1050);
         QApplication::processEvents();
-        bareResize = qMax(bareResize, threadCpuMs() - cpu0);
+        if (threadCpuMs() - cpu0 > bareResize) {
+            bareResize = threadCpuMs() - cpu0;
+            bareResizeFaults = threadPageFaults() - faults0;
+        }
     }
     // The larger sizes raise the peak of any window: the window after its
     // resizes is weighed against this one.
@@ -410,12 +424,17 @@ int main(int argc, char* argv[])
     // Resize steps between the two sizes, sheets rescaled and pages re-laid out.
     double worstResize = 0;
     double worstResizeWall = 0;
+    long worstResizeFaults = 0;
     for (int i = 0; i < 6; ++i) {
         clock.restart();
         const double cpu0 = threadCpuMs();
+        const long faults0 = threadPageFaults();
         window->resize(i % 2 ? 1200 : 1800, i % 2 ? 700 : 1050);
         QApplication::processEvents();
-        worstResize = qMax(worstResize, threadCpuMs() - cpu0);
+        if (threadCpuMs() - cpu0 > worstResize) {
+            worstResize = threadCpuMs() - cpu0;
+            worstResizeFaults = threadPageFaults() - faults0;
+        }
         worstResizeWall = qMax(worstResizeWall, clock.nsecsElapsed() / 1e6);
     }
     window->resize(1200, 700);
@@ -461,9 +480,10 @@ int main(int argc, char* argv[])
     out << "peak RSS at first paint      " << paintedRss / 1024 << " MiB (ratio " << double(paintedRss) / bareRss
         << ", goal <= 2; " << paintedWidgets << " widgets)\n";
     out << "worst resize step            " << worstResize << " ms GUI-thread time, " << worstResizeWall
-        << " ms wall (bare + " << worstResize - bareResize << " ms, goal <= bare + 10; " << resizedWidgets
-        << " widgets)\n";
-    out << "bare widget resize step      " << bareResize << " ms GUI-thread time\n";
+        << " ms wall (bare + " << worstResize - bareResize << " ms, goal <= bare + 10; " << worstResizeFaults
+        << " page faults; " << resizedWidgets << " widgets)\n";
+    out << "bare widget resize step      " << bareResize << " ms GUI-thread time (" << bareResizeFaults
+        << " page faults)\n";
     out << "wakeups with no device       " << wakeupsPerSecond << " per second (goal 0)\n";
     out << "full read applied            " << applyMs << " ms GUI-thread time (goal < 10; " << readWidgets
         << " widgets)\n";

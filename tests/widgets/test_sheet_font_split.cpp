@@ -39,6 +39,14 @@ private slots:
             << "#a,#b:focus{font-size:9px;}" << "#a,#b:focus{font-size:9px;}" << "";
         QTest::newRow("sizes not in whole pixels stay") << "#a{font-size:9pt;}#b{font-size:8.5px;}"
                                                         << "#a{font-size:9pt;}#b{font-size:8.5px;}" << "";
+        QTest::newRow("blanks anywhere in a size, a plus sign")
+            << "#a{ font-size : 1 2 px ;}#b{\tfont-size:\n+9px}" << "#a{}#b{}" << "a=12 b=9";
+        QTest::newRow("not a pixel size: no size, no digits, zero, minus, units or text after")
+            << "#a{font-size:px;}#b{font-size:0px;}#c{font-size:-3px;}#d{font-size:12pxx;}#e{xfont-size:12px;}"
+               "#f{font-size:12p x1;}"
+            << "#a{font-size:px;}#b{font-size:0px;}#c{font-size:-3px;}#d{font-size:12pxx;}#e{xfont-size:12px;}"
+               "#f{font-size:12p x1;}"
+            << "";
         QTest::newRow("two sizes for one name: kept whole") << "QLabel#a{font-size:8px;}QLineEdit#a{font-size:9px;}"
                                                             << "QLabel#a{font-size:8px;}QLineEdit#a{font-size:9px;}" << "";
         QTest::newRow("comments go, braces in them too") << "/* {x} */#a{font-size:8px;}/*y*/" << "#a{}" << "a=8";
