@@ -17,11 +17,13 @@ public:
     // borders gives, scaled smoothly.
     void draw(QPainter* painter, const QRect& rect);
 
-    // The image at size, made when the size is new. Only the last size is
-    // kept: controls sharing one image share one size at a time.
-    const QPixmap& at(const QSize& size);
+    // The image at size on a device of that pixel ratio, made when new. Only
+    // the last is kept: controls sharing one image share one size at a time.
+    const QPixmap& at(const QSize& size, int dpr = 1);
 
 private:
+    const QPixmap& source();
+
     QString m_path;
     QPixmap m_source;
     QPixmap m_scaled;

@@ -381,13 +381,17 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<int>("value");
+    QTest::addColumn<qreal>("dpr");
     // The design size, the sizes of wider windows (shrunk and stretched from
-    // the 52 x 250 image), odd places in the parent and both ends.
-    QTest::newRow("design") << QSize(26, 125) << QPoint(10, 28) << 0;
-    QTest::newRow("1.5x") << QSize(39, 188) << QPoint(15, 42) << 45;
-    QTest::newRow("1.27x, odd place") << QSize(33, 159) << QPoint(13, 37) << -120;
-    QTest::newRow("stretched") << QSize(61, 290) << QPoint(7, 3) << 120;
-    QTest::newRow("narrow") << QSize(21, 101) << QPoint(3, 11) << -37;
+    // the 52 x 250 image), odd places in the parent, both ends, and screens
+    // of two and one and a half device pixels a pixel.
+    QTest::newRow("design") << QSize(26, 125) << QPoint(10, 28) << 0 << 1.0;
+    QTest::newRow("1.5x") << QSize(39, 188) << QPoint(15, 42) << 45 << 1.0;
+    QTest::newRow("1.27x, odd place") << QSize(33, 159) << QPoint(13, 37) << -120 << 1.0;
+    QTest::newRow("stretched") << QSize(61, 290) << QPoint(7, 3) << 120 << 1.0;
+    QTest::newRow("narrow") << QSize(21, 101) << QPoint(3, 11) << -37 << 1.0;
+    QTest::newRow("design on a 2x screen") << QSize(26, 125) << QPoint(10, 28) << 30 << 2.0;
+    QTest::newRow("1.27x on a 1.5x screen") << QSize(33, 159) << QPoint(13, 37) << -60 << 1.5;
 }
 
 // A band row's slider draws its scale from the image shared by the rows; it
@@ -397,6 +401,7 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels()
     QFETCH(QSize, size);
     QFETCH(QPoint, at);
     QFETCH(int, value);
+    QFETCH(qreal, dpr);
     const QString scale = QStringLiteral(":/res/img/K64_PC/chan_EQ_scale.png");
     QVERIFY(!QPixmap(scale).isNull());
     const QString handle = QStringLiteral("Slider::handle{image:url(:/res/img/K64_PC/EQ_slider_route2.png);}");
@@ -417,7 +422,12 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels()
         } else {
             s->setStyleSheet(QStringLiteral("Slider::groove{border-image:url(%1);}").arg(scale) + handle);
         }
-        return parent.grab().toImage();
+        parent.ensurePolished();
+        QImage image(parent.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::black);
+        parent.render(&image);
+        return image;
     };
     const QImage sheet = render(false);
     const QImage drawn = render(true);
@@ -425,7 +435,23 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels()
     QVERIFY2(drawn == sheet, "the shared groove differs from the sheet's");
     // Drawn again from the kept image, the same pixels.
     QVERIFY(render(true) == sheet);
-    QCOMPARE(shared->at(size).size(), size);
+    // And the groove was drawn at all: without it the picture differs.
+    QImage bare = render(true);
+    {
+        QWidget parent;
+        parent.setObjectName(QStringLiteral("row"));
+        parent.setStyleSheet(QStringLiteral("#row{background-color:#141A22;}"));
+        parent.resize(size.width() + 2 * at.x(), size.height() + 2 * at.y());
+        auto* s = new Slider(&parent);
+        s->setOrientation(Qt::Vertical);
+        s->setRange(-120, 120);
+        s->setValue(value);
+        s->setGeometry(QRect(at, size));
+        s->setStyleSheet(QStringLiteral("Slider::groove{border:none;}") + handle);
+        bare.fill(Qt::black);
+        parent.render(&bare);
+    }
+    QVERIFY(bare != sheet);
 }
 
 QTEST_MAIN(TestSlider)
