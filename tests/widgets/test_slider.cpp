@@ -406,7 +406,8 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels()
     QVERIFY(!QPixmap(scale).isNull());
     const QString handle = QStringLiteral("Slider::handle{image:url(:/res/img/K64_PC/EQ_slider_route2.png);}");
     auto shared = std::make_shared<StretchedImage>(scale);
-    auto render = [&](bool sharedGroove) {
+    enum Groove { FromSheet, Shared, None };
+    auto render = [&](Groove groove) {
         QWidget parent;
         parent.setObjectName(QStringLiteral("row"));
         parent.setStyleSheet(QStringLiteral("#row{background-color:#141A22;}"));
@@ -416,11 +417,12 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels()
         s->setRange(-120, 120);
         s->setValue(value);
         s->setGeometry(QRect(at, size));
-        if (sharedGroove) {
-            s->setGrooveImage(shared);
-            s->setStyleSheet(QStringLiteral("Slider::groove{border:none;}") + handle);
-        } else {
+        if (groove == FromSheet) {
             s->setStyleSheet(QStringLiteral("Slider::groove{border-image:url(%1);}").arg(scale) + handle);
+        } else {
+            if (groove == Shared)
+                s->setGrooveImage(shared);
+            s->setStyleSheet(QStringLiteral("Slider::groove{border:none;}") + handle);
         }
         parent.ensurePolished();
         QImage image(parent.size() * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -429,29 +431,14 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels()
         parent.render(&image);
         return image;
     };
-    const QImage sheet = render(false);
-    const QImage drawn = render(true);
+    const QImage sheet = render(FromSheet);
+    const QImage drawn = render(Shared);
     QCOMPARE(drawn.size(), sheet.size());
     QVERIFY2(drawn == sheet, "the shared groove differs from the sheet's");
     // Drawn again from the kept image, the same pixels.
-    QVERIFY(render(true) == sheet);
+    QVERIFY(render(Shared) == sheet);
     // And the groove was drawn at all: without it the picture differs.
-    QImage bare = render(true);
-    {
-        QWidget parent;
-        parent.setObjectName(QStringLiteral("row"));
-        parent.setStyleSheet(QStringLiteral("#row{background-color:#141A22;}"));
-        parent.resize(size.width() + 2 * at.x(), size.height() + 2 * at.y());
-        auto* s = new Slider(&parent);
-        s->setOrientation(Qt::Vertical);
-        s->setRange(-120, 120);
-        s->setValue(value);
-        s->setGeometry(QRect(at, size));
-        s->setStyleSheet(QStringLiteral("Slider::groove{border:none;}") + handle);
-        bare.fill(Qt::black);
-        parent.render(&bare);
-    }
-    QVERIFY(bare != sheet);
+    QVERIFY(render(None) != sheet);
 }
 
 QTEST_MAIN(TestSlider)
