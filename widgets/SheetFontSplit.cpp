@@ -54,9 +54,10 @@ bool hasDescendantOfType(const QWidget* root, const QString& type)
     return false;
 }
 
-void setPixelSize(QWidget* widget, int px)
+// evenIfShown: the size shown may come from a sheet, not from the font.
+void setPixelSize(QWidget* widget, int px, bool evenIfShown = false)
 {
-    if (widget->font().pixelSize() == px)
+    if (!evenIfShown && widget->font().pixelSize() == px)
         return;
     QFont font = widget->font();
     font.setPixelSize(px);
@@ -235,11 +236,7 @@ void SheetFontSplit::setOwnSheet(QWidget* widget, const QString& sheet)
     // sheet would take it away, so it is given as the widget's font.
     if (split.m_selfSize > 0) {
         const int px = split.m_selfSize;
-        if (widget->property(kOwnSizeProperty).toInt() != px || widget->font().pixelSize() != px) {
-            QFont font = widget->font();
-            font.setPixelSize(px);
-            widget->setFont(font);
-        }
+        setPixelSize(widget, px, widget->property(kOwnSizeProperty).toInt() != px);
         widget->setProperty(kOwnSizeProperty, px);
     } else if (widget->property(kOwnSizeProperty).isValid()) {
         // A size given for an earlier sheet goes with it.
