@@ -115,6 +115,17 @@ void WidgetPass_2::repairPair(RV278ModeFilePFInfo* pair)
         if (r.slope > 8)
             r.slope = 4;
     }
+    // Crossed filters meet where the panel's limits would stop them: the
+    // low-pass at the high-pass, or the high-pass at a bypassed low-pass.
+    // Met here, no limit moves a box off what the panel keeps.
+    RV278ModeFilePFInfo& h = pair[0];
+    RV278ModeFilePFInfo& l = pair[1];
+    if (h.frequency > l.frequency) {
+        if (l.bypass == 1)
+            h.frequency = l.frequency;
+        else
+            l.frequency = h.frequency;
+    }
 }
 
 void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
@@ -136,16 +147,6 @@ void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
     m_PushButton_H_Pass->setEnabled(true);
     m_PushButton_L_Pass->setEnabled(true);
     repairPair(pair);
-
-    // Crossed filters meet where the limits below would stop them: the
-    // low-pass at the high-pass, or the high-pass at a bypassed low-pass.
-    // Met here, no limit moves a box off what the panel keeps.
-    if (h.frequency > l.frequency) {
-        if (l.bypass == 1)
-            h.frequency = l.frequency;
-        else
-            l.frequency = h.frequency;
-    }
 
     if (m_channel >= 1 && m_channel <= kChannelFreqTypeCount) {
         if (ChannelFreqTypeIndex[m_channel - 1] == kFreqTypeIndexHigh) {

@@ -773,12 +773,15 @@ void TestWindowRelays::relays_data()
         RelayCase c;
         c.channel = 3;
         c.amplifier = [](AmplifierState& s) {
-            patch<OutputChannelRecord>(s.outputs[3], [](OutputChannelRecord& r) {
-                r.hpf = {5000.0f, 4, 1, 0};
-                r.lpf = {1000.0f, 4, 1, 0};
-            });
+            for (int ch : {3, 6})
+                patch<OutputChannelRecord>(s.outputs[ch], [](OutputChannelRecord& r) {
+                    r.hpf = {5000.0f, 4, 1, 0};
+                    r.lpf = {1000.0f, 4, 1, 0};
+                });
         };
         c.control = [](T& t) {
+            // Output 6's page is not built: its record is kept as a page would keep it.
+            QVERIFY(!t.w()->pageBuilt(6));
             focusInAndOut(t.pass(3)->highHzGroup()->edit());
             focusInAndOut(t.pass(3)->lowHzGroup()->edit());
             QTRY_VERIFY_WITH_TIMEOUT(!t.pass(3)->requestPending(), 5000);
@@ -792,8 +795,9 @@ void TestWindowRelays::relays_data()
             QCOMPARE(t.pass(3)->lowHz(), 5000.0f);
             QCOMPARE(band(3, BAND_KEY_LPF)->freq, 5000.0f);
         };
-        c.saved = {{3, 15, filter(5000, 4, 1, 0)}, {3, 22, filter(5000, 4, 1, 0)}};
-        QTest::newRow("crossed crossover record") << c;
+        c.saved = {{3, 15, filter(5000, 4, 1, 0)}, {3, 22, filter(5000, 4, 1, 0)},
+                   {6, 15, filter(5000, 4, 1, 0)}, {6, 22, filter(5000, 4, 1, 0)}};
+        QTest::newRow("crossed crossover records") << c;
     }
     {
         RelayCase c;
