@@ -40,8 +40,11 @@ public:
     QList<QWidget*> focusWidgets() const;
 
     void applyPFInfo(RV278ModeFilePFInfo* pair);
-    // A pair from outside brought into what the panel can show.
-    static void repairPair(RV278ModeFilePFInfo* pair);
+    // A pair from outside brought into what the panel of channel can show.
+    static void repairPair(RV278ModeFilePFInfo* pair, int channel);
+    // The lowest high-pass of an output of the "high" frequency type.
+    static float tweeterHpfLimit();
+    static bool isTweeter(int channel);
     // The filter a panel starts with (the high-pass or the low-pass).
     static CurveInfo startFilter(bool high);
     void updateModuleInfo1(RV278ModeFilePFInfo* pair);

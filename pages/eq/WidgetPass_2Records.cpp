@@ -105,7 +105,19 @@ void WidgetPass_2::setSlopePosition(const Side& s, int position)
     s.slopeText->setAlignment(Qt::AlignCenter);
 }
 
-void WidgetPass_2::repairPair(RV278ModeFilePFInfo* pair)
+float WidgetPass_2::tweeterHpfLimit()
+{
+    const float min = g_deviceLimitInfo.highHpfMin;
+    return std::isfinite(min) && min >= 20 && min <= 20000 ? min : 1000;
+}
+
+bool WidgetPass_2::isTweeter(int channel)
+{
+    return channel >= 1 && channel <= kChannelFreqTypeCount
+        && ChannelFreqTypeIndex[channel - 1] == kFreqTypeIndexHigh;
+}
+
+void WidgetPass_2::repairPair(RV278ModeFilePFInfo* pair, int channel)
 {
     for (bool high : {true, false}) {
         RV278ModeFilePFInfo& r = pair[high ? 0 : 1];
@@ -126,6 +138,10 @@ void WidgetPass_2::repairPair(RV278ModeFilePFInfo* pair)
         else
             l.frequency = h.frequency;
     }
+    // A tweeter output's box cannot show less: the panel keeps, draws and
+    // saves what it shows.
+    if (isTweeter(channel) && h.frequency < tweeterHpfLimit())
+        h.frequency = tweeterHpfLimit();
 }
 
 void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
@@ -146,17 +162,11 @@ void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
              << "HPF_slope----" << l.slope;
     m_PushButton_H_Pass->setEnabled(true);
     m_PushButton_L_Pass->setEnabled(true);
-    repairPair(pair);
+    repairPair(pair, m_channel);
 
     if (m_channel >= 1 && m_channel <= kChannelFreqTypeCount) {
-        if (ChannelFreqTypeIndex[m_channel - 1] == kFreqTypeIndexHigh) {
-            const float min = g_deviceLimitInfo.highHpfMin;
-            const float limit = std::isfinite(min) && min >= 20 && min <= 20000 ? min : 1000;
-            m_highHzGroup->storeFrequencyLowerLimit(limit);
-            // The box cannot show less on a tweeter output: the panel keeps,
-            // draws and saves what it shows.
-            if (h.frequency < limit)
-                h.frequency = limit;
+        if (isTweeter(m_channel)) {
+            m_highHzGroup->storeFrequencyLowerLimit(tweeterHpfLimit());
         } else {
             m_highHzGroup->storeFrequencyLowerLimit(20);
             m_lowHzGroup->setFrequencyUpperLimit(20000);
