@@ -11,7 +11,8 @@ class SimulatedAmplifier;
 // The amplifier's side of the transfers, installed on a SimulatedAmplifier
 // as frame handlers:
 //   00 05  mode file: a U32 write announces the size, then chunks of
-//          {last flag, data} are collected; each write is acknowledged
+//          {last flag, data} are appended as they come (a chunk names no
+//          offset); each write is acknowledged
 //   00 F1  archive: a read {start u16, length, image size u16, mode} is
 //          answered with that header and the bytes of the held archive; a
 //          write of header and data is stored and acknowledged
@@ -32,6 +33,10 @@ public:
     quint32 announcedModeSize() const;
     QList<int> modeChunkLengths() const;
     QList<int> modeChunkFlags() const;
+    // The n-th mode-file write (counting from 1, the size word first) is
+    // refused, or gets no answer (and changes nothing).
+    void refuseModeWrite(int n);
+    void silenceModeWrite(int n);
 
     // archive: 52904-byte file image (header zero) that exports read from
     // and imports write to
@@ -63,12 +68,16 @@ private:
     bool handleArchive(const AmplifierFrame& frame, QList<QByteArray>* replies);
     bool handleFirmware(const AmplifierFrame& frame, QList<QByteArray>* replies);
 
+    SimulatedAmplifier* m_amp = nullptr;  // holds the handler, so outlives its calls
     mutable QMutex m_mutex;
     QByteArray m_mode;
     quint32 m_modeSize = 0;
     bool m_modeChunksDue = false;
     QList<int> m_chunkLengths;
     QList<int> m_chunkFlags;
+    int m_modeWrites = 0;
+    int m_refuseMode = 0;
+    int m_silenceMode = 0;
 
     QByteArray m_archive;
     int m_archiveRequests = 0;
