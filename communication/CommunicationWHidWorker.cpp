@@ -353,8 +353,12 @@ void CommunicationWHidWorker::threadFuncSend()
             }
         }
         // A failed write (device gone) still counts as a write.
-        if (std::shared_ptr<HidDevice> dev = device())
-            dev->write(report, HidReportLayout::REPORT_SIZE);
+        std::shared_ptr<HidDevice> dev = device();
+        const bool written = dev && dev->write(report, HidReportLayout::REPORT_SIZE) > 0;
+        {
+            QMutexLocker lock(&queueMutex);
+            m_lastWriteFailed = !written;
+        }
         t_sendSem.release(1);
         wakeLoops();
         waitForReplyWindow();
@@ -417,7 +421,8 @@ int CommunicationWHidWorker::windowMsForHead() const
     const SystemRequest* head = sendQueue.first();
     if (head->writeOnce())
         return LATE_REPLY_MS;
-    if (head->sendCount() < MAX_SENDS)
+    // Nothing comes late from a device that took no write.
+    if (head->sendCount() < MAX_SENDS || m_lastWriteFailed)
         return REPLY_WINDOW_MS;
     // The last write's window lasts until a slow reply to the first may come.
     const qint64 left = m_headFirstWriteMs + LATE_REPLY_MS - m_clock.elapsed();
@@ -439,6 +444,13 @@ void CommunicationWHidWorker::runReplyWindow()
     window.start();
     while (window.elapsed() < windowMs && recvRunning) {
         QThread::msleep(10);
+        {
+            // A close or re-target waits for this window: past the usual
+            // window a slow reply is no longer waited for.
+            QMutexLocker lock(&queueMutex);
+            if (m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS)
+                break;
+        }
         std::shared_ptr<HidDevice> dev = device();
         if (!dev)
             continue;

@@ -108,6 +108,7 @@ private:
     ReplyMatcher m_matcher;       // under queueMutex
     quint64 m_serial = 0;         // under queueMutex: of the latest head written
     qint64 m_headFirstWriteMs = 0;  // under queueMutex
+    bool m_lastWriteFailed = false;   // under queueMutex
     QElapsedTimer m_clock;
     // Counts writes not yet taken up by the receive loop, and closed windows.
     QSemaphore t_sendSem;

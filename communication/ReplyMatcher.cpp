@@ -10,7 +10,9 @@ void ReplyMatcher::reset()
 
 void ReplyMatcher::wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs)
 {
-    m_writes.append({serial, expectation, nowMs});
+    // Reports that repeat cannot be counted.
+    if (m_reports != Repeated)
+        m_writes.append({serial, expectation, nowMs});
 }
 
 void ReplyMatcher::expire(qint64 nowMs)
@@ -59,6 +61,8 @@ void ReplyMatcher::probed(const QByteArray* reply, qint64 tookMs)
         return;
     if (tookMs >= BLOCKING_READ_MS || !reply)
         m_reports = NewOnly;
-    else if (m_haveTaken && *reply == m_lastTaken)
+    else if (m_haveTaken && *reply == m_lastTaken) {
         m_reports = Repeated;
+        m_writes.clear();
+    }
 }

@@ -232,6 +232,8 @@ void DeviceConnection::handleTimeout(const RequestData& data)
         sendConnectCommand();
         return;
     }
+    // A second request of a link already reported lost tells nothing new.
+    const bool news = m_connected || m_attemptPending || m_resultOwed;
     m_connected = false;
     stopHeartbeat();
     if (m_userDisconnected) {
@@ -246,7 +248,8 @@ void DeviceConnection::handleTimeout(const RequestData& data)
         }
         return;
     }
-    emitConnection(CONNECT_NO_REPLY);
+    if (news)
+        emitConnection(CONNECT_NO_REPLY);
 }
 
 void DeviceConnection::runHeartbeat(bool run)
