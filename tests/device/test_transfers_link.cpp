@@ -59,6 +59,7 @@ private slots:
     void archiveImportTimeoutUnmutes();
     void archiveExportOfWrongChunksFails_data();
     void archiveExportOfWrongChunksFails();
+    void firmwarePollLoop_data();
     void firmwarePollLoop();
     void firmwareBlockOutsideImage();
     void firmwarePollRefused();
@@ -160,8 +161,16 @@ void TestTransfersLink::archiveExportOfWrongChunksFails()
         QCOMPARE(transfers->archiveReads(), 1 + 1 + ArchiveTransfer::kMaxRetries);
 }
 
+void TestTransfersLink::firmwarePollLoop_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("blocks acknowledged") << false;
+    QTest::newRow("blocks answered by the next request") << true;
+}
+
 void TestTransfersLink::firmwarePollLoop()
 {
+    QFETCH(bool, direct);
     DeviceLinkFixture f(fast());
     auto transfers = SimulatedTransfers::install(*f.amp);
     const QByteArray image = FirmwareFiles::actImage(600);
@@ -169,13 +178,15 @@ void TestTransfersLink::firmwarePollLoop()
     transfers->setFirmwareBlockSize(247);
     transfers->setFirmwareBusyPolls(1);
     transfers->setFirmwareStatus(0x33);
+    transfers->answerBlocksWithNextRequest(direct);
     QVERIFY(f.connectAndRead());
     const QString path = m_dir.filePath("image.bin");
     QVERIFY(TransferFile::writeFile(path, image));
     systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
     QVERIFY(f.waitResult(RESULT_FIRMWARE, 0x33, 30000));
     QCOMPARE(transfers->firmwareReceived(), image);
-    QCOMPARE(transfers->firmwarePolls(), 1 + 3 + 1);
+    // A busy answer, then a poll after each acknowledged block.
+    QCOMPARE(transfers->firmwarePolls(), direct ? 1 + 1 + 1 : 1 + 3 + 1);
 }
 
 void TestTransfersLink::firmwareBlockOutsideImage()

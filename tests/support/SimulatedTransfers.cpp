@@ -123,12 +123,21 @@ bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByte
     if (frame.command == kWrite && letter == 'V') {
         const QByteArray block = frame.payload.mid(1);
         m_fwReceived.replace(int(m_fwLastOffset), block.size(), block);
-        replies->append(m_amp->acknowledgement(frame, true));
+        if (m_fwDirect && int(m_fwNext) < m_fwSize)
+            replies->append(m_amp->dataReply(frame, nextFirmwareAnswer()));
+        else
+            replies->append(m_amp->acknowledgement(frame, true));
         return true;
     }
     if (frame.command != kRead || letter != 'V')
         return false;
     ++m_fwPolls;
+    replies->append(m_amp->dataReply(frame, nextFirmwareAnswer()));
+    return true;
+}
+
+QByteArray SimulatedTransfers::nextFirmwareAnswer()
+{
     QByteArray data;
     if (m_fwBusy > 0) {
         --m_fwBusy;
@@ -145,8 +154,7 @@ bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByte
     } else {
         data.append('W').append(char(m_fwStatus));
     }
-    replies->append(m_amp->dataReply(frame, data));
-    return true;
+    return data;
 }
 
 QByteArray SimulatedTransfers::modeFile() const { QMutexLocker l(&m_mutex); return m_mode; }
@@ -173,6 +181,8 @@ void SimulatedTransfers::setFirmwareBusyPolls(int count) { QMutexLocker l(&m_mut
 void SimulatedTransfers::setFirmwareStatus(quint8 status) { QMutexLocker l(&m_mutex); m_fwStatus = status; }
 QByteArray SimulatedTransfers::firmwareReceived() const { QMutexLocker l(&m_mutex); return m_fwReceived; }
 int SimulatedTransfers::firmwarePolls() const { QMutexLocker l(&m_mutex); return m_fwPolls; }
+
+void SimulatedTransfers::answerBlocksWithNextRequest(bool direct) { QMutexLocker l(&m_mutex); m_fwDirect = direct; }
 
 void SimulatedTransfers::askFirmwareBlock(quint32 offset, quint32 length)
 {

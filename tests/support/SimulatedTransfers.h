@@ -57,6 +57,9 @@ public:
     void setFirmwareBlockSize(int size);
     void setFirmwareBusyPolls(int count);
     void setFirmwareStatus(quint8 status);
+    // A block write is answered by the request for the next block itself
+    // (a data reply as to a poll) instead of EE BB, while one is left.
+    void answerBlocksWithNextRequest(bool direct);
     // Asks for this block instead of the next one (once).
     void askFirmwareBlock(quint32 offset, quint32 length);
     QByteArray firmwareReceived() const;  // the image as rebuilt from blocks
@@ -67,6 +70,7 @@ private:
     bool handleMode(const AmplifierFrame& frame, QList<QByteArray>* replies);
     bool handleArchive(const AmplifierFrame& frame, QList<QByteArray>* replies);
     bool handleFirmware(const AmplifierFrame& frame, QList<QByteArray>* replies);
+    QByteArray nextFirmwareAnswer();
 
     SimulatedAmplifier* m_amp = nullptr;  // holds the handler, so outlives its calls
     mutable QMutex m_mutex;
@@ -99,4 +103,5 @@ private:
     QByteArray m_fwReceived;
     quint32 m_fwLastOffset = 0;
     int m_fwPolls = 0;
+    bool m_fwDirect = false;
 };
