@@ -8,6 +8,7 @@
 #include "communication/records/HidConnectionInfo.h"
 #include "communication/records/RecordMetaTypes.h"
 #include "communication/records/ReplyCode.h"
+#include "communication/records/ReplyExpectation.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
@@ -146,11 +147,11 @@ double transportOnly(CommunicationManager* comm, int linkRequest, const QList<QP
         // What the device layer asks of these replies: a channel block
         // repeats its channel code and comes whole.
         if (r.first == MODULE_CHANNEL_DATA)
-            req->expectReply(r.second, -1,
-                             ReplyCodes::DATA_OFFSET
-                                 + (r.second == 0 ? RV279SystemData::kSize : InputChannelRecord::kSize));
+            req->expectReply(ReplyExpectation::data(
+                ReplyCodes::DATA_OFFSET + (r.second == 0 ? RV279SystemData::kSize : InputChannelRecord::kSize),
+                r.second));
         else
-            req->expectReply(-1, -1, ReplyCodes::DATA_OFFSET + 1 + DeviceInfoBlock::kLimitsSize);
+            req->expectReply(ReplyExpectation::data(ReplyCodes::DATA_OFFSET + 1 + DeviceInfoBlock::kLimitsSize));
         req->setFrameLength(FrameWriter::buildPacket(req->frameBuffer(), *data));
         emit comm->evt_sendPacket(req);
     }
