@@ -1,0 +1,87 @@
+// The window connected to the simulated amplifier, and every dialog of its
+// title bar, at 1200 x 700 and 1800 x 1050 in English and Russian: no two
+// visible sibling controls overlap and no text is cut.
+#include "LayoutChecks.h"
+#include "LayoutWalk.h"
+
+#include "app/Language.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+using LayoutChecks::Allowed;
+
+// Where controls lie on each other by design.
+const QList<Allowed>& allowed()
+{
+    static const QList<Allowed> list = {
+    };
+    return list;
+}
+
+void addViews()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("language");
+    for (int width : {1200, 1800})
+        for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
+            QTest::newRow(qPrintable(QString("%1 %2").arg(width).arg(LayoutWalk::languageName(language))))
+                << width << language;
+}
+
+QString report(const QStringList& faults)
+{
+    // The message of a failed check is cut short: each fault gets its line.
+    for (const QString& f : faults.mid(0, 400))
+        qWarning().noquote() << "layout:" << f;
+    return QString::number(faults.size()) + " faults:\n" + faults.join('\n');
+}
+}  // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+    std::unique_ptr<LayoutWalk::WindowTour> m_tour;
+
+private slots:
+    void initTestCase() { m_tour = std::make_unique<LayoutWalk::WindowTour>(); }
+    void cleanupTestCase() { m_tour.reset(); }
+
+    void windowControlsDoNotOverlap_data() { addViews(); }
+    void windowControlsDoNotOverlap()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        m_tour->visit(width, language, [&](const LayoutWalk::Scene& s) {
+            faults << LayoutChecks::overlaps(s, allowed());
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    void windowTextsFit_data() { addViews(); }
+    void windowTextsFit()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        m_tour->visit(width, language, [&](const LayoutWalk::Scene& s) { faults << LayoutChecks::unfitTexts(s); });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    void dialogsHoldTheirControlsAndTexts_data() { addViews(); }
+    void dialogsHoldTheirControlsAndTexts()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        const QStringList missing = LayoutWalk::visitDialogs(width, language, [&](const LayoutWalk::Scene& s) {
+            faults << LayoutChecks::overlaps(s, allowed()) << LayoutChecks::unfitTexts(s);
+        });
+        QVERIFY2(missing.isEmpty(), qPrintable("not opened: " + missing.join(", ")));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "test_layout.moc"
