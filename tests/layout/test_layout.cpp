@@ -16,6 +16,18 @@ using LayoutChecks::Allowed;
 const QList<Allowed>& allowed()
 {
     static const QList<Allowed> list = {
+        {".", "WidgetOnPainting#\\d+/PushButton(EQ|Q)#\\d+$", "WidgetOnPainting#\\d+/PushButton(EQ|Q)#\\d+$",
+         "graph markers stand where their bands' frequency and gain put them"},
+        {".", "WidgetCurveConfigItem#\\d+/LineEditNum#2$", "WidgetCurveConfigItem#\\d+/LineEditNum#2$",
+         "the band rows' frequency boxes are one strip: each shares its border with the next"},
+        {".", "WidgetChannelItem_2#\\d+/PushButtonChannel#0$", "WidgetChannelItem_2#\\d+/PushButtonSwitch#\\d+$",
+         "a channel button carries its lamp and solo switch on its face"},
+        {".", "WidgetChannelItem_2#\\d+/PushButtonChannel#0$", "^RV279_MainWindow/LineEditNum#\\d+$",
+         "a channel's gain read-out is drawn on its channel button"},
+        {".", "^RV279_MainWindow/WidgetBottom_2#0/PushButtonSwitch#[345]$",
+         "^RV279_MainWindow/(WidgetBottom_2#0/PushButtonSwitch#[345]|textedit#\\d+)$",
+         "the page buttons' pictures have empty margins; what they draw stays inside the bar's background, "
+         "which pageButtonBarKeepsClear checks"},
     };
     return list;
 }
@@ -28,6 +40,21 @@ void addViews()
         for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
             QTest::newRow(qPrintable(QString("%1 %2").arg(width).arg(LayoutWalk::languageName(language))))
                 << width << language;
+}
+
+// LAYOUT_DUMP=<folder> writes every scene's items there, one file a scene.
+void dump(const LayoutWalk::Scene& s)
+{
+    const QString dir = qEnvironmentVariable("LAYOUT_DUMP");
+    if (dir.isEmpty())
+        return;
+    QFile f(dir + '/' + QString(s.name()).replace(' ', '_') + ".txt");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&f);
+    for (const LayoutWalk::Item& i : s.items)
+        out << i.path << ' ' << i.rect.x() << ',' << i.rect.y() << ' ' << i.rect.width() << 'x' << i.rect.height()
+            << ' ' << i.font.pixelSize() << "px \"" << i.text << "\"\n";
 }
 
 QString report(const QStringList& faults)
@@ -54,6 +81,7 @@ private slots:
         QFETCH(int, language);
         QStringList faults;
         m_tour->visit(width, language, [&](const LayoutWalk::Scene& s) {
+            dump(s);
             faults << LayoutChecks::overlaps(s, allowed());
         });
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
@@ -76,6 +104,7 @@ private slots:
         QFETCH(int, language);
         QStringList faults;
         const QStringList missing = LayoutWalk::visitDialogs(width, language, [&](const LayoutWalk::Scene& s) {
+            dump(s);
             faults << LayoutChecks::overlaps(s, allowed()) << LayoutChecks::unfitTexts(s);
         });
         QVERIFY2(missing.isEmpty(), qPrintable("not opened: " + missing.join(", ")));
