@@ -142,8 +142,14 @@ void InfoShowGroup::updateText()
     }
     const int mx = m_selectedMarker->x();
     const int my = m_selectedMarker->y();
-    const int x = mx + m_selectedMarker->width() / 2 - m_label->width() / 2;
-    const int y = g > 0 ? my + m_selectedMarker->height() : my - m_label->height();
+    int x = mx + m_selectedMarker->width() / 2 - m_label->width() / 2;
+    int y = g > 0 ? my + m_selectedMarker->height() : my - m_label->height();
+    // Centred on a marker near an edge the text would be cut off: it slides
+    // along the edge instead.
+    if (graph) {
+        x = qBound(0, x, qMax(0, graph->width() - m_label->width()));
+        y = qBound(0, y, qMax(0, graph->height() - m_label->height()));
+    }
     m_label->move(x, y);
 }
 

@@ -315,6 +315,7 @@ void RV279_MainWindow::buildNameEditors()
         // them styled for the design width.
         restyleNameGroup(i, true);
     }
+    markCurrentGainDisplay();
 }
 
 QVariantMap RV279_MainWindow::initChannelTextMap()

@@ -265,6 +265,8 @@ private:
     // Results (RV279_MainWindowResults.cpp).
     void applyConnectResult(int value);
     void showStatusBox(int kind);
+    // The sheet of the status, transfer and data-error boxes.
+    static const char* statusBoxSheet();
     void closeModalStatusBox();
     void closeConnectResultDialog();
     void showLoading(int value);
@@ -295,6 +297,9 @@ private:
     // Scaling (RV279_MainWindowLanguage.cpp).
     void scaleStyleSheets();
     void restyleNameGroup(int i, bool evenHidden);
+    // The current channel's gain read-out sits on its lit button: it is told
+    // by a property, so that its sheet gives it a readable colour there.
+    void markCurrentGainDisplay();
     void applyLoadingTexts();
     void applyLoadingTexts(Label* label, DialogReset* dialog);
     static QString fittedName(const QString& name);
@@ -427,6 +432,7 @@ private:
     PushButtonSwitch* m_lrLinkButton = nullptr;
     PushButtonSystem* m_resetButton = nullptr;
     QPointer<DialogReset> m_connectResultDialog;
+    QPointer<Label> m_connectResultLabel;
     bool m_connectResultModal = false;
     QPointer<DialogReset> m_dataErrorDialog;
     QPointer<DialogReset> m_messageDialog;

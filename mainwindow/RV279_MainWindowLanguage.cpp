@@ -14,6 +14,7 @@
 #include "app/DeviceTextCodec.h"
 #include <QDebug>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTimer>
 
 void RV279_MainWindow::applyLoadingTexts()
@@ -123,6 +124,21 @@ void RV279_MainWindow::restyleNameGroup(int i, bool evenHidden)
         SheetFontSplit::setOwnSheet(m_nameEdits[i], StyleSheetMap["WidgetNQGFTextEdit"]);
     if (evenHidden || !m_gainDisplays[i]->isHidden())
         SheetFontSplit::setOwnSheet(m_gainDisplays[i], StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
+}
+
+void RV279_MainWindow::markCurrentGainDisplay()
+{
+    for (int i = 0; i < m_gainDisplays.size(); ++i) {
+        LineEditNum* display = m_gainDisplays[i];
+        const bool current = i + 1 == m_currentChannel;
+        if (display->property("current").toBool() == current)
+            continue;
+        display->setProperty("current", current);
+        // A property selector is matched at polish time only.
+        display->style()->unpolish(display);
+        display->style()->polish(display);
+        display->update();
+    }
 }
 
 QString RV279_MainWindow::fittedName(const QString& name)

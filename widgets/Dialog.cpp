@@ -1,5 +1,6 @@
 #include "widgets/Dialog.h"
 
+#include "config/DoubledStyleSheets.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/Label.h"
 #include "widgets/PushButtonTitle.h"
@@ -37,6 +38,7 @@ void Dialog::setTitle(const QString& text)
 
 void Dialog::placeCloseButton(bool large)
 {
+    m_large = large;
     if (!m_closeButton)
         return;
     const int w = width();
@@ -47,6 +49,18 @@ void Dialog::placeCloseButton(bool large)
         m_closeButton->resize(22, 22);
         m_closeButton->move(w - 36, 9);
     }
+    // The title's text and the close button share one line.
+    if (m_titleLabel)
+        m_titleLabel->resize(m_titleLabel->width(), large ? 9 + 44 + 9 : 37);
+    setStyleSheetIfChanged(m_closeButton, formSheet("WidgetDlgClose"));
+}
+
+QString Dialog::formSheet(const QString& name) const
+{
+    const QString sheet = StyleSheetMap.value(name);
+    if (!m_large)
+        return sheet;
+    return DoubledStyleSheets::doubled(designStyleSheets().value(name, sheet));
 }
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event)
@@ -86,8 +100,8 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event)
 void Dialog::resizeEvent(QResizeEvent* event)
 {
     if (m_closeButton)
-        setStyleSheetIfChanged(m_closeButton, StyleSheetMap["WidgetDlgClose"]);
+        setStyleSheetIfChanged(m_closeButton, formSheet("WidgetDlgClose"));
     if (m_titleLabel)
-        setStyleSheetIfChanged(m_titleLabel, StyleSheetMap["WidgetDlgResetLabel"]);
+        setStyleSheetIfChanged(m_titleLabel, formSheet("WidgetDlgResetLabel"));
     QDialog::resizeEvent(event);
 }

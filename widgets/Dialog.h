@@ -17,7 +17,11 @@ public:
     void setTitle(const QString& text);
     PushButtonTitle* closeButton() const { return m_closeButton; }
     Label* titleLabel() const { return m_titleLabel; }
+    // Also fixes the dialog's form: in the large one the title line is as
+    // high as the large close button, and the title and close button wear
+    // their doubled sheets.
     void placeCloseButton(bool large);
+    bool isLarge() const { return m_large; }
     bool isDragging() const { return m_dragging; }
 
 protected:
@@ -25,8 +29,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QString formSheet(const QString& name) const;
+
     PushButtonTitle* m_closeButton = nullptr;
     Label* m_titleLabel = nullptr;
     bool m_dragging = false;
+    bool m_large = false;
     QPoint m_lastCursor;
 };

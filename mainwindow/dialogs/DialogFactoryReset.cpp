@@ -4,6 +4,7 @@
 #include "app/Language.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
+#include "config/DoubledStyleSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogNotConnected.h"
 #include "mainwindow/dialogs/DialogRequests.h"
@@ -19,6 +20,8 @@ using DialogStyles::px;
 DialogFactoryReset::DialogFactoryReset(int language, bool scaled, bool connected, QWidget* parent)
     : DialogReset(parent), m_connected(connected)
 {
+    // The doubled form wears doubled sheets.
+    const DoubledStyleSheets form(scaled);
     qDebug() << "恢复出厂设置";
     const bool russian = language == LANGUAGE_RUSSIAN;
     const int w = russian ? 490 : 335;

@@ -7,6 +7,7 @@
 #include "communication/records/FrameCommand.h"
 #include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"
+#include "config/DoubledStyleSheets.h"
 #include "config/StyleSheetMap.h"
 #include "eq/CurveDataManager.h"
 #include "eq/CurveInfo.h"
@@ -288,6 +289,7 @@ void WidgetPass_2::runBypassDialog(bool* confirmed)
     connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     const int k = m_scaled ? 2 : 1;
+    const DoubledStyleSheets form(m_scaled);  // the doubled form wears doubled sheets
     const QString button = StyleSheetMap["WidgetDlgButton"];
     const QString text = StyleSheetMap["WidgetDlgResetLabel"];
     if (m_language == 0 || m_language == 2) {

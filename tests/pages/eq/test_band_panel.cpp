@@ -608,7 +608,7 @@ private slots:
     {
         panel->retranslate(2);
         QCOMPARE(panel->eqResetButton()->text(), QString::fromUtf8(" Сброс EQ"));
-        QCOMPARE(panel->eqPassSwitch()->text(), QString(" EQ pass"));
+        QCOMPARE(panel->eqPassSwitch()->text(), QString::fromUtf8(" Байпас EQ"));
         DialogClicker clicker;
         clicker.arm("resetCancel");
         panel->on_deal_btn_Reset();
@@ -616,6 +616,7 @@ private slots:
         QVERIFY(clicker.texts.contains(QString::fromUtf8("Выбранный")));
         panel->retranslate(0);
         QCOMPARE(panel->eqResetButton()->text(), QString(" EQ reset"));
+        QCOMPARE(panel->eqPassSwitch()->text(), QString(" EQ pass"));
     }
 
     void scaledPanelDoublesTheDialog()
