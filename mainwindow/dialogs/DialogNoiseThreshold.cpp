@@ -38,10 +38,9 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
                                            bool scaled, QWidget* parent)
     : DialogReset(parent), m_noiseEnable(noiseEnable)
 {
-    // The notice across the top is never doubled; the rest of the doubled
-    // form wears doubled sheets.
-    const QString warningStyle = StyleSheetMap["WidgetDlgTextWarn"];
+    // The doubled form wears doubled sheets.
     const DoubledStyleSheets form(scaled);
+    const QString warningStyle = StyleSheetMap["WidgetDlgTextWarn"];
     qDebug() << "噪声门阈值";
     const bool russian = language == LANGUAGE_RUSSIAN;
     const Layout& l = russian ? kRussian : kEnglish;
@@ -97,13 +96,14 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
     m_sourceUsable = (sourceMode == 1 || sourceMode == 2) && sourceActive == 1;
     if (!m_sourceUsable) {
         m_warning = new Label(this);
-        // Never doubled: it is a one-line notice across the top.
+        // Doubled with the rest: left small, the doubled title ran into it.
         if (russian)
             Label::setup(m_warning, QStringLiteral("Используйте при подключении по высокому/низкому уровню"), 20, 40,
                          405, 26, warningStyle);
         else
             Label::setup(m_warning, byLanguage(language, tr("Please set when playing high/low level"), QString()), 0,
                          40, 315, 26, warningStyle);
+        m_warning->setGeometry(scaledRect(m_warning->geometry(), scaled));
         m_warning->setAlignment(Qt::AlignCenter);
         m_warning->setWordWrap(true);
     }

@@ -76,6 +76,12 @@ QRect occupied(const LayoutWalk::Item& i)
     const QFontMetrics fm(l->font());
     const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
     QRect text = fm.boundingRect(room, flags, i.text);
+    if (!l->wordWrap() && !i.text.contains('\n')) {
+        // One line: its glyphs, not the leading above and below them.
+        const QRect glyphs = fm.tightBoundingRect(i.text);
+        const int baseline = text.top() + fm.ascent();
+        text = QRect(text.left(), baseline + glyphs.top(), text.width(), glyphs.height());
+    }
     text.translate(i.rect.topLeft());
     return text & i.seen;
 }

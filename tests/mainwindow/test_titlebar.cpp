@@ -143,14 +143,14 @@ void TestTitleBar::layoutAtBothScales()
         QWidget* w;
         QRect design;
     } visible[] = {
-        {h.bar->connectButton(), {134, 29, 98, 28}},
-        {h.bar->sourceButtons().at(0), {255, 31, 98, 25}},
-        {h.bar->sourceButtons().at(1), {353, 31, 98, 25}},
-        {h.bar->sourceButtons().at(2), {451, 31, 98, 25}},
-        {h.bar->sourceButtons().at(3), {647, 31, 98, 25}},
-        {h.bar->sourceButtons().at(4), {549, 31, 98, 25}},
-        {h.bar->presetsButton(), {959, 31, 100, 25}},
-        {h.bar->optionsButton(), {1100, 31, 87, 25}},
+        {h.bar->connectButton(), {134, 28, 98, 28}},
+        {h.bar->sourceButtons().at(0), {255, 30, 98, 25}},
+        {h.bar->sourceButtons().at(1), {353, 30, 98, 25}},
+        {h.bar->sourceButtons().at(2), {451, 30, 98, 25}},
+        {h.bar->sourceButtons().at(3), {647, 30, 98, 25}},
+        {h.bar->sourceButtons().at(4), {549, 30, 98, 25}},
+        {h.bar->presetsButton(), {959, 30, 100, 25}},
+        {h.bar->optionsButton(), {1100, 30, 87, 25}},
         {h.bar->minButton(), {1101, 4, 27, 22}},
         {h.bar->maxButton(), {1131, 4, 27, 22}},
         {h.bar->closeButton(), {1161, 4, 27, 22}},
