@@ -371,6 +371,10 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
     }
     m_isScaled = width() / double(kDesignWidth) != 1.0;
     Widget::resizeEvent(event);
+    // A menu drops down at least as wide as the button it hangs from (as
+    // the re-layout above left it).
+    m_presetsMenu->setMinimumWidth(m_presetsButton->width());
+    m_optionsMenu->setMinimumWidth(m_optionsButton->width());
 }
 
 void WidgetTitle_2::applyEmbeddedLogo()

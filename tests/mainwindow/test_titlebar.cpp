@@ -166,6 +166,18 @@ void TestTitleBar::layoutAtBothScales()
                                h.bar->highPriorityLamp()};
     for (const QWidget* w : hidden)
         QVERIFY(!w->isVisible());
+    // Each menu drops down at least as wide as its button.
+    const struct {
+        QMenu* menu;
+        QWidget* button;
+    } menus[] = {{h.bar->presetsMenu(), h.bar->presetsButton()}, {h.bar->optionsMenu(), h.bar->optionsButton()}};
+    for (const auto& m : menus) {
+        m.menu->popup(m.button->mapToGlobal(QPoint(0, m.button->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(m.menu));
+        const int shown = m.menu->width();
+        m.menu->hide();
+        QVERIFY2(shown >= m.button->width(), qPrintable(QString("%1 < %2").arg(shown).arg(m.button->width())));
+    }
     h.bar->resize(1200, 85);
     QVERIFY(!h.bar->isScaled());
 }

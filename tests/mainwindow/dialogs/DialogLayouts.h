@@ -38,9 +38,9 @@ inline QList<Place> sensitivity()
     return {
         {"", {0, 0, 280, 180}, {}, {}},
         {"title", {}, "WidgetDlgResetLabel", {}},
-        {"PushButtonSwitch#0", {50, 40, 18, 18}, "WidgetChannelLink_OFF", {}},
-        {"PushButtonSwitch#2", {50, 90, 18, 18}, "WidgetChannelLink_ON", {}},
-        {"PushButtonSwitch#4", {50, 140, 18, 18}, "WidgetChannelLink_OFF", {}},
+        {"PushButtonSwitch#0", {50, 36, 18, 18}, "WidgetChannelLink_OFF", {}},
+        {"PushButtonSwitch#2", {50, 86, 18, 18}, "WidgetChannelLink_ON", {}},
+        {"PushButtonSwitch#4", {50, 136, 18, 18}, "WidgetChannelLink_OFF", {}},
         {"text:   6V|   6B", {90, 35, 100, 20}, "WidgetTitleBtn_6_20_36V", {}},
         {"text:   20V|   20B", {90, 85, 100, 20}, "WidgetTitleBtn_6_20_36V", {}},
         {"text:   36V|   36B", {90, 135, 100, 20}, "WidgetTitleBtn_6_20_36V", {}},
