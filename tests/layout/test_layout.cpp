@@ -36,7 +36,7 @@ const QList<Allowed>& allowed()
         {".", "^RV279_MainWindow/WidgetBottom_2#0/PushButtonSwitch#[345]$",
          "^RV279_MainWindow/(WidgetBottom_2#0/PushButtonSwitch#[345]|textedit#\\d+)$",
          "the page buttons' pictures have empty margins; what they draw stays inside the bar's background, "
-         "which pageButtonBarKeepsClear checks"},
+         "which neighboursOfTheBarsKeepClear checks"},
         {"^delay$", "DialogDelay#0/PushButtonSwitch#[0-9]$",
          "DialogDelay#0/(LineEditNum#\\d+|PushButtonSwitchText#\\d+|PushButtonSwitch#\\d\\d)$",
          "a delay row's select button is the row's background: edit, phase, solo and lamp sit on it"},
