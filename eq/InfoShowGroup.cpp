@@ -152,7 +152,10 @@ void InfoShowGroup::updateText()
         }
     }
     // Lay the text out only when it or the font (the window's scale) changed.
-    if (text != m_laidOutText || m_label->font() != m_laidOutFont || heldTextChanged) {
+    // (A sheet set back to a font laid out before still changes the size the
+    // label needs: it is compared too.)
+    if (text != m_laidOutText || m_label->font() != m_laidOutFont || heldTextChanged
+        || m_label->size() != m_label->sizeHint()) {
         m_label->adjustSize();
         m_laidOutText = text;
         m_laidOutFont = m_label->font();

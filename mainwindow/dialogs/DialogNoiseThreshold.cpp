@@ -97,13 +97,14 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
     m_sourceUsable = (sourceMode == 1 || sourceMode == 2) && sourceActive == 1;
     if (!m_sourceUsable) {
         m_warning = new Label(this);
-        // Never doubled: it is a one-line notice across the top.
+        // Doubled with the rest: left small, the doubled title ran into it.
         if (russian)
             Label::setup(m_warning, QStringLiteral("Используйте при подключении по высокому/низкому уровню"), 20, 40,
                          405, 26, warningStyle);
         else
             Label::setup(m_warning, byLanguage(language, tr("Please set when playing high/low level"), QString()), 0,
                          40, 315, 26, warningStyle);
+        m_warning->setGeometry(scaledRect(m_warning->geometry(), scaled));
         m_warning->setAlignment(Qt::AlignCenter);
         m_warning->setWordWrap(true);
     }

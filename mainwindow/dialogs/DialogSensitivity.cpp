@@ -22,7 +22,8 @@ DialogSensitivity::DialogSensitivity(int current, int language, bool scaled, QWi
     const QStringList russian = {QStringLiteral("   6B"), QStringLiteral("   20B"), QStringLiteral("   36B")};
     for (int k = 0; k < 3; ++k) {
         auto* selector = new PushButtonSwitch(this);
-        PushButtonSwitch::setup(selector, QString(), px(50, scaled), px(40 + 50 * k, scaled), px(18, scaled),
+        // Centred on its caption beside it (35 + 50k, 20 high).
+        PushButtonSwitch::setup(selector, QString(), px(50, scaled), px(36 + 50 * k, scaled), px(18, scaled),
                                 px(18, scaled), StyleSheetMap["WidgetChannelLink_ON"],
                                 StyleSheetMap["WidgetChannelLink_OFF"], 1, 0, SwitchInit{});
         auto* caption = new PushButtonSwitch(this);

@@ -207,7 +207,8 @@ void DialogDelay::buildWidgets()
     }
     for (int i = 0; i < kRows; ++i) {
         auto* e = new LineEditNum(this);
-        LineEditNum::setup(e, 755, 156 + 50 * i, 90, 26, kRowEditStyle, unitAttr(DELAY_UNIT_CM, unitSuffix(DELAY_UNIT_CM)));
+        // Ends short of the row's phase switch.
+        LineEditNum::setup(e, 755, 156 + 50 * i, 75, 26, kRowEditStyle, unitAttr(DELAY_UNIT_CM, unitSuffix(DELAY_UNIT_CM)));
         e->ignoreFocusOut = true;
         m_rowEdits.append(e);
     }

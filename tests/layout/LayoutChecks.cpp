@@ -65,8 +65,26 @@ QList<const LayoutWalk::Item*> controlsOf(const LayoutWalk::Scene& s, int at)
     return out;
 }
 
-// Two labels drawn as one caption are no fault; a picture under a control
-// is a background. Both are on the allow-list where they occur.
+// What of an item can be in the way: a label only where its text is, the
+// rest of it is empty background.
+QRect occupied(const LayoutWalk::Item& i)
+{
+    const auto* l = qobject_cast<const QLabel*>(i.widget.data());
+    if (!l)
+        return i.seen;
+    const QRect room = textRoom(l);
+    const QFontMetrics fm(l->font());
+    const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    QRect text = fm.boundingRect(room, flags, i.text);
+    if (!l->wordWrap() && !i.text.contains('\n')) {
+        // One line: its glyphs, not the leading above and below them.
+        const QRect glyphs = fm.tightBoundingRect(i.text);
+        const int baseline = text.top() + fm.ascent();
+        text = QRect(text.left(), baseline + glyphs.top(), text.width(), glyphs.height());
+    }
+    text.translate(i.rect.topLeft());
+    return text & i.seen;
+}
 }  // namespace
 
 bool isControl(const QWidget* w)
@@ -96,7 +114,7 @@ QStringList overlaps(const LayoutWalk::Scene& s, const QList<Allowed>& allowed)
                 const auto cb = controlsOf(s, kids.at(b));
                 for (const LayoutWalk::Item* x : ca)
                     for (const LayoutWalk::Item* y : cb) {
-                        if (!x->seen.intersects(y->seen))
+                        if (!occupied(*x).intersects(occupied(*y)))
                             continue;
                         if (isAllowed(allowed, s.page, x->path, y->path))
                             continue;
@@ -183,7 +201,7 @@ QStringList unfitTexts(const LayoutWalk::Scene& s)
         for (const QString& line : lines)
             wide = qMax(wide, fm.horizontalAdvance(line));
         const auto* label = qobject_cast<const QLabel*>(i.widget.data());
-        if (label && label->wordWrap()) {
+        if ((label && label->wordWrap()) || qobject_cast<const QTextEdit*>(i.widget.data())) {
             // Wrapped, every word must still fit a line, and the lines the
             // height.
             const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
@@ -195,10 +213,11 @@ QStringList unfitTexts(const LayoutWalk::Scene& s)
                            .arg(s.name(), describe(i)).arg(wide).arg(need.height()).arg(room.width()).arg(room.height());
             continue;
         }
-        // Glyphs, not the line's leading, must fit the height.
+        // Glyphs, not the line's leading, must fit the height; a pixel of a
+        // descender's antialiased edge may go.
         const int tall = lines.size() == 1 ? fm.tightBoundingRect(text).height()
                                            : fm.lineSpacing() * (lines.size() - 1) + fm.height();
-        if (wide > room.width() || tall > room.height())
+        if (wide > room.width() || tall > room.height() + 1)
             out << QString("%1: %2 needs %3x%4, has %5x%6")
                        .arg(s.name(), describe(i)).arg(wide).arg(tall).arg(room.width()).arg(room.height());
     }

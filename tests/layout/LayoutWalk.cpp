@@ -17,7 +17,31 @@
 namespace LayoutWalk {
 namespace {
 
-void walk(QWidget* root, QWidget* w, const QRect& clip, const QString& prefix, QList<Item>* out)
+struct Walk {
+    QWidget* root;
+    QList<QWidget*> covers;
+    QList<Item>* out;
+
+    // Hidden from the user under a page stacked above it.
+    bool covered(QWidget* c, const QRect& seen) const
+    {
+        QWidget* branch = c;
+        while (branch->parentWidget() != root)
+            branch = branch->parentWidget();
+        const QObjectList& order = root->children();
+        for (QWidget* cover : covers) {
+            if (cover == branch || !cover->isVisible() || order.indexOf(branch) > order.indexOf(cover))
+                continue;
+            if (QRect(cover->mapTo(root, QPoint(0, 0)), cover->size()).contains(seen))
+                return true;
+        }
+        return false;
+    }
+
+    void walk(QWidget* w, const QRect& clip, const QString& prefix) const;
+};
+
+void Walk::walk(QWidget* w, const QRect& clip, const QString& prefix) const
 {
     QHash<QString, int> seen;
     for (QObject* o : w->children()) {
@@ -34,13 +58,14 @@ void walk(QWidget* root, QWidget* w, const QRect& clip, const QString& prefix, Q
         item.path = path;
         item.rect = QRect(c->mapTo(root, QPoint(0, 0)), c->size());
         item.seen = item.rect & clip;
-        // Scrolled out of sight: nothing of it or inside it is on screen.
-        if (item.seen.isEmpty())
+        // Scrolled out of sight, or under a page: nothing of it or inside it
+        // is on screen.
+        if (item.seen.isEmpty() || covered(c, item.seen))
             continue;
         item.font = c->font();
         item.text = shownText(c);
         out->append(item);
-        walk(root, c, item.seen, path + '/', out);
+        walk(c, item.seen, path + '/');
     }
 }
 }  // namespace
@@ -68,11 +93,11 @@ QString shownText(const QWidget* w)
     return {};
 }
 
-QList<Item> collect(QWidget* root)
+QList<Item> collect(QWidget* root, const QList<QWidget*>& covers)
 {
     QList<Item> out;
     const QString top = QString::fromLatin1(root->metaObject()->className()) + '/';
-    walk(root, root, root->rect(), top, &out);
+    Walk{root, covers, &out}.walk(root, root->rect(), top);
     return out;
 }
 
@@ -98,11 +123,15 @@ QStringList visitDialogs(int width, int language, const Look& look)
     QStringList missing;
     TitleBarDialogs::loadProgramLook();
     const bool large = width != 1200;
-    TitleBarDialogs::Host host(language, large);
     for (const QString& which : TitleBarDialogs::all()) {
+        // Built with their slots, but no control on screen opens them.
+        if (which == "noise" || which == "kgb" || which == "bridge")
+            continue;
+        // A bar of its own for each: opening one (factory reset) connects it.
+        TitleBarDialogs::Host host(language, large);
         const bool opened = host.open(which, [&](QDialog* d) {
             Scene s;
-            s.page = which;
+            s.page = "dialog " + which;
             s.language = languageName(language);
             s.size = QSize(width, width * 7 / 12);
             s.dialog = true;

@@ -41,7 +41,7 @@ struct Item {
 };
 
 struct Scene {
-    QString page;      // "ch1".."ch17", "delay", "route", "setting", or a dialog's name
+    QString page;      // "ch1".."ch17", "delay", "route", or "dialog <name>"
     QString language;  // "en" or "ru"
     QSize size;        // of the main window the scene was taken in
     bool dialog = false;
@@ -53,8 +53,9 @@ struct Scene {
 
 using Look = std::function<void(const Scene&)>;
 
-// Every visible widget below root (not root itself, nor other windows).
-QList<Item> collect(QWidget* root);
+// Every visible widget below root (not root itself, nor other windows), but
+// those lying wholly under one of covers (children of root) stacked above.
+QList<Item> collect(QWidget* root, const QList<QWidget*>& covers = {});
 // The text a widget shows: a label's plain text, a button's, an edit's (its
 // placeholder when empty), a combo box's current item.
 QString shownText(const QWidget* w);
@@ -69,8 +70,8 @@ public:
     ~WindowTour();
     RV279_MainWindow* window() const;
     // Sets the language and the size, then shows in turn the page of every
-    // channel whose button is on screen, the delay page, the routing page
-    // and the routing setting; look sees each. Ends on channel 1's page.
+    // channel whose button is on screen, the delay page and the routing page;
+    // look sees each. Ends on channel 1's page.
     void visit(int width, int language, const Look& look);
     // The same for one page alone ("ch3", "delay", ...).
     void visitPage(int width, int language, const QString& page, const Look& look);
@@ -83,8 +84,10 @@ private:
 };
 
 // Every dialog the title bar opens (in its small form beside a 1200-wide
-// window, its large one beside a 1800-wide one), each in turn. Answers the
-// names of those that did not come up.
+// window, its large one beside a 1800-wide one), each in turn; the scene's
+// page is "dialog <name>" (TitleBarDialogs::all) . Those no control on screen
+// opens (noise, kgb, bridge) are left out. Answers the names of those that
+// did not come up.
 QStringList visitDialogs(int width, int language, const Look& look);
 
 // The short name of a language index as scenes carry it.

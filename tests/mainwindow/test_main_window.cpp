@@ -1,3 +1,4 @@
+#include "app/DeviceTextCodec.h"
 #include "app/GlobalFlags.h"
 #include "communication/records/ConnectResult.h"
 #include "communication/records/PayloadType.h"
@@ -537,8 +538,7 @@ private slots:
         w->nameEdits()[1]->setText("Mine");
         w->on_languageChanged(LANGUAGE_RUSSIAN);
         QCOMPARE(w->nameEdits()[4]->toPlainText(), QString::fromUtf8("Сабвуфер 1"));
-        // A default longer than the amplifier's 20 bytes shows as it is stored.
-        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт левы"));
+        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт Л ВЧ"));
         QCOMPARE(w->nameEdits()[1]->toPlainText(), QString("Mine"));
         QCOMPARE(w->lrLinkButton()->text(), QString::fromUtf8(" ЛП группа"));
         w->on_languageChanged(LANGUAGE_ENGLISH);
@@ -546,6 +546,29 @@ private slots:
         QCOMPARE(w->nameEdits()[0]->toPlainText(), QString("Front L High"));
         QCOMPARE(w->nameEdits()[1]->toPlainText(), QString("Mine"));
         QCOMPARE(w->dspLabel()->text(), QString("Pure processor switch:"));
+    }
+
+    // The amplifier keeps 20 bytes of a name: every default must fit whole,
+    // or channels cut to the same letters read alike.
+    void defaultNamesFitTheAmplifierAndStayDistinct_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(LANGUAGE_ENGLISH);
+        QTest::newRow("Russian") << int(LANGUAGE_RUSSIAN);
+    }
+    void defaultNamesFitTheAmplifierAndStayDistinct()
+    {
+        QFETCH(int, language);
+        RV279_MainWindow* w = m_window.get();
+        w->on_languageChanged(LANGUAGE_NUM(language));
+        QSet<QString> seen;
+        for (int i = 0; i < 8; ++i) {
+            const QString name = w->nameEdits()[i]->toPlainText();
+            QVERIFY2(DeviceTextCodec::encode(name).size() <= 20, qPrintable(name));
+            QVERIFY2(!seen.contains(name), qPrintable(name));
+            seen.insert(name);
+        }
+        w->on_languageChanged(LANGUAGE_ENGLISH);
     }
 
     void channelNamesFromTheAmplifierByLanguage()
@@ -561,8 +584,8 @@ private slots:
         };
         w->on_languageChanged(LANGUAGE_RUSSIAN);
         w->on_updateUi(names("Front L High"));
-        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт левы"));
-        QCOMPARE(w->nameEdits()[1]->toPlainText(), QString::fromUtf8("Фронт прав"));
+        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт Л ВЧ"));
+        QCOMPARE(w->nameEdits()[1]->toPlainText(), QString::fromUtf8("Фронт П ВЧ"));
         w->on_languageChanged(LANGUAGE_ENGLISH);
         w->on_updateUi(names("Tweet"));
         QCOMPARE(w->nameEdits()[0]->toPlainText(), QString("Tweet"));

@@ -202,11 +202,11 @@ private slots:
     {
         QTest::addColumn<int>("windowWidth");
         QTest::addColumn<int>("editPx");      // the row edits' sheet: 8 px at 1200
-        QTest::addColumn<int>("gainEditPx");  // 10 px
+        QTest::addColumn<int>("gainEditPx");  // 8 px: "-12.0" fits the 26 px edit
         QTest::addColumn<int>("bandEditPx");  // the lit band's edits: 10 px
-        QTest::newRow("1800") << 1800 << 12 << 15 << 15;
-        QTest::newRow("1500") << 1500 << 10 << 12 << 12;
-        QTest::newRow("1200") << 1200 << 8 << 10 << 10;
+        QTest::newRow("1800") << 1800 << 12 << 12 << 15;
+        QTest::newRow("1500") << 1500 << 10 << 10 << 12;
+        QTest::newRow("1200") << 1200 << 8 << 8 << 10;
     }
 
     void resizeSizesTheBandControlsWithoutRestyling()
