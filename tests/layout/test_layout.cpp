@@ -63,9 +63,7 @@ void addViews()
 const QList<LayoutScale::Exempt>& unscaledByDesign()
 {
     static const QList<LayoutScale::Exempt> list = {
-        {"^ch", "WidgetOnPainting#0/Label#0$", true, "the band read-out is fitted to its text"},
-        {"^threshold", "^DialogNoiseThreshold/Label#3$", false,
-         "the threshold dialog's source notice keeps its small size in either form"},
+        {"\\bch\\d+$", "WidgetOnPainting#0/Label#0$", true, "the band read-out is fitted to its text"},
     };
     return list;
 }
