@@ -9,6 +9,19 @@
 QMap<QString, QString> StyleSheetMap;
 
 namespace {
+QMap<QString, QString>& designStore()
+{
+    static QMap<QString, QString> store;
+    return store;
+}
+}  // namespace
+
+const QMap<QString, QString>& designStyleSheets()
+{
+    return designStore();
+}
+
+namespace {
 const char* const kRoot = ":/res/qss/K64_PC/";
 
 void storeSheet(const QFileInfo& info)
@@ -51,6 +64,7 @@ void loadStyleSheets()
         qDebug() << f.baseName() << f.filePath();
         storeSheet(f);
     }
+    designStore() = StyleSheetMap;
 }
 
 QString scopedStyleSheet(const QString& sheet, const QString& suffix)

@@ -9,6 +9,8 @@ extern QMap<QString, QString> StyleSheetMap;
 // Reads every sheet under ":/res/qss/K64_PC/" (its sub-folders first, then its
 // own files, which win a clash of names).
 void loadStyleSheets();
+// The store as the last load left it, before any width rescaled it.
+const QMap<QString, QString>& designStyleSheets();
 void loadStyleSheetFolders(const QString& folder);
 
 // The sheet with every rule narrowed to the widgets a selector suffix picks

@@ -2,11 +2,33 @@
 #include "config/StyleSheetMap.h"
 
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStyle>
 
 namespace {
 const char* const kMarkerName = "eqMarker";
 const char* const kLitProperty = "lit";
+
+const QRegularExpression& fontSizeDeclaration()
+{
+    static const QRegularExpression re(QStringLiteral("font-size\\s*:\\s*(\\d+)px\\s*;?"));
+    return re;
+}
+
+// The text size of the sheet at the design size.
+int designPixelSize()
+{
+    static const int px = []() {
+        const QRegularExpressionMatch m = fontSizeDeclaration().match(StyleSheetMap.value("WidgetTopButtonEQ"));
+        return m.hasMatch() ? m.captured(1).toInt() : 10;
+    }();
+    return px;
+}
+
+QString withoutFontSize(QString sheet)
+{
+    return sheet.remove(fontSizeDeclaration());
+}
 }  // namespace
 
 PushButtonEQ::PushButtonEQ(int key, int channel, EQPointInfo* band, QWidget* parent)
@@ -26,8 +48,20 @@ void PushButtonEQ::setup(const QString& text, int x, int y, int w, int h)
 QString PushButtonEQ::sharedSheet()
 {
     const QString name = QLatin1Char('#') + QLatin1String(kMarkerName);
-    return scopedStyleSheet(StyleSheetMap.value("WidgetTopButtonEQ"), name + "[lit=\"false\"]")
-           + scopedStyleSheet(StyleSheetMap.value("WidgetTopButtonEQ_ON"), name + "[lit=\"true\"]");
+    return scopedStyleSheet(withoutFontSize(StyleSheetMap.value("WidgetTopButtonEQ")), name + "[lit=\"false\"]")
+           + scopedStyleSheet(withoutFontSize(StyleSheetMap.value("WidgetTopButtonEQ_ON")), name + "[lit=\"true\"]");
+}
+
+void PushButtonEQ::resizeEvent(QResizeEvent* event)
+{
+    PushButton::resizeEvent(event);
+    // The digits scale with the marker, as the marker with the window.
+    const int px = qMax(1, designPixelSize() * height() / kDesignHeight);
+    if (font().pixelSize() != px) {
+        QFont f = font();
+        f.setPixelSize(px);
+        setFont(f);
+    }
 }
 
 void PushButtonEQ::setDragBox(int minX, int maxX, int minY, int maxY)

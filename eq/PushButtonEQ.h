@@ -9,13 +9,17 @@ class EQPointInfo;
 class PushButtonEQ : public PushButton {
     Q_OBJECT
 public:
+    // Markers are this high at the design size.
+    static constexpr int kDesignHeight = 16;
+
     PushButtonEQ(int key, int channel, EQPointInfo* band, QWidget* parent = nullptr);
 
     // The look comes from the graph's sheet (sharedSheet()), by object name
     // and the "lit" property.
     void setup(const QString& text, int x, int y, int w, int h);
     // One sheet for every marker of a graph, set on the graph: the plain and
-    // the lit look, told apart by the property.
+    // the lit look, told apart by the property. Their text size is left to
+    // the markers, which grow it with their height.
     static QString sharedSheet();
     void setDragBox(int minX, int maxX, int minY, int maxY);
     void setMinX(int x) { m_box.minX = x; }
@@ -39,6 +43,7 @@ signals:
     void evt_buttonClicked();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

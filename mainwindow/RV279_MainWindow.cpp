@@ -40,17 +40,16 @@
 
 namespace {
 const char* const kDevice = "64";
-const char* const kChannelOffStyle =
-    "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
-    "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}";
 
 struct NameGroup {
     int x, height, penX, gainX;
 };
+// The boxes end 3 px above the page-button bar (at 644) and every pen sits
+// 2 px clear of its box.
 const NameGroup kNameGroups[RV279_MainWindow::kOutputs] = {
-    {25, 49, 107, 62},     {225, 49, 307, 262},   {425, 49, 504, 459},   {620, 49, 702, 657},
-    {820, 47, 900, 855},   {1015, 47, 1100, 1055}, {1215, 47, 1294, 1249}, {1410, 49, 1492, 1447},
-    {1607, 49, 1692, 1647}, {1807, 49, 1892, 1850},
+    {25, 44, 107, 62},     {225, 44, 307, 262},   {425, 44, 507, 459},   {620, 44, 702, 657},
+    {820, 44, 902, 855},   {1015, 44, 1100, 1055}, {1215, 44, 1297, 1249}, {1410, 44, 1492, 1447},
+    {1607, 44, 1692, 1647}, {1807, 44, 1892, 1850},
 };
 
 int deviceChannels()
@@ -198,6 +197,12 @@ void RV279_MainWindow::buildBottomBar()
     m_currentChannel = 1;
 }
 
+QString RV279_MainWindow::channelButtonOffStyle()
+{
+    return QStringLiteral("PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
+                          "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}");
+}
+
 void RV279_MainWindow::buildChannelButtons()
 {
     for (int i = 1; i <= deviceChannels(); ++i) {
@@ -208,7 +213,7 @@ void RV279_MainWindow::buildChannelButtons()
         init.requestKind = 2;
         PushButtonSwitch::setup(button, "CH" + QString::number(i), 0, 0, 35, 20,
                                 g_channelButtonStyle.arg(ChannelColors[(i - 1) % CHANNEL_COUNT]),
-                                kChannelOffStyle, 1, 0, init);
+                                channelButtonOffStyle(), 1, 0, init);
         if (i >= 10)
             button->hide();
         m_channelButtons.append(button);
@@ -275,8 +280,10 @@ void RV279_MainWindow::buildNameEditors()
 {
     m_outputNamesEnglish = QStringList{"Front L High", "Front R High", "Front L Low", "Front R Low", "Subwoofer 1",
                             "Subwoofer 2",  "Rear L Full",  "Rear R Full", "Subwoofer 1", "Subwoofer 2"};
-    m_outputNamesRussian = QStringList{QString::fromUtf8("Фронт левый ВЧ"), QString::fromUtf8("Фронт правый ВЧ"),
-                            QString::fromUtf8("Фронт левый НЧ"), QString::fromUtf8("Фронт правый НЧ"),
+    // Each within the amplifier's 20 bytes (a Cyrillic letter takes two), so
+    // that no two channels are cut to the same name.
+    m_outputNamesRussian = QStringList{QString::fromUtf8("Фронт Л ВЧ"), QString::fromUtf8("Фронт П ВЧ"),
+                            QString::fromUtf8("Фронт Л НЧ"), QString::fromUtf8("Фронт П НЧ"),
                             QString::fromUtf8("Сабвуфер 1"),     QString::fromUtf8("Сабвуфер 2"),
                             QString::fromUtf8("Тыл левый"),      QString::fromUtf8("Тыл правый"),
                             QString::fromUtf8("Сабвуфер 1"),     QString::fromUtf8("Сабвуфер 2")};

@@ -265,6 +265,10 @@ private:
     // Results (RV279_MainWindowResults.cpp).
     void applyConnectResult(int value);
     void showStatusBox(int kind);
+    // The sheet of the status, transfer and data-error boxes.
+    static const char* statusBoxSheet();
+    // The look of a channel button that is off, at the design width.
+    static QString channelButtonOffStyle();
     void closeModalStatusBox();
     void closeConnectResultDialog();
     void showLoading(int value);
@@ -427,6 +431,7 @@ private:
     PushButtonSwitch* m_lrLinkButton = nullptr;
     PushButtonSystem* m_resetButton = nullptr;
     QPointer<DialogReset> m_connectResultDialog;
+    QPointer<Label> m_connectResultLabel;
     bool m_connectResultModal = false;
     QPointer<DialogReset> m_dataErrorDialog;
     QPointer<DialogReset> m_messageDialog;

@@ -295,8 +295,12 @@ void RV279_MainWindow::selectChannelPage(int num)
         return;
     if (m_mainVolume && m_mainVolume->volumeEdit())
         m_mainVolume->volumeEdit()->clearFocus();
-    if (m_currentPage)
+    if (m_currentPage) {
+        // Hidden with the focus, the page would pass it down the chain.
+        if (QWidget* focused = QApplication::focusWidget(); focused && m_currentPage->isAncestorOf(focused))
+            setFocus(Qt::OtherFocusReason);
         m_currentPage->hide();
+    }
     m_currentPage = next;
     // The grid is laid out for the page's real size before the page shows,
     // so that the one show refreshes the rows and markers against it.
@@ -304,9 +308,10 @@ void RV279_MainWindow::selectChannelPage(int num)
     sendPendingGeometry(next);
     buildGridFor(next, m_language);
     // The grid gives its selected marker the focus; a hidden page passes it
-    // on, as hiding the page would.
+    // to the window. Passed on as hiding does, to the next control in the
+    // chain, an edit would show a focus ring and its text selected.
     if (QWidget* focused = QApplication::focusWidget(); focused && next->isAncestorOf(focused))
-        focusNextPrevChild(true);
+        setFocus(Qt::OtherFocusReason);
     next->show();
     m_currentChannel = num;
     auto dropFocus = [this]() {
@@ -611,8 +616,12 @@ void RV279_MainWindow::relayoutPagesAfterResize()
         if (m_currentPage->curve() && m_currentPage->curve()->paintingWidget()->infoGroup())
             m_currentPage->curve()->paintingWidget()->infoGroup()->updatePosition();
         WidgetCurveConfig* panel = bandPanel(m_currentPage);
-        if (panel && panel->row(1) && panel->row(1)->gainEdit())
+        // Selected and left so, band 1's gain would show a selection nobody
+        // made: the caret goes to its end instead.
+        if (panel && panel->row(1) && panel->row(1)->gainEdit()) {
             panel->row(1)->gainEdit()->selectAll();
+            panel->row(1)->gainEdit()->deselect();
+        }
         QTimer::singleShot(20, this, [this]() {
             WidgetCurveConfig* p = bandPanel(m_pages.value(m_currentChannel));
             if (p && p->row(1) && p->row(1)->gainEdit())

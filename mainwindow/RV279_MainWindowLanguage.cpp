@@ -2,6 +2,7 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "app/GlobalFlags.h"
 #include "app/UiConstants.h"
+#include "config/DialogFormSheets.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/DialogReset.h"
@@ -106,6 +107,16 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
         PushButtonSwitch* b = m_channelButtons[i];
         const int value = b->value();
         b->setStyles(StyleSheetMap["WidgetNQGChBtn_ON"].arg(ChannelColors[i]), StyleSheetMap["WidgetNQGChBtn_OFF"]);
+        b->setValue(uint8_t(value));
+    }
+    // The buttons past the sixth keep the looks they were built with, their
+    // text scaled with the window as the others'.
+    const double ratio = double(width()) / kDesignWidth;
+    for (int i = 6; i < m_channelButtons.size(); ++i) {
+        PushButtonSwitch* b = m_channelButtons[i];
+        const int value = b->value();
+        b->setStyles(DialogFormSheets::scaled(g_channelButtonStyle.arg(ChannelColors[i % CHANNEL_COUNT]), ratio),
+                     DialogFormSheets::scaled(channelButtonOffStyle(), ratio));
         b->setValue(uint8_t(value));
     }
     closeKeyboard();

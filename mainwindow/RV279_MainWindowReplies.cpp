@@ -10,6 +10,7 @@
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "device/protocol/ChannelNameBlock.h"
 #include "device/protocol/HeartbeatData.h"
@@ -204,16 +205,17 @@ void RV279_MainWindow::showDataErrorDialog()
         title = tr("  Подсказки");
     }
     const int k = m_scaled ? 2 : 1;
+    DialogFormSheets form(m_scaled);  // the doubled form wears doubled sheets
     DialogReset::setup(dialog, title, 0, 0, 315 * k, 130 * k);
     Label::setup(label, text, 1 * k, 44 * k, 313 * k, 34 * k, StyleSheetMap["WidgetDlgResetLabel"]);
     // OK is a factory reset; Cancel beside it leaves everything as it is.
     PushButtonSystem::setup(ok, tr("OK"), 62 * k, 88 * k, 80 * k, 26 * k, StyleSheetMap["WidgetDlgButton"]);
     PushButtonSystem::setup(cancel, tr("Cancel"), 172 * k, 88 * k, 80 * k, 26 * k, StyleSheetMap["WidgetDlgButton"]);
-    dialog->setStyleSheet("QLabel{color:rgba(255,255,255,1);background:#000000}"
-                          "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}");
+    dialog->setStyleSheet(statusBoxSheet());
     dialog->closeButton()->hide();
     connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    form.end();
     QPointer<DialogReset> guard(dialog);
     const int result = dialog->exec();
     if (guard)

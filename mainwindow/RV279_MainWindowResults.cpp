@@ -6,6 +6,7 @@
 #include "communication/records/ConnectResult.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemResult.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
 #include "mainwindow/ModeFileCheck.h"
@@ -18,11 +19,15 @@
 #include <memory>
 
 namespace {
-const char* const kDialogSheet =
-    "QLabel{color:rgba(255,255,255,1);background:#000000}"
-    "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}";
 
 enum StatusBox { BoxConnected, BoxDisconnected, BoxFailed, BoxTimeout, BoxVersion };
+}
+
+const char* RV279_MainWindow::statusBoxSheet()
+{
+    // The boxes' body is the panel, as every other dialog's.
+    return "QLabel{color:#E6EAF0;background:transparent}"
+           "Dialog{background-color:#141B26;color:#E6EAF0;border: 1px solid #245A10;}";
 }
 
 // The two data-transfer boxes are built the first time they are shown, as
@@ -48,7 +53,7 @@ DialogReset* RV279_MainWindow::ensureLoadingDialog()
     m_loadingDialog = buildTransferDialog(&m_loadingLabel);
     m_loadingDialog->closeButton()->hide();
     m_loadingDialog->setModal(true);
-    m_loadingDialog->setStyleSheet(kDialogSheet);
+    m_loadingDialog->setStyleSheet(statusBoxSheet());
     m_loadingDialog->installEventFilter(this);
     if (m_languageApplied)
         applyLoadingTexts(m_loadingLabel, m_loadingDialog);
@@ -208,7 +213,6 @@ void RV279_MainWindow::closeConnectResultDialog()
 
 void RV279_MainWindow::showStatusBox(int kind)
 {
-    closeModalStatusBox();
     QString text;
     QString title;
     switch (m_language) {
@@ -234,19 +238,31 @@ void RV279_MainWindow::showStatusBox(int kind)
         break;
     }
     const int wide = kind == BoxFailed ? 50 : 0;
+    const auto layOut = [&](DialogReset* box, Label* label) {
+        const DialogFormSheets form(m_scaled);
+        if (m_scaled) {
+            Label::setup(label, text, 2, 112, 626 + 2 * wide, 34, StyleSheetMap["WidgetDlgResetLabel"]);
+            DialogReset::setup(box, title, 0, 0, 630 + 2 * wide, 260);
+        } else {
+            Label::setup(label, text, 1, 56, 313 + wide, 17, StyleSheetMap["WidgetDlgResetLabel"]);
+            DialogReset::setup(box, title, 0, 0, 315 + wide, 130);
+        }
+        box->placeCloseButton(m_scaled);
+    };
+    // One box at a time: a failure while a failure box is on screen (the
+    // reconnect retries every few seconds) updates that box in place.
+    if (kind != BoxConnected && m_connectResultDialog && m_connectResultModal && m_connectResultLabel) {
+        layOut(m_connectResultDialog, m_connectResultLabel);
+        return;
+    }
+    closeModalStatusBox();
     auto* box = new DialogReset(this);
     auto* label = new Label(box);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    if (m_scaled) {
-        Label::setup(label, text, 2, 112, 626 + 2 * wide, 34, StyleSheetMap["WidgetDlgResetLabel"]);
-        DialogReset::setup(box, title, 0, 0, 630 + 2 * wide, 260);
-    } else {
-        Label::setup(label, text, 1, 56, 313 + wide, 17, StyleSheetMap["WidgetDlgResetLabel"]);
-        DialogReset::setup(box, title, 0, 0, 315 + wide, 130);
-    }
-    box->setStyleSheet(kDialogSheet);
-    box->placeCloseButton(m_scaled);
+    layOut(box, label);
+    box->setStyleSheet(statusBoxSheet());
     m_connectResultDialog = box;
+    m_connectResultLabel = label;
     m_connectResultModal = kind != BoxConnected;
     if (!m_connectResultModal) {
         box->show();
@@ -275,6 +291,7 @@ void RV279_MainWindow::showLoading(int value)
         title = tr("  Подсказки");
     }
     ensureLoadingDialog();
+    const DialogFormSheets form(m_scaled);
     if (m_scaled) {
         Label::setup(m_loadingLabel, text, 2, 112, 632, 34, StyleSheetMap["WidgetDlgResetLabel"]);
         DialogReset::setup(m_loadingDialog, title, 0, 0, 636, 260);
@@ -308,11 +325,12 @@ void RV279_MainWindow::showMessage(const QString& text)
     auto* label = new Label(box);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label->setWordWrap(true);
+    const DialogFormSheets form(m_scaled);
     const int k = m_scaled ? 2 : 1;
     Label::setup(label, text, 10 * k, 44 * k, 380 * k, 70 * k, StyleSheetMap["WidgetDlgResetLabel"]);
     DialogReset::setup(box, m_language == LANGUAGE_RUSSIAN ? tr("  Подсказки") : tr("  Tips"), 0, 0, 400 * k,
                        130 * k);
-    box->setStyleSheet(kDialogSheet);
+    box->setStyleSheet(statusBoxSheet());
     box->placeCloseButton(m_scaled);
     m_messageDialog = box;
     qWarning().noquote() << text;

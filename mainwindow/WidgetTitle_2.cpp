@@ -118,19 +118,21 @@ void WidgetTitle_2::buildButtons()
 
     m_optionsButton = new PushButtonTitle(this);
     m_presetsButton = new PushButtonTitle(this);
-    PushButtonTitle::setup(m_optionsButton, tr(" 选项"), 1100, 31, 87, 25, QString());
-    PushButtonTitle::setup(m_presetsButton, tr(" Presets"), 959, 31, 100, 25, QString());
+    // The row of menus and sources sits at y 30: at 1.5x, rounding keeps its
+    // last row above the pages (which start at 56 and lie over the bar).
+    PushButtonTitle::setup(m_optionsButton, tr(" 选项"), 1100, 30, 87, 25, QString());
+    PushButtonTitle::setup(m_presetsButton, tr(" Presets"), 959, 30, 100, 25, QString());
     // Split as every resize sets them: a new width changes their fonts only.
     SheetFontSplit::setOwnSheet(m_optionsButton, StyleSheetMap["WidgetTitleMenu"]);
     SheetFontSplit::setOwnSheet(m_presetsButton, StyleSheetMap["WidgetTitleMenu"]);
     m_presetsArrow = new Label(this);
-    Label::setup(m_presetsArrow, QString(), 1033, 32, 20, 20, QString::fromLatin1(kArrowStyle));
+    Label::setup(m_presetsArrow, QString(), 1033, 31, 20, 20, QString::fromLatin1(kArrowStyle));
     m_presetsArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_optionsArrow = new Label(this);
-    Label::setup(m_optionsArrow, QString(), 1160, 32, 20, 20, QString::fromLatin1(kArrowStyle));
+    Label::setup(m_optionsArrow, QString(), 1160, 31, 20, 20, QString::fromLatin1(kArrowStyle));
     m_optionsArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_sourceBackground = new Label(this);
-    Label::setup(m_sourceBackground, QString(), 255, 31, 492, 25,
+    Label::setup(m_sourceBackground, QString(), 255, 30, 492, 25,
                  QStringLiteral("QLabel{border-image:url(:/res/img/K64_PC/btn_background1.png);}"));
 }
 
@@ -156,7 +158,7 @@ void WidgetTitle_2::buildSources()
         *s.button = b;
         m_sourceButtons.append(b);
         connect(b, &QPushButton::clicked, this, &WidgetTitle_2::on_H_L_OptibtnClick_New);
-        PushButtonSwitch::setup(b, tr(s.text), s.x, 31, 98, 25, QString::fromLatin1(kSourceOnStyle),
+        PushButtonSwitch::setup(b, tr(s.text), s.x, 30, 98, 25, QString::fromLatin1(kSourceOnStyle),
                                 QString::fromLatin1(kSourceOffStyle), 1, 0, {false, s.requestId, 2});
     }
     m_highButton->setValue(1);
@@ -169,7 +171,8 @@ void WidgetTitle_2::buildSources()
     m_routeButton->hide();
 
     m_connectButton = new PushButtonConnect(this);
-    PushButtonConnect::setup(m_connectButton, QString(), 134, 29, 98, 28);
+    // Its last row above the pages, which start at 56 and lie over the bar.
+    PushButtonConnect::setup(m_connectButton, QString(), 134, 28, 98, 28);
     m_connectButton->setDisconnectedStyle(StyleSheetMap["WidgetTitleDisconnect"]);
 }
 
@@ -368,6 +371,10 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
     }
     m_isScaled = width() / double(kDesignWidth) != 1.0;
     Widget::resizeEvent(event);
+    // A menu drops down at least as wide as the button it hangs from (as
+    // the re-layout above left it).
+    m_presetsMenu->setMinimumWidth(m_presetsButton->width());
+    m_optionsMenu->setMinimumWidth(m_optionsButton->width());
 }
 
 void WidgetTitle_2::applyEmbeddedLogo()

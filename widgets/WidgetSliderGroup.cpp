@@ -37,7 +37,8 @@ void WidgetSliderGroup::setupFrequency(WidgetSliderGroup* group, const QString& 
     group->resize(w, h);
 
     Label::setup(group->m_label, text, 2, 28, 80, 14, StyleSheetMap["WidgetPassLabelText"]);
-    LineEditNum::setup(group->m_edit, 175, 21, 70, 29, editStyle, attr);
+    // A pixel short of the group's foot, so that rounding at 1.5x keeps it inside.
+    LineEditNum::setup(group->m_edit, 175, 21, 70, 28, editStyle, attr);
 
     NumericAttr indexAttr;
     indexAttr.maximum = FrequencyIndex::kMaxIndex;

@@ -4,6 +4,7 @@
 #include "app/Language.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogNotConnected.h"
 #include "mainwindow/dialogs/DialogRequests.h"
@@ -16,9 +17,17 @@
 using DialogStyles::byLanguage;
 using DialogStyles::px;
 
+namespace {
+const char* const kDangerButton =
+    "QPushButton{color:#FFFFFF;background-color:#D23C3C;border-color:#E35D5D;}"
+    "QPushButton:hover{background-color:#DC4A4A;}QPushButton:pressed{background-color:#B53030;}";
+}  // namespace
+
 DialogFactoryReset::DialogFactoryReset(int language, bool scaled, bool connected, QWidget* parent)
     : DialogReset(parent), m_connected(connected)
 {
+    // The doubled form wears doubled sheets.
+    const DialogFormSheets form(scaled);
     qDebug() << "恢复出厂设置";
     const bool russian = language == LANGUAGE_RUSSIAN;
     const int w = russian ? 490 : 335;
@@ -29,7 +38,8 @@ DialogFactoryReset::DialogFactoryReset(int language, bool scaled, bool connected
     Label::setup(m_warning,
                  m_connected ? byLanguage(language, tr("警告!"), QStringLiteral("Внимание!"))
                              : DialogNotConnected::noticeText(language),
-                 px(1, scaled), px(60, scaled), px(w - 2, scaled), px(20, scaled), labelStyle);
+                 px(1, scaled), px(60, scaled), px(w - 2, scaled), px(20, scaled),
+                 m_connected ? StyleSheetMap["WidgetDlgTextWarn"] : labelStyle);
     m_warning->setAlignment(Qt::AlignCenter);
     m_message = new Label(this);
     Label::setup(m_message,
@@ -49,8 +59,10 @@ DialogFactoryReset::DialogFactoryReset(int language, bool scaled, bool connected
         return;
     }
     m_ok = new PushButtonSystem(this);
+    // OK wipes the amplifier: it wears the danger colour, unlike Cancel.
     PushButtonSystem::setup(m_ok, byLanguage(language, tr("确认"), QStringLiteral("OK")),
-                            px(russian ? 113 : 33, scaled), px(137, scaled), px(120, scaled), px(26, scaled), buttonStyle);
+                            px(russian ? 113 : 33, scaled), px(137, scaled), px(120, scaled), px(26, scaled),
+                            buttonStyle + QLatin1String(kDangerButton));
     m_cancel = new PushButtonSystem(this);
     PushButtonSystem::setup(m_cancel, byLanguage(language, tr("取消"), QStringLiteral("Отмена")),
                             px(russian ? 256 : 176, scaled), px(137, scaled), px(120, scaled), px(26, scaled), buttonStyle);

@@ -3,6 +3,7 @@
 #include "app/Language.h"
 #include "app/NumericAttr.h"
 #include "communication/records/PayloadType.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogRequests.h"
 #include "mainwindow/dialogs/DialogStyles.h"
@@ -37,6 +38,9 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
                                            bool scaled, QWidget* parent)
     : DialogReset(parent), m_noiseEnable(noiseEnable)
 {
+    // The doubled form wears doubled sheets.
+    const DialogFormSheets form(scaled);
+    const QString warningStyle = StyleSheetMap["WidgetDlgTextWarn"];
     qDebug() << "噪声门阈值";
     const bool russian = language == LANGUAGE_RUSSIAN;
     const Layout& l = russian ? kRussian : kEnglish;
@@ -55,7 +59,10 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
     connect(m_set, &QPushButton::clicked, this, [this](bool checked) { on_action_11Set(checked ? 1 : 0); });
 
     m_noiseSwitch = new PushButtonSwitchText(this);
-    PushButtonSwitchText::setup(m_noiseSwitch, tr("  OFF"), tr("ON "), px(l.switchAt.x(), scaled),
+    // Russian as the route matrix says it.
+    const QString offText = russian ? QString::fromUtf8("  ВЫКЛ") : tr("  OFF");
+    const QString onText = russian ? QString::fromUtf8("ВКЛ ") : tr("ON ");
+    PushButtonSwitchText::setup(m_noiseSwitch, offText, onText, px(l.switchAt.x(), scaled),
                                 px(l.switchAt.y(), scaled), px(54, scaled), px(17, scaled),
                                 StyleSheetMap["WidgetDlgNoise_ON"], StyleSheetMap["WidgetDlgNoise_OFF"], 3, 0,
                                 SwitchInit{});
@@ -89,13 +96,14 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
     m_sourceUsable = (sourceMode == 1 || sourceMode == 2) && sourceActive == 1;
     if (!m_sourceUsable) {
         m_warning = new Label(this);
-        // Never doubled: it is a one-line notice across the top.
+        // Doubled with the rest: left small, the doubled title ran into it.
         if (russian)
             Label::setup(m_warning, QStringLiteral("Используйте при подключении по высокому/низкому уровню"), 20, 40,
-                         405, 26, StyleSheetMap["WidgetDlgTextWarn"]);
+                         405, 26, warningStyle);
         else
             Label::setup(m_warning, byLanguage(language, tr("Please set when playing high/low level"), QString()), 0,
-                         40, 315, 26, StyleSheetMap["WidgetDlgTextWarn"]);
+                         40, 315, 26, warningStyle);
+        m_warning->setGeometry(scaledRect(m_warning->geometry(), scaled));
         m_warning->setAlignment(Qt::AlignCenter);
         m_warning->setWordWrap(true);
     }

@@ -1,5 +1,6 @@
 #include "mainwindow/dialogs/DialogNotConnected.h"
 
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogStyles.h"
 #include "widgets/Label.h"
@@ -10,6 +11,8 @@ using DialogStyles::px;
 DialogNotConnected::DialogNotConnected(int language, bool scaled, QWidget* parent)
     : DialogReset(parent)
 {
+    // The doubled form wears doubled sheets.
+    const DialogFormSheets form(scaled);
     const int w = 335;
     DialogStyles::setupFrame(this, DialogStyles::byLanguage(language, tr("  Tips"), QStringLiteral("  Подсказка")),
                              w, 160, scaled);

@@ -1,5 +1,6 @@
 #include "mainwindow/dialogs/DialogSensitivity.h"
 
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogRequests.h"
 #include "mainwindow/dialogs/DialogStyles.h"
@@ -13,13 +14,16 @@ using DialogStyles::px;
 DialogSensitivity::DialogSensitivity(int current, int language, bool scaled, QWidget* parent)
     : DialogReset(parent), m_current(current >= 0 && current <= 2 ? current : 1)
 {
+    // The doubled form wears doubled sheets.
+    const DialogFormSheets form(scaled);
     DialogStyles::setupFrame(this, byLanguage(language, tr("     Sensitivity"), QStringLiteral("  Чувствительность")),
                              280, 180, scaled);
     const QStringList english = {QStringLiteral("   6V"), QStringLiteral("   20V"), QStringLiteral("   36V")};
     const QStringList russian = {QStringLiteral("   6B"), QStringLiteral("   20B"), QStringLiteral("   36B")};
     for (int k = 0; k < 3; ++k) {
         auto* selector = new PushButtonSwitch(this);
-        PushButtonSwitch::setup(selector, QString(), px(50, scaled), px(40 + 50 * k, scaled), px(18, scaled),
+        // Centred on its caption beside it (35 + 50k, 20 high).
+        PushButtonSwitch::setup(selector, QString(), px(50, scaled), px(36 + 50 * k, scaled), px(18, scaled),
                                 px(18, scaled), StyleSheetMap["WidgetChannelLink_ON"],
                                 StyleSheetMap["WidgetChannelLink_OFF"], 1, 0, SwitchInit{});
         auto* caption = new PushButtonSwitch(this);

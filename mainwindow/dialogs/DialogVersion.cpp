@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs/DialogVersion.h"
 
 #include "config/GlobalXMLConfiguration.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogStyles.h"
 #include "widgets/Label.h"
@@ -13,6 +14,8 @@ using DialogStyles::px;
 DialogVersion::DialogVersion(Kind kind, const QString& firmwareText, int language, bool scaled, QWidget* parent)
     : DialogReset(parent)
 {
+    // The doubled form wears doubled sheets.
+    const DialogFormSheets form(scaled);
     const bool firmware = kind == Firmware;
     if (firmware)
         qDebug() << "查看固件版本号" << firmwareText;

@@ -43,7 +43,9 @@ WidgetMainValume_2::WidgetMainValume_2(QWidget* parent) : Widget(parent)
     attr.requestId = MODULE_MASTER_VOLUME;
     attr.requestKind = PAYLOAD_FLOAT;
 
-    Label::setup(m_caption, tr("Master"), 5, 158, 94, 15, sheet("WidgetMainValumeLabelText"));
+    // Within the part of the bar the window shows (it sits at x -22), clear
+    // of the band rows beside it.
+    Label::setup(m_caption, tr("Master"), 22, 158, 53, 15, sheet("WidgetMainValumeLabelText"));
     m_caption->setAlignment(Qt::AlignCenter);
     Label::setup(m_linkLabel, tr("输出联调>>"), 16, 214, 80, 15, sheet("WidgetMainValumeLabelText"));
     m_linkLabel->hide();

@@ -45,10 +45,14 @@ const char* const kTopEditStyle =
 const char* const kUnitOnStyle =
     "QPushButton{border-image:url(:/res/img/K64_PC/btn_cm_click2.png);color:rgba(255, 255, 255, 1);font-size:13px;}";
 const char* const kUnitOffStyle = "QPushButton{background-color: transparent;color:rgba(255, 255, 255, 1);font-size:13px;}";
-const char* const kPolarityOnStyle =
-    "QPushButton{border-image:url(:/res/img/K64_PC/Polarity_but_click2.png);color:rgba(255, 255, 255, 1);font-weight:bold;font-size:13px;}";
-const char* const kPolarityOffStyle =
-    "QPushButton{border-image:url(:/res/img/K64_PC/Polarity_but2.png);color:rgba(255, 255, 255, 1);font-weight:bold;font-size:13px;}";
+// The polarity switch's text grows with the page, as the page's sheets do.
+QString polarityStyle(bool on, double scale)
+{
+    return QStringLiteral("QPushButton{border-image:url(:/res/img/K64_PC/%1.png);color:rgba(255, 255, 255, 1);"
+                          "font-weight:bold;font-size:%2px;}")
+        .arg(on ? QStringLiteral("Polarity_but_click2") : QStringLiteral("Polarity_but2"))
+        .arg(truncToInt(13 * scale));
+}
 const char* const kSelectOnStyle =
     "QPushButton{border-image:url(:/res/img/K64_PC/select_but_click2.png);color:rgba(255, 255, 255, 1);}";
 const char* const kSelectOffStyle =
@@ -186,8 +190,8 @@ void DialogDelay::buildWidgets()
         m_unitButtons.append(b);
     }
     m_polarityButton = new PushButtonSwitchText(this);
-    PushButtonSwitchText::setup(m_polarityButton, " Phase 0°", " Phase 180°", 785, 458, 144, 33, kPolarityOnStyle,
-                                kPolarityOffStyle, 1, 0, SwitchInit{});
+    PushButtonSwitchText::setup(m_polarityButton, " Phase 0°", " Phase 180°", 785, 458, 144, 33,
+                                polarityStyle(true, 1), polarityStyle(false, 1), 1, 0, SwitchInit{});
 
     for (int i = 0; i < kRows; ++i) {
         auto* b = new PushButtonSwitch(this);
@@ -203,7 +207,8 @@ void DialogDelay::buildWidgets()
     }
     for (int i = 0; i < kRows; ++i) {
         auto* e = new LineEditNum(this);
-        LineEditNum::setup(e, 755, 156 + 50 * i, 90, 26, kRowEditStyle, unitAttr(DELAY_UNIT_CM, unitSuffix(DELAY_UNIT_CM)));
+        // Ends short of the row's phase switch.
+        LineEditNum::setup(e, 755, 156 + 50 * i, 75, 26, kRowEditStyle, unitAttr(DELAY_UNIT_CM, unitSuffix(DELAY_UNIT_CM)));
         e->ignoreFocusOut = true;
         m_rowEdits.append(e);
     }
@@ -574,6 +579,11 @@ void DialogDelay::resizeEvent(QResizeEvent* event)
         const int v = b->value();
         PushButtonSwitchText::setStyles(StyleSheetMap["WidgetDelayPhase_ON"], StyleSheetMap["WidgetDelayPhase_OFF"], b);
         b->setValue(uint8_t(v));
+    }
+    {
+        const int v = m_polarityButton->value();
+        m_polarityButton->setStyles(polarityStyle(true, sx), polarityStyle(false, sx));
+        m_polarityButton->setValue(uint8_t(v));
     }
     for (PushButtonSwitch* b : m_unitButtons) {
         const int v = b->value();

@@ -91,7 +91,8 @@ void DialogRoute_2::buildMatrix()
         for (int c = 0; c < kRouteColumns; ++c) {
             auto* b = new PushButtonSwitchText(this);
             m_routeButtons.append(b);
-            PushButtonSwitchText::setup(b, "OFF", "ON", 158 + 68 * c, 118 + 40 * r, 63, 40, m_cellOnStyle,
+            // 4 px apart row from row, as the columns are apart.
+            PushButtonSwitchText::setup(b, "OFF", "ON", 158 + 68 * c, 120 + 40 * r, 63, 36, m_cellOnStyle,
                                         m_cellOffStyle, 1, 0, SwitchInit{});
             connect(b, &QAbstractButton::clicked, this, &DialogRoute_2::on_btn_Route);
             if (r >= kVisibleRows)

@@ -5,6 +5,7 @@
 #include "communication/records/SystemData.h"
 
 #include "app/NumericAttr.h"
+#include "config/DialogFormSheets.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
@@ -346,7 +347,7 @@ void WidgetCurveConfig::retranslate(int language)
         m_eqPassSwitch->setText(QStringLiteral(" EQ pass"));
         m_eqResetButton->setText(QStringLiteral(" EQ reset"));
     } else if (language == 2) {
-        m_eqPassSwitch->setText(QStringLiteral(" EQ pass"));
+        m_eqPassSwitch->setText(QString::fromUtf8(" Байпас EQ"));
         m_eqResetButton->setText(QString::fromUtf8(" Сброс EQ"));
     }
     m_language = language;
@@ -385,6 +386,7 @@ void WidgetCurveConfig::on_deal_btn_Reset()
         text = tr("Вы хотите сбросить настройки эквалайзера для всех каналов или только для выбранного?");
     }
     const int k = m_scaled ? 2 : 1;
+    DialogFormSheets form(m_scaled);  // the doubled form wears doubled sheets
     const QString buttonStyle = StyleSheetMap["WidgetDlgButton"];
     PushButtonSystem::setup(all, a, 28 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
     PushButtonSystem::setup(current, c, 115 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
@@ -393,6 +395,7 @@ void WidgetCurveConfig::on_deal_btn_Reset()
     Label::setup(message, text, 1 * k, 50 * k, 313 * k, 65 * k, StyleSheetMap["WidgetDlgResetLabel"]);
     dialog->setStyleSheet(kDialogStyle);
     dialog->placeCloseButton(m_scaled);
+    form.end();
     const int result = dialog->exec();
     qDebug() << (result == 1 ? "确定" : "取消");
     all->deleteLater();

@@ -265,6 +265,8 @@ void WidgetPass_2::buildChannelControls()
     m_delayFrame = new Label(this);
     Label::setup(m_delayFrame, QString(), 169, 420, 93, 30,
                  QStringLiteral("QLabel{border-image:url(:/res/img/K64_PC/lineEdit_pass2.png);}"));
+    // The edit draws its own box: a frame behind it would show as a second one.
+    m_delayFrame->hide();
     NumericAttr delay;
     delay.unit = tr("ms");
     delay.maximum = 20.01f;
@@ -278,12 +280,13 @@ void WidgetPass_2::buildChannelControls()
     m_delaySlider->setOrientation(Qt::Horizontal);
     Slider::setup(m_delaySlider, 62, 420, 101, 25, sliderStyle, delay, sliderStyle);
     m_delayEdit = new LineEditNum(this);
-    LineEditNum::setup(m_delayEdit, 163, 422, 70, 26, QStringLiteral(" "), delay);
+    // Edit and phase switch side by side, ending where the gain edit ends.
+    LineEditNum::setup(m_delayEdit, 163, 422, 68, 26, QStringLiteral(" "), delay);
     connect(m_delaySlider, &Slider::evt_valueChanged, this, &WidgetPass_2::on_Delay_Channel_Slider);
     connect(m_delayEdit, &LineEdit::evt_valueChanged, this, &WidgetPass_2::on_Delay_Channel_Edit);
 
     m_phaseButton = new PushButtonSwitchText(this);
-    PushButtonSwitchText::setup(m_phaseButton, tr("0°"), tr("180°"), 224, 424, 32, 20,
+    PushButtonSwitchText::setup(m_phaseButton, tr("0°"), tr("180°"), 233, 424, 28, 20,
                                 StyleSheetMap["WidgetDelayPhase_ON"], StyleSheetMap["WidgetDelayPhase_OFF"],
                                 1, 0, {});
     connect(m_phaseButton, &QPushButton::clicked, this, &WidgetPass_2::on_deal_btn_Phase);

@@ -66,6 +66,8 @@ private slots:
     void qArrows();
     void readOut_data();
     void readOut();
+    void readOutInsideGraph_data();
+    void readOutInsideGraph();
     void readOutOfHiddenPage();
     void readOutHeld_data();
     void readOutHeld();
@@ -372,6 +374,36 @@ void TestGraph::readOut()
     QVERIFY(label->isVisible());
     QCOMPARE(label->y(), below ? m->y() + m->height() : m->y() - label->height());
     QCOMPARE(label->x(), m->x() + m->width() / 2 - label->width() / 2);
+}
+
+// Centred on a marker at either end of the plot, the text would run past the
+// graph's edge: it slides inside and still spans the marker's centre.
+void TestGraph::readOutInsideGraph_data()
+{
+    QTest::addColumn<int>("band");
+    QTest::addColumn<float>("freq");
+    QTest::addColumn<float>("gain");
+    QTest::newRow("right edge, above") << 31 << 20000.f << 0.f;
+    QTest::newRow("right edge, below") << 31 << 20000.f << 3.f;
+    QTest::newRow("left edge") << 1 << 20.f << -3.f;
+}
+
+void TestGraph::readOutInsideGraph()
+{
+    QFETCH(int, band);
+    QFETCH(float, freq);
+    QFETCH(float, gain);
+    mgr()->updateBand(1, band, peakBand(freq, gain));
+    emit m_curve->evt_ConfigChanged(band);
+    Label* label = m_graph->infoGroup()->label();
+    PushButtonEQ* m = m_graph->marker(band);
+    QVERIFY(label->isVisible());
+    QVERIFY2(m_graph->rect().contains(label->geometry()), qPrintable(QString("%1,%2 %3x%4 in %5 wide")
+        .arg(label->x()).arg(label->y()).arg(label->width()).arg(label->height()).arg(m_graph->width())));
+    QCOMPARE(label->width(), label->sizeHint().width());  // not cut to fit
+    const int centre = m->x() + m->width() / 2;
+    QVERIFY(label->x() <= centre && centre < label->x() + label->width());
+    QCOMPARE(label->y(), gain > 0 ? m->y() + m->height() : m->y() - label->height());
 }
 
 // A graph on a hidden page of a shown window takes the text at once and its

@@ -1,3 +1,4 @@
+#include "app/DeviceTextCodec.h"
 #include "app/GlobalFlags.h"
 #include "communication/records/ConnectResult.h"
 #include "communication/records/PayloadType.h"
@@ -31,6 +32,7 @@
 #include "widgets/textedit.h"
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <cstring>
 #include "widgets/Label.h"
@@ -47,9 +49,12 @@
 #include "tests/support/EventTally.h"
 #include "tests/support/SheetLook.h"
 #include <QScreen>
+#include <QSet>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -424,6 +429,44 @@ private slots:
         QVERIFY(!w->reconnectArmed());
     }
 
+    // While the amplifier stays gone every reconnect fails: the failure box on
+    // screen takes the news; no second box opens over it or in its place.
+    // Its body is the dialogs' panel colour.
+    void oneFailureBoxWhileTheAmplifierIsGone()
+    {
+        RV279_MainWindow* w = m_window.get();
+        QSet<DialogReset*> boxes;
+        int visible = 0;
+        QRgb body = 0;
+        QString text;
+        std::function<void(int)> step = [&](int n) {
+            boxes.insert(w->connectResultDialog());
+            if (n < 3) {
+                QTimer::singleShot(0, [&step, n]() { step(n + 1); });
+                w->on_systemResult(result(RESULT_CONNECTION, n == 1 ? CONNECT_NO_REPLY : CONNECT_NOT_FOUND));
+                return;
+            }
+            for (QWidget* t : QApplication::topLevelWidgets())
+                visible += qobject_cast<DialogReset*>(t) && t->isVisible() ? 1 : 0;
+            DialogReset* box = w->connectResultDialog();
+            if (!box)
+                return;
+            const QImage shot = box->grab().toImage();
+            body = shot.pixel(6, shot.height() - 6);
+            for (QLabel* l : box->findChildren<QLabel*>())
+                if (l != box->titleLabel())
+                    text = l->text();
+            box->reject();
+        };
+        QTimer::singleShot(0, [&step]() { step(0); });
+        w->on_systemResult(result(RESULT_CONNECTION, CONNECT_NOT_FOUND));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(visible, 1);
+        QCOMPARE(QColor(body).name(), QString("#141b26"));
+        // The last news shown is the last failure's.
+        QCOMPARE(text, QCoreApplication::translate("RV279_MainWindow", "连接设备失败!"));
+    }
+
     void dataErrorDialogOffersCancelAndOnlyOKResets()
     {
         RV279_MainWindow* w = m_window.get();
@@ -496,8 +539,7 @@ private slots:
         w->nameEdits()[1]->setText("Mine");
         w->on_languageChanged(LANGUAGE_RUSSIAN);
         QCOMPARE(w->nameEdits()[4]->toPlainText(), QString::fromUtf8("Сабвуфер 1"));
-        // A default longer than the amplifier's 20 bytes shows as it is stored.
-        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт левы"));
+        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт Л ВЧ"));
         QCOMPARE(w->nameEdits()[1]->toPlainText(), QString("Mine"));
         QCOMPARE(w->lrLinkButton()->text(), QString::fromUtf8(" ЛП группа"));
         w->on_languageChanged(LANGUAGE_ENGLISH);
@@ -505,6 +547,29 @@ private slots:
         QCOMPARE(w->nameEdits()[0]->toPlainText(), QString("Front L High"));
         QCOMPARE(w->nameEdits()[1]->toPlainText(), QString("Mine"));
         QCOMPARE(w->dspLabel()->text(), QString("Pure processor switch:"));
+    }
+
+    // The amplifier keeps 20 bytes of a name: every default must fit whole,
+    // or channels cut to the same letters read alike.
+    void defaultNamesFitTheAmplifierAndStayDistinct_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(LANGUAGE_ENGLISH);
+        QTest::newRow("Russian") << int(LANGUAGE_RUSSIAN);
+    }
+    void defaultNamesFitTheAmplifierAndStayDistinct()
+    {
+        QFETCH(int, language);
+        RV279_MainWindow* w = m_window.get();
+        w->on_languageChanged(LANGUAGE_NUM(language));
+        QSet<QString> seen;
+        for (int i = 0; i < 8; ++i) {
+            const QString name = w->nameEdits()[i]->toPlainText();
+            QVERIFY2(DeviceTextCodec::encode(name).size() <= 20, qPrintable(name));
+            QVERIFY2(!seen.contains(name), qPrintable(name));
+            seen.insert(name);
+        }
+        w->on_languageChanged(LANGUAGE_ENGLISH);
     }
 
     void channelNamesFromTheAmplifierByLanguage()
@@ -520,8 +585,8 @@ private slots:
         };
         w->on_languageChanged(LANGUAGE_RUSSIAN);
         w->on_updateUi(names("Front L High"));
-        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт левы"));
-        QCOMPARE(w->nameEdits()[1]->toPlainText(), QString::fromUtf8("Фронт прав"));
+        QCOMPARE(w->nameEdits()[0]->toPlainText(), QString::fromUtf8("Фронт Л ВЧ"));
+        QCOMPARE(w->nameEdits()[1]->toPlainText(), QString::fromUtf8("Фронт П ВЧ"));
         w->on_languageChanged(LANGUAGE_ENGLISH);
         w->on_updateUi(names("Tweet"));
         QCOMPARE(w->nameEdits()[0]->toPlainText(), QString("Tweet"));
@@ -674,8 +739,8 @@ private slots:
         const QString readout = graph->infoGroup()->label()->text();
         const QRect readoutAt = graph->infoGroup()->label()->geometry();
         QCOMPARE(readoutAt.width(), graph->infoGroup()->label()->sizeHint().width());
-        // Next in the focus chain after the page: the master volume's slider.
-        QCOMPARE(focused, clickedBand ? static_cast<QWidget*>(w->mainVolume()->volumeSlider()) : nullptr);
+        // Not passed down the chain to a control nobody clicked: nothing holds it.
+        QCOMPARE(focused, static_cast<QWidget*>(nullptr));
         // Nor is a value written again: no band row writes its band.
         QList<std::shared_ptr<QSignalSpy>> writes;
         for (WidgetCurveConfigItem* row : page->curveConfig()->rows())
@@ -692,6 +757,38 @@ private slots:
             for (const auto& spy : writes)
                 QCOMPARE(spy->count(), 0);
         }
+    }
+
+    // Nobody clicked an edit: after channel switches and resizes no edit
+    // holds the focus and none shows its text selected.
+    void noEditIsLeftFocusedOrSelected()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->resize(1200, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QStringList faults;
+        auto check = [&](const QString& after) {
+            QWidget* focused = QApplication::focusWidget();
+            if (qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
+                faults << after + ": focus on " + focused->objectName() + " " + focused->metaObject()->className();
+            for (QLineEdit* e : w->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->hasSelectedText())
+                    faults << after + ": selected " + e->text();
+        };
+        w->on_channelChecked(2);
+        check("switch");
+        w->on_channelChecked(1);
+        check("switch away");
+        w->on_channelChecked(2);
+        check("switch back");
+        w->resize(1800, 1050);
+        check("resize to 1800");
+        w->resize(1200, 700);
+        check("resize to 1200");
+        QApplication::processEvents();
+        check("events after");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
     // A switch between pages shown before repaints the page and what lies on

@@ -143,14 +143,14 @@ void TestTitleBar::layoutAtBothScales()
         QWidget* w;
         QRect design;
     } visible[] = {
-        {h.bar->connectButton(), {134, 29, 98, 28}},
-        {h.bar->sourceButtons().at(0), {255, 31, 98, 25}},
-        {h.bar->sourceButtons().at(1), {353, 31, 98, 25}},
-        {h.bar->sourceButtons().at(2), {451, 31, 98, 25}},
-        {h.bar->sourceButtons().at(3), {647, 31, 98, 25}},
-        {h.bar->sourceButtons().at(4), {549, 31, 98, 25}},
-        {h.bar->presetsButton(), {959, 31, 100, 25}},
-        {h.bar->optionsButton(), {1100, 31, 87, 25}},
+        {h.bar->connectButton(), {134, 28, 98, 28}},
+        {h.bar->sourceButtons().at(0), {255, 30, 98, 25}},
+        {h.bar->sourceButtons().at(1), {353, 30, 98, 25}},
+        {h.bar->sourceButtons().at(2), {451, 30, 98, 25}},
+        {h.bar->sourceButtons().at(3), {647, 30, 98, 25}},
+        {h.bar->sourceButtons().at(4), {549, 30, 98, 25}},
+        {h.bar->presetsButton(), {959, 30, 100, 25}},
+        {h.bar->optionsButton(), {1100, 30, 87, 25}},
         {h.bar->minButton(), {1101, 4, 27, 22}},
         {h.bar->maxButton(), {1131, 4, 27, 22}},
         {h.bar->closeButton(), {1161, 4, 27, 22}},
@@ -166,6 +166,18 @@ void TestTitleBar::layoutAtBothScales()
                                h.bar->highPriorityLamp()};
     for (const QWidget* w : hidden)
         QVERIFY(!w->isVisible());
+    // Each menu drops down at least as wide as its button.
+    const struct {
+        QMenu* menu;
+        QWidget* button;
+    } menus[] = {{h.bar->presetsMenu(), h.bar->presetsButton()}, {h.bar->optionsMenu(), h.bar->optionsButton()}};
+    for (const auto& m : menus) {
+        m.menu->popup(m.button->mapToGlobal(QPoint(0, m.button->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(m.menu));
+        const int shown = m.menu->width();
+        m.menu->hide();
+        QVERIFY2(shown >= m.button->width(), qPrintable(QString("%1 < %2").arg(shown).arg(m.button->width())));
+    }
     h.bar->resize(1200, 85);
     QVERIFY(!h.bar->isScaled());
 }

@@ -68,7 +68,7 @@ void TestSliderGroup::init()
 void TestSliderGroup::layoutOfTheFrequencySetup()
 {
     QCOMPARE(group->geometry(), QRect(16, 42, 260, 50));
-    QCOMPARE(group->edit()->geometry(), QRect(175, 21, 70, 29));
+    QCOMPARE(group->edit()->geometry(), QRect(175, 21, 70, 28));
     QCOMPARE(group->slider()->geometry(), QRect(60, 20, 110, 29));
     QCOMPARE(group->slider()->orientation(), Qt::Horizontal);
     QVERIFY(!group->slider()->selfStepping());

@@ -38,9 +38,9 @@ inline QList<Place> sensitivity()
     return {
         {"", {0, 0, 280, 180}, {}, {}},
         {"title", {}, "WidgetDlgResetLabel", {}},
-        {"PushButtonSwitch#0", {50, 40, 18, 18}, "WidgetChannelLink_OFF", {}},
-        {"PushButtonSwitch#2", {50, 90, 18, 18}, "WidgetChannelLink_ON", {}},
-        {"PushButtonSwitch#4", {50, 140, 18, 18}, "WidgetChannelLink_OFF", {}},
+        {"PushButtonSwitch#0", {50, 36, 18, 18}, "WidgetChannelLink_OFF", {}},
+        {"PushButtonSwitch#2", {50, 86, 18, 18}, "WidgetChannelLink_ON", {}},
+        {"PushButtonSwitch#4", {50, 136, 18, 18}, "WidgetChannelLink_OFF", {}},
         {"text:   6V|   6B", {90, 35, 100, 20}, "WidgetTitleBtn_6_20_36V", {}},
         {"text:   20V|   20B", {90, 85, 100, 20}, "WidgetTitleBtn_6_20_36V", {}},
         {"text:   36V|   36B", {90, 135, 100, 20}, "WidgetTitleBtn_6_20_36V", {}},
@@ -52,9 +52,10 @@ inline QList<Place> factoryReset(bool russian)
     const int w = russian ? 490 : 335;
     return {
         {"", {0, 0, w, 194}, {}, {}},
-        {"text:OK", {russian ? 113 : 33, 137, 120, 26}, "WidgetDlgButton", {}},
+        // OK wears the danger colour over the button sheet (the pictures show it).
+        {"text:OK", {russian ? 113 : 33, 137, 120, 26}, {}, {}},
         {"text:Cancel|Отмена", {russian ? 256 : 176, 137, 120, 26}, "WidgetDlgButton", {}},
-        {"text:Warning!|Внимание!", {1, 60, w - 2, 20}, "WidgetDlgResetLabel", {}},
+        {"text:Warning!|Внимание!", {1, 60, w - 2, 20}, "WidgetDlgTextWarn", {}},
         {"text:This operation will restore factory settings|Эта операция приведёт устройство к заводским настройкам",
          {1, 84, w - 2, 20}, "WidgetDlgResetLabel", {}},
     };
@@ -69,7 +70,7 @@ inline QList<Place> version()
 }
 
 // With the gate on; with a source that is not high or low level the warning
-// line comes too, never doubled.
+// line comes too, never twice.
 inline QList<Place> noiseThreshold(bool russian, bool warning)
 {
     QList<Place> p;
@@ -85,7 +86,7 @@ inline QList<Place> noiseThreshold(bool russian, bool warning)
         };
         if (warning)
             p.append({"text:Используйте при подключении по высокому/низкому уровню", {20, 40, 405, 26},
-                      "WidgetDlgTextWarn", {20, 40, 405, 26}});
+                      "WidgetDlgTextWarn", {}});
         return p;
     }
     p = {
@@ -98,8 +99,7 @@ inline QList<Place> noiseThreshold(bool russian, bool warning)
         {"text:Set", {219, 120, 64, 26}, "WidgetDlgButton", {}},
     };
     if (warning)
-        p.append({"text:Please set when playing high/low level", {0, 40, 315, 26}, "WidgetDlgTextWarn",
-                  {0, 40, 315, 26}});
+        p.append({"text:Please set when playing high/low level", {0, 40, 315, 26}, "WidgetDlgTextWarn", {}});
     return p;
 }
 

@@ -44,6 +44,26 @@ private slots:
         QCOMPARE(d.noiseEnable(), 0);
     }
 
+    // The gate's switch speaks the dialog's language, as the route matrix does.
+    void gateSwitchTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("off");
+        QTest::addColumn<QString>("on");
+        QTest::newRow("English") << 0 << "  OFF" << "ON ";
+        QTest::newRow("Russian") << 2 << QString::fromUtf8("  ВЫКЛ") << QString::fromUtf8("ВКЛ ");
+    }
+    void gateSwitchTexts()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, off);
+        QFETCH(QString, on);
+        DialogNoiseThreshold d(0, 1, 1, language, false);
+        QCOMPARE(d.noiseSwitch()->text(), off);
+        d.noiseSwitch()->click();
+        QCOMPARE(d.noiseSwitch()->text(), on);
+    }
+
     void setWaitsForAGetReply()
     {
         RecordSink sink;

@@ -212,7 +212,7 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             addRow("select", i, {635, 155 + 50 * i, 296, 28});
             addRow("mute", i, {908, 164 + 50 * i, 10, 10});
-            addRow("row edit", i, {755, 156 + 50 * i, 90, 26});
+            addRow("row edit", i, {755, 156 + 50 * i, 75, 26});
             addRow("car read-out", i, {carReadOut[i], QSize(77, 28)});
             addRow("name", i, {643, 155 + 50 * i, 170, 28});
             addRow("car button", i, {carButton[i], QSize(46, 46)});
@@ -280,7 +280,7 @@ private slots:
         }
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 12; ++c)
-                addRow("matrix button", 100 * r + c, {158 + 68 * c, 118 + 40 * r, 63, 40});
+                addRow("matrix button", 100 * r + c, {158 + 68 * c, 120 + 40 * r, 63, 36});
         const int nameX[] = {110, 260, 410, 710, 560};
         for (int k = 0; k < 5; ++k) {
             addRow("name button", k, {nameX[k], 410, 125, 36});

@@ -217,11 +217,11 @@ private slots:
     {
         QTest::addColumn<int>("windowWidth");
         QTest::addColumn<int>("editPx");      // the row edits' sheet: 8 px at 1200
-        QTest::addColumn<int>("gainEditPx");  // 10 px
+        QTest::addColumn<int>("gainEditPx");  // 8 px: "-12.0" fits the 26 px edit
         QTest::addColumn<int>("bandEditPx");  // the lit band's edits: 10 px
-        QTest::newRow("1800") << 1800 << 12 << 15 << 15;
-        QTest::newRow("1500") << 1500 << 10 << 12 << 12;
-        QTest::newRow("1200") << 1200 << 8 << 10 << 10;
+        QTest::newRow("1800") << 1800 << 12 << 12 << 15;
+        QTest::newRow("1500") << 1500 << 10 << 10 << 12;
+        QTest::newRow("1200") << 1200 << 8 << 8 << 10;
     }
 
     void resizeSizesTheBandControlsWithoutRestyling()
@@ -623,7 +623,7 @@ private slots:
     {
         panel->retranslate(2);
         QCOMPARE(panel->eqResetButton()->text(), QString::fromUtf8(" Сброс EQ"));
-        QCOMPARE(panel->eqPassSwitch()->text(), QString(" EQ pass"));
+        QCOMPARE(panel->eqPassSwitch()->text(), QString::fromUtf8(" Байпас EQ"));
         DialogClicker clicker;
         clicker.arm("resetCancel");
         panel->on_deal_btn_Reset();
@@ -631,6 +631,7 @@ private slots:
         QVERIFY(clicker.texts.contains(QString::fromUtf8("Выбранный")));
         panel->retranslate(0);
         QCOMPARE(panel->eqResetButton()->text(), QString(" EQ reset"));
+        QCOMPARE(panel->eqPassSwitch()->text(), QString(" EQ pass"));
     }
 
     void scaledPanelDoublesTheDialog()

@@ -184,8 +184,8 @@ private slots:
         QTest::newRow("gain edit") << "gain edit" << QRect(192, 390, 70, 26);
         QTest::newRow("delay label") << "delay label" << QRect(0, 420, 76, 24);
         QTest::newRow("delay slider") << "delay slider" << QRect(62, 420, 101, 25);
-        QTest::newRow("delay edit") << "delay edit" << QRect(163, 422, 70, 26);
-        QTest::newRow("phase switch") << "phase" << QRect(224, 424, 32, 20);
+        QTest::newRow("delay edit") << "delay edit" << QRect(163, 422, 68, 26);
+        QTest::newRow("phase switch") << "phase" << QRect(233, 424, 28, 20);
     }
 
     void layoutAtTheDesignSize()

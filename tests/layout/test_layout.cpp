@@ -1,0 +1,243 @@
+// The window connected to the simulated amplifier, and every dialog of its
+// title bar, at 1200 x 700 and 1800 x 1050 in English and Russian: no two
+// visible sibling controls overlap, no text is cut, and at 1800 every control
+// and its text are 1.5 times as large as at 1200 (in a dialog, the factor of
+// its own form).
+#include "LayoutChecks.h"
+#include "LayoutScale.h"
+#include "LayoutWalk.h"
+
+#include "app/Language.h"
+#include "mainwindow/RV279_MainWindow.h"
+#include "mainwindow/WidgetTitle_2.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/eq/WidgetTop_2.h"
+#include "widgets/textedit.h"
+
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+using LayoutChecks::Allowed;
+
+// Where controls lie on each other by design.
+const QList<Allowed>& allowed()
+{
+    static const QList<Allowed> list = {
+        {".", "WidgetOnPainting#\\d+/PushButton(EQ|Q)#\\d+$", "WidgetOnPainting#\\d+/PushButton(EQ|Q)#\\d+$",
+         "graph markers stand where their bands' frequency and gain put them"},
+        {".", "WidgetCurveConfigItem#\\d+/LineEditNum#2$", "WidgetCurveConfigItem#\\d+/LineEditNum#2$",
+         "the band rows' frequency boxes are one strip: each shares its border with the next"},
+        {".", "WidgetChannelItem_2#\\d+/PushButtonChannel#0$", "WidgetChannelItem_2#\\d+/PushButtonSwitch#\\d+$",
+         "a channel button carries its lamp and solo switch on its face"},
+        {".", "WidgetChannelItem_2#\\d+/PushButtonChannel#0$", "^RV279_MainWindow/LineEditNum#\\d+$",
+         "a channel's gain read-out is drawn on its channel button"},
+        {".", "^RV279_MainWindow/WidgetBottom_2#0/PushButtonSwitch#[345]$",
+         "^RV279_MainWindow/(WidgetBottom_2#0/PushButtonSwitch#[345]|textedit#\\d+)$",
+         "the page buttons' pictures have empty margins; what they draw stays inside the bar's background, "
+         "which neighboursOfTheBarsKeepClear checks"},
+        {"^delay$", "DialogDelay#0/PushButtonSwitch#[0-9]$",
+         "DialogDelay#0/(LineEditNum#\\d+|PushButtonSwitchText#\\d+|PushButtonSwitch#\\d\\d)$",
+         "a delay row's select button is the row's background: edit, phase, solo and lamp sit on it"},
+        {"^route$", "DialogRoute_2#0/PushButtonSwitch#\\d+$", "DialogRoute_2#0/LineEditNum#\\d+$",
+         "a source button carries its volume read-out on its face"},
+    };
+    return list;
+}
+
+void addViews()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("language");
+    for (int width : {1200, 1800})
+        for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
+            QTest::newRow(qPrintable(QString("%1 %2").arg(width).arg(LayoutWalk::languageName(language))))
+                << width << language;
+}
+
+// What does not scale with the window or with its dialog's form, and why.
+const QList<LayoutScale::Exempt>& unscaledByDesign()
+{
+    static const QList<LayoutScale::Exempt> list = {
+        {"\\bch\\d+$", "WidgetOnPainting#0/Label#0$", true, "the band read-out is fitted to its text"},
+    };
+    return list;
+}
+
+void addLanguages()
+{
+    QTest::addColumn<int>("language");
+    for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
+        QTest::newRow(qPrintable(LayoutWalk::languageName(language))) << language;
+}
+
+// LAYOUT_DUMP=<folder> writes every scene's items there, one file a scene.
+void dump(const LayoutWalk::Scene& s)
+{
+    const QString dir = qEnvironmentVariable("LAYOUT_DUMP");
+    if (dir.isEmpty())
+        return;
+    QFile f(dir + '/' + QString(s.name()).replace(' ', '_') + ".txt");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&f);
+    for (const LayoutWalk::Item& i : s.items)
+        out << i.path << ' ' << i.rect.x() << ',' << i.rect.y() << ' ' << i.rect.width() << 'x' << i.rect.height()
+            << ' ' << i.font.pixelSize() << "px \"" << i.text << "\"\n";
+}
+
+QString report(const QStringList& faults)
+{
+    // The message of a failed check is cut short: each fault gets its line.
+    for (const QString& f : faults.mid(0, 400))
+        qWarning().noquote() << "layout:" << f;
+    return QString::number(faults.size()) + " faults:\n" + faults.join('\n');
+}
+}  // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+    std::unique_ptr<LayoutWalk::WindowTour> m_tour;
+
+private slots:
+    void initTestCase() { m_tour = std::make_unique<LayoutWalk::WindowTour>(); }
+    void cleanupTestCase() { m_tour.reset(); }
+
+    void windowControlsDoNotOverlap_data() { addViews(); }
+    void windowControlsDoNotOverlap()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        m_tour->visit(width, language, [&](const LayoutWalk::Scene& s) {
+            dump(s);
+            faults << LayoutChecks::overlaps(s, allowed());
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    void windowTextsFit_data() { addViews(); }
+    void windowTextsFit()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        m_tour->visit(width, language, [&](const LayoutWalk::Scene& s) { faults << LayoutChecks::unfitTexts(s); });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The page buttons' rectangles reach above what they draw (the allow-list
+    // lets them overlap the name boxes): the drawn bar is their background.
+    // And the pages, stacked over the title bar's lower part, cut none of its
+    // controls.
+    void neighboursOfTheBarsKeepClear_data() { addViews(); }
+    void neighboursOfTheBarsKeepClear()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        m_tour->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
+            RV279_MainWindow* w = m_tour->window();
+            QLabel* bar = w->bottomBar()->backgroundLabel();
+            const QRect barRect(bar->mapTo(w, QPoint(0, 0)), bar->size());
+            QRect page(w->currentPage()->mapTo(w, QPoint(0, 0)), w->currentPage()->size());
+            for (const LayoutWalk::Item& i : s.items) {
+                if (qobject_cast<textedit*>(i.widget) && i.rect.intersects(barRect))
+                    faults << QString("%1 \"%2\" reaches into the page-button bar at y %3")
+                                  .arg(i.path, i.text).arg(barRect.top());
+                if (i.path.startsWith("RV279_MainWindow/WidgetTitle_2#0/") && LayoutChecks::isControl(i.widget)
+                    && i.seen.intersects(page))
+                    faults << QString("%1 \"%2\" (bottom %3) is cut by the page at y %4")
+                                  .arg(i.path, i.text).arg(i.rect.bottom()).arg(page.top());
+            }
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // A name wraps as it wraps at the design size: the box and its font grow
+    // by one factor.
+    void namesWrapAlikeAtBothSizes_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << int(LANGUAGE_ENGLISH);
+        QTest::newRow("ru") << int(LANGUAGE_RUSSIAN);
+    }
+    void namesWrapAlikeAtBothSizes()
+    {
+        QFETCH(int, language);
+        QHash<QString, int> lines1200;
+        QStringList faults;
+        for (int width : {1200, 1800})
+            m_tour->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
+                for (const LayoutWalk::Item& i : s.items) {
+                    auto* edit = qobject_cast<textedit*>(i.widget);
+                    if (!edit)
+                        continue;
+                    const int lines = edit->document()->firstBlock().layout()->lineCount();
+                    if (width == 1200)
+                        lines1200.insert(i.text, lines);
+                    else if (lines != lines1200.value(i.text, lines))
+                        faults << QString("\"%1\": %2 lines at 1200, %3 at %4")
+                                      .arg(i.text).arg(lines1200.value(i.text)).arg(lines).arg(width);
+                }
+            });
+        QVERIFY(!lines1200.isEmpty());
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // Hook for the sizes check (at 1800 each control and font 1.5 times its
+    // 1200 self in the window, a dialog's own form factor in a dialog):
+    // LayoutWalk::pairByPath matches scenes of the two sizes item by item.
+
+    void dialogsHoldTheirControlsAndTexts_data() { addViews(); }
+    void dialogsHoldTheirControlsAndTexts()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        const QStringList missing = LayoutWalk::visitDialogs(width, language, [&](const LayoutWalk::Scene& s) {
+            dump(s);
+            faults << LayoutChecks::overlaps(s, allowed()) << LayoutChecks::unfitTexts(s);
+        });
+        QVERIFY2(missing.isEmpty(), qPrintable("not opened: " + missing.join(", ")));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    void windowScalesAsOne_data() { addLanguages(); }
+    void windowScalesAsOne()
+    {
+        QFETCH(int, language);
+        QHash<QString, LayoutScale::Kept> design;
+        m_tour->visit(1200, language, [&](const LayoutWalk::Scene& s) { design.insert(s.page, LayoutScale::keep(s)); });
+        QStringList faults;
+        m_tour->visit(1800, language, [&](const LayoutWalk::Scene& s) {
+            faults << LayoutScale::unscaled(design.value(s.page), LayoutScale::keep(s), 1.5, unscaledByDesign());
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // A dialog's large form has its own factor: its size over the small one's.
+    void dialogsFollowTheirForm_data() { addLanguages(); }
+    void dialogsFollowTheirForm()
+    {
+        QFETCH(int, language);
+        QHash<QString, LayoutScale::Kept> small;
+        LayoutWalk::visitDialogs(1200, language, [&](const LayoutWalk::Scene& s) { small.insert(s.page, LayoutScale::keep(s)); });
+        QStringList faults;
+        LayoutWalk::visitDialogs(1800, language, [&](const LayoutWalk::Scene& s) {
+            const LayoutScale::Kept large = LayoutScale::keep(s);
+            const LayoutScale::Kept& before = small.value(s.page);
+            QVERIFY(before.rootSize.width() > 0);
+            const double factor = double(large.rootSize.width()) / before.rootSize.width();
+            faults << LayoutScale::unscaled(before, large, factor, unscaledByDesign());
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "test_layout.moc"
