@@ -314,6 +314,7 @@ private:
     void clearEqLinkGroups();
     bool applyBandsToPage(int ch, const ChannelValues& v);
     void applyRecordEqPass(int ch, bool on);
+    void showBandEditsDisabled(int ch, bool disabled);
     void clearPageDataError(int ch);
     void applyCrossoverGainToPage(int ch, const ChannelValues& v);
     void applyChannelToStripsAndDelay(int ch, const ChannelValues& v, bool outputRecord);

@@ -146,7 +146,7 @@ void RV279_MainWindow::applyRecordEqPass(int ch, bool on)
 {
     if (ch >= 1 && ch <= CHANNEL_PAGES)
         m_channelValues[ch - 1].eqPass = on ? 1 : 0;
-    setChannelPeqEnabled(ch, on);
+    showBandEditsDisabled(ch, on);
     if (!on)
         return;
     const LinkGroupsHeld held = holdLinkGroups();
@@ -200,10 +200,17 @@ void RV279_MainWindow::rememberBandGains(int ch, const ChannelValues& v)
 
 void RV279_MainWindow::setChannelPeqEnabled(int ch, bool disabled)
 {
-    if (ch >= 1 && ch <= CHANNEL_PAGES) {
-        m_bandEditsDisabled[ch - 1] = disabled;
+    if (ch >= 1 && ch <= CHANNEL_PAGES)
         m_stepOrder.bandEdits[ch - 1] = ++m_stepOrder.count;
-    }
+    showBandEditsDisabled(ch, disabled);
+}
+
+// What a record does to the band edits is part of the record: a page built
+// later takes it with the record.
+void RV279_MainWindow::showBandEditsDisabled(int ch, bool disabled)
+{
+    if (ch >= 1 && ch <= CHANNEL_PAGES)
+        m_bandEditsDisabled[ch - 1] = disabled;
     WidgetTop_2* page = m_pages.value(ch);
     WidgetCurveConfig* panel = bandPanel(page);
     if (!panel || !page->passPanel() || !page->curve())

@@ -201,8 +201,8 @@ void RV279_MainWindow::applyPageSteps(WidgetTop_2* page, bool editsDisabled)
             applyChannelValuesToPage(ch);
             break;
         case BandEdits:
-            // As the record, a linked channel or a reset last left them.
-            if (step.order != 0)
+            // Greyed or not since the record, by a linked channel or a reset.
+            if (step.order > m_stepOrder.record[ch - 1])
                 setChannelPeqEnabled(ch, editsDisabled);
             break;
         }
@@ -229,7 +229,7 @@ void RV279_MainWindow::applyChannelValuesToPage(int ch)
 void RV279_MainWindow::applyStoredValues(int ch)
 {
     const ChannelValues v = m_channelValues[ch - 1];
-    setChannelPeqEnabled(ch, false);
+    showBandEditsDisabled(ch, false);
     applyBandsToPage(ch, v);
     applyCrossoverGainToPage(ch, v);
     if (WidgetTop_2* page = m_pages.value(ch)) {
