@@ -304,9 +304,12 @@ class TestLatePages : public QObject {
     // What every page shows, and the model and the window keep for it.
     static QStringList pagesShown(RV279_MainWindow* w)
     {
-        // Built first, all of them: a page built must change no other.
+        // Built first, all of them: a page built must change no other. A
+        // filter a record leaves off is parked a moment after it is applied:
+        // the moment is let pass.
         for (int ch = 1; ch <= RV279_MainWindow::CHANNEL_PAGES; ++ch)
             w->page(ch);
+        QTest::qWait(3 * WidgetPass_2::kParkMs);
         QStringList out;
         CurveDataManager* model = CurveDataManager::instance();
         for (int ch = 1; ch <= RV279_MainWindow::CHANNEL_PAGES; ++ch) {
@@ -384,9 +387,8 @@ class TestLatePages : public QObject {
         runSteps(r, c.steps);
         if (QTest::currentTestFailed())
             return;
+        QTest::qWait(3 * WidgetPass_2::kParkMs);
         r.pages = pagesShown(r.window.get());
-        // Filters parked a moment after a record are parked.
-        QTest::qWait(2 * WidgetPass_2::kParkMs);
         QVERIFY(sync(r));
         for (const AmplifierFrame& f : r.amp->frames())
             if (f.command == CMD_WRITE && !(f.addressHi == 0 && f.addressLo == 0x15))
@@ -479,6 +481,11 @@ void TestLatePages::lateAndEagerAgree_data()
         c.steps = QStringList{"reread", "show 6"};
         c.writes = QStringList();
         c.saved = {qCode(5, 3, 25), qCode(6, 3, 26), eqByte(5, 1), eqByte(6, 0)};
+        c.shows = [](RV279_MainWindow* w) {
+            QCOMPARE(w->page(5)->curveConfig()->row(3)->qEdit()->text(), QString("2.5"));
+            QCOMPARE(w->page(6)->curveConfig()->row(3)->qEdit()->text(), QString("2.6"));
+            QCOMPARE(CurveDataManager::instance()->linkedChannels(5), (QList<int>{6, 5}));
+        };
         QTest::newRow("re-read, linked pages, EQ pass on one") << c;
     }
     {
