@@ -9,7 +9,6 @@
 #include "mainwindow/ReconnectPolicy.h"
 #include "mainwindow/StyleSheetScaler.h"
 #include "pages/channels/LinkGroupSnapshot.h"
-#include "pages/channels/LinkMaskTable.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Widget.h"
 #include "widgets/PushButtonSwitch.h"
