@@ -489,6 +489,15 @@ void TestLatePages::lateAndEagerAgree_data()
         QTest::newRow("re-read, linked pages, EQ pass on one") << c;
     }
     {
+        // The same on the return to the output view.
+        LateCase c;
+        c.linkedPairs = {5};
+        c.eqOn = {5};
+        c.steps = QStringList{"input", "output", "show 5"};
+        c.saved = {qCode(5, 3, 25), qCode(6, 3, 26), eqByte(5, 1), eqByte(6, 0)};
+        QTest::newRow("back to the output view, linked pages, EQ pass on one") << c;
+    }
+    {
         LateCase c;
         c.steps = QStringList{"geq", "show 3"};
         c.writes = QStringList{"00 13 [01]"};
