@@ -489,7 +489,7 @@ void TestLatePages::lateAndEagerAgree_data()
         QTest::newRow("re-read, linked pages, EQ pass on one") << c;
     }
     {
-        // The same on the return to the output view.
+        // Back from the input view, the same holds.
         LateCase c;
         c.linkedPairs = {5};
         c.eqOn = {5};
@@ -550,6 +550,8 @@ void TestLatePages::lateAndEagerAgree()
         pages[eager] = r.pages;
         files[eager] = r.file;
     }
+    checkSaved(late, files[true], "built at start");
+    checkSaved(late, files[false], "built late");
     QVERIFY2(writes[false] == writes[true], qPrintable(QString("built late:\n  %1\nbuilt at start:\n  %2")
                                                            .arg(writes[false].join("\n  "), writes[true].join("\n  "))));
     if (late.writes)
@@ -558,8 +560,6 @@ void TestLatePages::lateAndEagerAgree()
         QVERIFY2(pages[false].at(i) == pages[true].at(i),
                  qPrintable(QString("built late:\n  %1\nbuilt at start:\n  %2").arg(pages[false].at(i), pages[true].at(i))));
     QCOMPARE(pages[false].size(), pages[true].size());
-    checkSaved(late, files[true], "built at start");
-    checkSaved(late, files[false], "built late");
     QVERIFY(files[false] == files[true]);
 }
 
