@@ -433,13 +433,30 @@ private slots:
 
     void cleanupTestCase() { StyleSheetMap = m_sheets; }
 
-    void lateAndEagerAgree_data();
+    // One table, run in groups: each run starts a window of its own.
+    void linkedEqPass_data() { addCases("linked"); }
+    void linkedEqPass() { lateAndEagerAgree(); }
+    void rereads_data() { addCases("reread"); }
+    void rereads() { lateAndEagerAgree(); }
+    void graphicEq_data() { addCases("geq"); }
+    void graphicEq() { lateAndEagerAgree(); }
+    void viewAndFile_data() { addCases("view"); }
+    void viewAndFile() { lateAndEagerAgree(); }
+    void language_data() { addCases("language"); }
+    void language() { lateAndEagerAgree(); }
+
+private:
+    static void addCases(const QString& group);
     void lateAndEagerAgree();
 };
 
-void TestLatePages::lateAndEagerAgree_data()
+void TestLatePages::addCases(const QString& group)
 {
     QTest::addColumn<LateCase>("late");
+    const auto add = [&group](const char* name, LateCase c, const char* caseGroup) {
+        if (group == caseGroup)
+            QTest::newRow(name) << c;
+    };
     const auto eqByte = [](int ch, int on) { return std::make_tuple(ch, kEqOnOffset, on); };
     const auto qCode = [](int ch, int band, int code) { return std::make_tuple(ch, kBandsOffset + 6 * (band - 1) + 5, code); };
     {
@@ -455,7 +472,7 @@ void TestLatePages::lateAndEagerAgree_data()
             QCOMPARE(w->page(2)->curveConfig()->eqPassValue(), 0);
             QVERIFY(w->page(2)->curveConfig()->row(4)->gainEdit()->isEnabled());
         };
-        QTest::newRow("EQ pass off, linked page built for it") << c;
+        add("EQ pass off, linked page built for it", c, "linked");
     }
     {
         // The first show of page 5 leaves its linked channel 6 as its record has it.
@@ -470,7 +487,7 @@ void TestLatePages::lateAndEagerAgree_data()
             QVERIFY(w->page(6)->curveConfig()->row(4)->gainEdit()->isEnabled());
             QVERIFY(!w->page(5)->curveConfig()->row(4)->gainEdit()->isEnabled());
         };
-        QTest::newRow("linked pages, EQ pass on one") << c;
+        add("linked pages, EQ pass on one", c, "linked");
     }
     {
         // A second full read: the groups are the amplifier's table, never
@@ -486,7 +503,7 @@ void TestLatePages::lateAndEagerAgree_data()
             QCOMPARE(w->page(6)->curveConfig()->row(3)->qEdit()->text(), QString("2.6"));
             QCOMPARE(CurveDataManager::instance()->linkedChannels(5), (QList<int>{6, 5}));
         };
-        QTest::newRow("re-read, linked pages, EQ pass on one") << c;
+        add("re-read, linked pages, EQ pass on one", c, "reread");
     }
     {
         // Back from the input view, the same holds.
@@ -495,7 +512,7 @@ void TestLatePages::lateAndEagerAgree_data()
         c.eqOn = {5};
         c.steps = QStringList{"input", "output", "show 5"};
         c.saved = {qCode(5, 3, 25), qCode(6, 3, 26), eqByte(5, 1), eqByte(6, 0)};
-        QTest::newRow("back to the output view, linked pages, EQ pass on one") << c;
+        add("back to the output view, linked pages, EQ pass on one", c, "reread");
     }
     {
         LateCase c;
@@ -505,33 +522,33 @@ void TestLatePages::lateAndEagerAgree_data()
             for (int ch : {1, 3, 7})
                 QVERIFY2(!w->page(ch)->curveConfig()->row(5)->frequencyEdit()->isEnabled(), qPrintable(QString::number(ch)));
         };
-        QTest::newRow("graphic EQ, then a page shown") << c;
+        add("graphic EQ, then a page shown", c, "geq");
     }
     {
         LateCase c;
         c.eqOn = {4};
         c.steps = QStringList{"geq", "show 2", "geq", "show 4"};
-        QTest::newRow("graphic EQ on and off") << c;
+        add("graphic EQ on and off", c, "geq");
     }
     {
         LateCase c;
         c.linkedPairs = {3};
         c.eqOn = {2};
         c.steps = QStringList{"input", "show 2", "show 12", "output", "show 3"};
-        QTest::newRow("input view and back") << c;
+        add("input view and back", c, "view");
     }
     {
         LateCase c;
         c.linkedPairs = {1};
         c.eqOn = {5};
         c.steps = QStringList{"load", "show 3"};
-        QTest::newRow("a mode file loaded") << c;
+        add("a mode file loaded", c, "view");
     }
     {
         LateCase c;
         c.eqOn = {6};
         c.steps = QStringList{"ru", "show 6", "show 2"};
-        QTest::newRow("Russian") << c;
+        add("Russian", c, "language");
     }
 }
 
