@@ -1,7 +1,8 @@
 // Channel pages built the first time they are shown. Until then what reaches
 // a channel is kept as data: its values (ChannelValues) and its curves in the
 // curve model. Building a page gives it that data through the setters a
-// record uses, with nothing sent.
+// record uses, in the order it came, with nothing sent and no other page
+// changed.
 #include "mainwindow/RV279_MainWindow.h"
 #include "app/GlobalFlags.h"
 #include "communication/records/RequestData.h"
