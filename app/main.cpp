@@ -1,3 +1,4 @@
+#include "app/BundledFonts.h"
 #include "app/FirmwareVersionText.h"
 #include "app/GlobalFlags.h"
 #include "app/SingleInstanceGuard.h"
@@ -9,8 +10,8 @@
 #include "device/DeviceLinkStartup.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include <QApplication>
+#include <QFont>
 #include <QDebug>
-#include <QFontDatabase>
 #include <QThreadPool>
 #include <algorithm>
 
@@ -19,14 +20,10 @@ const char* const kInstanceKey = "R310-ZQ-6DSP";
 
 void loadApplicationFont()
 {
-    QFontDatabase::addApplicationFont(":/res/font/Inter-Medium.otf");
-    const int id = QFontDatabase::addApplicationFont(":/res/font/Inter-Regular.otf");
-    if (id < 0)
+    const QString family = BundledFonts::load();
+    if (family.isEmpty())
         return;
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        return;
-    QFont font(families.first());
+    QFont font(family);
     font.setPointSize(8);
     QApplication::setFont(font);
 }

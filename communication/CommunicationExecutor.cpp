@@ -1,10 +1,9 @@
 #include "communication/CommunicationExecutor.h"
 
-#include "communication/CommunicationBleFactory.h"
-#include "communication/CommunicationComFactory.h"
-#include "communication/CommunicationTcpFactory.h"
 #include "communication/CommunicationWHidFactory.h"
 #include "communication/CommunicationWorker.h"
+#include "communication/StreamTransports.h"
+#include "communication/records/CommunicationType.h"
 #include "communication/records/RecordMetaTypes.h"
 
 #include <QCoreApplication>
@@ -14,8 +13,7 @@
 CommunicationExecutor::CommunicationExecutor(QObject* parent) : QObject(parent)
 {
     registerRecordMetaTypes();
-    m_factories << new CommunicationBleFactory << new CommunicationComFactory
-                << new CommunicationTcpFactory << new CommunicationWHidFactory;
+    m_factories << new CommunicationWHidFactory;
 }
 
 CommunicationExecutor::~CommunicationExecutor()
@@ -35,6 +33,11 @@ void CommunicationExecutor::on_startExecutorThread()
 bool CommunicationExecutor::selectCommunication(int type)
 {
     m_selectedType = type;
+    // The other transports come from their library, before USB HID as ever.
+    if (type != COMMUNICATION_TYPE_USB_HID && !m_streamsLoaded) {
+        m_streamsLoaded = true;
+        m_factories = StreamTransports::factories() + m_factories;
+    }
     for (CommunicationWorkerFactory* factory : qAsConst(m_factories)) {
         if (factory->type() != type)
             continue;

@@ -47,4 +47,5 @@ private:
     CommunicationWorker* m_worker = nullptr;
     QThread* m_thread = nullptr;
     QVector<CommunicationWorkerFactory*> m_factories;
+    bool m_streamsLoaded = false;
 };

@@ -13,9 +13,21 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTest>
 
 #include <cstdio>
+#include <functional>
+
+namespace {
+// Runs events until done() holds or timeoutMs have passed.
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,7 +48,7 @@ int main(int argc, char** argv)
                          &RequestCollector::on_recvMessage);
         executor.selectCommunication(COMMUNICATION_TYPE_USB_HID);
         executor.changeCommunicationInfo(new HidConnectionInfo{0x5555, 0x1234, 0});
-        if (!QTest::qWaitFor([&] { return executor.connectState() == LINK_OPEN; }, 5000))
+        if (!waitFor([&] { return executor.connectState() == LINK_OPEN; }, 5000))
             return 1;
 
         QElapsedTimer clock;

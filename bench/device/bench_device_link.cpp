@@ -7,15 +7,22 @@
 #include "communication/records/FrameCommand.h"
 #include "communication/records/HidConnectionInfo.h"
 #include "communication/records/RecordMetaTypes.h"
+#include "communication/records/ReplyCode.h"
+#include "communication/records/ReplyExpectation.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemRequest.h"
+#include "communication/records/SystemRequestStatus.h"
 #include "communication/records/SystemResult.h"
+#include "device/DeviceConnection.h"
 #include "device/DeviceEnvironment.h"
 #include "device/FrameWriter.h"
 #include "device/ModuleAddressTable.h"
+#include "device/protocol/DeviceInfoBlock.h"
+#include "device/protocol/InputChannelRecord.h"
 #include "device/protocol/ModuleId.h"
+#include "device/protocol/RV279SystemData.h"
 #include "device/VirtualDeviceManager.h"
 #include "device/VirtualDeviceRV278Executor.h"
 #include "tests/support/SimulatedAmplifier.h"
@@ -36,6 +43,7 @@ namespace {
 std::atomic<int> g_updates{0};
 std::atomic<int> g_connected{0};
 std::atomic<int> g_returned{0};
+std::atomic<int> g_answered{0};
 
 double cpuSeconds()
 {
@@ -114,10 +122,14 @@ void measureIdle(const char* what, int ms)
                 (w1.pool - w0.pool) / seconds);
 }
 
-// The same frames straight through the transport, without the device layer.
-double transportOnly(CommunicationManager* comm, const QList<QPair<int, int>>& reads)
+// The same frames straight through the transport, without the device layer,
+// stamped with the link's current re-target and with the same reply checks as
+// the device layer gives them: an older stamp is flushed back at once as
+// "link changed", and a reply that fails the checks is not the answer.
+double transportOnly(CommunicationManager* comm, int linkRequest, const QList<QPair<int, int>>& reads)
 {
     g_returned = 0;
+    g_answered = 0;
     QElapsedTimer t;
     t.start();
     for (const auto& r : reads) {
@@ -131,6 +143,15 @@ double transportOnly(CommunicationManager* comm, const QList<QPair<int, int>>& r
         data->addressLo = a.lo;
         auto* req = new SystemRequest;
         req->setContext(data);
+        req->setLinkRequest(linkRequest);
+        // What the device layer asks of these replies: a channel block
+        // repeats its channel code and comes whole.
+        if (r.first == MODULE_CHANNEL_DATA)
+            req->expectReply(ReplyExpectation::data(
+                ReplyCodes::DATA_OFFSET + (r.second == 0 ? RV279SystemData::kSize : InputChannelRecord::kSize),
+                r.second));
+        else
+            req->expectReply(ReplyExpectation::data(ReplyCodes::DATA_OFFSET + 1 + DeviceInfoBlock::kLimitsSize));
         req->setFrameLength(FrameWriter::buildPacket(req->frameBuffer(), *data));
         emit comm->evt_sendPacket(req);
     }
@@ -208,7 +229,6 @@ int main(int argc, char** argv)
     }
     out /= rounds;
     in /= rounds;
-    inputView = false;
 
     // The transport alone, with the same 19 reads, for the device layer's share.
     QList<QPair<int, int>> reads{{MODULE_DEVICE_INFO, -1}, {MODULE_CHANNEL_DATA, 0}};
@@ -217,21 +237,45 @@ int main(int argc, char** argv)
     // Replies of these reads go to a counter instead of the executor.
     QObject::disconnect(comm, SIGNAL(evt_recvMessage(SystemRequest*)), device, SIGNAL(evt_recvMsg(SystemRequest*)));
     auto counter = QObject::connect(comm, &CommunicationManager::evt_recvMessage, [](SystemRequest* r) {
+        if (r->status() == COMMUNICATION_OK)
+            ++g_answered;
         ++g_returned;
         SystemRequest::deleteWithContext(r);
     });
+    // Read where the executor stamps its requests, in its own thread; its
+    // heartbeat rests meanwhile, so that only these reads come back here.
+    int linkRequest = 0;
+    QMetaObject::invokeMethod(
+        device->executor(),
+        [&]() {
+            linkRequest = device->executor()->connection()->retargetCount();
+            device->executor()->connection()->runHeartbeat(false);
+        },
+        Qt::BlockingQueuedConnection);
+    sleepInLoop(200);
     double raw = 0;
-    for (int i = 0; i < rounds; ++i)
-        raw += transportOnly(comm, reads);
+    int answered = 0;
+    for (int i = 0; i < rounds; ++i) {
+        raw += transportOnly(comm, linkRequest, reads);
+        answered += g_answered.load();
+    }
     raw /= rounds;
+    inputView = false;
     QObject::disconnect(counter);
+    QMetaObject::invokeMethod(
+        device->executor(), [&]() { device->executor()->connection()->runHeartbeat(true); },
+        Qt::BlockingQueuedConnection);
     QObject::connect(comm, SIGNAL(evt_recvMessage(SystemRequest*)), device, SIGNAL(evt_recvMsg(SystemRequest*)),
                      Qt::QueuedConnection);
 
     std::printf("output-view full read: %.0f ms for 8 exchanges (%.1f ms each)\n", out, out / 8);
     std::printf("input-view full read:  %.0f ms for 19 exchanges (%.1f ms each)\n", in, in / 19);
-    std::printf("transport alone, same 19 reads: %.0f ms (%.1f ms each)\n", raw, raw / 19);
-    std::printf("device layer on top of the transport's pacing: %+.1f %%\n", 100.0 * (in - raw) / raw);
+    std::printf("transport alone, same 19 reads: %.0f ms (%.1f ms each; %d of %d answered)\n", raw, raw / 19,
+                answered, rounds * int(reads.size()));
+    if (answered == rounds * reads.size())
+        std::printf("device layer on top of the transport's pacing: %+.1f %%\n", 100.0 * (in - raw) / raw);
+    else
+        std::printf("device layer on top of the transport's pacing: not comparable (reads went unanswered)\n");
     std::printf("design pacing of the loops: about 25 to 40 ms per exchange\n");
 
     // Idle and connected: only the heartbeat runs.

@@ -1,6 +1,6 @@
 // Start, resize and full-read figures of the main window, against a bare
 // frameless 1200 x 700 widget with one style sheet timed in the same run;
-// last, the real program and a bare one started alternately under Xvfb.
+// last, the real program and a separate bare one started alternately on X.
 //   build/bench/mainwindow/bench_mainwindow            (offscreen by default)
 #include "app/StartupEnvironment.h"
 #include "communication/records/PayloadType.h"
@@ -13,8 +13,6 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "pages/eq/WidgetTop_2.h"
 #include <QApplication>
-#include <QLabel>
-#include <QPair>
 #include <QProcess>
 #include <QDir>
 #include <QElapsedTimer>
@@ -147,46 +145,6 @@ QWidget* newBareWidget()
     return w;
 }
 
-// Qt's own cost of as many widgets as the window has: plain labels under one
-// sheet on a bare window, to first paint. Run in a child process so that its
-// memory stays out of the window's peak.
-int labelFloor(int count)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QWidget* w = newBareWidget();
-    for (int i = 0; i < count; ++i) {
-        auto* l = new QLabel(QStringLiteral("0"), w);
-        l->setGeometry(i % 40 * 30, i / 40 % 23 * 30, 28, 20);
-    }
-    const double ms = untilPainted(w, clock);
-    QTextStream(stdout) << ms << " " << peakRssKiB() << "\n";
-    return 0;
-}
-
-QPair<double, long> runLabelFloor(int count)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--label-floor"), QString::number(count)});
-    if (!child.waitForFinished(120000))
-        return {0, 0};
-    const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).split(' ');
-    if (parts.size() != 2)
-        return {0, 0};
-    return {parts[0].toDouble(), parts[1].trimmed().toLong()};
-}
-
-// The bare program of the whole-process line: the bare widget, shown until
-// the paint reporter closes it.
-int bareProgram()
-{
-    QWidget* w = newBareWidget();
-    w->show();
-    const int rc = QApplication::exec();
-    delete w;
-    return rc;
-}
-
 double monotonicNs()
 {
     timespec t{};
@@ -194,43 +152,83 @@ double monotonicNs()
     return t.tv_sec * 1e9 + t.tv_nsec;
 }
 
-// Exec to the first window mapped and painted, in ms, as the paint reporter
-// loaded into the program sees it; -1 when it never painted.
-double timedStart(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+// One start: exec to the first window mapped and painted, in ms, and the
+// process's peak RSS then, in KiB, as the paint reporter loaded into it sees
+// them; ms < 0 when it never painted.
+struct Start {
+    double ms = -1;
+    double peakKiB = -1;
+};
+
+Start timedStart(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     const double start = monotonicNs();
     p.start(program, args);
-    double painted = -1;
+    Start result;
     QByteArray err;
     QElapsedTimer limit;
     limit.start();
-    while (painted < 0 && limit.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
+    while (result.ms < 0 && limit.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
         p.waitForReadyRead(100);
         err += p.readAllStandardError();
         const int at = err.indexOf("painted ");
         const int end = at >= 0 ? err.indexOf('\n', at) : -1;
-        if (end > at)
-            painted = (err.mid(at + 8, end - at - 8).toDouble() - start) / 1e6;
+        if (end > at) {
+            const QList<QByteArray> fields = err.mid(at + 8, end - at - 8).split(' ');
+            result.ms = (fields.value(0).toDouble() - start) / 1e6;
+            result.peakKiB = fields.value(1).toDouble();
+        }
     }
     if (!p.waitForFinished(30000)) {
         p.kill();
         p.waitForFinished(5000);
     }
-    return painted;
+    return result;
 }
 
-QString minMedianMax(std::vector<double> v, int decimals = 0)
+QString minMedianMax(std::vector<double> v, int decimals = 0, const QString& unit = QStringLiteral("ms"))
 {
     if (v.empty())
         return QStringLiteral("-");
     std::sort(v.begin(), v.end());
-    return QStringLiteral("%1 / %2 / %3 ms")
+    return QStringLiteral("%1 / %2 / %3 %4")
         .arg(v.front(), 0, 'f', decimals)
         .arg(v[v.size() / 2], 0, 'f', decimals)
-        .arg(v.back(), 0, 'f', decimals);
+        .arg(v.back(), 0, 'f', decimals)
+        .arg(unit);
+}
+
+// Min, median and max of one series over the same of another.
+QString ratios(std::vector<double> of, std::vector<double> to)
+{
+    if (of.empty() || to.empty())
+        return QStringLiteral("-");
+    std::sort(of.begin(), of.end());
+    std::sort(to.begin(), to.end());
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(of.front() / to.front(), 0, 'f', 2)
+        .arg(of[of.size() / 2] / to[to.size() / 2], 0, 'f', 2)
+        .arg(of.back() / to.back(), 0, 'f', 2);
+}
+
+// The peaks of a series of starts, in MiB.
+std::vector<double> peaksMiB(const std::vector<Start>& starts)
+{
+    std::vector<double> v;
+    for (const Start& s : starts)
+        v.push_back(s.peakKiB / 1024.0);
+    return v;
+}
+
+std::vector<double> times(const std::vector<Start>& starts)
+{
+    std::vector<double> v;
+    for (const Start& s : starts)
+        v.push_back(s.ms);
+    return v;
 }
 
 // Channel switches, each timed until its events have run: wall and GUI-thread time.
@@ -255,26 +253,55 @@ struct SwitchTimes {
     }
 };
 
-// The real program, the bare one and Qt Designer (where installed), started
-// alternately under an Xvfb of their own, 5 rounds each.
-void wholeProcessLine(QTextStream& out)
+// The X server the programs are started on: the environment's DISPLAY, or
+// else an Xvfb of the bench's own on the first free display from :90.
+class Display {
+public:
+    Display()
+    {
+        m_name = qEnvironmentVariable("DISPLAY");
+        if (!m_name.isEmpty())
+            return;
+        int display = 90;
+        while (display < 100 && (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display))
+                                 || QFile::exists(QString("/tmp/.X%1-lock").arg(display))))
+            ++display;
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QString(":%1").arg(display), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"});
+        if (!m_xvfb.waitForStarted(5000))
+            return;
+        QElapsedTimer wait;
+        wait.start();
+        while (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)) && wait.elapsed() < 10000)
+            QThread::msleep(20);
+        m_name = QString(":%1").arg(display);
+    }
+    ~Display()
+    {
+        if (m_xvfb.state() == QProcess::NotRunning)
+            return;
+        m_xvfb.terminate();
+        m_xvfb.waitForFinished(5000);
+    }
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+    QProcess m_xvfb;
+};
+
+// The real program, the bare one, the bare one with as many plain labels as
+// the window's first paint has widgets, and Qt Designer (where installed),
+// started alternately on an X server, 7 rounds.
+void wholeProcessLines(QTextStream& out, int labels)
 {
-    int display = 90;
-    while (display < 100 && (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display))
-                             || QFile::exists(QString("/tmp/.X%1-lock").arg(display))))
-        ++display;
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QString(":%1").arg(display), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(5000)) {
-        out << "exec to mapped and painted  skipped (no Xvfb)\n";
+    const Display display;
+    if (display.name().isEmpty()) {
+        out << "exec to mapped and painted   skipped (no DISPLAY and no Xvfb)\n";
         return;
     }
-    QElapsedTimer wait;
-    wait.start();
-    while (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)) && wait.elapsed() < 10000)
-        QThread::msleep(20);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", QString(":%1").arg(display));
+    env.insert("DISPLAY", display.name());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("QT_XCB_GL_INTEGRATION", "none");
     env.insert("QT_PLUGIN_PATH", DSP_PAINTREPORT_PLUGIN_PATH);
@@ -282,6 +309,7 @@ void wholeProcessLine(QTextStream& out)
     // BENCH_PROGRAM times another build of the program (an older one, say).
     const QString tuner = qEnvironmentVariableIsEmpty("BENCH_PROGRAM") ? QStringLiteral(DSP_TUNER_PATH)
                                                                        : qEnvironmentVariable("BENCH_PROGRAM");
+    const QString bareProgram = QStringLiteral(DSP_BARE_WINDOW_PATH);
     // Designer keeps its settings in a folder of this run's own, so every
     // start finds the same (none) and the user's are left alone.
     const QString designer = QStringLiteral("/usr/bin/designer");
@@ -289,37 +317,36 @@ void wholeProcessLine(QTextStream& out)
     QTemporaryDir designerConfig;
     QProcessEnvironment designerEnv = env;
     designerEnv.insert("XDG_CONFIG_HOME", designerConfig.path());
-    std::vector<double> program;
-    std::vector<double> bare;
-    std::vector<double> designerStarts;
-    for (int round = 0; round < 5; ++round) {
-        const double b = timedStart(QCoreApplication::applicationFilePath(), {"--bare-program"}, env);
-        const double t = timedStart(tuner, {}, env);
-        const double d = withDesigner ? timedStart(designer, {}, designerEnv) : -1;
-        if (b > 0)
-            bare.push_back(b);
-        if (t > 0)
-            program.push_back(t);
-        if (d > 0)
-            designerStarts.push_back(d);
+    std::vector<Start> program;
+    std::vector<Start> bare;
+    std::vector<Start> labelled;
+    std::vector<Start> designerStarts;
+    auto keep = [](std::vector<Start>& into, const Start& s) {
+        if (s.ms > 0)
+            into.push_back(s);
+    };
+    for (int round = 0; round < 7; ++round) {
+        keep(bare, timedStart(bareProgram, {}, env));
+        keep(program, timedStart(tuner, {}, env));
+        keep(labelled, timedStart(bareProgram, {"--labels", QString::number(labels)}, env));
+        if (withDesigner)
+            keep(designerStarts, timedStart(designer, {}, designerEnv));
     }
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
-    std::sort(program.begin(), program.end());
-    std::sort(bare.begin(), bare.end());
-    const double ratio = !program.empty() && !bare.empty() ? program[program.size() / 2] / bare[bare.size() / 2] : 0;
-    out << "exec to mapped and painted   program " << minMedianMax(program) << ", bare " << minMedianMax(bare)
-        << " (median ratio " << ratio << ", goal <= 3)\n";
+    out << "exec to mapped and painted   program " << minMedianMax(times(program)) << ", bare "
+        << minMedianMax(times(bare)) << " (ratio " << ratios(times(program), times(bare)) << ", goal <= 1.6)\n";
+    out << "peak RSS at first paint      program " << minMedianMax(peaksMiB(program), 1, "MiB") << ", bare "
+        << minMedianMax(peaksMiB(bare), 1, "MiB") << " (ratio " << ratios(peaksMiB(program), peaksMiB(bare))
+        << ", goal <= 1.5)\n";
+    out << "as many plain labels         " << labels << " on the bare widget: " << minMedianMax(times(labelled))
+        << " (ratio " << ratios(times(labelled), times(bare)) << "), peak RSS "
+        << minMedianMax(peaksMiB(labelled), 1, "MiB") << " (ratio " << ratios(peaksMiB(labelled), peaksMiB(bare))
+        << ")\n";
     if (!withDesigner) {
         out << "Qt Designer to painted       skipped (not installed)\n";
         return;
     }
-    std::sort(designerStarts.begin(), designerStarts.end());
-    const double versus = !program.empty() && !designerStarts.empty()
-                              ? program[program.size() / 2] / designerStarts[designerStarts.size() / 2]
-                              : 0;
-    out << "Qt Designer to painted       " << minMedianMax(designerStarts) << " (program's median ratio " << versus
-        << ", goal < 1)\n";
+    out << "Qt Designer to painted       " << minMedianMax(times(designerStarts)) << " (program's ratio "
+        << ratios(times(program), times(designerStarts)) << ", goal < 1)\n";
 }
 
 int main(int argc, char* argv[])
@@ -333,10 +360,6 @@ int main(int argc, char* argv[])
     g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
     QApplication app(argc, argv);
     loadStyleSheets();
-    if (argc == 3 && QByteArray(argv[1]) == "--label-floor")
-        return labelFloor(QByteArray(argv[2]).toInt());
-    if (argc == 2 && QByteArray(argv[1]) == "--bare-program")
-        return bareProgram();
     QTextStream out(stdout);
 
     QElapsedTimer clock;
@@ -477,8 +500,10 @@ int main(int argc, char* argv[])
     // this ratio leaves out what both programs load before their first widget.
     out << "window to first paint        " << windowMs << " ms (ratio " << windowMs / bareMs
         << " to the bare widget in this process; " << paintedWidgets << " widgets)\n";
-    out << "peak RSS at first paint      " << paintedRss / 1024 << " MiB (ratio " << double(paintedRss) / bareRss
-        << ", goal <= 2; " << paintedWidgets << " widgets)\n";
+    // In this process, which has loaded the XML and every sheet before the
+    // bare widget: the start goal's memory line is the whole-process one.
+    out << "in-process peak RSS at paint " << paintedRss / 1024 << " MiB (ratio " << double(paintedRss) / bareRss
+        << " to the bare widget in this process; " << paintedWidgets << " widgets)\n";
     out << "worst resize step            " << worstResize << " ms GUI-thread time, " << worstResizeWall
         << " ms wall (bare + " << worstResize - bareResize << " ms, goal <= bare + 10; " << worstResizeFaults
         << " page faults; " << resizedWidgets << " widgets)\n";
@@ -499,12 +524,9 @@ int main(int argc, char* argv[])
         << " widgets)\n";
     out << "every page shown, peak RSS   " << allPagesRss / 1024 << " MiB (ratio " << double(allPagesRss) / bareRss
         << "; " << allPagesWidgets << " widgets)\n";
-    // Qt's floor for as many widgets as the first paint has.
     delete window;
-    const QPair<double, long> floor = runLabelFloor(paintedWidgets);
-    out << "as many plain labels         " << floor.first << " ms to first paint (ratio " << floor.first / bareMs
-        << "), peak RSS " << floor.second / 1024 << " MiB (ratio " << double(floor.second) / bareRss << ")\n";
     out.flush();
-    wholeProcessLine(out);
+    // Qt's floor for as many widgets as the first paint has comes with them.
+    wholeProcessLines(out, paintedWidgets);
     return 0;
 }

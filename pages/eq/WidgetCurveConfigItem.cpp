@@ -78,14 +78,14 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
     m_gainSlider = new Slider(this);
     m_gainSlider->setOrientation(Qt::Vertical);
     m_gainSlider->setGrooveImage(bandGroove());
-    m_qEdit = new LineEditNum(this);
-    m_qEdit->hide();
     m_gainEdit = new LineEditNum(this);
     m_freqEdit = new LineEditNum(this);
-    // The number label and the band switch are never shown: they hold the
-    // band's number and on/off state. Kept out of the row's widget tree,
-    // they are polished once without the page's sheets and never restyled
-    // with the page; the row owns them.
+    // The Q edit, the number label and the band switch are never shown: they
+    // hold the band's Q, number and on/off state. Kept out of the row's
+    // widget tree, they are not polished with the page nor restyled with it;
+    // the row owns them.
+    m_qEdit = new LineEditNum;
+    m_qEdit->hide();
     m_numberLabel = new Label;
     m_numberLabel->hide();
     m_qEdit->setObjectName(kHiddenQEditName);
@@ -117,6 +117,7 @@ WidgetCurveConfigItem::~WidgetCurveConfigItem()
 {
     delete m_bandSwitch;
     delete m_numberLabel;
+    delete m_qEdit;
 }
 
 QString WidgetCurveConfigItem::rowSheet()

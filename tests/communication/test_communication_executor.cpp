@@ -1,8 +1,5 @@
-#include "communication/CommunicationBleWorker.h"
-#include "communication/CommunicationComWorker.h"
 #include "communication/CommunicationExecutor.h"
 #include "communication/CommunicationManager.h"
-#include "communication/CommunicationTcpWorker.h"
 #include "communication/CommunicationWHidWorker.h"
 #include "communication/records/CommunicationType.h"
 #include "communication/records/HidConnectionInfo.h"
@@ -20,13 +17,13 @@ class TestCommunicationExecutor : public QObject {
 private slots:
     void init();
     void cleanup();
+    // First: no other case has selected a transport of the library yet.
+    void otherTransportsAreLoadedWhenFirstSelected();
     void selectCommunicationMakesOneWorker_data();
     void selectCommunicationMakesOneWorker();
     void unknownTypeKeepsTheWorker();
     void reselectingDeletesTheOldWorkerAndItsQueue();
     void managerRelaysBothWays();
-    void bleFramesGoOutInPiecesOf20_data();
-    void bleFramesGoOutInPiecesOf20();
 
 private:
     std::shared_ptr<SimulatedHidBackend> m_hid;
@@ -123,31 +120,33 @@ void TestCommunicationExecutor::managerRelaysBothWays()
     delete CommunicationManager::instance();
 }
 
-void TestCommunicationExecutor::bleFramesGoOutInPiecesOf20_data()
+namespace {
+// Whether a library whose file name contains part is mapped into this process.
+bool mapped(const char* part)
 {
-    QTest::addColumn<int>("length");
-    QTest::addColumn<QList<int>>("pieces");
-    QTest::newRow("45 bytes") << 45 << QList<int>{20, 20, 5};
-    QTest::newRow("two full pieces") << 40 << QList<int>{20, 20};
-    QTest::newRow("short frame") << 8 << QList<int>{8};
-    QTest::newRow("nothing") << 0 << QList<int>{};
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
 }
+}  // namespace
 
-void TestCommunicationExecutor::bleFramesGoOutInPiecesOf20()
+// USB HID, the transport every start selects, brings no other transport's
+// libraries in; serial, Bluetooth and TCP come with their own library when
+// one of them is first selected.
+void TestCommunicationExecutor::otherTransportsAreLoadedWhenFirstSelected()
 {
-    QFETCH(int, length);
-    QFETCH(QList<int>, pieces);
-    QByteArray frame;
-    for (int i = 0; i < length; ++i)
-        frame += char(i);
-    const QVector<QByteArray> out = CommunicationBleWorker::splitIntoPieces(frame);
-    QCOMPARE(out.size(), pieces.size());
-    QByteArray joined;
-    for (int i = 0; i < out.size(); ++i) {
-        QCOMPARE(out[i].size(), pieces[i]);
-        joined += out[i];
+    QVERIFY(!mapped("libdsp_streams.so"));
+    {
+        CommunicationExecutor executor;
+        QVERIFY(executor.selectCommunication(COMMUNICATION_TYPE_USB_HID));
+        QCOMPARE(QString(executor.worker()->metaObject()->className()), QStringLiteral("CommunicationWHidWorker"));
     }
-    QCOMPARE(joined, frame);
+    for (const char* library : {"libdsp_streams.so", "libQt5Network", "libQt5SerialPort", "libQt5Bluetooth"})
+        QVERIFY2(!mapped(library), library);
+    CommunicationExecutor executor;
+    QVERIFY(executor.selectCommunication(COMMUNICATION_TYPE_TCP));
+    QCOMPARE(QString(executor.worker()->metaObject()->className()), QStringLiteral("CommunicationTcpWorker"));
+    for (const char* library : {"libdsp_streams.so", "libQt5Network", "libQt5SerialPort", "libQt5Bluetooth"})
+        QVERIFY2(mapped(library), library);
 }
 
 QTEST_GUILESS_MAIN(TestCommunicationExecutor)

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -9,6 +10,20 @@
 #include <ctime>
 
 namespace {
+// This process's own peak resident memory, in KiB. Unlike getrusage's
+// maxrss it starts afresh at exec, so the parent's memory is not in it.
+long long peakRssKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 class PaintReport : public QObject {
 public:
     PaintReport() { QCoreApplication::instance()->installEventFilter(this); }
@@ -24,7 +39,8 @@ public:
         QTimer::singleShot(0, this, [target]() {
             timespec t{};
             clock_gettime(CLOCK_MONOTONIC, &t);
-            std::fprintf(stderr, "painted %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+            std::fprintf(stderr, "painted %lld %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec,
+                         peakRssKiB());
             std::fflush(stderr);
             if (target) {
                 QCloseEvent close;

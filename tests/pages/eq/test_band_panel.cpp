@@ -194,6 +194,21 @@ private slots:
         }
     }
 
+    // The rows' hidden holders of their Q and on/off state lie outside the
+    // page's widget tree: showing the page polishes neither.
+    void hiddenHoldersAreNotPolishedWithThePage()
+    {
+        QVERIFY(panel->isVisible());
+        for (int band : {1, 16, 31}) {
+            WidgetCurveConfigItem* row = panel->row(band);
+            QVERIFY(row->testAttribute(Qt::WA_WState_Polished));
+            for (QWidget* w : std::initializer_list<QWidget*>{row->qEdit(), row->bandSwitch()}) {
+                QVERIFY(w->isHidden());
+                QVERIFY2(!w->testAttribute(Qt::WA_WState_Polished), qPrintable(w->objectName()));
+            }
+        }
+    }
+
     // A panel resized to a new width restyles none of its band controls: its
     // sheet is the same text at every width, and the controls take the new
     // sizes of the sheet as fonts. The rows' own Q edits, never on screen,

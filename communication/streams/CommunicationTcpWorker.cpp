@@ -1,4 +1,4 @@
-#include "communication/CommunicationTcpWorker.h"
+#include "communication/streams/CommunicationTcpWorker.h"
 
 #include "communication/records/TcpConnectionInfo.h"
 

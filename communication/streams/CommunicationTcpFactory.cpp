@@ -1,6 +1,6 @@
-#include "communication/CommunicationTcpFactory.h"
+#include "communication/streams/CommunicationTcpFactory.h"
 
-#include "communication/CommunicationTcpWorker.h"
+#include "communication/streams/CommunicationTcpWorker.h"
 #include "communication/records/CommunicationType.h"
 
 CommunicationWorker* CommunicationTcpFactory::create()

@@ -1,6 +1,6 @@
-#include "communication/CommunicationBleFactory.h"
+#include "communication/streams/CommunicationBleFactory.h"
 
-#include "communication/CommunicationBleWorker.h"
+#include "communication/streams/CommunicationBleWorker.h"
 #include "communication/records/CommunicationType.h"
 
 CommunicationWorker* CommunicationBleFactory::create()

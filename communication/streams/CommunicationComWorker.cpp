@@ -1,4 +1,4 @@
-#include "communication/CommunicationComWorker.h"
+#include "communication/streams/CommunicationComWorker.h"
 
 #include <QDebug>
 #include <QSerialPort>

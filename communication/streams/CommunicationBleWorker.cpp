@@ -1,4 +1,4 @@
-#include "communication/CommunicationBleWorker.h"
+#include "communication/streams/CommunicationBleWorker.h"
 
 #include <QBluetoothDeviceInfo>
 #include <QDebug>

@@ -1,6 +1,6 @@
-#include "communication/CommunicationComFactory.h"
+#include "communication/streams/CommunicationComFactory.h"
 
-#include "communication/CommunicationComWorker.h"
+#include "communication/streams/CommunicationComWorker.h"
 #include "communication/records/CommunicationType.h"
 
 CommunicationWorker* CommunicationComFactory::create()
