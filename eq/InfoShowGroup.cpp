@@ -6,6 +6,7 @@
 #include "eq/PushButtonEQ.h"
 #include "eq/PushButtonQ.h"
 #include "widgets/Label.h"
+#include "widgets/SheetFontSplit.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -37,7 +38,15 @@ InfoShowGroup::InfoShowGroup(QWidget* graph, QObject* parent) : QObject(parent)
 
     const UIWidgetAttr attr = g_xmlConfiguration.GetUIWidgetAttributes("InfoShowGroupLabel");
     const QString style = GlobalXMLConfiguration::labelStyle(StyleSheetMap["QLabelUniversal"], attr);
-    Label::setup(m_label, tr("F: Q: G:"), 0, 0, 164, 12, style);
+    // Its size goes to the font, which grows with the markers.
+    const SheetFontSplit split(style, m_label);
+    m_designPixelSize = split.selfPixelSize();
+    Label::setup(m_label, tr("F: Q: G:"), 0, 0, 164, 12, split.sheet());
+    if (m_designPixelSize > 0) {
+        QFont font = m_label->font();
+        font.setPixelSize(m_designPixelSize);
+        m_label->setFont(font);
+    }
 
     connect(m_leftButton, &PushButtonQ::evt_buttonMoved, this, &InfoShowGroup::on_leftButtonMoved);
     connect(m_rightButton, &PushButtonQ::evt_buttonMoved, this, &InfoShowGroup::on_rightButtonMoved);
@@ -134,7 +143,15 @@ void InfoShowGroup::updateText()
         return;
     }
     m_layoutPending = false;
-    // Lay the text out only when it or the font (a rescaled sheet) changed.
+    if (m_designPixelSize > 0) {
+        const int px = qMax(1, m_designPixelSize * m_selectedMarker->height() / PushButtonEQ::kDesignHeight);
+        if (m_label->font().pixelSize() != px) {
+            QFont font = m_label->font();
+            font.setPixelSize(px);
+            m_label->setFont(font);
+        }
+    }
+    // Lay the text out only when it or the font (the window's scale) changed.
     // (A sheet set back to a font laid out before still changes the size the
     // label needs: it is compared too.)
     if (text != m_laidOutText || m_label->font() != m_laidOutFont || heldTextChanged

@@ -66,6 +66,7 @@ private:
     QPointer<Label> m_label;
     QString m_laidOutText;
     QFont m_laidOutFont;
+    int m_designPixelSize = 0;  // of the text beside a marker of the design size
     bool m_layoutPending = false;
     int m_holds = 0;
     bool m_placePending = false;

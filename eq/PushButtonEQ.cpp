@@ -8,8 +8,6 @@
 namespace {
 const char* const kMarkerName = "eqMarker";
 const char* const kLitProperty = "lit";
-// Markers are this high at the design size.
-constexpr int kDesignHeight = 16;
 
 const QRegularExpression& fontSizeDeclaration()
 {

@@ -9,6 +9,9 @@ class EQPointInfo;
 class PushButtonEQ : public PushButton {
     Q_OBJECT
 public:
+    // Markers are this high at the design size.
+    static constexpr int kDesignHeight = 16;
+
     PushButtonEQ(int key, int channel, EQPointInfo* band, QWidget* parent = nullptr);
 
     // The look comes from the graph's sheet (sharedSheet()), by object name

@@ -40,9 +40,6 @@
 
 namespace {
 const char* const kDevice = "64";
-const char* const kChannelOffStyle =
-    "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
-    "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}";
 
 struct NameGroup {
     int x, height, penX, gainX;
@@ -200,6 +197,12 @@ void RV279_MainWindow::buildBottomBar()
     m_currentChannel = 1;
 }
 
+QString RV279_MainWindow::channelButtonOffStyle()
+{
+    return QStringLiteral("PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
+                          "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}");
+}
+
 void RV279_MainWindow::buildChannelButtons()
 {
     for (int i = 1; i <= deviceChannels(); ++i) {
@@ -210,7 +213,7 @@ void RV279_MainWindow::buildChannelButtons()
         init.requestKind = 2;
         PushButtonSwitch::setup(button, "CH" + QString::number(i), 0, 0, 35, 20,
                                 g_channelButtonStyle.arg(ChannelColors[(i - 1) % CHANNEL_COUNT]),
-                                kChannelOffStyle, 1, 0, init);
+                                channelButtonOffStyle(), 1, 0, init);
         if (i >= 10)
             button->hide();
         m_channelButtons.append(button);
@@ -319,7 +322,6 @@ void RV279_MainWindow::buildNameEditors()
         // them styled for the design width.
         restyleNameGroup(i, true);
     }
-    markCurrentGainDisplay();
 }
 
 QVariantMap RV279_MainWindow::initChannelTextMap()

@@ -267,6 +267,8 @@ private:
     void showStatusBox(int kind);
     // The sheet of the status, transfer and data-error boxes.
     static const char* statusBoxSheet();
+    // The look of a channel button that is off, at the design width.
+    static QString channelButtonOffStyle();
     void closeModalStatusBox();
     void closeConnectResultDialog();
     void showLoading(int value);
@@ -297,9 +299,6 @@ private:
     // Scaling (RV279_MainWindowLanguage.cpp).
     void scaleStyleSheets();
     void restyleNameGroup(int i, bool evenHidden);
-    // The current channel's gain read-out sits on its lit button: it is told
-    // by a property, so that its sheet gives it a readable colour there.
-    void markCurrentGainDisplay();
     void applyLoadingTexts();
     void applyLoadingTexts(Label* label, DialogReset* dialog);
     static QString fittedName(const QString& name);

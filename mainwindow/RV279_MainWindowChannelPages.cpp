@@ -314,7 +314,6 @@ void RV279_MainWindow::selectChannelPage(int num)
         setFocus(Qt::OtherFocusReason);
     next->show();
     m_currentChannel = num;
-    markCurrentGainDisplay();
     auto dropFocus = [this]() {
         if (m_mainVolume && m_mainVolume->volumeEdit())
             m_mainVolume->volumeEdit()->clearFocus();

@@ -2,6 +2,7 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "app/GlobalFlags.h"
 #include "app/UiConstants.h"
+#include "config/DialogFormSheets.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/DialogReset.h"
@@ -14,7 +15,6 @@
 #include "app/DeviceTextCodec.h"
 #include <QDebug>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QTimer>
 
 void RV279_MainWindow::applyLoadingTexts()
@@ -109,6 +109,16 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
         b->setStyles(StyleSheetMap["WidgetNQGChBtn_ON"].arg(ChannelColors[i]), StyleSheetMap["WidgetNQGChBtn_OFF"]);
         b->setValue(uint8_t(value));
     }
+    // The buttons past the sixth keep the looks they were built with, their
+    // text scaled with the window as the others'.
+    const double ratio = double(width()) / kDesignWidth;
+    for (int i = 6; i < m_channelButtons.size(); ++i) {
+        PushButtonSwitch* b = m_channelButtons[i];
+        const int value = b->value();
+        b->setStyles(DialogFormSheets::scaled(g_channelButtonStyle.arg(ChannelColors[i % CHANNEL_COUNT]), ratio),
+                     DialogFormSheets::scaled(channelButtonOffStyle(), ratio));
+        b->setValue(uint8_t(value));
+    }
     closeKeyboard();
     relayoutPagesAfterResize();
     m_scrollDownButton->hide();
@@ -124,21 +134,6 @@ void RV279_MainWindow::restyleNameGroup(int i, bool evenHidden)
         SheetFontSplit::setOwnSheet(m_nameEdits[i], StyleSheetMap["WidgetNQGFTextEdit"]);
     if (evenHidden || !m_gainDisplays[i]->isHidden())
         SheetFontSplit::setOwnSheet(m_gainDisplays[i], StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
-}
-
-void RV279_MainWindow::markCurrentGainDisplay()
-{
-    for (int i = 0; i < m_gainDisplays.size(); ++i) {
-        LineEditNum* display = m_gainDisplays[i];
-        const bool current = i + 1 == m_currentChannel;
-        if (display->property("current").toBool() == current)
-            continue;
-        display->setProperty("current", current);
-        // A property selector is matched at polish time only.
-        display->style()->unpolish(display);
-        display->style()->polish(display);
-        display->update();
-    }
 }
 
 QString RV279_MainWindow::fittedName(const QString& name)

@@ -10,7 +10,7 @@
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "device/protocol/ChannelNameBlock.h"
 #include "device/protocol/HeartbeatData.h"
@@ -205,7 +205,7 @@ void RV279_MainWindow::showDataErrorDialog()
         title = tr("  Подсказки");
     }
     const int k = m_scaled ? 2 : 1;
-    const DoubledStyleSheets form(m_scaled);  // the doubled form wears doubled sheets
+    DialogFormSheets form(m_scaled);  // the doubled form wears doubled sheets
     DialogReset::setup(dialog, title, 0, 0, 315 * k, 130 * k);
     Label::setup(label, text, 1 * k, 44 * k, 313 * k, 34 * k, StyleSheetMap["WidgetDlgResetLabel"]);
     // OK is a factory reset; Cancel beside it leaves everything as it is.
@@ -215,6 +215,7 @@ void RV279_MainWindow::showDataErrorDialog()
     dialog->closeButton()->hide();
     connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    form.end();
     QPointer<DialogReset> guard(dialog);
     const int result = dialog->exec();
     if (guard)

@@ -6,7 +6,7 @@
 #include "communication/records/ConnectResult.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemResult.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
 #include "mainwindow/ModeFileCheck.h"
@@ -233,7 +233,7 @@ void RV279_MainWindow::showStatusBox(int kind)
     }
     const int wide = kind == BoxFailed ? 50 : 0;
     const auto layOut = [&](DialogReset* box, Label* label) {
-        const DoubledStyleSheets form(m_scaled);
+        const DialogFormSheets form(m_scaled);
         if (m_scaled) {
             Label::setup(label, text, 2, 112, 626 + 2 * wide, 34, StyleSheetMap["WidgetDlgResetLabel"]);
             DialogReset::setup(box, title, 0, 0, 630 + 2 * wide, 260);
@@ -285,7 +285,7 @@ void RV279_MainWindow::showLoading(int value)
         title = tr("  Подсказки");
     }
     ensureLoadingDialog();
-    const DoubledStyleSheets form(m_scaled);
+    const DialogFormSheets form(m_scaled);
     if (m_scaled) {
         Label::setup(m_loadingLabel, text, 2, 112, 632, 34, StyleSheetMap["WidgetDlgResetLabel"]);
         DialogReset::setup(m_loadingDialog, title, 0, 0, 636, 260);
@@ -319,7 +319,7 @@ void RV279_MainWindow::showMessage(const QString& text)
     auto* label = new Label(box);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label->setWordWrap(true);
-    const DoubledStyleSheets form(m_scaled);
+    const DialogFormSheets form(m_scaled);
     const int k = m_scaled ? 2 : 1;
     Label::setup(label, text, 10 * k, 44 * k, 380 * k, 70 * k, StyleSheetMap["WidgetDlgResetLabel"]);
     DialogReset::setup(box, m_language == LANGUAGE_RUSSIAN ? tr("  Подсказки") : tr("  Tips"), 0, 0, 400 * k,

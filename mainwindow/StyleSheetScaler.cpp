@@ -30,7 +30,7 @@ const QSet<QString>& StyleSheetScaler::scaledNames()
         "WidgetDlgButton", "WidgetDlgResetLabel", "WidgetDlgTitle", "WidgetDlgClose",
         "WidgetTitleBtn_6_20_36V", "WidgetDlgNoise_ON", "WidgetDlgNoise_OFF", "WidgetDlgTextWarn",
         "WidgetDlgLineEdit", "WidgetDlgModeButton", "WidgetDlgM1_ON", "WidgetDlgM1_OFF",
-        "WidgetDlgPowerEdit", "WidgetRouteNewBtnCH_X_Y",
+        "WidgetDlgPowerEdit", "WidgetRouteNewBtnCH_X_Y", "WidgetRouteLineEdit_OFF", "WidgetRouteLineEdit_ON",
     };
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
+#include "config/DialogFormSheets.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "mainwindow/dialogs/DialogBluetoothPin.h"
 #include "mainwindow/dialogs/DialogFactoryReset.h"
@@ -63,6 +64,8 @@ void TitleDialogs::preset(WidgetTitle_2* bar, bool store)
 {
     qDebug() << (store ? "保存" : "调用");
     const bool scaled = bar->isScaled();
+    // Its large form is 1.5 times the small one, and so are its sheets.
+    DialogFormSheets form(scaled ? 1.5 : 1.0);
     auto* dialog = new DialogMode(bar);
     if (bar->currentLanguage() != LANGUAGE_CHINESE) {
         const PresetTexts t = presetTexts(store, bar->currentLanguage());
@@ -80,6 +83,7 @@ void TitleDialogs::preset(WidgetTitle_2* bar, bool store)
     // The panel of the look, as every other dialog has it.
     dialog->setStyleSheet(DialogStyles::commonSheet());
     dialog->placeCloseButton(scaled);
+    form.end();
     run(dialog);
 }
 

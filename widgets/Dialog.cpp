@@ -1,6 +1,6 @@
 #include "widgets/Dialog.h"
 
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/Label.h"
 #include "widgets/PushButtonTitle.h"
@@ -42,25 +42,41 @@ void Dialog::placeCloseButton(bool large)
     if (!m_closeButton)
         return;
     const int w = width();
-    if (large) {
-        m_closeButton->resize(44, 44);
-        m_closeButton->move(w - 50, 9);
-    } else {
+    if (!large) {
         m_closeButton->resize(22, 22);
         m_closeButton->move(w - 36, 9);
+    } else {
+        // The doubled form's button is 44 wide, 50 in from the right edge;
+        // another large form's lies between that and the small one.
+        const double f = m_largeFactor;
+        const int side = int(22 * f);
+        m_closeButton->resize(side, side);
+        m_closeButton->move(w - int(36 + 14 * (f - 1)), 9);
+        // The title line of the form, its text level with the close button.
+        if (m_titleLabel) {
+            const int edge = int(f);
+            const int h = int(37 * f);
+            m_titleLabel->setGeometry(edge, edge, w - 2 * edge, h);
+            const int shift = edge + h / 2 - (9 + side / 2);
+            m_titleLabel->setContentsMargins(0, shift < 0 ? -2 * shift : 0, 0, shift > 0 ? 2 * shift : 0);
+        }
     }
-    // The title's text and the close button share one line.
-    if (m_titleLabel)
-        m_titleLabel->resize(m_titleLabel->width(), large ? 9 + 44 + 9 : 37);
     setStyleSheetIfChanged(m_closeButton, formSheet("WidgetDlgClose"));
+    // A title restyled by a resize before the form was known takes the form's.
+    if (m_titleLabel) {
+        for (const char* name : {"WidgetDlgResetLabel", "WidgetDlgTitle"}) {
+            const QString worn = m_titleLabel->styleSheet();
+            if (worn == DialogFormSheets::sheet(name, 1) || worn == StyleSheetMap.value(name)) {
+                setStyleSheetIfChanged(m_titleLabel, formSheet(name));
+                break;
+            }
+        }
+    }
 }
 
 QString Dialog::formSheet(const QString& name) const
 {
-    const QString sheet = StyleSheetMap.value(name);
-    if (!m_large)
-        return sheet;
-    return DoubledStyleSheets::doubled(designStyleSheets().value(name, sheet));
+    return DialogFormSheets::sheet(name, m_large ? m_largeFactor : 1);
 }
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event)

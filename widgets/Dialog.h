@@ -17,23 +17,27 @@ public:
     void setTitle(const QString& text);
     PushButtonTitle* closeButton() const { return m_closeButton; }
     Label* titleLabel() const { return m_titleLabel; }
-    // Also fixes the dialog's form: in the large one the title line is as
-    // high as the large close button, and the title and close button wear
-    // their doubled sheets.
+    // Also fixes the dialog's form: in the large one the title line takes
+    // the form's size, its text level with the close button, and the title
+    // and close button wear the form's sheets.
     void placeCloseButton(bool large);
     bool isLarge() const { return m_large; }
+    // A large form that is not the doubled one (the preset dialog's): its
+    // title and close button take the sheets of that factor.
+    void setLargeFormFactor(double factor) { m_largeFactor = factor; }
     bool isDragging() const { return m_dragging; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The named sheet in the size of the dialog's form.
+    QString formSheet(const QString& name) const;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QString formSheet(const QString& name) const;
-
     PushButtonTitle* m_closeButton = nullptr;
     Label* m_titleLabel = nullptr;
     bool m_dragging = false;
     bool m_large = false;
+    double m_largeFactor = 2;
     QPoint m_lastCursor;
 };

@@ -1,6 +1,6 @@
 #include "mainwindow/dialogs/DialogBluetoothPin.h"
 
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogRequests.h"
 #include "mainwindow/dialogs/DialogStyles.h"
@@ -16,7 +16,7 @@ using DialogStyles::px;
 DialogBluetoothPin::DialogBluetoothPin(int language, bool scaled, QWidget* parent) : DialogReset(parent)
 {
     // The doubled form wears doubled sheets.
-    const DoubledStyleSheets form(scaled);
+    const DialogFormSheets form(scaled);
     qDebug() << "on_BluePin--------";
     DialogStyles::setupFrame(this, byLanguage(language, QStringLiteral("   Bluetooth PIN"), QStringLiteral("   BLUETOOTH ПИН")),
                              335, 194, scaled);

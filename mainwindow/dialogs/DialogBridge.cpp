@@ -1,5 +1,6 @@
 #include "mainwindow/dialogs/DialogBridge.h"
 
+#include "config/DialogFormSheets.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/Label.h"
@@ -12,6 +13,8 @@ constexpr int kStartFreqType = 5;
 DialogBridge::DialogBridge(QWidget* parent, const QList<int>& pairStates, FreqTypeLookup freqType)
     : Dialog(parent), m_freqType(std::move(freqType))
 {
+    // Never doubled: the small form's sheets at any width of the window.
+    const DialogFormSheets form(false);
     const QString style = GlobalXMLConfiguration::labelStyle(
         StyleSheetMap["QLabelUniversal"], g_xmlConfiguration.GetUIWidgetAttributes(QStringLiteral("DialogBridgeLabel1")));
     struct Text {

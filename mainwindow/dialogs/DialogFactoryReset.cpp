@@ -4,7 +4,7 @@
 #include "app/Language.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogNotConnected.h"
 #include "mainwindow/dialogs/DialogRequests.h"
@@ -27,7 +27,7 @@ DialogFactoryReset::DialogFactoryReset(int language, bool scaled, bool connected
     : DialogReset(parent), m_connected(connected)
 {
     // The doubled form wears doubled sheets.
-    const DoubledStyleSheets form(scaled);
+    const DialogFormSheets form(scaled);
     qDebug() << "恢复出厂设置";
     const bool russian = language == LANGUAGE_RUSSIAN;
     const int w = russian ? 490 : 335;

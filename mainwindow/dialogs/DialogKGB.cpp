@@ -4,6 +4,7 @@
 #include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "device/protocol/KaraokeState.h"
 #include "device/protocol/ModuleId.h"
@@ -50,6 +51,8 @@ int tenths(float dB)
 
 DialogKGB::DialogKGB(QWidget* parent) : Dialog(parent)
 {
+    // Never doubled: the small form's sheets at any width of the window.
+    const DialogFormSheets form(false);
     resize(970, 360);
     setupTitleBar();
     setTitle(tr("   K歌宝"));

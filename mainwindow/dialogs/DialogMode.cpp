@@ -92,6 +92,7 @@ void DialogMode::connectSlotButtons(int slot)
 void DialogMode::applyScale(bool scaled)
 {
     const double f = scaled ? 1.5 : 1.0;
+    setLargeFormFactor(1.5);
     auto s = [f](int v) { return int(v * f); };
     for (int i = 0; i < m_slots.size(); ++i)
         m_slots.at(i)->setGeometry(s(kSlotX[i]), s(84), s(48), s(36));
@@ -161,11 +162,12 @@ PushButtonChoose* DialogMode::slotButton(int slot) const
 
 void DialogMode::resizeEvent(QResizeEvent* event)
 {
-    PushButtonSystem::applyStyle(m_fileButton, StyleSheetMap["WidgetDlgModeButton"]);
+    // In the sizes of the dialog's form, whatever the window's width.
+    PushButtonSystem::applyStyle(m_fileButton, formSheet("WidgetDlgModeButton"));
     for (PushButtonChoose* b : m_slots)
-        PushButtonChoose::setStyles(b, StyleSheetMap["WidgetDlgM1_ON"], StyleSheetMap["WidgetDlgM1_OFF"]);
+        PushButtonChoose::setStyles(b, formSheet("WidgetDlgM1_ON"), formSheet("WidgetDlgM1_OFF"));
     if (titleLabel())
-        setStyleSheetIfChanged(titleLabel(), StyleSheetMap["WidgetDlgResetLabel"]);
+        setStyleSheetIfChanged(titleLabel(), formSheet("WidgetDlgResetLabel"));
     QWidget::resizeEvent(event);
 }
 

@@ -1,11 +1,14 @@
 #include "mainwindow/dialogs/DialogNoise.h"
 
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/Label.h"
 #include "widgets/PushButtonSwitchText.h"
 
 DialogNoise::DialogNoise(int value, QWidget* parent) : Dialog(parent)
 {
+    // Never doubled: the small form's sheets at any width of the window.
+    const DialogFormSheets form(false);
     resize(312, 140);
     setupTitleBar();
     setTitle(tr(" 噪声门阈值"));

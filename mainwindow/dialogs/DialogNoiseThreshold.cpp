@@ -3,7 +3,7 @@
 #include "app/Language.h"
 #include "app/NumericAttr.h"
 #include "communication/records/PayloadType.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogRequests.h"
 #include "mainwindow/dialogs/DialogStyles.h"
@@ -38,9 +38,10 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
                                            bool scaled, QWidget* parent)
     : DialogReset(parent), m_noiseEnable(noiseEnable)
 {
-    // The doubled form wears doubled sheets.
-    const DoubledStyleSheets form(scaled);
-    const QString warningStyle = StyleSheetMap["WidgetDlgTextWarn"];
+    // The notice across the top is never doubled; the rest of the doubled
+    // form wears doubled sheets.
+    const QString warningStyle = DialogFormSheets::sheet(QStringLiteral("WidgetDlgTextWarn"), 1);
+    const DialogFormSheets form(scaled);
     qDebug() << "噪声门阈值";
     const bool russian = language == LANGUAGE_RUSSIAN;
     const Layout& l = russian ? kRussian : kEnglish;

@@ -1,6 +1,6 @@
 #include "mainwindow/dialogs/DialogNotConnected.h"
 
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogStyles.h"
 #include "widgets/Label.h"
@@ -12,7 +12,7 @@ DialogNotConnected::DialogNotConnected(int language, bool scaled, QWidget* paren
     : DialogReset(parent)
 {
     // The doubled form wears doubled sheets.
-    const DoubledStyleSheets form(scaled);
+    const DialogFormSheets form(scaled);
     const int w = 335;
     DialogStyles::setupFrame(this, DialogStyles::byLanguage(language, tr("  Tips"), QStringLiteral("  Подсказка")),
                              w, 160, scaled);

@@ -1,7 +1,7 @@
 #include "mainwindow/dialogs/DialogPowerOnDelay.h"
 
 #include "app/NumericAttr.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogRequests.h"
 #include "mainwindow/dialogs/DialogStyles.h"
@@ -25,7 +25,7 @@ DialogPowerOnDelay::DialogPowerOnDelay(int current, int language, bool scaled, Q
     : DialogReset(parent), m_value(current >= 0 && current <= 20 ? current : 0)
 {
     // The doubled form wears doubled sheets.
-    const DoubledStyleSheets form(scaled);
+    const DialogFormSheets form(scaled);
     DialogStyles::setupFrame(this, DialogStyles::byLanguage(language, tr("  Power on delay"),
                                                             QStringLiteral("  Задержка включения")),
                              300, 180, scaled);

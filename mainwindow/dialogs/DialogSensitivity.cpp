@@ -1,6 +1,6 @@
 #include "mainwindow/dialogs/DialogSensitivity.h"
 
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogRequests.h"
 #include "mainwindow/dialogs/DialogStyles.h"
@@ -15,7 +15,7 @@ DialogSensitivity::DialogSensitivity(int current, int language, bool scaled, QWi
     : DialogReset(parent), m_current(current >= 0 && current <= 2 ? current : 1)
 {
     // The doubled form wears doubled sheets.
-    const DoubledStyleSheets form(scaled);
+    const DialogFormSheets form(scaled);
     DialogStyles::setupFrame(this, byLanguage(language, tr("     Sensitivity"), QStringLiteral("  Чувствительность")),
                              280, 180, scaled);
     const QStringList english = {QStringLiteral("   6V"), QStringLiteral("   20V"), QStringLiteral("   36V")};

@@ -2,6 +2,7 @@
 
 #include "app/NumericAttr.h"
 #include "communication/records/PayloadType.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "device/protocol/ModuleId.h"
 #include "mainwindow/dialogs/DialogRequests.h"
@@ -25,6 +26,8 @@ const GainText kTexts[] = {
 DialogSourceGain::DialogSourceGain(Source source, float startDb, QWidget* parent)
     : DialogReset(parent), m_source(source)
 {
+    // Never doubled: the small form's sheets at any width of the window.
+    const DialogFormSheets form(false);
     const GainText& t = kTexts[qBound(0, int(source) - 1, 2)];
     qDebug() << t.log;
     DialogReset::setup(this, tr(t.title), 0, 0, 315, 130);

@@ -1,7 +1,7 @@
 #include "mainwindow/dialogs/DialogStyles.h"
 
 #include "app/Language.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/DialogReset.h"
@@ -29,7 +29,7 @@ QString readableColour(const QString& colour)
 QString labelStyle(const QString& xmlEntry)
 {
     const UIWidgetAttr attr = g_xmlConfiguration.GetUIWidgetAttributes(xmlEntry);
-    const QString size = DoubledStyleSheets::doubledSize(
+    const QString size = DialogFormSheets::sized(
         attr.qss.value("fontSize").isEmpty() ? QStringLiteral("12px") : attr.qss.value("fontSize"));
     const QString weight = attr.qss.value("fontWeight").isEmpty() ? QStringLiteral("400") : attr.qss.value("fontWeight");
     QString sheet = StyleSheetMap["QLabelUniversal"];

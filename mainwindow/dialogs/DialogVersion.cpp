@@ -1,7 +1,7 @@
 #include "mainwindow/dialogs/DialogVersion.h"
 
 #include "config/GlobalXMLConfiguration.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogStyles.h"
 #include "widgets/Label.h"
@@ -15,7 +15,7 @@ DialogVersion::DialogVersion(Kind kind, const QString& firmwareText, int languag
     : DialogReset(parent)
 {
     // The doubled form wears doubled sheets.
-    const DoubledStyleSheets form(scaled);
+    const DialogFormSheets form(scaled);
     const bool firmware = kind == Firmware;
     if (firmware)
         qDebug() << "查看固件版本号" << firmwareText;

@@ -6,16 +6,19 @@
 #include "pages/delayroute/RouteRow.h"
 #include "pages/delayroute/WidgetRouteInputItem.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/SheetFontSplit.h"
 #include "widgets/TruncateToInt.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <cstring>
 
 WidgetRouteInput::WidgetRouteInput(QWidget* parent) : Widget(parent)
 {
     resize(1200, 336);
-    // Before the cells come: they take their looks from it.
-    setStyleSheet(WidgetRouteInputItem::sharedSheet());
+    // Before the cells come: they take their looks from it. Split, so that a
+    // new width changes the level edits' fonts and restyles nothing.
+    setStyleSheet(SheetFontSplit::kept(WidgetRouteInputItem::sharedSheet()).sheet());
     m_sourceMode = 0;
     for (RouteRow& row : RouteTable)
         std::memset(row.bytes, 100, sizeof row.bytes);
@@ -38,6 +41,7 @@ WidgetRouteInput::WidgetRouteInput(QWidget* parent) : Widget(parent)
         }
         m_rowItems.insert(r, cells);
     }
+    SheetFontSplit::kept(WidgetRouteInputItem::sharedSheet()).applyBeneath(this);
 }
 
 WidgetRouteInput::~WidgetRouteInput()
@@ -86,6 +90,15 @@ void WidgetRouteInput::refreshAll()
     for (const QList<WidgetRouteInputItem*>& cells : m_rowItems)
         for (WidgetRouteInputItem* cell : cells)
             cell->loadFromTable();
+}
+
+void WidgetRouteInput::resizeEvent(QResizeEvent* event)
+{
+    Widget::resizeEvent(event);
+    const SheetFontSplit split = SheetFontSplit::kept(WidgetRouteInputItem::sharedSheet());
+    if (styleSheet() != split.sheet())
+        setStyleSheet(split.sheet());
+    split.applyBeneath(this);
 }
 
 void WidgetRouteInput::keyPressEvent(QKeyEvent* event)

@@ -12,6 +12,7 @@
 #include "widgets/DialogReset.h"
 #include "widgets/Label.h"
 #include "widgets/PushButtonSystem.h"
+#include "widgets/SheetFontSplit.h"
 
 #include <QDebug>
 
@@ -30,6 +31,13 @@ WidgetRouteSetting::WidgetRouteSetting(QWidget* parent) : Widget(parent)
     ui->setFocusGroup(ROUTE_FOCUS_GROUP_1, m_routeInput->focusList(1));
     ui->setFocusGroup(ROUTE_FOCUS_GROUP_2, m_routeInput->focusList(2));
     ui->selectRouteFocusGroup(0);
+}
+
+void WidgetRouteSetting::resizeEvent(QResizeEvent* event)
+{
+    Widget::resizeEvent(event);
+    // Split: a new width changes its font, not its style.
+    SheetFontSplit::setOwnSheet(m_resetButton, StyleSheetMap["WidgetRouteReset"]);
 }
 
 void WidgetRouteSetting::retranslate()

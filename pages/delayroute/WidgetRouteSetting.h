@@ -20,6 +20,9 @@ public slots:
     void on_resetClear();
     void on_resetDefault();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void sendReset(quint8 code);
 

@@ -5,7 +5,7 @@
 #include "communication/records/SystemData.h"
 
 #include "app/NumericAttr.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
@@ -386,7 +386,7 @@ void WidgetCurveConfig::on_deal_btn_Reset()
         text = tr("Вы хотите сбросить настройки эквалайзера для всех каналов или только для выбранного?");
     }
     const int k = m_scaled ? 2 : 1;
-    const DoubledStyleSheets form(m_scaled);  // the doubled form wears doubled sheets
+    DialogFormSheets form(m_scaled);  // the doubled form wears doubled sheets
     const QString buttonStyle = StyleSheetMap["WidgetDlgButton"];
     PushButtonSystem::setup(all, a, 28 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
     PushButtonSystem::setup(current, c, 115 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
@@ -395,6 +395,7 @@ void WidgetCurveConfig::on_deal_btn_Reset()
     Label::setup(message, text, 1 * k, 50 * k, 313 * k, 65 * k, StyleSheetMap["WidgetDlgResetLabel"]);
     dialog->setStyleSheet(kDialogStyle);
     dialog->placeCloseButton(m_scaled);
+    form.end();
     const int result = dialog->exec();
     qDebug() << (result == 1 ? "确定" : "取消");
     all->deleteLater();

@@ -7,7 +7,7 @@
 #include "communication/records/FrameCommand.h"
 #include "communication/records/PayloadType.h"
 #include "communication/records/RequestData.h"
-#include "config/DoubledStyleSheets.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "eq/CurveDataManager.h"
 #include "eq/CurveInfo.h"
@@ -289,7 +289,7 @@ void WidgetPass_2::runBypassDialog(bool* confirmed)
     connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     const int k = m_scaled ? 2 : 1;
-    const DoubledStyleSheets form(m_scaled);  // the doubled form wears doubled sheets
+    DialogFormSheets form(m_scaled);  // the doubled form wears doubled sheets
     const QString button = StyleSheetMap["WidgetDlgButton"];
     const QString text = StyleSheetMap["WidgetDlgResetLabel"];
     if (m_language == 0 || m_language == 2) {
@@ -315,6 +315,7 @@ void WidgetPass_2::runBypassDialog(bool* confirmed)
         "QLabel{color:rgba(255,255,255,1);background:#000000}"
         "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}");
     dialog->placeCloseButton(m_scaled);
+    form.end();
     *confirmed = dialog->exec() == QDialog::Accepted;
     dialog->deleteLater();
 }

@@ -2,6 +2,7 @@
 #include "tests/support/SheetLook.h"
 
 #include "config/GlobalXMLConfiguration.h"
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/Dialog.h"
 #include "widgets/Label.h"
@@ -107,7 +108,15 @@ QStringList misplaced(QWidget* root, const QList<Place>& places, bool large)
                            .arg(is.x()).arg(is.y()).arg(is.width()).arg(is.height())
                            .arg(want.x()).arg(want.y()).arg(want.width()).arg(want.height());
         }
-        if (!p.sheet.isEmpty() && !wearsSheet(w, StyleSheetMap[p.sheet]))
+        // The sheet of that name, at the window's width or in a form's size
+        // (the layout test weighs the sizes).
+        const auto wears = [&](const QString& name) {
+            for (double form : {1.0, 1.5, 2.0})
+                if (wearsSheet(w, DialogFormSheets::sheet(name, form)))
+                    return true;
+            return wearsSheet(w, StyleSheetMap[name]);
+        };
+        if (!p.sheet.isEmpty() && !wears(p.sheet))
             out << QStringLiteral("%1: not the sheet %2").arg(p.widget, p.sheet);
     }
     return out;
