@@ -1,7 +1,6 @@
 #include "communication/CommunicationWHidWorker.h"
 
 #include "communication/HidReportLayout.h"
-#include "communication/LateReplyFilter.h"
 #include "communication/records/HidConnectionInfo.h"
 #include "communication/records/SystemRequestStatus.h"
 #include "communication/records/WorkerLinkState.h"
@@ -28,6 +27,7 @@ constexpr int LOOP_THREADS = 2;
 CommunicationWHidWorker::CommunicationWHidWorker(QObject* parent)
     : CommunicationWorker(parent), linkState(LINK_IDLE)
 {
+    m_clock.start();
 }
 
 CommunicationWHidWorker::~CommunicationWHidWorker()
@@ -164,6 +164,10 @@ void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
     settleWrites();
     connected = false;
     closeDevice();
+    {
+        QMutexLocker lock(&queueMutex);
+        m_matcher.reset();
+    }
     releaseWrites();
 
     QList<SystemRequest*> flushed;
@@ -246,6 +250,10 @@ void CommunicationWHidWorker::on_closeCommunication()
         qDebug() << "当前HID通讯中，关闭HANDLE";
         closeDevice();
     }
+    {
+        QMutexLocker lock(&queueMutex);
+        m_matcher.reset();
+    }
     releaseWrites();
 }
 
@@ -311,12 +319,11 @@ void CommunicationWHidWorker::threadFuncSend()
             if (sendQueue.isEmpty() || m_holdWrites)
                 continue;
             SystemRequest* head = sendQueue.first();
-            if (head->sendCount() >= MAX_SENDS) {
+            if (head->sendCount() >= (head->writeOnce() ? 1 : MAX_SENDS)) {
                 expired = sendQueue.takeFirst();
             } else {
                 HidReportLayout::buildOutputReport(report, head->frameData(), head->frameLength());
                 delay = head->delayMs();
-                head->countSend();
                 haveFrame = true;
                 m_writeInFlight = true;
             }
@@ -331,19 +338,27 @@ void CommunicationWHidWorker::threadFuncSend()
             continue;
         if (delay > 0)
             QThread::msleep(ulong(delay));
-        if (SystemRequest* answered = takeEarlierReply()) {
-            // A retry is not written: the first write's late reply is here.
-            {
-                QMutexLocker lock(&queueMutex);
-                m_writeInFlight = false;
-                m_work.wakeAll();
+        {
+            // Counted right before it goes out: its reply may come at once.
+            QMutexLocker lock(&queueMutex);
+            SystemRequest* head = sendQueue.isEmpty() ? nullptr : sendQueue.first();
+            if (head) {
+                head->countSend();
+                const qint64 now = m_clock.elapsed();
+                if (head->sendCount() == 1) {
+                    ++m_serial;
+                    m_headFirstWriteMs = now;
+                }
+                m_matcher.wrote(m_serial, head->expectation(), now);
             }
-            handBack(answered, sendRunning);
-            continue;
         }
         // A failed write (device gone) still counts as a write.
-        if (std::shared_ptr<HidDevice> dev = device())
-            dev->write(report, HidReportLayout::REPORT_SIZE);
+        std::shared_ptr<HidDevice> dev = device();
+        const bool written = dev && dev->write(report, HidReportLayout::REPORT_SIZE) > 0;
+        {
+            QMutexLocker lock(&queueMutex);
+            m_lastWriteFailed = !written;
+        }
         t_sendSem.release(1);
         wakeLoops();
         waitForReplyWindow();
@@ -359,38 +374,9 @@ void CommunicationWHidWorker::threadFuncSend()
     sendFinished = true;
 }
 
-SystemRequest* CommunicationWHidWorker::takeEarlierReply()
+void CommunicationWHidWorker::logMisfit(const QByteArray& reply)
 {
-    std::shared_ptr<HidDevice> dev = device();
-    if (!dev)
-        return nullptr;
-    quint8 buffer[HidReportLayout::REPORT_SIZE];
-    for (int i = 0; i < DRAIN_LIMIT; ++i) {
-        const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-        if (received < 0)
-            return nullptr;
-        const int length = HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
-        const quint8* reply = buffer + HidReportLayout::REPLY_OFFSET;
-        QMutexLocker lock(&queueMutex);
-        if (sendQueue.isEmpty())
-            return nullptr;
-        SystemRequest* head = sendQueue.first();
-        // The head's write about to go out is counted already: only a retry
-        // has an earlier write that this reply may answer.
-        if (head->sendCount() > 1 && LateReplyFilter::answers(*head, reply, qMax(length, 0))) {
-            sendQueue.removeFirst();
-            head->setReply(reply, length);
-            return head;
-        }
-        logMisfit(reply, length);
-    }
-    return nullptr;
-}
-
-void CommunicationWHidWorker::logMisfit(const quint8* reply, int length)
-{
-    qDebug() << "reply does not fit the request in flight, dropped"
-             << QByteArray(reinterpret_cast<const char*>(reply), qBound(0, length, 7)).toHex();
+    qDebug() << "reply does not answer the request in flight, dropped" << reply.left(7).toHex();
 }
 
 void CommunicationWHidWorker::waitForReplyWindow()
@@ -410,7 +396,6 @@ void CommunicationWHidWorker::waitForReplyWindow()
 void CommunicationWHidWorker::threadFuncRecv()
 {
     qDebug() << "threadFuncRecv begin , threadId = " << QThread::currentThreadId();
-    quint8 buffer[RECORD_BUFFER_SIZE] = {};
     recvFinished = false;
     while (recvRunning) {
         if (!waitForWork(recvRunning, true))
@@ -421,43 +406,120 @@ void CommunicationWHidWorker::threadFuncRecv()
                 break;
             if (!t_sendSem.tryAcquire(1))
                 continue;
-            QElapsedTimer window;
-            window.start();
-            while (window.elapsed() < REPLY_WINDOW_MS && recvRunning) {
-                QThread::msleep(10);
-                std::shared_ptr<HidDevice> dev = device();
-                if (!dev)
-                    continue;
-                std::memset(buffer, 0, sizeof buffer);
-                const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-                if (received < 0)
-                    continue;
-                const int length = HidReportLayout::boundedReplyLength(buffer, received,
-                                                                       RECORD_BUFFER_SIZE);
-                const quint8* reply = buffer + HidReportLayout::REPLY_OFFSET;
-                SystemRequest* head = nullptr;
-                {
-                    QMutexLocker lock(&queueMutex);
-                    if (!sendQueue.isEmpty()) {
-                        if (!LateReplyFilter::answers(*sendQueue.first(), reply, qMax(length, 0))) {
-                            logMisfit(reply, length);
-                            continue;
-                        }
-                        head = sendQueue.takeFirst();
-                    }
-                }
-                if (!head) {
-                    qDebug() << "recv empty";
-                } else {
-                    if (length >= 0)
-                        head->setReply(reply, length);
-                    handBack(head, recvRunning);
-                }
-                break;
-            }
+            runReplyWindow();
             t_recvSem.release(1);
         }
         QThread::msleep(5);
     }
     recvFinished = true;
+}
+
+int CommunicationWHidWorker::windowMsForHead() const
+{
+    if (sendQueue.isEmpty())
+        return REPLY_WINDOW_MS;
+    const SystemRequest* head = sendQueue.first();
+    if (head->writeOnce())
+        return LATE_REPLY_MS;
+    // Nothing comes late from a device that took no write.
+    if (head->sendCount() < MAX_SENDS || m_lastWriteFailed)
+        return REPLY_WINDOW_MS;
+    // The last write's window lasts until a slow reply to the first may come.
+    const qint64 left = m_headFirstWriteMs + LATE_REPLY_MS - m_clock.elapsed();
+    return int(qMax<qint64>(REPLY_WINDOW_MS, left));
+}
+
+void CommunicationWHidWorker::runReplyWindow()
+{
+    // The report id byte is 0 when the read is asked for.
+    quint8 buffer[RECORD_BUFFER_SIZE];
+    int windowMs;
+    {
+        QMutexLocker lock(&queueMutex);
+        windowMs = windowMsForHead();
+    }
+    QByteArray candidate;
+    bool haveCandidate = false;
+    QElapsedTimer window;
+    window.start();
+    while (window.elapsed() < windowMs && recvRunning) {
+        QThread::msleep(10);
+        {
+            // A close or re-target waits for this window: past the usual
+            // window a slow reply is no longer waited for.
+            QMutexLocker lock(&queueMutex);
+            if (m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS)
+                break;
+        }
+        std::shared_ptr<HidDevice> dev = device();
+        if (!dev)
+            continue;
+        std::memset(buffer, 0, sizeof buffer);
+        const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
+        if (received <= 0) {
+            QMutexLocker lock(&queueMutex);
+            m_matcher.noReport(m_clock.elapsed());
+            continue;
+        }
+        const int length = HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+        const QByteArray reply(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET),
+                               qMax(length, 0));
+        SystemRequest* head = nullptr;
+        {
+            QMutexLocker lock(&queueMutex);
+            if (sendQueue.isEmpty()) {
+                qDebug() << "recv empty";
+                break;
+            }
+            const ReplyMatcher::Verdict verdict =
+                m_matcher.judge(m_serial, sendQueue.first()->expectation(), reply, m_clock.elapsed());
+            if (verdict == ReplyMatcher::Candidate) {
+                candidate = reply;
+                haveCandidate = true;
+                continue;
+            }
+            if (verdict == ReplyMatcher::Drop) {
+                logMisfit(reply);
+                continue;
+            }
+            head = sendQueue.takeFirst();
+            m_matcher.answered(reply);
+        }
+        head->setReply(reinterpret_cast<const quint8*>(reply.constData()), reply.size());
+        handBack(head, recvRunning);
+        probeDevice(*dev);
+        return;
+    }
+    if (!haveCandidate)
+        return;
+    SystemRequest* head = nullptr;
+    {
+        QMutexLocker lock(&queueMutex);
+        if (sendQueue.isEmpty())
+            return;
+        head = sendQueue.takeFirst();
+        m_matcher.answered(candidate);
+    }
+    head->setReply(reinterpret_cast<const quint8*>(candidate.constData()), candidate.size());
+    handBack(head, recvRunning);
+}
+
+void CommunicationWHidWorker::probeDevice(HidDevice& dev)
+{
+    {
+        QMutexLocker lock(&queueMutex);
+        if (!m_matcher.wantsProbe())
+            return;
+    }
+    quint8 buffer[HidReportLayout::REPORT_SIZE] = {};
+    QElapsedTimer took;
+    took.start();
+    const int received = dev.getInputReport(buffer, HidReportLayout::REPORT_SIZE);
+    const int length = received > 0
+                           ? HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE)
+                           : -1;
+    const QByteArray reply(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET),
+                           qMax(length, 0));
+    QMutexLocker lock(&queueMutex);
+    m_matcher.probed(received > 0 ? &reply : nullptr, took.elapsed());
 }

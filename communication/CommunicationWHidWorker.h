@@ -1,8 +1,10 @@
 #pragma once
 
 #include "communication/CommunicationWorker.h"
+#include "communication/ReplyMatcher.h"
 #include "platform/HidDeviceInfo.h"
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QMutex>
 #include <QSemaphore>
@@ -18,11 +20,12 @@ class HidDevice;
 // moves frames with two loops on the global thread pool: the send loop writes
 // the head of the queue as one output report, the receive loop then polls
 // input reports for one reply window; the first report in the window that
-// fits the head (LateReplyFilter) is its reply, and replies that were due
-// before a write are taken out of the device before it. A request is written at most four times, then handed back
-// with COMMUNICATION_ERROR_TIMEOUT. While no device is open or nothing is
-// queued both loops sleep until there is work; with work they keep their
-// fixed pace (10 ms before each write, polls every 10 ms in the window).
+// answers the head (ReplyMatcher) is its reply. A request is written at most
+// four times, and given up (COMMUNICATION_ERROR_TIMEOUT) once its last window
+// and LATE_REPLY_MS since its first write have passed; a write-once request
+// gets one write and a window of LATE_REPLY_MS. While no device is open or
+// nothing is queued both loops sleep until there is work; with work they
+// keep their fixed pace (10 ms before each write, polls every 10 ms).
 class CommunicationWHidWorker : public CommunicationWorker {
     Q_OBJECT
 public:
@@ -31,8 +34,7 @@ public:
     // Longest wait of a close for the write in flight: its send delay (the
     // firmware poll's second) and its reply window.
     static constexpr int SETTLE_MS = 1300;
-    // Most reports read and dropped before one write.
-    static constexpr int DRAIN_LIMIT = 16;
+    static constexpr int LATE_REPLY_MS = ReplyMatcher::LATE_REPLY_MS;
 
     explicit CommunicationWHidWorker(QObject* parent = nullptr);
     // Stops and joins both loops before any member goes.
@@ -61,12 +63,11 @@ private:
     void threadFuncSend();
     void threadFuncRecv();
     void waitForReplyWindow();
-    // Right before a write: a reply already in the device cannot answer a
-    // frame not yet written, so each one is dropped, unless the write is a
-    // retry and the reply answers the head's earlier write (then the head
-    // is returned, answered and out of the queue).
-    SystemRequest* takeEarlierReply();
-    static void logMisfit(const quint8* reply, int length);
+    // One reply window for the head's latest write.
+    void runReplyWindow();
+    int windowMsForHead() const;  // under queueMutex
+    void probeDevice(HidDevice& dev);
+    static void logMisfit(const QByteArray& reply);
     // The loops block here while no device is open or nothing is queued
     // (the receive loop also runs while a write waits for its window);
     // false once the loop is to end.
@@ -104,6 +105,11 @@ private:
     QWaitCondition m_work;
     bool m_holdWrites = false;    // under queueMutex
     bool m_writeInFlight = false; // under queueMutex: written, window not closed
+    ReplyMatcher m_matcher;       // under queueMutex
+    quint64 m_serial = 0;         // under queueMutex: of the latest head written
+    qint64 m_headFirstWriteMs = 0;  // under queueMutex
+    bool m_lastWriteFailed = false;   // under queueMutex
+    QElapsedTimer m_clock;
     // Counts writes not yet taken up by the receive loop, and closed windows.
     QSemaphore t_sendSem;
     QSemaphore t_recvSem;

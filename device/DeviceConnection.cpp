@@ -53,6 +53,7 @@ void DeviceConnection::connectToDevice(int index)
     m_userDisconnected = false;
     ++m_attempt;
     m_attemptPending = false;
+    m_connectCommands = 0;
     m_resultOwed = true;
     auto* info = new HidConnectionInfo;
     info->vendorId = kVendorId;
@@ -98,6 +99,7 @@ void DeviceConnection::sendConnectCommand()
     if (m_attemptPending || m_connected || m_userDisconnected)
         return;
     qDebug() << "发送链接指令";
+    ++m_connectCommands;
     sendWriteU8(RV278_System_Connect_Status, kConnectByte);
     const int attempt = ++m_attempt;
     m_attemptPending = true;
@@ -222,6 +224,16 @@ void DeviceConnection::handleVersion(const QByteArray& reply)
 
 void DeviceConnection::handleTimeout(const RequestData& data)
 {
+    // No link was up yet: the amplifier may still be starting. The new
+    // command gets its own check.
+    if (!m_connected && m_attemptPending && !m_userDisconnected && data.command == CMD_WRITE
+        && data.payload[0] == kConnectByte && m_connectCommands < kConnectCommands) {
+        m_attemptPending = false;
+        sendConnectCommand();
+        return;
+    }
+    // A second request of a link already reported lost tells nothing new.
+    const bool news = m_connected || m_attemptPending || m_resultOwed;
     m_connected = false;
     stopHeartbeat();
     if (m_userDisconnected) {
@@ -236,7 +248,8 @@ void DeviceConnection::handleTimeout(const RequestData& data)
         }
         return;
     }
-    emitConnection(CONNECT_NO_REPLY);
+    if (news)
+        emitConnection(CONNECT_NO_REPLY);
 }
 
 void DeviceConnection::runHeartbeat(bool run)

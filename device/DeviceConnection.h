@@ -57,6 +57,9 @@ private slots:
 private:
     void watchLink();
     void sendConnectCommand();
+    // An amplifier just plugged in may be silent while it starts: an
+    // unanswered connect command is sent again, up to this many in all.
+    static constexpr int kConnectCommands = 3;
     void connectTimeoutCheck(int attempt);
     void disconnectCheck(int session);
     void sendRead(int moduleId);
@@ -76,6 +79,7 @@ private:
     bool m_userDisconnected = false;  // from a disconnect until the next connect
     int m_attempt = 0;                // connect commands sent so far
     bool m_attemptPending = false;    // the latest attempt's command is out, no result yet
+    int m_connectCommands = 0;        // sent for the connect under way
     bool m_resultOwed = false;        // from a connect until its one result
     int m_retarget = 0;               // re-targets asked so far
     QObject* m_linkSource = nullptr;  // the manager whose evt_linkSettled is watched

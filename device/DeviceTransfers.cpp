@@ -45,6 +45,8 @@ bool DeviceTransfers::handleReply(const RequestData& request, const quint8* repl
     case MODULE_MODE_FILE:
         if (code == REPLY_ACK)
             m_modeFile.onAcknowledged();
+        else
+            m_modeFile.onFailed();
         return true;
     case MODULE_FIRMWARE_UPGRADE:
         m_firmware.onReply(request, reply, length);
@@ -69,6 +71,9 @@ bool DeviceTransfers::handleReply(const RequestData& request, const quint8* repl
 void DeviceTransfers::handleTimeout(const RequestData& request)
 {
     switch (request.moduleId & 0xFFFF) {
+    case MODULE_MODE_FILE:
+        m_modeFile.onFailed();
+        break;
     case MODULE_FIRMWARE_UPGRADE:
         m_firmware.onTimeout();
         break;

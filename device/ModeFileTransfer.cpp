@@ -130,6 +130,21 @@ void ModeFileTransfer::onAcknowledged()
         uploadModeFile(QString());
 }
 
+void ModeFileTransfer::onFailed()
+{
+    if (!m_active)
+        return;
+    qWarning() << "uploadModeFile failed at" << m_position << "of" << m_size;
+    // After the last chunk the read-back is armed already.
+    const bool readBackArmed = m_position >= m_size;
+    SystemData* r = result(RESULT_MODE_FILE_UPLOAD_FAILED);
+    r->setPath(m_path);
+    endUpload();
+    m_host->transferResult(r);
+    if (!readBackArmed)
+        m_host->transferReadBack(false);
+}
+
 void ModeFileTransfer::startUpload(const QString& path)
 {
     qDebug() << "uploadModeFile 开始传输";
@@ -138,6 +153,7 @@ void ModeFileTransfer::startUpload(const QString& path)
         qWarning() << "uploadModeFile cannot read" << path;
         return;
     }
+    m_path = path;
     m_buffer = bytes;
     m_size = bytes.size();
     m_position = 0;
@@ -149,6 +165,7 @@ void ModeFileTransfer::startUpload(const QString& path)
 void ModeFileTransfer::endUpload()
 {
     m_active = false;
+    m_path.clear();
     m_buffer.clear();
     m_size = 0;
     m_position = 0;

@@ -28,6 +28,9 @@ public:
     void uploadModeFile(const QString& path);
     // REPLY_ACK of module 5. Ignored while no upload is active.
     void onAcknowledged();
+    // A refusal or no answer to a step: the amplifier does not hold the
+    // file whole. Reported, and the pages are read back from the amplifier.
+    void onFailed();
 
     bool uploadActive() const { return m_active; }
     int uploadSize() const { return m_size; }
@@ -39,6 +42,7 @@ private:
 
     TransferHost* m_host;
     bool m_active = false;
+    QString m_path;
     QByteArray m_buffer;
     int m_size = 0;
     int m_position = 0;

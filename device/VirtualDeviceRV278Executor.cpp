@@ -15,6 +15,7 @@
 #include "device/DeviceEnvironment.h"
 #include "device/protocol/DeviceInfoBlock.h"
 #include "device/DeviceTransfers.h"
+#include "device/ArchiveChunk.h"
 #include "device/FrameWriter.h"
 #include "device/protocol/HeartbeatData.h"
 #include "device/protocol/InputChannelRecord.h"
@@ -287,15 +288,25 @@ QByteArray VirtualDeviceRV278Executor::withPendingWrites(QByteArray block,
 
 void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const RequestData& data)
 {
-    // Every reply repeats the address it answers (the transport checks it);
-    // a read's data reply also has its whole block, so that a late reply of
-    // another read at the same address cannot pass for it. A channel block
-    // answers with the channel code asked for in byte 5.
-    if (data.command != CMD_READ)
+    // A reply is told by its kind, its length and a channel block's code in
+    // byte 5, nothing else. Reads of one layout and code cannot be told apart
+    // (two heartbeats, two reads of one channel); neither can two writes: an
+    // acknowledgement taken for the next write's changes nothing.
+    const int id = data.moduleId & 0xFFFF;
+    if (data.command != CMD_READ) {
+        if (id == MODULE_NOISE_AUTO)
+            request->expectReply(ReplyExpectation::acknowledgement(kData + 4));
+        else if (id == MODULE_FIRMWARE_UPGRADE && data.payloadType == PAYLOAD_FIRMWARE_BLOCK)
+            request->expectReply({ReplyExpectation::AcknowledgementOrData, 2, -1});
+        else
+            request->expectReply(ReplyExpectation::acknowledgement());
+        // The amplifier appends each mode-file chunk it gets: never twice.
+        request->setWriteOnce(id == MODULE_MODE_FILE);
         return;
-    int size = 0;
+    }
+    int size = 1;
     int byte5 = -1;
-    switch (data.moduleId & 0xFFFF) {
+    switch (id) {
     case MODULE_CHANNEL_DATA: {
         const quint8 c = data.payload[0];
         if (c == 0)
@@ -312,6 +323,9 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
     case MODULE_HEARTBEAT:
         size = HeartbeatData::kSize;
         break;
+    case MODULE_FIRMWARE_VERSION:
+        size = 12;  // the version text, bytes 7..18
+        break;
     case RV278_System_GetModeName:
     case RV278_System_Read_Channel_Name:
         size = ChannelNameBlock::kSize;
@@ -325,17 +339,17 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
     case MODULE_DEVICE_INFO:
         size = 1 + DeviceInfoBlock::kLimitsSize;
         break;
+    case MODULE_ALL_FILE:
+        // The chunk header again, then the bytes asked for.
+        size = ArchiveChunk::kHeaderBytes + data.payload[2];
+        break;
     case MODULE_NOISE_THRESHOLD:
         size = 4;
-        break;
-    case RV278_System_DSPEnable:
-    case MODULE_PURE_PROCESSOR_SWITCH:
-        size = 1;
         break;
     default:
         break;
     }
-    request->expectReply(byte5, -1, kData + size);
+    request->expectReply(ReplyExpectation::data(kData + size, byte5));
 }
 
 void VirtualDeviceRV278Executor::sendRead(int moduleId, int payloadType, int byte0)
@@ -509,7 +523,14 @@ const QHash<int, VirtualDeviceRV278Executor::ReplyHandler>& VirtualDeviceRV278Ex
 
 bool VirtualDeviceRV278Executor::handleReply(RequestData* data, const QByteArray& reply)
 {
-    const ReplyHandler handler = replyHandlers().value(data->moduleId & 0xFFFF, nullptr);
+    const int id = data->moduleId & 0xFFFF;
+    // A refused read hands nothing on; only the transfers act on it.
+    if (data->command == CMD_READ && replyCode(reply) == REPLY_REFUSED && id != MODULE_FIRMWARE_UPGRADE
+        && id != MODULE_ALL_FILE) {
+        qDebug() << "read refused: module" << id;
+        return false;
+    }
+    const ReplyHandler handler = replyHandlers().value(id, nullptr);
     return handler && (this->*handler)(data, reply);
 }
 

@@ -89,6 +89,19 @@ void hidFraming()
     big[1] = char(0xFF);
     big[2] = char(0xFF);
     seed("hid_framing", "oversized-stream.dropped", QByteArray(1, '\0') + big + QByteArray(1100, 's'));
+    // A write's frame answered by the bare two bytes of an acknowledgement.
+    const QByteArray write = QByteArray::fromHex("E0A20500B7000311AB");
+    QByteArray ack(257, '\0');
+    ack[1] = 2;
+    ack[3] = char(0xEE);
+    ack[4] = char(0xBB);
+    seed("hid_framing", "bare-acknowledgement.stored", char(write.size()) + write + ack);
+    // A channel read answered with a header of zeros but its code in byte 5.
+    const QByteArray read = QByteArray::fromHex("E0A20500B0000401B5");
+    QByteArray data(257, '\0');
+    data[1] = char(7 + 216);
+    data[3 + 5] = 1;
+    seed("hid_framing", "zero-header-channel-reply.stored", char(read.size()) + read + data);
 }
 
 void modeFile()

@@ -408,7 +408,14 @@ void RV279_MainWindow::moveFocusedBandEdit(int ch, float value, bool qEdit)
     }
     if (!last)
         return;
-    last->setText(QString::number(double(value), 'f', qEdit ? 1 : 0));
+    // The row takes it as its own edit takes a committed text: shown, kept and drawn together.
+    const float v = QString::number(double(value), 'f', qEdit ? 1 : 0).toFloat();
+    if (auto* row = qobject_cast<WidgetCurveConfigItem*>(last->parentWidget())) {
+        if (qEdit)
+            row->on_panelQChanged(v);
+        else
+            row->on_panelFreqChanged(v);
+    }
 }
 
 bool RV279_MainWindow::showGraphEqPass(int ch, bool on)

@@ -215,7 +215,7 @@ void RV279_MainWindow::feedCrossoverModel(int ch, const ChannelValues& v)
 {
     CurveDataManager* model = CurveDataManager::instance();
     RV278ModeFilePFInfo pair[2] = {v.crossover[0], v.crossover[1]};
-    WidgetPass_2::repairPair(pair);
+    WidgetPass_2::repairPair(pair, ch);
     for (bool high : {true, false}) {
         const RV278ModeFilePFInfo& r = pair[high ? 0 : 1];
         const int key = high ? BAND_KEY_HPF : BAND_KEY_LPF;
@@ -245,7 +245,7 @@ ChannelValues RV279_MainWindow::channelValuesShown(int ch) const
         // As the crossover panel takes them: gain within -60 .. 0 dB, the
         // filters repaired; a switch shows on or off.
         v.gain = v.gain > 0.0f ? 0.0f : v.gain < -60.0f ? -60.0f : v.gain;
-        WidgetPass_2::repairPair(v.crossover);
+        WidgetPass_2::repairPair(v.crossover, ch);
         for (RV278ModeFilePFInfo& f : v.crossover)
             f.bypass = f.bypass == 1 ? 1 : 0;
         v.eqPass = v.eqPass != 0 ? 1 : 0;

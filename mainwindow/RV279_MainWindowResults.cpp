@@ -121,6 +121,12 @@ void RV279_MainWindow::on_systemResult(SystemData* data)
     case RESULT_MODE_FILE_SAVE_FAILED:
         showMessage(tr("The mode file could not be saved:\n%1").arg(data->pathText()));
         break;
+    case RESULT_MODE_FILE_UPLOAD_FAILED:
+        // The pages show the file, the amplifier does not hold it: its own
+        // values are being read back.
+        showMessage(tr("The mode file did not reach the amplifier whole; the amplifier's settings "
+                       "are read again:\n%1").arg(data->pathText()));
+        break;
     case RESULT_MODE_FILE_REFUSED:
         // Nothing of the file was applied: no transfer to wait for.
         hideLoadingDialog();

@@ -221,20 +221,8 @@ void RV279_MainWindow::clearDelayPageSolos()
 
 void RV279_MainWindow::showBandInBottomBar(const QString& hz, const QString& q)
 {
-    if (LineEditNum* edit = m_widgetBottom->hzEdit()) {
-        edit->setText(hz);
-        const float f = QString::number(hz.toDouble(), 'f', 0).toFloat();
-        edit->on_updateUi(f);
-        if (m_widgetBottom->hzSlider())
-            m_widgetBottom->hzSlider()->setDeviceValue(f);
-    }
-    if (LineEditNum* edit = m_widgetBottom->qEdit()) {
-        edit->setText(q);
-        const float v = QString::number(q.toDouble(), 'f', 1).toFloat();
-        edit->on_updateUi(v);
-        if (m_widgetBottom->qSlider())
-            m_widgetBottom->qSlider()->setDeviceValue(v);
-    }
+    m_widgetBottom->showBand(QString::number(hz.toDouble(), 'f', 0).toFloat(),
+                             QString::number(q.toDouble(), 'f', 1).toFloat());
 }
 
 void RV279_MainWindow::showChannelPageFromBottomBar()

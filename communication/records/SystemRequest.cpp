@@ -27,9 +27,9 @@ void SystemRequest::clear()
     m_replyLen = 0;
     m_frameLen = 0;
     m_status = 0;
-    m_expectByte5 = -1;
-    m_expectByte6 = -1;
-    m_expectLength = 0;
+    m_expectation = ReplyExpectation();
+    m_expectationSet = false;
+    m_writeOnce = false;
     m_linkRequest = 0;
 }
 
@@ -64,9 +64,13 @@ void SystemRequest::copyReply(quint8* destination, int* length) const
         *length = m_replyLen;
 }
 
-void SystemRequest::expectReply(int byte5, int byte6, int minLength)
+void SystemRequest::expectReply(const ReplyExpectation& expectation)
 {
-    m_expectByte5 = byte5;
-    m_expectByte6 = byte6;
-    m_expectLength = minLength;
+    m_expectation = expectation;
+    m_expectationSet = true;
+}
+
+ReplyExpectation SystemRequest::expectation() const
+{
+    return m_expectationSet ? m_expectation : ReplyExpectation::forFrame(m_frame, m_frameLen);
 }

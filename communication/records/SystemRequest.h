@@ -1,6 +1,7 @@
 #pragma once
 
 #include "communication/records/RecordSizes.h"
+#include "communication/records/ReplyExpectation.h"
 
 #include <QMetaType>
 #include <QtGlobal>
@@ -51,14 +52,15 @@ public:
     void countSend() { ++m_sendCount; }
     int sendCount() const { return m_sendCount; }
 
-    // What a reply must repeat of this request beyond its own frame's address
-    // (LateReplyFilter): reply byte 5 and byte 6 (-1: the frame's address
-    // byte) and at least minLength bytes. A reply that does not fit is a late
-    // answer to an earlier frame, not this request's.
-    void expectReply(int byte5, int byte6, int minLength);
-    int expectedByte5() const { return m_expectByte5; }
-    int expectedByte6() const { return m_expectByte6; }
-    int expectedLength() const { return m_expectLength; }
+    // What may answer this request; by default what its frame's command
+    // byte asks for.
+    void expectReply(const ReplyExpectation& expectation);
+    ReplyExpectation expectation() const;
+
+    // Written once and given a long window: a request the amplifier must
+    // not receive twice (a mode-file chunk names no offset).
+    void setWriteOnce(bool once) { m_writeOnce = once; }
+    bool writeOnce() const { return m_writeOnce; }
 
 private:
     qint32 m_delayMs;
@@ -69,9 +71,9 @@ private:
     qint32 m_replyLen;
     qint32 m_frameLen;
     qint32 m_status;
-    qint32 m_expectByte5;
-    qint32 m_expectByte6;
-    qint32 m_expectLength;
+    ReplyExpectation m_expectation;
+    bool m_expectationSet;
+    bool m_writeOnce;
     qint32 m_linkRequest;
 };
 

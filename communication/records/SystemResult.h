@@ -14,5 +14,6 @@ enum SystemResult : int {
     RESULT_SOURCE_SWITCH = 17,     // value = SourceType, flag = switch byte
     RESULT_CHANNEL_NAME = 18,      // index = channel 1..8, item = 20-byte name copy
     RESULT_MODE_FILE_SAVE_FAILED = 19,  // path = the mode file that could not be written
-    RESULT_MODE_FILE_REFUSED = 20       // path = the mode file not loaded: a value in it is not a finite number
+    RESULT_MODE_FILE_REFUSED = 20,      // path = the mode file not loaded: a value in it is not a finite number
+    RESULT_MODE_FILE_UPLOAD_FAILED = 21 // path = the mode file the amplifier did not receive whole
 };

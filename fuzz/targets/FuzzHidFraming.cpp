@@ -1,8 +1,10 @@
 // HID input reports and stream replies as the link frames them: a reply
 // never takes more bytes than the report holds or the buffer has room for,
-// and is taken for a frame only when it fits it.
+// and is taken for a frame only by the protocol's rules: a write by EE BB or
+// EE 55 of any length, a read by a data reply or EE 55, nothing by an empty
+// reply, and no header byte but a channel block's byte 5 looked at.
 #include "communication/HidReportLayout.h"
-#include "communication/LateReplyFilter.h"
+#include "communication/ReplyMatcher.h"
 #include "communication/records/SystemRequest.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
@@ -28,17 +30,42 @@ const char* fuzzHidFraming(const uint8_t* data, size_t size)
     FUZZ_CHECK(length <= RECORD_BUFFER_SIZE);
     const quint8* reply = buffer + HidReportLayout::REPLY_OFFSET;
     const int replyLength = qMax(length, 0);
-    // A reply taken for the frame repeats its address and is of its kind.
-    SystemRequest asked;
-    std::memcpy(asked.frameBuffer(), frame.constData(), size_t(frame.size()));
-    asked.setFrameLength(frame.size());
-    if (frame.size() >= 7 && LateReplyFilter::answers(asked, reply, replyLength)) {
-        FUZZ_CHECK(replyLength >= 7 && reply[6] == quint8(frame[6]));
-        FUZZ_CHECK(!LateReplyFilter::isLateWriteReply(asked.frameData(), asked.frameLength(), reply, replyLength));
-        const bool acknowledgement = reply[0] == 0xEE && (reply[1] == 0xBB || reply[1] == 0x55);
-        if (quint8(frame[4]) == 0xB7)
+    const bool acknowledgement = replyLength >= 2 && reply[0] == 0xEE && (reply[1] == 0xBB || reply[1] == 0x55);
+    const bool refusal = acknowledgement && reply[1] == 0x55;
+    const ReplyExpectation byFrame = ReplyExpectation::forFrame(
+        reinterpret_cast<const quint8*>(frame.constData()), frame.size());
+    if (byFrame.fits(reply, replyLength)) {
+        FUZZ_CHECK(replyLength > 0);
+        if (byFrame.kind == ReplyExpectation::Acknowledgement)
             FUZZ_CHECK(acknowledgement);
+        else
+            FUZZ_CHECK(refusal || !acknowledgement);
+    } else {
+        // Any acknowledgement answers a write, a refusal anything.
+        FUZZ_CHECK(!refusal);
+        if (byFrame.kind == ReplyExpectation::Acknowledgement)
+            FUZZ_CHECK(!acknowledgement);
     }
+    // A channel block's code is the only header byte a read looks at.
+    const int code = frame.size() > 7 ? quint8(frame[7]) : 0;
+    const ReplyExpectation channel = ReplyExpectation::data(7, code);
+    if (channel.fits(reply, replyLength) && !refusal)
+        FUZZ_CHECK(replyLength >= 7 && reply[5] == code && !acknowledgement);
+    if (replyLength >= 7 && !acknowledgement) {
+        QByteArray other(reinterpret_cast<const char*>(reply), replyLength);
+        for (int i : {2, 3, 4, 6})
+            other[i] = char(~other[i]);
+        FUZZ_CHECK(channel.fits(reinterpret_cast<const quint8*>(other.constData()), other.size())
+                   == channel.fits(reply, replyLength));
+    }
+    // The head takes the first report after the earlier writes' replies.
+    ReplyMatcher matcher;
+    matcher.wrote(1, byFrame, 0);
+    matcher.wrote(2, byFrame, 0);
+    const QByteArray got(reinterpret_cast<const char*>(reply), replyLength);
+    FUZZ_CHECK(matcher.judge(2, byFrame, got, 0) == ReplyMatcher::Drop);
+    FUZZ_CHECK(matcher.judge(2, byFrame, got, 0)
+               == (byFrame.fits(reply, replyLength) ? ReplyMatcher::Answer : ReplyMatcher::Drop));
 
     // The output report built from a frame holds the frame, zero-filled.
     quint8 out[HidReportLayout::REPORT_SIZE];

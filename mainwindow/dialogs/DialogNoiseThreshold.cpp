@@ -38,10 +38,9 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
                                            bool scaled, QWidget* parent)
     : DialogReset(parent), m_noiseEnable(noiseEnable)
 {
-    // The notice across the top is never doubled; the rest of the doubled
-    // form wears doubled sheets.
-    const QString warningStyle = DialogFormSheets::sheet(QStringLiteral("WidgetDlgTextWarn"), 1);
+    // The doubled form wears doubled sheets.
     const DialogFormSheets form(scaled);
+    const QString warningStyle = StyleSheetMap["WidgetDlgTextWarn"];
     qDebug() << "噪声门阈值";
     const bool russian = language == LANGUAGE_RUSSIAN;
     const Layout& l = russian ? kRussian : kEnglish;

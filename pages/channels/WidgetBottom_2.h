@@ -31,6 +31,8 @@ public:
     QList<QWidget*> focusWidgets() const;
     void retranslate(int language);
     void setChannelGain(int channel, float dB);
+    // The current band's frequency and Q in the band controls, without sending.
+    void showBand(float hz, float q);
 
     WidgetMainValume_2* masterVolume() const { return m_masterVolume; }
     WidgetChannel_2* channels() const { return m_channels; }

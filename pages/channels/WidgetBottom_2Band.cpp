@@ -13,6 +13,7 @@
 
 #include <QDebug>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace {
@@ -114,6 +115,16 @@ void WidgetBottom_2::setChannelGain(int channel, float dB)
         m_gainSlider->on_updateUi(dB);
         m_gainEdit->on_updateUi(dB);
     }
+}
+
+void WidgetBottom_2::showBand(float hz, float q)
+{
+    // Shown only: the controls' own signals would move the band back.
+    const QSignalBlocker b1(m_hzEdit), b2(m_hzSlider), b3(m_qEdit), b4(m_qSlider);
+    m_hzEdit->on_updateUi(hz);
+    m_hzSlider->setDeviceValue(m_hzEdit->value());
+    m_qEdit->on_updateUi(q);
+    m_qSlider->setDeviceValue(m_qEdit->value());
 }
 
 void WidgetBottom_2::on_deal_channelDB(int channelNUm)

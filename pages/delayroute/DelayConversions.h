@@ -13,6 +13,8 @@ float quantizeDelay(float ms, float step);
 
 // The longest delay a channel holds: 870 steps of 0.023 ms.
 constexpr float kMaxChannelDelayMs = 20.01f;
+// The longest delay the car page's edit shows, and so the longest it sends.
+constexpr float kMaxSentDelayMs = 20.0f;
 // A delay from outside (amplifier, mode file, another page) made safe to keep:
 // not a number -> 0, then clamped into 0 .. max.
 float sanitizeDelay(float v, float max);

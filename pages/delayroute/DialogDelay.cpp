@@ -386,6 +386,8 @@ void DialogDelay::on_deal_polarity(bool)
     m_channel_polarity[row] = v;
     m_phaseButtons[row]->setValue(v);
     emit evt_dataChanged(PageRequest::writeU8(channelModuleId(row + 1, CH_PHASE), v));
+    // The channel's other pages show what was sent, as for a row's own toggle.
+    emit evt_PhaseChannel(row + 1, v);
 }
 
 void DialogDelay::on_deal_btn_Phase(bool)
@@ -410,13 +412,12 @@ void DialogDelay::setChannelPolarity(uint8_t ch, uint8_t value)
 {
     if (ch < 1 || ch > kRows)
         return;
-    if (!m_currentEdit)
-        m_currentEdit = m_rowEdits[0];
     const int row = ch - 1;
     m_phaseButtons[row]->setValue(value);
-    if (m_currentEdit == m_rowEdits[row])
-        m_polarityButton->setValue(value);
     m_channel_polarity[row] = value;
+    // The big button follows the selected channel, whichever of its edits was used last.
+    if (row == m_New_Channel)
+        showPolarityOf(row);
 }
 
 int DialogDelay::channelPolarity(int ch) const

@@ -72,6 +72,9 @@ public:
     PushButtonSwitch* selectButton(int row) const { return m_selectButtons.value(row); }
     PushButtonSwitch* unitButton(int unit) const { return m_unitButtons.value(unit); }
     Link_Delay* linkRow(int row) const { return m_linkDelays.value(row); }
+    // The big polarity button (it acts on the selected channel) and each row's own.
+    PushButtonSwitchText* polarityButton() const { return m_polarityButton; }
+    PushButtonSwitchText* phaseButton(int row) const { return m_phaseButtons.value(row); }
     float cmValue(int row) const { return row >= 0 && row < kRows ? m_cmValues[row] : 0.0f; }
     float inchValue(int row) const { return row >= 0 && row < kRows ? m_inchValues[row] : 0.0f; }
 
@@ -92,7 +95,6 @@ public:
     // What the tests reach directly.
     int m_language = 0;
     bool m_resizing = false;
-    float m_msValues[kRows] = {};
     float m_scaleX = 0;
     float m_scaleY = 0;
     Slider* m_sliderCm = nullptr;
@@ -105,15 +107,12 @@ public:
     LineEditNum* m_editMs = nullptr;
     LineEditNum* m_editInch = nullptr;
     QList<PushButtonSwitch*> m_carButtons;
-    PushButtonSwitchText* m_polarityButton = nullptr;
-    QList<PushButtonSwitchText*> m_phaseButtons;
     QList<PushButtonSwitch*> m_soloButtons;
     Label* m_groupLabel = nullptr;
     QList<Label_2*> m_channelNames;
     QList<LineEditNum*> m_rowEdits;
     LineEditNum* m_currentEdit = nullptr;
     QList<LineEditNum*> m_carEdits;
-    uint8_t m_channel_polarity[kRows] = {};
     QList<float> m_listMs;
     QList<float> m_listCm;
     QList<float> m_listInch;
@@ -171,6 +170,10 @@ private:
     QString unitSuffix(int unit) const;
 
     QList<Link_Delay*> m_linkDelays;
+    float m_msValues[kRows] = {};
+    uint8_t m_channel_polarity[kRows] = {};
+    PushButtonSwitchText* m_polarityButton = nullptr;
+    QList<PushButtonSwitchText*> m_phaseButtons;
     bool m_inputView = false;
     // The groups of the view not shown.
     int m_otherViewGroups[kRows] = {};

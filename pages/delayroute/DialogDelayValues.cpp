@@ -60,11 +60,11 @@ void DialogDelay::applyLinkedDelta(int channel, float delta)
 {
     if (!validRow(channel))
         return;
-    const int g = m_linkDelays[channel]->m_group;
+    const int g = m_linkDelays[channel]->group();
     if (g == 0)
         return;
     for (int i = 0; i < kRows; ++i) {
-        if (i == channel || m_linkDelays[i]->m_group != g)
+        if (i == channel || m_linkDelays[i]->group() != g)
             continue;
         float v = sanitizeDelay(m_msValues[i] + delta, float(kMaxMs));
         qDebug() << "value_ms-----" << v;
@@ -106,11 +106,11 @@ float DialogDelay::applyDistanceEdit(int e, float v, bool inch)
     const float d = inch ? quantizeInch(v) : quantizeCm(v);
     m_rowEdits[e]->on_updateUi(d);
     const float delta = d - (inch ? m_inchValues[e] : m_cmValues[e]);
-    const int g = m_linkDelays[e]->m_group;
+    const int g = m_linkDelays[e]->group();
     if (g != 0) {
         const float max = float(inch ? kMaxInch : kMaxCm);
         for (int i = 0; i < kRows; ++i) {
-            if (i == e || m_linkDelays[i]->m_group != g)
+            if (i == e || m_linkDelays[i]->group() != g)
                 continue;
             m_rowEdits[i]->on_updateUi(sanitizeDelay(m_rowEdits[i]->value() + delta, max));
         }
@@ -403,5 +403,5 @@ float DialogDelay::channelDelayMs(int channel) const
 
 int DialogDelay::channelLinkGroup(int channel) const
 {
-    return (channel >= 1 && channel <= kRows) ? m_linkDelays[channel - 1]->m_group : 0;
+    return (channel >= 1 && channel <= kRows) ? m_linkDelays[channel - 1]->group() : 0;
 }

@@ -441,7 +441,7 @@ void DialogRoute::refreshRowIfValid(int row)
         refreshRow(row);
 }
 
-RouteRow* DialogRoute::rowRecord(int channel)
+const RouteRow* DialogRoute::rowRecord(int channel) const
 {
     return (channel >= 1 && channel <= kRows) ? &m_rows[channel - 1] : &m_rows[0];
 }

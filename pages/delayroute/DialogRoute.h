@@ -37,7 +37,8 @@ public:
                      uint32_t w6);
     void setRouteRowRecord(uint8_t channel, const RouteRow& row);
     void refreshRowIfValid(int row);
-    RouteRow* rowRecord(int channel);
+    // Channel 1..10; any other gives channel 1's.
+    const RouteRow* rowRecord(int channel) const;
 
     LineEditNum* cell(int row, int column) const { return m_cells.value(kColumns * row + column); }
 
@@ -46,7 +47,6 @@ public:
     LineEditNum* m_levelEdit = nullptr;
     LineEditNum* m_newCell = nullptr;
     LineEditNum* m_currentCell = nullptr;
-    RouteRow m_rows[12];
     bool m_resizing = false;
     QList<LineEditNum*> m_cells;
     float m_scaleX = 0;
@@ -91,6 +91,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    RouteRow m_rows[12];
+
     void sendRow(int row);
     int rowOfCell(LineEditNum* cell) const;
 };

@@ -54,7 +54,6 @@ public:
     QString m_rowMarkerStyle;
     Slider* m_volumeSlider = nullptr;
     LineEditNum* m_volumeEdit = nullptr;
-    RouteMask m_routeMasks[kRows] = {};
     QList<Label*> m_gridLabels;
     QList<Label*> m_columnMarkers;
     QList<Label*> m_rowMarkers;
@@ -79,6 +78,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    RouteMask m_routeMasks[kRows] = {};
     QList<PushButtonSwitch*> m_sourceSwitches;
     // Cleared while a title-bar press is mirrored here.
     bool m_emitRouteButton = true;

@@ -29,7 +29,6 @@ public:
     PushButtonSwitch* m_button3 = nullptr;
     PushButtonSwitch* m_button4 = nullptr;
     PushButtonSwitch* m_button5 = nullptr;
-    int m_group = 0;
 
 signals:
     void evt_Channel_Delay_Link(int value);
@@ -39,4 +38,5 @@ public slots:
 
 private:
     QList<PushButtonSwitch*> m_buttons;
+    int m_group = 0;
 };

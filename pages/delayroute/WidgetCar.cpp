@@ -201,6 +201,12 @@ void WidgetCar::refreshDelayEdits(int unit)
     }
 }
 
+float WidgetCar::sentDelay(float ms)
+{
+    const float q = quantizeDelay(sanitizeDelay(ms, kMaxChannelDelayMs), g_uiDefaults.delayStepMs);
+    return q > kMaxSentDelayMs ? kMaxSentDelayMs : q;
+}
+
 void WidgetCar::sendDelay(int n, float ms)
 {
     emit evt_dataChanged(PageRequest::writeFloat(channelModuleId(n, CH_DELAY), ms));
@@ -224,7 +230,7 @@ void WidgetCar::on_LineEditChanged(float value)
     } else {
         edit->setDecimals(3);
     }
-    const float q = quantizeDelay(sanitizeDelay(ms, kMaxChannelDelayMs), g_uiDefaults.delayStepMs);
+    const float q = sentDelay(ms);
     m_delayMs[index] = q;
     if (m_delayUnit == UNIT_CM) {
         edit->on_updateUi(q * 34.0f);
@@ -243,7 +249,9 @@ void WidgetCar::setChannelDelay(int n, float ms, bool send)
 {
     if (n < 1 || n > kChannels)
         return;
-    const float q = quantizeDelay(sanitizeDelay(ms, kMaxChannelDelayMs), g_uiDefaults.delayStepMs);
+    // What is sent is what the edit shows; a delay from outside is kept as it came.
+    const float q = send ? sentDelay(ms)
+                         : quantizeDelay(sanitizeDelay(ms, kMaxChannelDelayMs), g_uiDefaults.delayStepMs);
     m_delayMs[n - 1] = q;
     if (send)
         sendDelay(n, q);

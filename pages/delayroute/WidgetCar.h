@@ -61,6 +61,8 @@ private:
     void highlightUnitButton(PushButtonChoose* button);
     void highlightCircle(PushButtonChoose* button);
     void sendDelay(int n, float ms);
+    // A delay the page sends: on the step grid, and no longer than its edit shows.
+    static float sentDelay(float ms);
 
     QMap<int, PushButtonChoose*> m_circleMap;
     QMap<int, PushButtonChoose*> m_unitButtonMap;

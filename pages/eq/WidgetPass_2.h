@@ -40,8 +40,11 @@ public:
     QList<QWidget*> focusWidgets() const;
 
     void applyPFInfo(RV278ModeFilePFInfo* pair);
-    // A pair from outside brought into what the panel can show.
-    static void repairPair(RV278ModeFilePFInfo* pair);
+    // A pair from outside brought into what the panel of channel can show.
+    static void repairPair(RV278ModeFilePFInfo* pair, int channel);
+    // The lowest high-pass of an output of the "high" frequency type.
+    static float tweeterHpfLimit();
+    static bool isTweeter(int channel);
     // The filter a panel starts with (the high-pass or the low-pass).
     static CurveInfo startFilter(bool high);
     void updateModuleInfo1(RV278ModeFilePFInfo* pair);
@@ -69,6 +72,9 @@ public:
     // The even slope a Linkwitz filter takes for a position: 1 and 3 give 2,
     // 5 gives 4, 7 gives 6.
     static int linkwitzSlope(int position);
+    // The slope a slider on position stands for: the one shown while a
+    // Linkwitz handle is held on an odd position.
+    static int shownSlope(int family, int position, int shown);
     static float familyQ(int family);
 
     int channel() const { return m_channel; }
@@ -198,6 +204,8 @@ private:
     void park(bool high, bool report);
     void setFamily(const Side& s, int family);
     void setSlopePosition(const Side& s, int position);
+    // A bypass byte of a record: the switch, the marker and the filter's controls.
+    void showBypass(const Side& s, bool bypassed);
     void setSideControlsEnabled(const Side& s, bool enabled);
     void crossLimits();
     void setLegacyFamily(bool high, int index, bool flag);

@@ -107,6 +107,12 @@ void WidgetPass_2::writeBandAt(const Side& s)
     writeBand(s, *s.hz);
 }
 
+int WidgetPass_2::shownSlope(int family, int position, int shown)
+{
+    // A held Linkwitz handle passes odd positions that are neither shown nor drawn.
+    return family == CROSSOVER_LINKWITZ && position % 2 == 1 ? shown : position;
+}
+
 RV278ModeFilePFInfo WidgetPass_2::requestInfo(const Side& s) const
 {
     RV278ModeFilePFInfo info;
@@ -116,7 +122,7 @@ RV278ModeFilePFInfo WidgetPass_2::requestInfo(const Side& s) const
     if (!s.high && !(f <= 20000))
         f = 20000;
     info.frequency = f;
-    info.slope = static_cast<uint8_t>(s.slopeSlider->value());
+    info.slope = static_cast<uint8_t>(shownSlope(s.typeSlider->value(), s.slopeSlider->value(), *s.slope));
     info.type = static_cast<uint8_t>(s.typeSlider->value());
     info.bypass = static_cast<uint8_t>(s.bypass->value());
     return info;
@@ -410,14 +416,9 @@ void WidgetPass_2::on_timeout()
         std::memcpy(data->payload, &m_pendingRequest[i], sizeof(RV278ModeFilePFInfo));
         emit evt_dataChanged(data);
     }
-    m_sentPair[0].frequency = m_highHzGroup->deviceValue();
-    m_sentPair[0].slope = static_cast<uint8_t>(m_highSlopeSlider->value());
-    m_sentPair[0].type = static_cast<uint8_t>(m_highTypeSlider->value());
-    m_sentPair[0].bypass = static_cast<uint8_t>(m_PushButton_H_Pass->value());
-    m_sentPair[1].frequency = m_lowHzGroup->deviceValue();
-    m_sentPair[1].slope = static_cast<uint8_t>(m_lowSlopeSlider->value());
-    m_sentPair[1].type = static_cast<uint8_t>(m_lowTypeSlider->value());
-    m_sentPair[1].bypass = static_cast<uint8_t>(m_PushButton_L_Pass->value());
+    // Linked channels take what was sent, and the other filter as it stands.
+    for (int i = 0; i < 2; ++i)
+        m_sentPair[i] = send[i] ? m_pendingRequest[i] : requestInfo(side(i == 0));
     emit evt_HLPFChanged(m_channel, m_sentPair);
 }
 

@@ -89,6 +89,15 @@ void WidgetPass_2::setFamily(const Side& s, int family)
     s.slopeSlider->setPageStep(step);
 }
 
+void WidgetPass_2::showBypass(const Side& s, bool bypassed)
+{
+    s.bypass->setValue(bypassed ? 1 : 0);
+    emit H_L_Btn_Switch(s.high, bypassed ? 0 : 1);
+    s.typeSlider->setEnabled(!bypassed);
+    s.slopeSlider->setEnabled(!bypassed);
+    s.group->setEnabled(!bypassed);
+}
+
 void WidgetPass_2::setSlopePosition(const Side& s, int position)
 {
     s.slopeSlider->setValue(position);
@@ -96,7 +105,19 @@ void WidgetPass_2::setSlopePosition(const Side& s, int position)
     s.slopeText->setAlignment(Qt::AlignCenter);
 }
 
-void WidgetPass_2::repairPair(RV278ModeFilePFInfo* pair)
+float WidgetPass_2::tweeterHpfLimit()
+{
+    const float min = g_deviceLimitInfo.highHpfMin;
+    return std::isfinite(min) && min >= 20 && min <= 20000 ? min : 1000;
+}
+
+bool WidgetPass_2::isTweeter(int channel)
+{
+    return channel >= 1 && channel <= kChannelFreqTypeCount
+        && ChannelFreqTypeIndex[channel - 1] == kFreqTypeIndexHigh;
+}
+
+void WidgetPass_2::repairPair(RV278ModeFilePFInfo* pair, int channel)
 {
     for (bool high : {true, false}) {
         RV278ModeFilePFInfo& r = pair[high ? 0 : 1];
@@ -106,6 +127,21 @@ void WidgetPass_2::repairPair(RV278ModeFilePFInfo* pair)
         if (r.slope > 8)
             r.slope = 4;
     }
+    // Crossed filters meet where the panel's limits would stop them: the
+    // low-pass at the high-pass, or the high-pass at a bypassed low-pass.
+    // Met here, no limit moves a box off what the panel keeps.
+    RV278ModeFilePFInfo& h = pair[0];
+    RV278ModeFilePFInfo& l = pair[1];
+    if (h.frequency > l.frequency) {
+        if (l.bypass == 1)
+            h.frequency = l.frequency;
+        else
+            l.frequency = h.frequency;
+    }
+    // A tweeter output's box cannot show less: the panel keeps, draws and
+    // saves what it shows.
+    if (isTweeter(channel) && h.frequency < tweeterHpfLimit())
+        h.frequency = tweeterHpfLimit();
 }
 
 void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
@@ -126,12 +162,11 @@ void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
              << "HPF_slope----" << l.slope;
     m_PushButton_H_Pass->setEnabled(true);
     m_PushButton_L_Pass->setEnabled(true);
-    repairPair(pair);
+    repairPair(pair, m_channel);
 
     if (m_channel >= 1 && m_channel <= kChannelFreqTypeCount) {
-        if (ChannelFreqTypeIndex[m_channel - 1] == kFreqTypeIndexHigh) {
-            const float min = g_deviceLimitInfo.highHpfMin;
-            m_highHzGroup->storeFrequencyLowerLimit(std::isfinite(min) && min >= 20 && min <= 20000 ? min : 1000);
+        if (isTweeter(m_channel)) {
+            m_highHzGroup->storeFrequencyLowerLimit(tweeterHpfLimit());
         } else {
             m_highHzGroup->storeFrequencyLowerLimit(20);
             m_lowHzGroup->setFrequencyUpperLimit(20000);
@@ -150,39 +185,39 @@ void WidgetPass_2::applyPFInfo(RV278ModeFilePFInfo* pair)
         *s.q = familyQ(r.type);
     }
 
-    const EditingBlock block({m_highHzGroup, m_lowHzGroup, m_highTypeSlider, m_lowTypeSlider,
-                              m_highSlopeSlider, m_lowSlopeSlider});
-    for (bool high : {true, false}) {
-        const RV278ModeFilePFInfo& r = high ? h : l;
-        const Side s = side(high);
-        *s.hz = r.frequency;
-        CurveInfo info;
-        info.filterType = static_cast<int>(*s.code);
-        info.q = *s.q;
-        info.freq = r.frequency;
-        info.crossoverType = *s.family;
-        info.crossoverSlope = *s.slope;
-        m_curveManager->updateBand(m_channel, s.key, info);
-        emit evt_drawOnPainting();
-    }
-    m_highHzGroup->setFrequency(m_highHz);
-    m_lowHzGroup->setFrequency(m_lowHz);
-    for (bool high : {true, false}) {
-        const RV278ModeFilePFInfo& r = high ? h : l;
-        const Side s = side(high);
-        setFamily(s, r.type);
-        setSlopePosition(s, r.slope);
-        const bool bypassed = r.bypass == 1;
-        s.bypass->setValue(bypassed ? 1 : 0);
-        emit H_L_Btn_Switch(high, bypassed ? 0 : 1);
-        s.typeSlider->setEnabled(!bypassed);
-        s.slopeSlider->setEnabled(!bypassed);
-        s.group->setEnabled(!bypassed);
-        *s.inactive = bypassed ? 1 : 0;
-        if (bypassed)
-            park(high, false);
+    {
+        const EditingBlock block({m_highHzGroup, m_lowHzGroup, m_highTypeSlider, m_lowTypeSlider,
+                                  m_highSlopeSlider, m_lowSlopeSlider});
+        for (bool high : {true, false}) {
+            const RV278ModeFilePFInfo& r = high ? h : l;
+            const Side s = side(high);
+            *s.hz = r.frequency;
+            CurveInfo info;
+            info.filterType = static_cast<int>(*s.code);
+            info.q = *s.q;
+            info.freq = r.frequency;
+            info.crossoverType = *s.family;
+            info.crossoverSlope = *s.slope;
+            m_curveManager->updateBand(m_channel, s.key, info);
+            emit evt_drawOnPainting();
+        }
+        m_highHzGroup->setFrequency(m_highHz);
+        m_lowHzGroup->setFrequency(m_lowHz);
+        for (bool high : {true, false}) {
+            const RV278ModeFilePFInfo& r = high ? h : l;
+            const Side s = side(high);
+            setFamily(s, r.type);
+            setSlopePosition(s, r.slope);
+            const bool bypassed = r.bypass == 1;
+            showBypass(s, bypassed);
+            *s.inactive = bypassed ? 1 : 0;
+            if (bypassed)
+                park(high, false);
+        }
     }
 
+    // Connected again before the limits cross: a frequency a limit moves is
+    // then kept as well as shown (what it prepares is dropped below).
     for (bool high : {true, false}) {
         const RV278ModeFilePFInfo& r = high ? h : l;
         const Side s = side(high);
@@ -239,11 +274,7 @@ void WidgetPass_2::updateModuleInfo1(RV278ModeFilePFInfo* pair)
         setFamily(s, *s.family);
         setSlopePosition(s, *s.slope);
         const bool bypassed = r.bypass == 1;
-        s.bypass->setValue(bypassed ? 1 : 0);
-        emit H_L_Btn_Switch(high, bypassed ? 0 : 1);
-        s.typeSlider->setEnabled(!bypassed);
-        s.slopeSlider->setEnabled(!bypassed);
-        s.group->setEnabled(!bypassed);
+        showBypass(s, bypassed);
         if (*s.slope != 0) {
             emit H_L_Btn_Switch(high, 1);
             if (high)
@@ -335,7 +366,7 @@ RV278ModeFilePFInfo WidgetPass_2::hpfInfo() const
 {
     RV278ModeFilePFInfo info;
     info.frequency = m_highHz;
-    info.slope = static_cast<uint8_t>(m_highSlopeSlider->value());
+    info.slope = static_cast<uint8_t>(shownSlope(m_highTypeSlider->value(), m_highSlopeSlider->value(), m_highSlope));
     info.type = static_cast<uint8_t>(m_highTypeSlider->value());
     info.bypass = static_cast<uint8_t>(m_PushButton_H_Pass->value());
     return info;
@@ -345,7 +376,7 @@ RV278ModeFilePFInfo WidgetPass_2::lpfInfo() const
 {
     RV278ModeFilePFInfo info;
     info.frequency = m_lowHz;
-    info.slope = static_cast<uint8_t>(m_lowSlopeSlider->value());
+    info.slope = static_cast<uint8_t>(shownSlope(m_lowTypeSlider->value(), m_lowSlopeSlider->value(), m_lowSlope));
     info.type = static_cast<uint8_t>(m_lowTypeSlider->value());
     info.bypass = static_cast<uint8_t>(m_PushButton_L_Pass->value());
     return info;

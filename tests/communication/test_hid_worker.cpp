@@ -1,7 +1,7 @@
 #include "communication/CommunicationExecutor.h"
 #include "communication/CommunicationWHidWorker.h"
 #include "communication/HidReportLayout.h"
-#include "communication/LateReplyFilter.h"
+#include "communication/records/ReplyExpectation.h"
 #include "communication/records/CommunicationType.h"
 #include "communication/records/HidConnectionInfo.h"
 #include "communication/records/RequestData.h"
@@ -9,11 +9,13 @@
 #include "communication/records/WorkerLinkState.h"
 #include "tests/support/AmplifierFrame.h"
 #include "tests/support/RequestCollector.h"
+#include "tests/support/LatencyCases.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -44,8 +46,12 @@ private slots:
     void outputReportsAreZeroFilled();
     void lateRepliesAnswerOnlyTheirOwnRequest_data();
     void lateRepliesAnswerOnlyTheirOwnRequest();
-    void lateWriteAckIsNotReadData_data();
-    void lateWriteAckIsNotReadData();
+    void replyCases_data();
+    void replyCases();
+    void eachReportReadTakesItsOwnReply_data();
+    void eachReportReadTakesItsOwnReply();
+    void writeOnceRequestGoesOutOnce_data();
+    void writeOnceRequestGoesOutOnce();
     void replyLengthIsBounded_data();
     void replyLengthIsBounded();
     void requestsQueuedBeforeConnectAreFlushed();
@@ -112,8 +118,7 @@ void TestHidWorker::answeredRequestTakesTheFirstReport()
     // The reply is the report's bytes from offset 3, as long as its length word.
     const AmplifierFrame request = AmplifierFrame::parse(HEARTBEAT);
     int channel = -1;
-    const QByteArray expected =
-        AmplifierFrame::dataReply(request, amp->state().readData(request, &channel));
+    const QByteArray expected = amp->dataReply(request, amp->state().readData(request, &channel));
     QCOMPARE(bytes(r->replyData(), r->replyLength()), expected);
 }
 
@@ -170,9 +175,7 @@ void TestHidWorker::outputReportsAreZeroFilled()
 
 void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest_data()
 {
-    QTest::addColumn<int>("latencyMs");
-    QTest::newRow("150 ms") << 150;
-    QTest::newRow("250 ms") << 250;
+    LatencyCases::addRows();
 }
 
 void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest()
@@ -182,16 +185,21 @@ void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest()
     // requests wait. The amplifier answers as it would and appends the
     // number of the frame it answers.
     QFETCH(int, latencyMs);
+    QFETCH(int, jitterMs);
+    QFETCH(bool, longForm);
     auto amp = m_hid->plugAmplifier();
     SimulatedAmplifier* raw = amp.get();
+    if (longForm)
+        amp->setReplyForm(SimulatedAmplifier::ReplyForm::Long);
+    amp->setReplyJitterMs(jitterMs);
     amp->addFrameHandler([raw](const AmplifierFrame& f, QList<QByteArray>* replies) {
         QByteArray reply;
         if (f.command == 0xB7) {
-            reply = AmplifierFrame::ackReply(f, raw->state().applyWrite(f));
+            reply = raw->acknowledgement(f, raw->state().applyWrite(f));
         } else {
             int channel = -1;
             const QByteArray data = raw->state().readData(f, &channel);
-            reply = AmplifierFrame::dataReply(f, data, channel);
+            reply = raw->dataReply(f, data, channel);
         }
         replies->append(reply.append(char(raw->frameCount() - 1)));
         return true;
@@ -225,17 +233,18 @@ void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest()
         const int first = amp->frameCount();
         for (const Asked& a : batch) {
             SystemRequest* r = RequestCollector::makeRequest(a.frame);
-            r->expectReply(a.byte5, -1, a.length);
+            if (a.length > 0)
+                r->expectReply(ReplyExpectation::data(a.length, a.byte5));
             emit m_executor->evt_sendPacket(r);
             all << a;
         }
-        QVERIFY(m_back->waitFor(all.size()));
+        QVERIFY(m_back->waitFor(all.size(), 30000));
         // The runs of writes in this batch: one per request, in order.
         const auto log = amp->received();
         for (int i = first; i < log.size(); ++i)
             if (i == first || log[i].frame.raw != log[i - 1].frame.raw)
                 runOf << i;
-        QTest::qWait(latencyMs + 50);
+        QTest::qWait(latencyMs + jitterMs + 50);
     }
     QCOMPARE(runOf.size(), all.size());
     runOf << amp->frameCount();
@@ -255,49 +264,190 @@ void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest()
     QCOMPARE(raw->state().masterVolume(), -10.0f);
 }
 
-void TestHidWorker::lateWriteAckIsNotReadData_data()
+namespace {
+
+QByteArray reply(const char* hex, int fillTo = 0, char fill = '\x5A')
 {
-    QTest::addColumn<QByteArray>("frame");
-    QTest::addColumn<QByteArray>("staleOf");  // the frame whose answer comes first
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<bool>("staleTaken");
-    const QByteArray otherWrite = AmplifierFrame::build(0xB7, 0x00, 0x0D, QByteArray(1, '\x01'));
-    const QByteArray archiveRead = AmplifierFrame::build(0xB0, 0x00, 0xF1, QByteArray::fromHex("0000F0601D01"));
-    QTest::newRow("ack before a read's data") << HEARTBEAT << otherWrite << false << false;
-    QTest::newRow("refusal before a read's data") << HEARTBEAT << otherWrite << true << false;
-    QTest::newRow("ack of another write before a write's own")
-        << AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray(4, '\0')) << otherWrite << false << false;
-    QTest::newRow("archive read keeps its refusal") << archiveRead << archiveRead << true << true;
+    QByteArray r = QByteArray::fromHex(hex);
+    if (r.size() < fillTo)
+        r.append(QByteArray(fillTo - r.size(), fill));
+    return r;
 }
 
-void TestHidWorker::lateWriteAckIsNotReadData()
+// A data reply whose header bytes are zero but for a channel code.
+QByteArray zeroHeaderData(const QByteArray& data, int channelCode = 0)
+{
+    QByteArray r(7, '\0');
+    r[5] = char(channelCode);
+    return r + data;
+}
+
+}
+
+void TestHidWorker::replyCases_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("kind");       // ReplyExpectation::Kind
+    QTest::addColumn<int>("minLength");
+    QTest::addColumn<int>("byte5");
+    QTest::addColumn<QByteArray>("first");  // answer to the first write ("-" none)
+    QTest::addColumn<QByteArray>("later");  // answer to every later write
+    QTest::addColumn<QByteArray>("taken");  // the reply the request comes back with
+    QTest::addColumn<int>("writes");
+
+    const QByteArray write = AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray(4, '\0'));
+    const QByteArray beatData = QByteArray::fromHex("00010200002041");
+    const QByteArray channel1 = AmplifierFrame::build(0xB0, 0x00, 0x04, QByteArray(1, '\x01'));
+    const QByteArray exportRead = AmplifierFrame::build(0xB0, 0x00, 0xF1, QByteArray::fromHex("0000F05C2201"));
+    const QByteArray poll = AmplifierFrame::build(0xB0, 0x00, 0x0A, QByteArray("V"));
+    const QByteArray block = AmplifierFrame::build(0xB7, 0x00, 0x0A, QByteArray("V") + QByteArray(200, '\x21'));
+    const QByteArray ack254 = reply("EEBB", 254);
+    const QByteArray nextAsk = zeroHeaderData(QByteArray("V") + QByteArray::fromHex("C800000020000000"));
+    const int ack = ReplyExpectation::Acknowledgement;
+    const int data = ReplyExpectation::Data;
+    const QByteArray none("-");
+
+    QTest::newRow("write, bare acknowledgement") << write << ack << 2 << -1 << reply("EEBB") << none << reply("EEBB") << 1;
+    QTest::newRow("write, 7-byte acknowledgement") << write << ack << 2 << -1 << reply("EEBB", 7, '\0') << none
+                                                   << reply("EEBB", 7, '\0') << 1;
+    QTest::newRow("write, 254-byte acknowledgement") << write << ack << 2 << -1 << ack254 << none << ack254 << 1;
+    QTest::newRow("write, bare refusal") << write << ack << 2 << -1 << reply("EE55") << none << reply("EE55") << 1;
+    QTest::newRow("write, empty reply is no acknowledgement")
+        << write << ack << 2 << -1 << QByteArray() << reply("EEBB") << reply("EEBB") << 2;
+    QTest::newRow("write, data reply is no acknowledgement")
+        << write << ack << 2 << -1 << zeroHeaderData(beatData) << reply("EEBB") << reply("EEBB") << 2;
+    QTest::newRow("heartbeat, header bytes zero") << HEARTBEAT << data << 14 << -1 << zeroHeaderData(beatData)
+                                                  << none << zeroHeaderData(beatData) << 1;
+    QTest::newRow("heartbeat, acknowledgement is no data")
+        << HEARTBEAT << data << 14 << -1 << reply("EEBB") << zeroHeaderData(beatData) << zeroHeaderData(beatData) << 2;
+    QTest::newRow("heartbeat, short reply") << HEARTBEAT << data << 14 << -1 << zeroHeaderData(beatData.left(3))
+                                            << zeroHeaderData(beatData) << zeroHeaderData(beatData) << 2;
+    QTest::newRow("heartbeat refused") << HEARTBEAT << data << 14 << -1 << reply("EE55") << none << reply("EE55") << 1;
+    QTest::newRow("channel 1, another channel's block")
+        << channel1 << data << 7 + 216 << 1 << zeroHeaderData(QByteArray(216, '\x02'), 2)
+        << zeroHeaderData(QByteArray(216, '\x01'), 1) << zeroHeaderData(QByteArray(216, '\x01'), 1) << 2;
+    QTest::newRow("export read refused") << exportRead << data << 7 + 6 + 240 << -1 << reply("EE55") << none
+                                         << reply("EE55") << 1;
+    QTest::newRow("firmware poll refused") << poll << data << 8 << -1 << reply("EE55") << none << reply("EE55") << 1;
+    QTest::newRow("firmware block answered by the next request")
+        << block << int(ReplyExpectation::AcknowledgementOrData) << 2 << -1 << nextAsk << none << nextAsk << 1;
+}
+
+void TestHidWorker::replyCases()
 {
     QFETCH(QByteArray, frame);
-    QFETCH(QByteArray, staleOf);
-    QFETCH(bool, refused);
-    QFETCH(bool, staleTaken);
+    QFETCH(int, kind);
+    QFETCH(int, minLength);
+    QFETCH(int, byte5);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, later);
+    QFETCH(QByteArray, taken);
+    QFETCH(int, writes);
     auto amp = m_hid->plugAmplifier();
-    const QByteArray stale = AmplifierFrame::ackReply(AmplifierFrame::parse(staleOf), !refused);
-    // The stale answer of an earlier frame is due first, then the real answer.
-    amp->addFrameHandler([stale](const AmplifierFrame& f, QList<QByteArray>* replies) {
-        replies->append(stale);
-        replies->append(f.command == 0xB7 ? AmplifierFrame::ackReply(f, true)
-                                          : AmplifierFrame::dataReply(f, QByteArray(7, '\x42')));
+    SimulatedAmplifier* raw = amp.get();
+    amp->addFrameHandler([raw, first, later](const AmplifierFrame&, QList<QByteArray>* replies) {
+        const QByteArray answer = raw->frameCount() == 1 ? first : later;
+        if (answer != "-")
+            replies->append(answer);
         return true;
     });
     connectTo();
-    send(frame);
+    SystemRequest* r = RequestCollector::makeRequest(frame);
+    r->expectReply({ReplyExpectation::Kind(kind), minLength, byte5});
+    emit m_executor->evt_sendPacket(r);
     QVERIFY(m_back->waitFor(1));
-    SystemRequest* r = m_back->at(0);
-    QCOMPARE(r->status(), int(COMMUNICATION_OK));
-    QCOMPARE(r->sendCount(), 1);
-    const QByteArray reply = bytes(r->replyData(), r->replyLength());
-    QCOMPARE(reply == stale, staleTaken);
-    if (!staleTaken) {
-        const AmplifierFrame asked = AmplifierFrame::parse(frame);
-        QCOMPARE(reply, asked.command == 0xB7 ? AmplifierFrame::ackReply(asked, true)
-                                              : AmplifierFrame::dataReply(asked, QByteArray(7, '\x42')));
+    QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_OK));
+    QCOMPARE(bytes(m_back->at(0)->replyData(), m_back->at(0)->replyLength()).toHex(), taken.toHex());
+    QCOMPARE(m_back->at(0)->sendCount(), writes);
+    QCOMPARE(amp->frameCount(), writes);
+}
+
+void TestHidWorker::eachReportReadTakesItsOwnReply_data()
+{
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<bool>("varying");
+    QTest::newRow("fails when nothing is new") << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << false;
+    QTest::newRow("returns the current report") << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << false;
+    QTest::newRow("returns the current report, headers vary")
+        << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << true;
+    QTest::newRow("blocks while nothing is new") << int(SimulatedAmplifier::ReportReads::Block) << false;
+}
+
+void TestHidWorker::eachReportReadTakesItsOwnReply()
+{
+    // Heartbeats with a new master volume each, writes between them, some
+    // heartbeats alike: each request is written once and comes back with its
+    // own reply, for a bounded number of report reads.
+    QFETCH(int, reads);
+    QFETCH(bool, varying);
+    auto amp = m_hid->plugAmplifier();
+    amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
+    amp->setVaryingHeaders(varying);
+    connectTo();
+    const QList<float> volumes{-1, -2, -2, -3, -4, -4, -4, -5};
+    for (int i = 0; i < volumes.size(); ++i) {
+        {
+            QMutexLocker lock(&amp->lock());
+            amp->state().setMasterVolume(volumes[i]);
+        }
+        SystemRequest* beat = RequestCollector::makeRequest(HEARTBEAT);
+        beat->expectReply(ReplyExpectation::data(14));
+        emit m_executor->evt_sendPacket(beat);
+        QVERIFY(m_back->waitFor(2 * i + 1));
+        send(AmplifierFrame::build(0xB7, 0x00, 0x0D, QByteArray(1, char(i & 1))));
+        QVERIFY(m_back->waitFor(2 * i + 2));
     }
+    QCOMPARE(amp->frameCount(), 2 * volumes.size());
+    for (int i = 0; i < volumes.size(); ++i) {
+        SystemRequest* beat = m_back->at(2 * i);
+        QCOMPARE(beat->status(), int(COMMUNICATION_OK));
+        QCOMPARE(beat->sendCount(), 1);
+        QCOMPARE(beat->replyLength(), 14);
+        float v = 0;
+        std::memcpy(&v, beat->replyData() + 10, 4);
+        QCOMPARE(v, volumes[i]);
+        SystemRequest* write = m_back->at(2 * i + 1);
+        QCOMPARE(write->sendCount(), 1);
+        QCOMPARE(bytes(write->replyData(), write->replyLength()).toHex(), QByteArray("eebb"));
+    }
+    // About the polls of one reply window per exchange, not a drain of the
+    // device before each write.
+    QVERIFY2(amp->inputReportReads() <= 2 * volumes.size() * 11,
+             qPrintable(QString::number(amp->inputReportReads())));
+}
+
+void TestHidWorker::writeOnceRequestGoesOutOnce_data()
+{
+    QTest::addColumn<int>("latencyMs");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("answered at once") << 0 << false;
+    QTest::newRow("answered after 400 ms") << 400 << false;
+    QTest::newRow("answered after 700 ms") << 700 << false;
+    QTest::newRow("never answered") << 0 << true;
+}
+
+void TestHidWorker::writeOnceRequestGoesOutOnce()
+{
+    QFETCH(int, latencyMs);
+    QFETCH(bool, silent);
+    auto amp = m_hid->plugAmplifier();
+    amp->setReplyDelayMs(latencyMs);
+    amp->setSilent(silent);
+    connectTo();
+    const QByteArray chunk = AmplifierFrame::build(0xB7, 0x00, 0x05, QByteArray(129, '\x11'));
+    SystemRequest* r = RequestCollector::makeRequest(chunk);
+    r->setWriteOnce(true);
+    emit m_executor->evt_sendPacket(r);
+    // The next request's reply is not taken for the chunk's.
+    send(HEARTBEAT);
+    QVERIFY(m_back->waitFor(2));
+    QCOMPARE(m_back->at(0)->status(), int(silent ? COMMUNICATION_ERROR_TIMEOUT : COMMUNICATION_OK));
+    QCOMPARE(m_back->at(0)->sendCount(), 1);
+    QCOMPARE(bytes(m_back->at(0)->replyData(), m_back->at(0)->replyLength()), silent ? QByteArray() : QByteArray::fromHex("eebb"));
+    int chunkWrites = 0;
+    for (const AmplifierFrame& f : amp->frames())
+        chunkWrites += f.raw == chunk;
+    QCOMPARE(chunkWrites, 1);
 }
 
 void TestHidWorker::replyLengthIsBounded_data()
@@ -451,7 +601,7 @@ void TestHidWorker::closeLetsTheWriteInFlightHaveItsWindow()
     send(CONNECT);
     QVERIFY(m_back->waitFor(2));
     QCOMPARE(bytes(m_back->at(1)->replyData(), m_back->at(1)->replyLength()),
-             AmplifierFrame::ackReply(AmplifierFrame::parse(CONNECT), true));
+             amp->acknowledgement(AmplifierFrame::parse(CONNECT), true));
 }
 
 void TestHidWorker::unplugDuringTransferEndsRequests()

@@ -9,6 +9,7 @@
 #include "communication/CommunicationManager.h"
 #include "communication/CommunicationWorker.h"
 #include "tests/device/DeviceLinkFixture.h"
+#include "tests/support/LatencyCases.h"
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
@@ -76,12 +77,92 @@ private slots:
         DeviceLinkFixture f(quick());
         f.amp->setSilent(true);
         f.systemFunc(SYSTEM_CONNECT, 0);
-        QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_NO_REPLY, 8000));
-        // Four writes of the connect command, then the 1900 ms check passes by.
+        QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_NO_REPLY, 12000));
+        // Three connect commands of four writes each (the amplifier may be
+        // starting), then the 1900 ms check passes by.
         QTest::qWait(2200);
-        QCOMPARE(f.framesTo(0x00, 0x03).size(), 4);
+        QCOMPARE(f.framesTo(0x00, 0x03).size(), 12);
         QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
-        QCOMPARE(f.amp->frameCount(), 4);  // heartbeat stopped
+        QCOMPARE(f.amp->frameCount(), 12);  // heartbeat stopped
+    }
+
+    void startingAmplifierIsConnected_data()
+    {
+        QTest::addColumn<int>("bootMs");
+        QTest::newRow("answers at once") << 0;
+        QTest::newRow("silent for 1.5 s") << 1500;
+    }
+
+    void startingAmplifierIsConnected()
+    {
+        // Just plugged in: the connect command goes out as soon as the device
+        // is open, while the amplifier may still be starting.
+        QFETCH(int, bootMs);
+        DeviceLinkFixture f(quick());
+        f.amp->bootFor(bootMs);
+        f.systemFunc(SYSTEM_CONNECT, 0);
+        QVERIFY(f.waitResult(RESULT_CONNECTION, -1, 8000));
+        QCOMPARE(f.results.first().value, int(CONNECT_OK));
+        QTest::qWait(1000);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        QVERIFY(f.framesTo(0x00, 0x03).size() <= 3 * 4);
+    }
+
+    void refusedReadsDoNotLoseTheLink()
+    {
+        DeviceLinkFixture f(quick());
+        QVERIFY(f.connectAndRead());
+        f.amp->setRefuseReads(true);
+        const int beats = f.framesTo(0x00, 0x15).size();
+        QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x15).size() >= beats + 5, 15000);
+        // Each refused once, not written again as if unanswered: one write
+        // per heartbeat tick.
+        qint64 lastBeat = -1;
+        for (const SimulatedAmplifier::Received& r : f.receivedSince(0)) {
+            if (r.frame.addressLo != 0x15)
+                continue;
+            QVERIFY2(lastBeat < 0 || r.atMs - lastBeat > 400, "heartbeat written again");
+            lastBeat = r.atMs;
+        }
+        f.amp->setRefuseReads(false);
+        const int updated = f.updates.size();
+        QTRY_VERIFY_WITH_TIMEOUT(f.updates.size() > updated, 5000);
+        QCOMPARE(f.updates.last().data->moduleId, int(MODULE_HEARTBEAT));
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        QCOMPARE(f.countResults(RESULT_CONNECTION, CONNECT_NO_REPLY), 0);
+        QCOMPARE(f.comm->connectState(), int(LINK_OPEN));
+    }
+
+    void linkHoldsForEachReportRead_data()
+    {
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<bool>("varying");
+        QTest::newRow("fails when nothing is new") << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << true;
+        QTest::newRow("returns the current report") << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << false;
+        QTest::newRow("returns the current report, headers vary")
+            << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << true;
+        QTest::newRow("blocks up to 300 ms") << int(SimulatedAmplifier::ReportReads::Block) << false;
+    }
+
+    void linkHoldsForEachReportRead()
+    {
+        QFETCH(int, reads);
+        QFETCH(bool, varying);
+        DeviceLinkFixture f(quick());
+        f.amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
+        f.amp->setVaryingHeaders(varying);
+        QVERIFY(f.connectAndRead());
+        f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(-7.0f)));
+        const int beats = f.framesTo(0x00, 0x15).size();
+        QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x15).size() >= beats + 3, 10000);
+        QTest::qWait(300);
+        // Every request written once: each took its own reply.
+        QCOMPARE(f.framesTo(0x00, 0x0C).size(), 1);
+        QCOMPARE(f.framesTo(0x00, 0x03).size(), 1);
+        QCOMPARE(f.framesTo(0x00, 0x04).size(), 7);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        QMutexLocker lock(&f.amp->lock());
+        QCOMPARE(f.amp->state().masterVolume(), -7.0f);
     }
 
     void lostLinkWhileConnected()
@@ -240,9 +321,7 @@ private slots:
 
     void lateRepliesKeepTheLinkInStep_data()
     {
-        QTest::addColumn<int>("latencyMs");
-        QTest::newRow("150 ms") << 150;
-        QTest::newRow("250 ms") << 250;
+        LatencyCases::addRows();
     }
 
     void lateRepliesKeepTheLinkInStep()
@@ -251,7 +330,12 @@ private slots:
         // disconnect's own fallback are far away: only the replies themselves
         // can connect and disconnect.
         QFETCH(int, latencyMs);
+        QFETCH(int, jitterMs);
+        QFETCH(bool, longForm);
         DeviceLinkFixture f(Timings{800, 600000, 200, 50});
+        if (longForm)
+            f.amp->setReplyForm(SimulatedAmplifier::ReplyForm::Long);
+        f.amp->setReplyJitterMs(jitterMs);
         f.amp->lock().lock();
         AmplifierState& s = f.amp->state();
         for (int i = 0; i < s.channelNames.size(); ++i)
@@ -262,7 +346,7 @@ private slots:
         const AmplifierState state = s;
         f.amp->lock().unlock();
         f.amp->setReplyDelayMs(latencyMs);
-        QVERIFY(f.connectAndRead(20000));
+        QVERIFY(f.connectAndRead(30000));
         QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
         for (const DeviceLinkFixture::Update& u : f.updates) {
             const RequestData* d = u.data;
@@ -282,6 +366,10 @@ private slots:
         f.systemFunc(SYSTEM_DISCONNECT);
         QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(f.comm->connectState(), int(LINK_IDLE), 5000);
+        // Every heartbeat took a heartbeat's reply, none an earlier read's.
+        for (const DeviceLinkFixture::Update& u : f.updates)
+            if (u.data->moduleId == MODULE_HEARTBEAT)
+                QCOMPARE(u.data->replyKind, int(PAYLOAD_HEARTBEAT));
         QMutexLocker lock(&f.amp->lock());
         QCOMPARE(f.amp->state().masterVolume(), -20.0f);
         QVERIFY(!f.amp->state().linkOpen);

@@ -256,13 +256,21 @@ void TestModeTransfer::newLoadRestartsUpload()
     DeviceTransfers transfers(&host);
     std::unique_ptr<SystemData> req(loadRequest(":/res/tr/Default_HLPF_data.dat"));
     transfers.handleSystemFunction(req.get());
-    // A refusal leaves the upload where it stopped.
+    // A refusal ends the upload: the amplifier does not hold the file whole.
     std::unique_ptr<RequestData> size = host.take();
     transfers.handleReply(*size, RecordingHost::bytes(RecordingHost::ack()), 2);
     std::unique_ptr<RequestData> chunk = host.take();
+    host.clear();
     transfers.handleReply(*chunk, RecordingHost::bytes(RecordingHost::refused()), 2);
     QVERIFY(host.requests.empty());
-    QCOMPARE(transfers.modeFile().uploadPosition(), 128);
+    QVERIFY(!transfers.modeFile().uploadActive());
+    QCOMPARE(host.results.size(), size_t(1));
+    QCOMPARE(host.results[0]->type, int(RESULT_MODE_FILE_UPLOAD_FAILED));
+    QCOMPARE(host.results[0]->pathText(), QString(":/res/tr/Default_HLPF_data.dat"));
+    QCOMPARE(host.readBacks.size(), size_t(1));
+    // A late acknowledgement after it sends nothing.
+    transfers.handleReply(*chunk, RecordingHost::bytes(RecordingHost::ack()), 2);
+    QVERIFY(host.requests.empty());
     host.clear();
     std::unique_ptr<SystemData> again(loadRequest(":/res/tr/Default_HLPF_data.dat"));
     transfers.handleSystemFunction(again.get());

@@ -158,7 +158,7 @@ private slots:
         QTest::addColumn<QString>("misfit");
         QTest::addColumn<bool>("always");
         QTest::newRow("other channel") << "channel" << false;
-        QTest::newRow("other address") << "address" << false;
+        QTest::newRow("header repeats nothing of the request") << "address" << false;
         QTest::newRow("record cut short") << "short" << false;
         QTest::newRow("other channel every time") << "channel" << true;
     }
@@ -199,7 +199,8 @@ private slots:
             return;
         }
         QCOMPARE(f.updates.size(), 3);
-        QCOMPARE(f.framesTo(0x00, 0x04).size(), 2);
+        // Byte 6 means nothing: only the channel code and the length tell.
+        QCOMPARE(f.framesTo(0x00, 0x04).size(), misfit == "address" ? 1 : 2);
         const RequestData* d = f.updates[1].data;
         QCOMPARE(d->moduleId, int(MODULE_CHANNEL_DATA));
         QCOMPARE(int(d->payload[0]), 1);

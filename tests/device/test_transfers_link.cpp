@@ -59,8 +59,15 @@ private slots:
     void archiveImportTimeoutUnmutes();
     void archiveExportOfWrongChunksFails_data();
     void archiveExportOfWrongChunksFails();
+    void firmwarePollLoop_data();
     void firmwarePollLoop();
     void firmwareBlockOutsideImage();
+    void firmwarePollRefused();
+    void uploadsLandWholeUnderLatency_data();
+    void uploadsLandWholeUnderLatency();
+    void archiveImportLandsWholeUnderLatency();
+    void modeFileUploadFailureIsReported_data();
+    void modeFileUploadFailureIsReported();
 };
 
 void TestTransfersLink::defaultModeFileUpload()
@@ -154,8 +161,16 @@ void TestTransfersLink::archiveExportOfWrongChunksFails()
         QCOMPARE(transfers->archiveReads(), 1 + 1 + ArchiveTransfer::kMaxRetries);
 }
 
+void TestTransfersLink::firmwarePollLoop_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("blocks acknowledged") << false;
+    QTest::newRow("blocks answered by the next request") << true;
+}
+
 void TestTransfersLink::firmwarePollLoop()
 {
+    QFETCH(bool, direct);
     DeviceLinkFixture f(fast());
     auto transfers = SimulatedTransfers::install(*f.amp);
     const QByteArray image = FirmwareFiles::actImage(600);
@@ -163,13 +178,15 @@ void TestTransfersLink::firmwarePollLoop()
     transfers->setFirmwareBlockSize(247);
     transfers->setFirmwareBusyPolls(1);
     transfers->setFirmwareStatus(0x33);
+    transfers->answerBlocksWithNextRequest(direct);
     QVERIFY(f.connectAndRead());
     const QString path = m_dir.filePath("image.bin");
     QVERIFY(TransferFile::writeFile(path, image));
     systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
     QVERIFY(f.waitResult(RESULT_FIRMWARE, 0x33, 30000));
     QCOMPARE(transfers->firmwareReceived(), image);
-    QCOMPARE(transfers->firmwarePolls(), 1 + 3 + 1);
+    // A busy answer, then a poll after each acknowledged block.
+    QCOMPARE(transfers->firmwarePolls(), direct ? 1 + 1 + 1 : 1 + 3 + 1);
 }
 
 void TestTransfersLink::firmwareBlockOutsideImage()
@@ -185,6 +202,129 @@ void TestTransfersLink::firmwareBlockOutsideImage()
     QVERIFY(f.waitResult(RESULT_FIRMWARE, -2, 20000));
     QTest::qWait(1500);
     QCOMPARE(transfers->firmwarePolls(), 1); // nothing after the refusal
+}
+
+void TestTransfersLink::firmwarePollRefused()
+{
+    // A bare EE 55 to a poll ends the transfer as refused, and the heartbeat
+    // runs again: the link is not lost.
+    VirtualDeviceRV278Executor::Timings t = fast();
+    t.heartbeatMs = 800;
+    DeviceLinkFixture f(t);
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    transfers->setFirmwareImageSize(600);
+    QVERIFY(f.connectAndRead());
+    SimulatedAmplifier* raw = f.amp.get();
+    f.amp->addFrameHandler([raw](const AmplifierFrame& fr, QList<QByteArray>* replies) {
+        if (fr.addressLo != 0x0A || fr.command != 0xB0)
+            return false;
+        replies->append(raw->acknowledgement(fr, false));
+        return true;
+    });
+    const QString path = m_dir.filePath("refused.bin");
+    QVERIFY(TransferFile::writeFile(path, FirmwareFiles::actImage(600)));
+    systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
+    QVERIFY(f.waitResult(RESULT_FIRMWARE, 1, 20000));
+    const int beats = f.framesTo(0x00, 0x15).size();
+    QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x15).size() > beats + 1, 5000);
+    QCOMPARE(f.framesTo(0x00, 0x0A).size(), 2);  // start and one poll
+    QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+}
+
+void TestTransfersLink::uploadsLandWholeUnderLatency_data()
+{
+    QTest::addColumn<int>("latencyMs");
+    QTest::addColumn<int>("jitterMs");
+    QTest::newRow("150 ms") << 150 << 0;
+    QTest::newRow("250 ms") << 250 << 0;
+    QTest::newRow("400 ms") << 400 << 0;
+    QTest::newRow("250 ms, jitter 300 ms") << 250 << 300;
+}
+
+// Every reply late: the mode file reaches the amplifier whole, each chunk once.
+void TestTransfersLink::uploadsLandWholeUnderLatency()
+{
+    QFETCH(int, latencyMs);
+    QFETCH(int, jitterMs);
+    VirtualDeviceRV278Executor::Timings t = fast();
+    t.heartbeatMs = 800;
+    t.connectCheckMs = 600000;
+    DeviceLinkFixture f(t);
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    f.amp->setReplyDelayMs(latencyMs);
+    f.amp->setReplyJitterMs(jitterMs);
+    QVERIFY(f.connectAndRead(30000));
+
+    const QString modePath = QStringLiteral(":/res/tr/Default_HLPF_data.dat");
+    QFile file(modePath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.readAll();
+    systemFunc(f, SYSTEM_LOAD_MODE_FILE, modePath);
+    QTRY_VERIFY_WITH_TIMEOUT(transfers->modeChunkFlags().contains(1)
+                                 || f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED) > 0,
+                             60000);
+    QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 0);
+    QCOMPARE(transfers->modeFile().toHex(), image.toHex());
+    QCOMPARE(f.framesTo(0x00, 0x05).size(), 1 + 19);
+
+    QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+}
+
+// Every reply 150 ms late: each archive chunk lands at its offset, repeated
+// or not, and the import finishes.
+void TestTransfersLink::archiveImportLandsWholeUnderLatency()
+{
+    VirtualDeviceRV278Executor::Timings t = fast();
+    t.heartbeatMs = 800;
+    t.connectCheckMs = 600000;
+    DeviceLinkFixture f(t);
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    f.amp->setReplyDelayMs(150);
+    QVERIFY(f.connectAndRead(30000));
+    const QByteArray archive = archiveFile();
+    const QString in = m_dir.filePath("late.bin");
+    QVERIFY(TransferFile::writeFile(in, archive));
+    systemFunc(f, SYSTEM_IMPORT_ARCHIVE, in);
+    QTRY_VERIFY_WITH_TIMEOUT(values(f, RESULT_IMPORT_PROGRESS).contains(-1)
+                                 || values(f, RESULT_IMPORT_PROGRESS).contains(-2),
+                             240000);
+    QVERIFY(!values(f, RESULT_IMPORT_PROGRESS).contains(-2));
+    QCOMPARE(transfers->archive().mid(128) == archive.mid(128), true);
+    QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+}
+
+void TestTransfersLink::modeFileUploadFailureIsReported_data()
+{
+    QTest::addColumn<int>("write");  // the failing one: 1 the size word, 2..20 the chunks
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("size word refused") << 1 << false;
+    QTest::newRow("fifth chunk refused") << 6 << false;
+    QTest::newRow("fifth chunk unanswered") << 6 << true;
+    QTest::newRow("last chunk unanswered") << 20 << true;
+}
+
+// The amplifier does not hold the file whole: the user is told, nothing more
+// of the file goes out, and the pages are read again from the amplifier.
+void TestTransfersLink::modeFileUploadFailureIsReported()
+{
+    QFETCH(int, write);
+    QFETCH(bool, silent);
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    if (silent)
+        transfers->silenceModeWrite(write);
+    else
+        transfers->refuseModeWrite(write);
+    QVERIFY(f.connectAndRead());
+    const int names = f.framesTo(0x00, 0x65).size();
+    const QString path = QStringLiteral(":/res/tr/Default_HLPF_data.dat");
+    systemFunc(f, SYSTEM_LOAD_MODE_FILE, path);
+    QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 20000));
+    QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x65).size() > names, 10000);
+    QTest::qWait(300);
+    QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 1);
+    QCOMPARE(f.framesTo(0x00, 0x05).size(), write);
+    QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTransfersLink)

@@ -65,6 +65,22 @@ void addViews()
                 << width << language;
 }
 
+// What does not scale with the window or with its dialog's form, and why.
+const QList<LayoutScale::Exempt>& unscaledByDesign()
+{
+    static const QList<LayoutScale::Exempt> list = {
+        {"\\bch\\d+$", "WidgetOnPainting#0/Label#0$", true, "the band read-out is fitted to its text"},
+    };
+    return list;
+}
+
+void addLanguages()
+{
+    QTest::addColumn<int>("language");
+    for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
+        QTest::newRow(qPrintable(LayoutWalk::languageName(language))) << language;
+}
+
 // LAYOUT_DUMP=<folder> writes every scene's items there, one file a scene.
 void dump(const LayoutWalk::Scene& s)
 {
@@ -78,24 +94,6 @@ void dump(const LayoutWalk::Scene& s)
     for (const LayoutWalk::Item& i : s.items)
         out << i.path << ' ' << i.rect.x() << ',' << i.rect.y() << ' ' << i.rect.width() << 'x' << i.rect.height()
             << ' ' << i.font.pixelSize() << "px \"" << i.text << "\"\n";
-}
-
-// What does not scale with the window or with its dialog's form, and why.
-const QList<LayoutScale::Exempt>& unscaledByDesign()
-{
-    static const QList<LayoutScale::Exempt> list = {
-        {"^ch", "WidgetOnPainting#0/Label#0$", true, "the band read-out is fitted to its text"},
-        {"^threshold", "^DialogNoiseThreshold/Label#3$", false,
-         "the threshold dialog's source notice keeps its small size in either form"},
-    };
-    return list;
-}
-
-void addLanguages()
-{
-    QTest::addColumn<int>("language");
-    for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
-        QTest::newRow(qPrintable(LayoutWalk::languageName(language))) << language;
 }
 
 QString report(const QStringList& faults)

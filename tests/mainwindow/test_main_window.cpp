@@ -336,6 +336,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("save failed") << int(RESULT_MODE_FILE_SAVE_FAILED) << "/ro/x.dat";
         QTest::newRow("load refused") << int(RESULT_MODE_FILE_REFUSED) << "/tmp/nan.dat";
+        QTest::newRow("upload failed") << int(RESULT_MODE_FILE_UPLOAD_FAILED) << "/tmp/half.dat";
     }
     void modeFileResultsAreShownWithTheirPath()
     {

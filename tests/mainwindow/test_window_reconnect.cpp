@@ -1,7 +1,9 @@
 // The whole window against the simulated amplifier, unplugged and plugged in
 // again twenty times at varied moments of its 2-second reconnect tick (and of
-// the heartbeat): each re-plug is shown connected again within 4 s. A link
-// lost again soon after its reconnect is reconnected too.
+// the heartbeat): each re-plug, at the same device node and silent for its
+// first 1.5 s while it starts, is shown connected again within 4 s, with no
+// time-out box on the way. A link lost again soon after its reconnect is
+// reconnected too.
 #include "app/GlobalFlags.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
@@ -17,6 +19,7 @@
 #include "widgets/PushButtonConnect.h"
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QtTest>
 #include <cstdio>
@@ -33,11 +36,21 @@ class TestWindowReconnect : public QObject {
     static constexpr bool kTimed = true;
 #endif
 
+    static constexpr int kBootMs = 1500;
+
     static std::shared_ptr<SimulatedAmplifier> plug(SimulatedHidBackend& hid)
     {
-        auto amp = hid.plugAmplifier();
+        auto amp = std::make_shared<SimulatedAmplifier>();
         amp->setFirmwareVersion("ZQ-6DSP-V1.0");
+        amp->bootFor(kBootMs);
+        hid.plug(amp, 0x5555, 0x1234);
         return amp;
+    }
+
+    static bool isTimeoutBox(const QString& text)
+    {
+        return text.contains(QString::fromUtf8("超时")) || text.contains("timeout", Qt::CaseInsensitive)
+            || text.contains(QString::fromUtf8("истекло"));
     }
 
     // The window connected to one amplifier, the boxes of a lost link
@@ -47,6 +60,7 @@ class TestWindowReconnect : public QObject {
         std::shared_ptr<SimulatedAmplifier> amp = plug(*hid);
         std::unique_ptr<RV279_MainWindow> window;
         QTimer closer;
+        QStringList boxes;  // texts of the modal boxes closed, oldest first
 
         bool connect()
         {
@@ -55,9 +69,14 @@ class TestWindowReconnect : public QObject {
             if (DeviceLinkStartup::wireWindow(window.get()) != 4)
                 return false;
             window->show();
-            QObject::connect(&closer, &QTimer::timeout, []() {
-                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            QObject::connect(&closer, &QTimer::timeout, [this]() {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    QString text;
+                    for (QLabel* l : d->findChildren<QLabel*>())
+                        text += l->text() + ' ';
+                    boxes << text;
                     d->reject();
+                }
             });
             closer.start(100);
             WidgetTitle_2* title = window->titleBar();
@@ -106,6 +125,8 @@ private slots:
         RV279_MainWindow* window = m_rig->window.get();
         WidgetTitle_2* title = window->titleBar();
 
+        // The kernel gives a re-plugged amplifier its node again.
+        const QString path = hid->pathOf(amp);
         QStringList slow;
         QStringList times;
         QElapsedTimer sinceLoss;
@@ -144,10 +165,14 @@ private slots:
             }
             QTest::qWait((round * 617) % 2000);
 
+            const int boxesBefore = m_rig->boxes.size();
             amp = plug(*hid);
+            QCOMPARE(hid->pathOf(amp), path);
             QElapsedTimer sincePlug;
             sincePlug.start();
             QTest::qWaitFor([&]() { return title->isConnected(); }, 15000);
+            for (const QString& box : m_rig->boxes.mid(boxesBefore))
+                QVERIFY2(!isTimeoutBox(box), qPrintable(QString("round %1: %2").arg(round).arg(box)));
             const qint64 took = sincePlug.elapsed();
             times << QString::number(title->isConnected() ? took : -1);
             if (!title->isConnected() || (kTimed && took > kReconnectMs))

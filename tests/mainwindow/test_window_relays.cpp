@@ -29,12 +29,16 @@
 #include "pages/channels/WidgetChannelItem_2.h"
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/DelayDisplayUnit.h"
 #include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/WidgetCar.h"
 #include "pages/delayroute/Link_Delay.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
 #include "pages/eq/WidgetPass_2.h"
 #include "pages/eq/WidgetTop_2.h"
+#include "widgets/PushButtonSwitchText.h"
+#include "widgets/WidgetSliderGroup.h"
 #include "tests/mainwindow/WholeWindowSetup.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
@@ -48,11 +52,13 @@
 #include "widgets/textedit.h"
 #include <QApplication>
 #include <QDialog>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -185,6 +191,55 @@ const CurveInfo* band(int ch, int n)
 {
     return CurveDataManager::instance()->bandInfo(ch, n);
 }
+
+QByteArray filter(float hz, int slope, int type, int bypass)
+{
+    const RV278ModeFilePFInfo f{hz, quint8(slope), quint8(type), quint8(bypass)};
+    return QByteArray(reinterpret_cast<const char*>(&f), 7);
+}
+
+template <typename Record>
+Record recordOf(const QByteArray& bytes)
+{
+    Record r;
+    std::memcpy(&r, bytes.constData(), sizeof r);
+    return r;
+}
+
+template <typename Record>
+QByteArray bytesOf(const Record& r)
+{
+    return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// A record the amplifier holds, changed in place.
+template <typename Record, typename Change>
+void patch(QByteArray& bytes, Change change)
+{
+    auto r = recordOf<Record>(bytes);
+    change(r);
+    bytes = bytesOf(r);
+}
+
+// Focus taken and given up again with nothing typed.
+void focusInAndOut(QWidget* edit)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+}
+
+// What a crossover panel's frequency boxes show is what it keeps.
+void boxesShowWhatIsKept(WidgetPass_2* p)
+{
+    QCOMPARE(p->highHzGroup()->edit()->value(), p->highHz());
+    QCOMPARE(p->highHzGroup()->edit()->text(), QString::number(double(p->highHz()), 'f', 0) + " Hz");
+    QCOMPARE(p->lowHzGroup()->edit()->value(), p->lowHz());
+    QCOMPARE(p->lowHzGroup()->edit()->text(), QString::number(double(p->lowHz()), 'f', 0) + " Hz");
+    QCOMPARE(p->hpfInfo().frequency, p->highHz());
+    QCOMPARE(p->lpfInfo().frequency, p->lowHz());
+}
 }  // namespace
 
 class TestWindowRelays;
@@ -195,6 +250,7 @@ struct RelayCase {
     int channel = 1;            // selected on the strips before the control
     QList<int> linked;          // linked with it through the strips' link switches
     QMap<int, int> delayGroups; // output channel -> delay group, in the amplifier's records
+    std::function<void(AmplifierState&)> amplifier;  // what else the amplifier holds
     std::function<void(TestWindowRelays&)> control;
     QList<Wire> writes;         // every write the control puts on the wire, in order
     std::function<void(TestWindowRelays&)> shows;  // what the pages then show
@@ -210,6 +266,21 @@ public:
     WidgetPass_2* pass(int ch) const { return w()->page(ch)->passPanel(); }
     WidgetCurveConfig* bands(int ch) const { return w()->page(ch)->curveConfig(); }
     DialogDelay* delayPage() const { return w()->delayPage(); }
+
+    // A full read of the view shown, of what the amplifier then holds; the
+    // log starts afresh after it, once it is checked that nothing was written.
+    void reread()
+    {
+        readView(m_inputView);
+        noWritesYet();
+        m_amp->clearLog();
+    }
+    void noWritesYet() const
+    {
+        for (const AmplifierFrame& f : m_amp->frames())
+            QVERIFY2(f.command != CMD_WRITE, qPrintable(QString("wrote %1 %2").arg(f.addressHi).arg(f.addressLo)));
+    }
+    SimulatedAmplifier& amp() const { return *m_amp; }
 
     void select(int ch)
     {
@@ -314,6 +385,10 @@ private:
         w()->on_mainshow(true);
         w()->on_resetUI();
         writeBaseline(c.delayGroups);
+        if (c.amplifier) {
+            QMutexLocker lock(&m_amp->lock());
+            c.amplifier(m_amp->state());
+        }
         sync();
         // No record carries the input channels' delay groups: the page holds
         // them alone, so they are cleared while their view is shown.
@@ -693,6 +768,227 @@ void TestWindowRelays::relays_data()
         };
         c.saved = {{0, ModeFile::nameOffset(3), QByteArray("Door").append(QByteArray(16, '\0'))}};
         QTest::newRow("renaming an output") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 3;
+        c.amplifier = [](AmplifierState& s) {
+            for (int ch : {3, 6})
+                patch<OutputChannelRecord>(s.outputs[ch], [](OutputChannelRecord& r) {
+                    r.hpf = {5000.0f, 4, 1, 0};
+                    r.lpf = {1000.0f, 4, 1, 0};
+                });
+        };
+        c.control = [](T& t) {
+            // Output 6's page is not built: its record is kept as a page would keep it.
+            QVERIFY(!t.w()->pageBuilt(6));
+            focusInAndOut(t.pass(3)->highHzGroup()->edit());
+            focusInAndOut(t.pass(3)->lowHzGroup()->edit());
+            QTRY_VERIFY_WITH_TIMEOUT(!t.pass(3)->requestPending(), 5000);
+        };
+        // The low-pass cannot stand below the high-pass: it is shown, kept
+        // and saved at it, and nothing is sent for what nobody typed.
+        c.writes = {};
+        c.shows = [](T& t) {
+            boxesShowWhatIsKept(t.pass(3));
+            QCOMPARE(t.pass(3)->highHz(), 5000.0f);
+            QCOMPARE(t.pass(3)->lowHz(), 5000.0f);
+            QCOMPARE(band(3, BAND_KEY_LPF)->freq, 5000.0f);
+        };
+        c.saved = {{3, 15, filter(5000, 4, 1, 0)}, {3, 22, filter(5000, 4, 1, 0)},
+                   {6, 15, filter(5000, 4, 1, 0)}, {6, 22, filter(5000, 4, 1, 0)}};
+        QTest::newRow("crossed crossover records") << c;
+    }
+    {
+        RelayCase c;
+        c.inputView = true;
+        c.channel = 3;
+        c.amplifier = [](AmplifierState& s) {
+            patch<InputChannelRecord>(s.inputs[3], [](InputChannelRecord& r) {
+                r.FreqType = 1;  // tweeter: the high-pass goes no lower than 1000 Hz
+                r.hpf = {500.0f, 4, 1, 0};
+            });
+        };
+        c.control = [](T& t) {
+            // The speaker band came with the record: a second read meets it.
+            t.reread();
+            boxesShowWhatIsKept(t.pass(3));
+            QCOMPARE(t.pass(3)->highHz(), 1000.0f);
+            QCOMPARE(band(3, BAND_KEY_HPF)->freq, 1000.0f);
+            t.pass(3)->highTypeSlider()->setValue(CROSSOVER_BUTTERWORTH);
+            QTRY_VERIFY_WITH_TIMEOUT(!t.pass(3)->requestPending(), 5000);
+        };
+        c.writes = {channelWrite(3, true, CH_HPF, filter(1000, 4, 2, 0))};
+        c.shows = [](T& t) {
+            boxesShowWhatIsKept(t.pass(3));
+            QCOMPARE(t.pass(3)->highHz(), 1000.0f);
+            QCOMPARE(band(3, BAND_KEY_HPF)->freq, 1000.0f);
+        };
+        QTest::newRow("tweeter record below the high-pass limit") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 1;
+        c.linked = {2};
+        c.control = [](T& t) {
+            WidgetPass_2* p = t.pass(1);
+            p->highTypeSlider()->setValue(CROSSOVER_LINKWITZ);
+            QTRY_VERIFY_WITH_TIMEOUT(!p->requestPending(), 5000);
+            QSlider* s = p->highSlopeSlider();
+            s->setSliderDown(true);
+            for (int at : {5, 6, 7})
+                s->setSliderPosition(at);
+            QTRY_VERIFY_WITH_TIMEOUT(!p->requestPending(), 5000);
+            // Held on 7, the linked panel follows what was sent.
+            QCOMPARE(t.pass(2)->highSlopeText()->text(), QString("36 dB/oct"));
+            QCOMPARE(int(t.pass(2)->hpfInfo().slope), 6);
+            QCOMPARE(int(p->hpfInfo().slope), 6);
+            s->setSliderDown(false);
+            QTRY_VERIFY_WITH_TIMEOUT(!p->requestPending(), 5000);
+        };
+        c.writes = {channelWrite(1, false, CH_HPF, filter(hpfHz(1), 4, 0, 0)),
+                    channelWrite(1, false, CH_HPF, filter(hpfHz(1), 6, 0, 0))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.pass(1)->highSlopeText()->text(), QString("36 dB/oct"));
+            QCOMPARE(int(t.pass(2)->hpfInfo().slope), 6);
+        };
+        c.saved = {{1, 15, filter(hpfHz(1), 6, 0, 0)}, {2, 15, filter(hpfHz(1), 6, 0, 0)}};
+        QTest::newRow("Linkwitz slope held on an odd position, linked") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 1;
+        c.control = [](T& t) {
+            emit t.w()->bottomBar()->delaysButton()->clicked(false);
+            // A car read-out key selects channel 3 on the delay page.
+            QTest::keyClick(t.delayPage()->m_carEdits[2], Qt::Key_Up);
+            QCOMPARE(t.delayPage()->selectedChannel(), 3);
+            // Its polarity turned on elsewhere, then off with one click here.
+            t.pass(3)->phaseButton()->click();
+            QVERIFY(t.delayPage()->polarityButton()->isOn());
+            t.delayPage()->polarityButton()->click();
+        };
+        c.writes = {channelWrite(3, false, CH_DELAY, f32(0.023f)), channelWrite(3, false, CH_PHASE, u8(1)),
+                    channelWrite(3, false, CH_PHASE, u8(0))};
+        c.shows = [](T& t) {
+            QVERIFY(!t.delayPage()->polarityButton()->isOn());
+            QCOMPARE(t.delayPage()->channelPolarity(3), 0);
+            QCOMPARE(t.pass(3)->phaseState(), uint8_t(0));
+        };
+        c.saved = {{3, 5, u8(0)}};
+        QTest::newRow("big polarity button after a car read-out key") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 1;
+        c.control = [](T& t) { type(t.w()->bottomBar()->car()->delayEdit(3), "20"); };
+        // The edit shows 20.000: 20 ms leave, not the 870 steps' 20.01.
+        c.writes = {channelWrite(3, false, CH_DELAY, f32(20.0f))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.w()->bottomBar()->car()->delayEdit(3)->text(), QString("20.000"));
+            QCOMPARE(t.w()->bottomBar()->car()->storedDelay(3), 20.0f);
+        };
+        QTest::newRow("car delay page at its longest") << c;
+    }
+    {
+        RelayCase c;
+        c.channel = 2;
+        c.control = [](T& t) {
+            // The focus on the high-pass box: the graph's focused band is
+            // the filter's key, no band row; the bottom bar moves band 1.
+            focusInAndOut(t.pass(2)->highHzGroup()->edit());
+            QVERIFY(t.w()->page(2)->curve()->focusedBand() > 31);
+            // The bar's hidden frequency controls are wired to nothing: its
+            // signal, as they would emit it.
+            emit t.w()->bottomBar()->evt_moveFreq(2, 300.0f);
+        };
+        QByteArray bandWrite = f32(300.0f);
+        bandWrite += u8(120);
+        bandWrite += u8(43);
+        bandWrite += QByteArray(8, '\0');
+        c.writes = {channelWrite(2, false, CH_EQ_BAND, bandWrite)};
+        c.shows = [](T& t) {
+            LineEditNum* f = t.bands(2)->row(1)->frequencyEdit();
+            QCOMPARE(f->value(), 300.0f);
+            QCOMPARE(f->text(), QString("300"));
+            QCOMPARE(band(2, 1)->freq, 300.0f);
+            QCOMPARE(t.bands(2)->row(2)->frequencyEdit()->value(), kIsoBands[1]);
+        };
+        c.saved = {{2, 30, f32(300.0f)}};
+        QTest::newRow("bottom bar frequency, focus off the bands") << c;
+    }
+    {
+        RelayCase c;
+        c.inputView = true;
+        c.channel = 1;
+        c.amplifier = [](AmplifierState& s) {
+            patch<InputChannelRecord>(s.inputs[3], [](InputChannelRecord& r) {
+                r.mute = 1;
+                r.phase = 1;
+            });
+        };
+        c.control = [](T& t) {
+            emit t.w()->bottomBar()->delaysButton()->clicked(false);
+            // The input channels' mute and polarity, not the outputs'.
+            QVERIFY(t.delayPage()->muteButton(2)->isOn());
+            QCOMPARE(t.delayPage()->channelPolarity(3), 1);
+            QVERIFY(!t.delayPage()->muteButton(1)->isOn());
+            t.delayPage()->muteButton(1)->click();
+            t.delayPage()->phaseButton(1)->click();
+        };
+        c.writes = {channelWrite(2, true, CH_MUTE, u8(1)), channelWrite(2, true, CH_PHASE, u8(1))};
+        c.shows = [](T& t) {
+            QCOMPARE(t.strips()->channelMute(2), uint8_t(1));
+            QCOMPARE(t.delayPage()->channelPolarity(2), 1);
+            QCOMPARE(t.delayPage()->channelPolarity(3), 1);
+        };
+        // A mode file holds the outputs: untouched.
+        c.saved = {{2, 4, u8(0)}, {2, 5, u8(0)}, {3, 4, u8(0)}, {3, 5, u8(0)}};
+        QTest::newRow("delay page mute and polarity, input view") << c;
+    }
+    {
+        RelayCase c;
+        c.amplifier = [](AmplifierState& s) { s.system[25] = char(UNIT_IN); };
+        c.control = [](T& t) {
+            QCOMPARE(t.w()->bottomBar()->car()->delayUnit(), int(UNIT_IN));
+            {
+                QMutexLocker lock(&t.amp().lock());
+                t.amp().state().system[25] = 7;  // a power-on delay, no unit
+            }
+            t.reread();
+        };
+        c.writes = {};
+        c.shows = [](T& t) { QCOMPARE(t.w()->bottomBar()->car()->delayUnit(), int(UNIT_IN)); };
+        QTest::newRow("system byte 25 as the delay unit") << c;
+    }
+    {
+        RelayCase c;
+        c.amplifier = [](AmplifierState& s) {
+            patch<OutputChannelRecord>(s.outputs[3], [](OutputChannelRecord& r) {
+                r.gain = std::numeric_limits<float>::quiet_NaN();
+                r.hpf.frequency = 3000.0f;
+            });
+        };
+        c.control = [](T& t) {
+            // A record of channel 4 cut short, as no amplifier sends it.
+            auto r = recordOf<OutputChannelRecord>(outputRecord(4, 0));
+            r.hpf.frequency = 3000.0f;
+            auto* reply = new RequestData;
+            reply->moduleId = MODULE_CHANNEL_DATA;
+            reply->payload[0] = 4;
+            reply->setRecord(&r, OutputChannelRecord::kSize - 40);
+            t.w()->on_updateUi(reply);
+        };
+        c.writes = {};
+        c.shows = [](T& t) {
+            QVERIFY(t.pass(3)->highHz() != 3000.0f);
+            QVERIFY(std::isfinite(t.strips()->channelGain(3)));
+            QVERIFY(std::isfinite(t.pass(3)->gainValue()));
+            QCOMPARE(t.pass(4)->highHz(), hpfHz(4));
+            QCOMPARE(t.pass(2)->highHz(), hpfHz(2));
+        };
+        c.saved = {{4, 15, filter(hpfHz(4), 4, 1, 0)}};
+        QTest::newRow("record not numbers or cut short") << c;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/SimulatedAmplifier.h"
 
 #include <QTest>
+#include <QThread>
 
 #include <cstring>
 
@@ -25,6 +26,69 @@ void SimulatedAmplifier::setFeatureHandler(std::function<void(const QByteArray&)
 {
     QMutexLocker lock(&m_mutex);
     m_featureHandler = std::move(handler);
+}
+
+void SimulatedAmplifier::setReplyForm(ReplyForm form)
+{
+    QMutexLocker lock(&m_mutex);
+    m_form = form;
+}
+
+void SimulatedAmplifier::setVaryingHeaders(bool varying)
+{
+    QMutexLocker lock(&m_mutex);
+    m_varying = varying;
+}
+
+void SimulatedAmplifier::setReportReads(ReportReads reads)
+{
+    QMutexLocker lock(&m_mutex);
+    m_reads = reads;
+}
+
+QByteArray SimulatedAmplifier::acknowledgement(const AmplifierFrame& request, bool accepted)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_form == ReplyForm::Long)
+        return AmplifierFrame::ackReply(request, accepted);
+    QByteArray reply(2, char(0xEE));
+    reply[1] = char(accepted ? 0xBB : 0x55);
+    return reply;
+}
+
+QByteArray SimulatedAmplifier::dataReply(const AmplifierFrame& request, const QByteArray& data,
+                                         int channelCode)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_form == ReplyForm::Long)
+        return AmplifierFrame::dataReply(request, data, channelCode);
+    QByteArray header(7, '\0');
+    if (m_varying) {
+        // Never EE in byte 0: a data reply is no acknowledgement.
+        for (int i = 0; i < 7; ++i)
+            header[i] = char(quint8(++m_headerCounter * 37 + i * 11) & 0x7F);
+    }
+    if (channelCode >= 0)
+        header[5] = char(channelCode);
+    return header + data;
+}
+
+void SimulatedAmplifier::setReplyJitterMs(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_jitterMs = ms;
+}
+
+void SimulatedAmplifier::bootFor(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_bootUntilMs = m_clock.elapsed() + ms;
+}
+
+void SimulatedAmplifier::setRefuseReads(bool refuse)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refuseReads = refuse;
 }
 
 void SimulatedAmplifier::setReplyDelayMs(int ms)
@@ -104,6 +168,12 @@ int SimulatedAmplifier::pendingReplies() const
     return m_pending.size();
 }
 
+int SimulatedAmplifier::inputReportReads() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_reportReads;
+}
+
 int SimulatedAmplifier::inputReportsDelivered() const
 {
     QMutexLocker lock(&m_mutex);
@@ -123,6 +193,7 @@ void SimulatedAmplifier::clearLog()
     m_features.clear();
     m_badChecksums = 0;
     m_delivered = 0;
+    m_reportReads = 0;
 }
 
 bool SimulatedAmplifier::waitForFrames(int n, int timeoutMs) const
@@ -148,7 +219,13 @@ int SimulatedAmplifier::outputReport(const quint8* data, int length)
 
 void SimulatedAmplifier::answer(const AmplifierFrame& frame)
 {
-    const qint64 due = m_clock.elapsed() + m_delayMs;
+    if (m_clock.elapsed() < m_bootUntilMs)
+        return;
+    qint64 due = m_clock.elapsed() + m_delayMs;
+    if (m_jitterMs > 0) {
+        m_jitterSeed = m_jitterSeed * 1103515245u + 12345u;
+        due += qint64((m_jitterSeed >> 8) % quint32(m_jitterMs + 1));
+    }
     QList<QByteArray> replies;
     bool handled = false;
     for (const FrameHandler& handler : qAsConst(m_handlers)) {
@@ -160,11 +237,13 @@ void SimulatedAmplifier::answer(const AmplifierFrame& frame)
     if (!handled) {
         if (frame.command == 0xB7) {
             const bool accepted = !m_refuseWrites && m_state.applyWrite(frame);
-            replies.append(AmplifierFrame::ackReply(frame, accepted));
+            replies.append(acknowledgement(frame, accepted));
+        } else if (m_refuseReads) {
+            replies.append(acknowledgement(frame, false));
         } else {
             int channelCode = -1;
             const QByteArray data = m_state.readData(frame, &channelCode);
-            replies.append(AmplifierFrame::dataReply(frame, data, channelCode));
+            replies.append(dataReply(frame, data, channelCode));
         }
     }
     for (const QByteArray& reply : qAsConst(replies))
@@ -185,6 +264,9 @@ void SimulatedAmplifier::enqueue(const QByteArray& reply, qint64 dueMs)
         for (int i = 3; i < 3 + reply.size() && i < report.size(); ++i)
             report[i] = char(~quint8(report[i]));
     }
+    // Answered in order: a late reply holds back those behind it.
+    if (!m_pending.isEmpty())
+        dueMs = qMax(dueMs, m_pending.last().dueMs);
     m_pending.append({report, dueMs});
 }
 
@@ -201,9 +283,26 @@ QByteArray SimulatedAmplifier::inputReportFor(const QByteArray& reply)
 int SimulatedAmplifier::getInputReport(quint8* data, int length)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_pending.isEmpty() || m_pending.first().dueMs > m_clock.elapsed())
+    ++m_reportReads;
+    const auto due = [this]() { return !m_pending.isEmpty() && m_pending.first().dueMs <= m_clock.elapsed(); };
+    if (!due() && m_reads == ReportReads::Block) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!due() && waited.elapsed() < BLOCK_MS) {
+            lock.unlock();
+            QThread::msleep(2);
+            lock.relock();
+        }
+    }
+    QByteArray report;
+    if (due()) {
+        report = m_pending.takeFirst().report;
+        m_current = report;
+    } else if (m_reads == ReportReads::RepeatCurrent && !m_current.isEmpty()) {
+        report = m_current;
+    } else {
         return -1;
-    const QByteArray report = m_pending.takeFirst().report;
+    }
     const int n = qMin(length, report.size());
     std::memcpy(data, report.constData(), size_t(n));
     ++m_delivered;

@@ -11,36 +11,46 @@
 
 #include <functional>
 
-// The amplifier (running firmware) behind a simulated HID interface.
+// The amplifier (running firmware) behind a simulated HID interface. It
+// promises no more than the protocol does.
 //
 // Wire: each 257-byte output report (report id 0) carries one frame (see
 // AmplifierFrame). The amplifier logs every report it receives, checks the
 // frame's checksum (a bad frame gets no answer), and queues one reply:
-//   write (B7)  -> EE BB ... (accepted; EE 55 when refuseWrites is set),
+//   write (B7)  -> EE BB (accepted; EE 55 when refuseWrites is set),
 //                  and the state changes (AmplifierState)
-//   read  (B0)  -> data reply E0 A2 len B0 a1 a2 <data from byte 7> sum;
-//                  00 04 <code> answers the channel block with the code in
-//                  byte 5; 00 09 the 12-byte version text; 00 15 the 7-byte
-//                  heartbeat block
+//   read  (B0)  -> data reply: 7 header bytes, then the data from byte 7;
+//                  a channel-data reply (00 04) has its code in byte 5;
+//                  00 09 the 12-byte version text; 00 15 the 7-byte
+//                  heartbeat block. EE 55 when refuseReads is set.
 //   connect 00 03 0x11 / disconnect 0xAA -> EE BB, linkOpen follows.
+// Reply forms: Minimal (the default) acknowledges with the two bytes alone
+// and fills the other header bytes of a data reply with zeros, or with bytes
+// that differ on each reply (setVaryingHeaders); Long repeats the request's
+// shape (EE BB or E0 A2, length word, command, address, checksum).
 // A GET_REPORT (input report) delivers the oldest reply that is due, as
 // report id 0, the reply length (u16 LE), the reply, zero fill; with no reply
-// due it fails, like a device that has nothing to say.
+// due it fails (FailWhenNothingNew), returns the last report again
+// (RepeatCurrent), or waits up to 300 ms for one (Block).
 //
 // Faults, all settable at any time from the test thread:
 //   setReplyDelayMs(ms)    replies become due ms after their frame (late)
+//   setReplyJitterMs(ms)   and up to ms later still (replies keep their order)
 //   setSilent(true)        frames are logged, never answered
+//   bootFor(ms)            silent for the next ms, as while it starts up
 //   dropReplies(n)         the next n replies are lost
 //   garbleReplies(n)       the next n replies have every byte inverted
 //   setRefuseWrites(true)  writes are answered EE 55 and change nothing
+//   setRefuseReads(true)   reads are answered EE 55
 //   queueInputReport(r)    an input report of the test's making is due now
 // Unplugging is the backend's: SimulatedHidBackend::unplug(amp).
 //
 // Extending: addFrameHandler() installs a handler that sees every valid frame
 // before the built-in behaviour (handlers added later are asked first). It
 // returns true when it dealt with the frame; it may append replies (each one
-// a reply of its own) or none (silence). Handlers run under the amplifier's
-// lock and may use state() and every public method.
+// a reply of its own, built with acknowledgement() and dataReply()) or none
+// (silence). Handlers run under the amplifier's lock and may use state() and
+// every public method.
 class SimulatedAmplifier : public SimulatedHidEndpoint {
 public:
     static constexpr int REPORT_SIZE = 257;
@@ -54,7 +64,18 @@ public:
         qint64 atMs;           // since the amplifier was made
     };
 
+    enum class ReplyForm { Minimal, Long };
+    enum class ReportReads { FailWhenNothingNew, RepeatCurrent, Block };
+    static constexpr int BLOCK_MS = 300;
+
     SimulatedAmplifier();
+
+    void setReplyForm(ReplyForm form);
+    void setVaryingHeaders(bool varying);
+    void setReportReads(ReportReads reads);
+    // Replies in the amplifier's current form.
+    QByteArray acknowledgement(const AmplifierFrame& request, bool accepted);
+    QByteArray dataReply(const AmplifierFrame& request, const QByteArray& data, int channelCode = -1);
 
     // State model; lock with lock() around use from the test thread while a
     // transport runs.
@@ -68,6 +89,9 @@ public:
     void setFeatureHandler(std::function<void(const QByteArray& report)> handler);
 
     void setReplyDelayMs(int ms);
+    void setReplyJitterMs(int ms);
+    void bootFor(int ms);
+    void setRefuseReads(bool refuse);
     void setSilent(bool silent);
     void dropReplies(int count);
     void garbleReplies(int count);
@@ -81,6 +105,7 @@ public:
     int badChecksumCount() const;
     int pendingReplies() const;
     int inputReportsDelivered() const;
+    int inputReportReads() const;  // GET_REPORT calls, failed ones too
     QList<QByteArray> featureReports() const;
     void clearLog();
     // Waits (processing events) until at least n frames have arrived.
@@ -109,6 +134,16 @@ private:
     QList<QByteArray> m_features;
     QList<Pending> m_pending;
     int m_delayMs = 0;
+    int m_jitterMs = 0;
+    quint32 m_jitterSeed = 12345;
+    qint64 m_bootUntilMs = 0;
+    bool m_refuseReads = false;
+    ReplyForm m_form = ReplyForm::Minimal;
+    bool m_varying = false;
+    quint8 m_headerCounter = 0;
+    ReportReads m_reads = ReportReads::FailWhenNothingNew;
+    QByteArray m_current;  // the last report delivered
+    int m_reportReads = 0;
     bool m_silent = false;
     int m_drop = 0;
     int m_garble = 0;

@@ -23,7 +23,17 @@ QString SimulatedHidBackend::plug(std::shared_ptr<SimulatedHidEndpoint> endpoint
     Entry entry;
     {
         QMutexLocker lock(&m_mutex);
-        entry.info.path = QStringLiteral("/sim/hidraw%1").arg(m_nextNode++);
+        // The lowest free node, as the kernel reuses minors: a re-plugged
+        // amplifier keeps its path.
+        int node = 0;
+        for (bool taken = true; taken; ) {
+            taken = false;
+            for (const Entry& e : qAsConst(m_entries))
+                taken = taken || e.info.path == QStringLiteral("/sim/hidraw%1").arg(node);
+            if (taken)
+                ++node;
+        }
+        entry.info.path = QStringLiteral("/sim/hidraw%1").arg(node);
         entry.info.vendorId = vendorId;
         entry.info.productId = productId;
         entry.info.usagePage = usagePage;

@@ -14,7 +14,7 @@ class SimulatedAmplifier;
 // A HID system of simulated interfaces, installed for a test with
 // install() (HidBackendRegistry::install) and removed with uninstall().
 // Interfaces enumerate in the order they were plugged; paths are
-// "/sim/hidraw<N>". Plugging and unplugging are announced through
+// "/sim/hidraw<N>", the lowest N free. Plugging and unplugging are announced through
 // HidBackendRegistry::notifyDeviceChanged, as udev would.
 //
 //   auto hid = SimulatedHidBackend::install();
@@ -55,5 +55,4 @@ private:
 
     mutable QMutex m_mutex;
     QList<Entry> m_entries;
-    int m_nextNode = 0;
 };

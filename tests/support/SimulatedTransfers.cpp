@@ -23,6 +23,7 @@ std::shared_ptr<SimulatedTransfers> SimulatedTransfers::install(SimulatedAmplifi
 {
     auto t = std::make_shared<SimulatedTransfers>();
     t->m_archive = QByteArray(kArchiveHeader + 6 * kArchiveImage, '\0');
+    t->m_amp = &amplifier;
     std::weak_ptr<SimulatedTransfers> weak = t;
     amplifier.addFrameHandler([weak](const AmplifierFrame& frame, QList<QByteArray>* replies) {
         auto self = weak.lock();
@@ -48,6 +49,13 @@ bool SimulatedTransfers::handleMode(const AmplifierFrame& frame, QList<QByteArra
 {
     if (frame.command != kWrite)
         return false;
+    const int n = ++m_modeWrites;
+    if (n == m_silenceMode)
+        return true;
+    if (n == m_refuseMode) {
+        replies->append(m_amp->acknowledgement(frame, false));
+        return true;
+    }
     if (!m_modeChunksDue && frame.payload.size() == 4) {
         // A size announcement starts a new upload.
         m_modeSize = qFromLittleEndian<quint32>(frame.payload.constData());
@@ -62,7 +70,7 @@ bool SimulatedTransfers::handleMode(const AmplifierFrame& frame, QList<QByteArra
         m_chunkLengths.append(frame.payload.size() - 1);
         m_mode.append(frame.payload.mid(1));
     }
-    replies->append(AmplifierFrame::ackReply(frame, true));
+    replies->append(m_amp->acknowledgement(frame, true));
     return true;
 }
 
@@ -74,7 +82,7 @@ bool SimulatedTransfers::handleArchive(const AmplifierFrame& frame, QList<QByteA
     if (m_silenceArchive > 0 && n >= m_silenceArchive)
         return true;
     if (n == m_refuseArchive) {
-        replies->append(AmplifierFrame::ackReply(frame, false));
+        replies->append(m_amp->acknowledgement(frame, false));
         return true;
     }
     QByteArray header = frame.payload.left(6);
@@ -91,12 +99,12 @@ bool SimulatedTransfers::handleArchive(const AmplifierFrame& frame, QList<QByteA
         ++m_archiveReads;
         QByteArray data = header;
         data.append(inside ? m_archive.mid(at, length) : QByteArray(length, '\0'));
-        replies->append(AmplifierFrame::dataReply(frame, data));
+        replies->append(m_amp->dataReply(frame, data));
     } else {
         ++m_archiveWrites;
         if (inside)
             m_archive.replace(at, length, frame.payload.mid(6, length));
-        replies->append(AmplifierFrame::ackReply(frame, inside));
+        replies->append(m_amp->acknowledgement(frame, inside));
     }
     return true;
 }
@@ -109,18 +117,27 @@ bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByte
     if (frame.command == kWrite && letter == 'U' && frame.payload.size() == 1) {
         m_fwNext = 0;
         m_fwReceived = QByteArray(m_fwSize, '\0');
-        replies->append(AmplifierFrame::ackReply(frame, true));
+        replies->append(m_amp->acknowledgement(frame, true));
         return true;
     }
     if (frame.command == kWrite && letter == 'V') {
         const QByteArray block = frame.payload.mid(1);
         m_fwReceived.replace(int(m_fwLastOffset), block.size(), block);
-        replies->append(AmplifierFrame::ackReply(frame, true));
+        if (m_fwDirect && int(m_fwNext) < m_fwSize)
+            replies->append(m_amp->dataReply(frame, nextFirmwareAnswer()));
+        else
+            replies->append(m_amp->acknowledgement(frame, true));
         return true;
     }
     if (frame.command != kRead || letter != 'V')
         return false;
     ++m_fwPolls;
+    replies->append(m_amp->dataReply(frame, nextFirmwareAnswer()));
+    return true;
+}
+
+QByteArray SimulatedTransfers::nextFirmwareAnswer()
+{
     QByteArray data;
     if (m_fwBusy > 0) {
         --m_fwBusy;
@@ -137,14 +154,15 @@ bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByte
     } else {
         data.append('W').append(char(m_fwStatus));
     }
-    replies->append(AmplifierFrame::dataReply(frame, data));
-    return true;
+    return data;
 }
 
 QByteArray SimulatedTransfers::modeFile() const { QMutexLocker l(&m_mutex); return m_mode; }
 quint32 SimulatedTransfers::announcedModeSize() const { QMutexLocker l(&m_mutex); return m_modeSize; }
 QList<int> SimulatedTransfers::modeChunkLengths() const { QMutexLocker l(&m_mutex); return m_chunkLengths; }
 QList<int> SimulatedTransfers::modeChunkFlags() const { QMutexLocker l(&m_mutex); return m_chunkFlags; }
+void SimulatedTransfers::refuseModeWrite(int n) { QMutexLocker l(&m_mutex); m_refuseMode = n; }
+void SimulatedTransfers::silenceModeWrite(int n) { QMutexLocker l(&m_mutex); m_silenceMode = n; }
 void SimulatedTransfers::setArchive(const QByteArray& file) { QMutexLocker l(&m_mutex); m_archive = file; }
 QByteArray SimulatedTransfers::archive() const { QMutexLocker l(&m_mutex); return m_archive; }
 int SimulatedTransfers::archiveReads() const { QMutexLocker l(&m_mutex); return m_archiveReads; }
@@ -163,6 +181,8 @@ void SimulatedTransfers::setFirmwareBusyPolls(int count) { QMutexLocker l(&m_mut
 void SimulatedTransfers::setFirmwareStatus(quint8 status) { QMutexLocker l(&m_mutex); m_fwStatus = status; }
 QByteArray SimulatedTransfers::firmwareReceived() const { QMutexLocker l(&m_mutex); return m_fwReceived; }
 int SimulatedTransfers::firmwarePolls() const { QMutexLocker l(&m_mutex); return m_fwPolls; }
+
+void SimulatedTransfers::answerBlocksWithNextRequest(bool direct) { QMutexLocker l(&m_mutex); m_fwDirect = direct; }
 
 void SimulatedTransfers::askFirmwareBlock(quint32 offset, quint32 length)
 {

@@ -11,7 +11,8 @@ class SimulatedAmplifier;
 // The amplifier's side of the transfers, installed on a SimulatedAmplifier
 // as frame handlers:
 //   00 05  mode file: a U32 write announces the size, then chunks of
-//          {last flag, data} are collected; each write is acknowledged
+//          {last flag, data} are appended as they come (a chunk names no
+//          offset); each write is acknowledged
 //   00 F1  archive: a read {start u16, length, image size u16, mode} is
 //          answered with that header and the bytes of the held archive; a
 //          write of header and data is stored and acknowledged
@@ -32,6 +33,10 @@ public:
     quint32 announcedModeSize() const;
     QList<int> modeChunkLengths() const;
     QList<int> modeChunkFlags() const;
+    // The n-th mode-file write (counting from 1, the size word first) is
+    // refused, or gets no answer (and changes nothing).
+    void refuseModeWrite(int n);
+    void silenceModeWrite(int n);
 
     // archive: 52904-byte file image (header zero) that exports read from
     // and imports write to
@@ -52,6 +57,9 @@ public:
     void setFirmwareBlockSize(int size);
     void setFirmwareBusyPolls(int count);
     void setFirmwareStatus(quint8 status);
+    // A block write is answered by the request for the next block itself
+    // (a data reply as to a poll) instead of EE BB, while one is left.
+    void answerBlocksWithNextRequest(bool direct);
     // Asks for this block instead of the next one (once).
     void askFirmwareBlock(quint32 offset, quint32 length);
     QByteArray firmwareReceived() const;  // the image as rebuilt from blocks
@@ -62,13 +70,18 @@ private:
     bool handleMode(const AmplifierFrame& frame, QList<QByteArray>* replies);
     bool handleArchive(const AmplifierFrame& frame, QList<QByteArray>* replies);
     bool handleFirmware(const AmplifierFrame& frame, QList<QByteArray>* replies);
+    QByteArray nextFirmwareAnswer();
 
+    SimulatedAmplifier* m_amp = nullptr;  // holds the handler, so outlives its calls
     mutable QMutex m_mutex;
     QByteArray m_mode;
     quint32 m_modeSize = 0;
     bool m_modeChunksDue = false;
     QList<int> m_chunkLengths;
     QList<int> m_chunkFlags;
+    int m_modeWrites = 0;
+    int m_refuseMode = 0;
+    int m_silenceMode = 0;
 
     QByteArray m_archive;
     int m_archiveRequests = 0;
@@ -90,4 +103,5 @@ private:
     QByteArray m_fwReceived;
     quint32 m_fwLastOffset = 0;
     int m_fwPolls = 0;
+    bool m_fwDirect = false;
 };

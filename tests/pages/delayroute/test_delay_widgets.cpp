@@ -50,7 +50,7 @@ private slots:
         for (int i = 0; i < emitted.size(); ++i)
             QCOMPARE(spy.at(i).at(0).toInt(), emitted[i]);
         QCOMPARE(onButtons(link.buttons()), QList<int>{clicks.last()});
-        QCOMPARE(link.m_group, clicks.last());
+        QCOMPARE(link.group(), clicks.last());
     }
 
     void setGroupIsSilent()
@@ -59,9 +59,9 @@ private slots:
         QSignalSpy spy(&link, &Link_Delay::evt_Channel_Delay_Link);
         link.setGroup(4);
         QCOMPARE(onButtons(link.buttons()), QList<int>{4});
-        QCOMPARE(link.m_group, 4);
+        QCOMPARE(link.group(), 4);
         link.setGroup(9);
-        QCOMPARE(link.m_group, 4);
+        QCOMPARE(link.group(), 4);
         QCOMPARE(spy.size(), 0);
         // Still connected afterwards.
         QTest::mouseClick(link.button(2), Qt::LeftButton);

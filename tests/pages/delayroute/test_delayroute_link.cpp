@@ -96,7 +96,7 @@ private slots:
         const float delay = page.channelDelayMs(2);
         QTest::mouseClick(page.linkRow(2)->button(4), Qt::LeftButton);  // group 4 for channel 3
         QTest::mouseClick(page.muteButton(3), Qt::LeftButton);               // mute channel 4
-        QTest::mouseClick(page.m_phaseButtons[4], Qt::LeftButton);              // polarity of channel 5
+        QTest::mouseClick(page.phaseButton(4), Qt::LeftButton);              // polarity of channel 5
         emit page.unitButton(DELAY_UNIT_CM)->clicked(false);
         type(page.m_rowEdits[5], "100");                                        // distance of channel 6
         const float distance = page.cmValue(5);

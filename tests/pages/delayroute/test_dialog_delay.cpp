@@ -112,11 +112,11 @@ private slots:
         QCOMPARE(log.size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(log.at(i).moduleId, channelModuleId(i + 1, CH_DISTANCE));
-        QVERIFY(near(page.m_msValues[1], 0));
-        QVERIFY(near(page.m_msValues[2], 0));
-        QVERIFY(near(page.m_msValues[0], 4.6f));
+        QVERIFY(near(page.channelDelayMs(2), 0));
+        QVERIFY(near(page.channelDelayMs(3), 0));
+        QVERIFY(near(page.channelDelayMs(1), 4.6f));
         for (int i = 3; i < 10; ++i)
-            QVERIFY(near(page.m_msValues[i], 13.8f));
+            QVERIFY(near(page.channelDelayMs(i + 1), 13.8f));
         QVERIFY(near(page.m_carEdits[0]->value(), 4.6f));
         QVERIFY(near(page.m_carEdits[9]->value(), 13.8f));
     }
@@ -234,7 +234,7 @@ private slots:
         openIn(page, DELAY_UNIT_CM);
         type(page.m_rowEdits[0], "78");
         type(page.m_rowEdits[1], "15.6");
-        const float ms0 = page.m_msValues[1];
+        const float ms0 = page.channelDelayMs(2);
         log.clear();
         openIn(page, DELAY_UNIT_INCH);
         QVERIFY(near(page.m_rowEdits[0]->value(), 31.0f));
@@ -348,25 +348,28 @@ private slots:
         PageRequestLog log(&page);
         log.clear();
         QSignalSpy phase(&page, &DialogDelay::evt_PhaseChannel);
-        QTest::mouseClick(page.m_phaseButtons[2], Qt::LeftButton);
+        QTest::mouseClick(page.phaseButton(2), Qt::LeftButton);
         QCOMPARE(log.last().moduleId, 159);
         QCOMPARE(int(log.last().payload[0]), 1);
         QCOMPARE(phase.size(), 1);
         QCOMPARE(phase.at(0).at(0).toInt(), 3);
         QCOMPARE(phase.at(0).at(1).toInt(), 1);
-        QVERIFY(!page.m_polarityButton->isOn());
+        QVERIFY(!page.polarityButton()->isOn());
         QCOMPARE(page.channelPolarity(3), 1);
 
-        QTest::mouseClick(page.m_polarityButton, Qt::LeftButton);
+        // The big button tells the channel's other pages as a row's toggle does.
+        QTest::mouseClick(page.polarityButton(), Qt::LeftButton);
         QCOMPARE(log.last().moduleId, 73);
         QCOMPARE(int(log.last().payload[0]), 1);
-        QCOMPARE(phase.size(), 1);
-        QVERIFY(page.m_phaseButtons[0]->isOn());
+        QCOMPARE(phase.size(), 2);
+        QCOMPARE(phase.at(1).at(0).toInt(), 1);
+        QCOMPARE(phase.at(1).at(1).toInt(), 1);
+        QVERIFY(page.phaseButton(0)->isOn());
 
         QTest::mouseClick(page.selectButton(2), Qt::LeftButton);
-        QVERIFY(page.m_polarityButton->isOn());
+        QVERIFY(page.polarityButton()->isOn());
         page.setChannelPolarity(3, 0);
-        QVERIFY(!page.m_polarityButton->isOn());
+        QVERIFY(!page.polarityButton()->isOn());
         page.setChannelPolarity(11, 1);
         page.setChannelPolarity(0, 1);
         QCOMPARE(page.channelPolarity(11), 0);
@@ -383,9 +386,51 @@ private slots:
         QVERIFY(page.selectButton(4)->isOn());
         QVERIFY(page.m_carButtons[4]->isOn());
         QVERIFY(!page.selectButton(0)->isOn());
-        QTest::mouseClick(page.m_polarityButton, Qt::LeftButton);
+        QTest::mouseClick(page.polarityButton(), Qt::LeftButton);
         QCOMPARE(log.last().moduleId, channelModuleId(5, CH_PHASE));
-        QVERIFY(page.m_phaseButtons[4]->isOn());
+        QVERIFY(page.phaseButton(4)->isOn());
+    }
+
+    // Whichever edit selected the channel (its row edit, or a key on its car
+    // read-out), a polarity set from outside shows on the big
+    // button, and one click on it turns the polarity over.
+    void bigPolarityFollowsTheSelectedChannel_data()
+    {
+        QTest::addColumn<bool>("carEdit");
+        QTest::addColumn<int>("key");
+        QTest::newRow("row edit, typed") << false << 0;
+        QTest::newRow("car read-out, Up key") << true << int(Qt::Key_Up);
+        QTest::newRow("car read-out, Down key") << true << int(Qt::Key_Down);
+    }
+
+    void bigPolarityFollowsTheSelectedChannel()
+    {
+        QFETCH(bool, carEdit);
+        QFETCH(int, key);
+        DialogDelay page;
+        PageRequestLog log(&page);
+        openIn(page, DELAY_UNIT_MS);
+        page.SetChannelDelay(4, 1.0f);
+        LineEditNum* edit = carEdit ? page.m_carEdits[3] : page.m_rowEdits[3];
+        if (key) {
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key(key));
+        } else {
+            type(edit, "2");
+        }
+        QCOMPARE(page.selectedChannel(), 4);
+        page.setChannelPolarity(4, 1);
+        QVERIFY(page.polarityButton()->isOn());
+        log.clear();
+        QTest::mouseClick(page.polarityButton(), Qt::LeftButton);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.last().moduleId, channelModuleId(4, CH_PHASE));
+        QCOMPARE(int(log.last().payload[0]), 0);
+        QCOMPARE(page.channelPolarity(4), 0);
+        QVERIFY(!page.phaseButton(3)->isOn());
+        // Another channel's polarity leaves the big button alone.
+        page.setChannelPolarity(2, 1);
+        QVERIFY(!page.polarityButton()->isOn());
     }
 
     void carButtonSelects()
@@ -460,12 +505,12 @@ private slots:
         openIn(page, DELAY_UNIT_MS);
         page.retranslate(1);
         QCOMPARE(page.m_groupLabel->text(), QString("Delay group"));
-        QCOMPARE(page.m_polarityButton->text(), QString(" Phase 0°"));
+        QCOMPARE(page.polarityButton()->text(), QString(" Phase 0°"));
         page.retranslate(2);
         QCOMPARE(page.m_groupLabel->text(), QString::fromUtf8("Выбрать группу"));
         QCOMPARE(page.unitButton(DELAY_UNIT_CM)->text(), QString::fromUtf8(" c\u043C"));
         QCOMPARE(page.unitButton(DELAY_UNIT_INCH)->text(), QString::fromUtf8(" дюйм"));
-        QCOMPARE(page.m_polarityButton->text(), QString::fromUtf8(" Фаза 0°"));
+        QCOMPARE(page.polarityButton()->text(), QString::fromUtf8(" Фаза 0°"));
         QCOMPARE(page.m_rowEdits[0]->text(), QString::fromUtf8("0.000 мс"));
         QCOMPARE(page.m_carEdits[0]->text(), QString::fromUtf8("0.000 мс"));
         openIn(page, DELAY_UNIT_INCH);

@@ -40,10 +40,10 @@ private slots:
         QCOMPARE(page.cell(0, 0)->geometry(), QRect(168, 108, 68, 34));
         for (int r = 0; r < DialogRoute::kRows; ++r)
             for (int b : {10, 11, 12, 13, 14, 15, 18, 19, 22, 23, 24, 25, 26, 27})
-                QCOMPARE(int(page.m_rows[r].bytes[b]), 0);
-        QCOMPARE(int(page.m_rows[2].bytes[2]), 0xE4);
-        QCOMPARE(int(page.m_rows[2].bytes[3]), 0x80);
-        QCOMPARE(int(page.m_rows[11].bytes[0]), 0);
+                QCOMPARE(int(page.rowRecord(r + 1)->bytes[b]), 0);
+        QCOMPARE(int(page.rowRecord(3)->bytes[2]), 0xE4);
+        QCOMPARE(int(page.rowRecord(3)->bytes[3]), 0x80);
+        QCOMPARE(page.rowRecord(11), page.rowRecord(1));
     }
 
     void levelPaths_data()
@@ -160,13 +160,13 @@ private slots:
         row.bytes[21] = 0x80 | 77;
         page.setRouteRowRecord(10, row);
         QCOMPARE(page.cell(9, 13)->text(), QString("77"));
-        const RouteRow before = page.m_rows[0];
+        const RouteRow before = *page.rowRecord(1);
         page.setRouteRow(0, 1, 1, 1, 1, 1, 1, 1);
         page.setRouteRow(11, 1, 1, 1, 1, 1, 1, 1);
         page.setRouteRowRecord(11, row);
-        QCOMPARE(std::memcmp(before.bytes, page.m_rows[0].bytes, RouteRow::kSize), 0);
-        QCOMPARE(page.rowRecord(10), &page.m_rows[9]);
-        QCOMPARE(page.rowRecord(0), &page.m_rows[0]);
+        QCOMPARE(std::memcmp(before.bytes, page.rowRecord(1)->bytes, RouteRow::kSize), 0);
+        QCOMPARE(page.rowRecord(10)->bytes[21], quint8(0x80 | 77));
+        QCOMPARE(page.rowRecord(0), page.rowRecord(1));
     }
 
     void texts()

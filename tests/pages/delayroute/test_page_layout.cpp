@@ -57,7 +57,7 @@ QWidget* delayPart(DialogDelay& p, const QString& part, int i)
     if (part == "group label") return p.m_groupLabel;
     if (part == "unit background") return p.m_unitBackground;
     if (part == "unit button") return p.unitButton(i);
-    if (part == "polarity button") return p.m_polarityButton;
+    if (part == "polarity button") return p.polarityButton();
     if (part == "select") return p.selectButton(i);
     if (part == "mute") return p.muteButton(i);
     if (part == "row edit") return p.m_rowEdits.value(i);
@@ -65,7 +65,7 @@ QWidget* delayPart(DialogDelay& p, const QString& part, int i)
     if (part == "name") return p.m_channelNames.value(i);
     if (part == "car button") return p.m_carButtons.value(i);
     if (part == "solo") return p.m_soloButtons.value(i);
-    if (part == "phase") return p.m_phaseButtons.value(i);
+    if (part == "phase") return p.phaseButton(i);
     if (part == "group selector") return p.linkRow(i);
     return nullptr;
 }

@@ -70,8 +70,10 @@ private slots:
         QTest::addColumn<float>("storedMs");
         QTest::addColumn<QString>("shown");
         QTest::newRow("1 ms -> 43 steps") << int(UNIT_MS) << 1 << "1" << 0.989f << "0.989";
-        QTest::newRow("20 ms -> 870 steps") << int(UNIT_MS) << 1 << "20" << 20.01f << "20.000";
-        QTest::newRow("above the range") << int(UNIT_MS) << 1 << "35" << 20.01f << "20.000";
+        // 870 steps would be 20.01 ms: what leaves is what the edit shows.
+        QTest::newRow("20 ms -> 20.0") << int(UNIT_MS) << 1 << "20" << 20.0f << "20.000";
+        QTest::newRow("above the range") << int(UNIT_MS) << 1 << "35" << 20.0f << "20.000";
+        QTest::newRow("19.99 ms -> 869 steps") << int(UNIT_MS) << 1 << "19.99" << 19.987f << "19.987";
         QTest::newRow("10 cm -> 13 steps") << int(UNIT_CM) << 1 << "10" << 0.299f << "10.17";
         QTest::newRow("0.78 cm -> one step") << int(UNIT_CM) << 1 << "0.78" << 0.023f << "0.78";
         QTest::newRow("4 in -> 13 steps") << int(UNIT_IN) << 1 << "4" << 0.299f << "4.00";
@@ -173,17 +175,20 @@ private slots:
     {
         QTest::addColumn<float>("ms");
         QTest::addColumn<float>("stored");
-        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 0.0f;
-        QTest::newRow("infinity") << std::numeric_limits<float>::infinity() << 0.0f;
-        QTest::newRow("negative") << -3.0f << 0.0f;
-        QTest::newRow("too long") << 500.0f << 20.01f;
-        QTest::newRow("in range") << 4.6f << 4.6f;
+        QTest::addColumn<float>("sent");
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 0.0f << 0.0f;
+        QTest::newRow("infinity") << std::numeric_limits<float>::infinity() << 0.0f << 0.0f;
+        QTest::newRow("negative") << -3.0f << 0.0f << 0.0f;
+        // Kept as the amplifier may hold it; sent no longer than the edit shows.
+        QTest::newRow("too long") << 500.0f << 20.01f << 20.0f;
+        QTest::newRow("in range") << 4.6f << 4.6f << 4.6f;
     }
 
     void delaysFromOutsideAreMadeSafe()
     {
         QFETCH(float, ms);
         QFETCH(float, stored);
+        QFETCH(float, sent);
         WidgetCar car;
         PageRequestLog log(&car);
         log.clear();
@@ -193,10 +198,11 @@ private slots:
         QCOMPARE(toStrip.size(), 1);
         QVERIFY(near(toStrip.at(0).at(1).toFloat(), stored));
         QCOMPARE(log.size(), 0);
-        // Sending it goes out as the same safe value.
+        // Sending it goes out as a safe value, the one the page then holds.
         car.setChannelDelay(5, ms, true);
         QCOMPARE(log.size(), 1);
-        QVERIFY(near(PageRequestLog::floatOf(log.at(0)), stored));
+        QVERIFY(near(PageRequestLog::floatOf(log.at(0)), sent));
+        QVERIFY(near(car.storedDelay(5), sent));
         QCOMPARE(log.at(0).moduleId, channelModuleId(5, CH_DELAY));
     }
 

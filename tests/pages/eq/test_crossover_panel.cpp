@@ -21,6 +21,7 @@
 #include "widgets/Slider.h"
 #include "widgets/WidgetSliderGroup.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QSlider>
 #include "tests/support/EventTally.h"
@@ -614,6 +615,110 @@ private slots:
         QCOMPARE(panel->highSlopeText()->text(), QString("OFF"));
         QTRY_COMPARE(band(BAND_KEY_HPF).freq, WidgetPass_2::kParkedHpfHz);
         QCOMPARE(sink.count(), 0);
+    }
+
+    // A record whose filters cross: each box shows what the panel keeps,
+    // draws and saves, and focus leaving a box with nothing typed sends nothing.
+    void crossedRecordKeepsWhatItShows_data()
+    {
+        QTest::addColumn<float>("hpfHz");
+        QTest::addColumn<float>("lpfHz");
+        QTest::addColumn<int>("highBypass");
+        QTest::addColumn<int>("lowBypass");
+        QTest::addColumn<float>("keptHpf");
+        QTest::addColumn<float>("keptLpf");
+        QTest::newRow("not crossed") << 1000.f << 5000.f << 0 << 0 << 1000.f << 5000.f;
+        // The low-pass cannot stand below the high-pass...
+        QTest::newRow("both active") << 5000.f << 1000.f << 0 << 0 << 5000.f << 5000.f;
+        QTest::newRow("HPF bypassed") << 5000.f << 1000.f << 1 << 0 << 5000.f << 5000.f;
+        // ...and the high-pass stops at a bypassed low-pass.
+        QTest::newRow("LPF bypassed") << 5000.f << 1000.f << 0 << 1 << 1000.f << 1000.f;
+        QTest::newRow("both bypassed") << 5000.f << 1000.f << 1 << 1 << 1000.f << 1000.f;
+    }
+
+    void crossedRecordKeepsWhatItShows()
+    {
+        QFETCH(float, hpfHz);
+        QFETCH(float, lpfHz);
+        QFETCH(int, highBypass);
+        QFETCH(int, lowBypass);
+        QFETCH(float, keptHpf);
+        QFETCH(float, keptLpf);
+        RV278ModeFilePFInfo pair[2] = {pf(hpfHz, 4, 1, highBypass), pf(lpfHz, 4, 1, lowBypass)};
+        panel->applyPFInfo(pair);
+        LineEditNum* high = panel->highHzGroup()->edit();
+        LineEditNum* low = panel->lowHzGroup()->edit();
+        const auto agree = [&]() {
+            QCOMPARE(high->value(), panel->highHz());
+            QCOMPARE(high->text(), QString::number(double(panel->highHz()), 'f', 0) + " Hz");
+            QCOMPARE(hzOf(panel->hpfInfo()), panel->highHz());
+            QCOMPARE(low->value(), panel->lowHz());
+            QCOMPARE(low->text(), QString::number(double(panel->lowHz()), 'f', 0) + " Hz");
+            QCOMPARE(hzOf(panel->lpfInfo()), panel->lowHz());
+            QVERIFY(panel->highHz() <= panel->lowHz());
+        };
+        agree();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(panel->highHz(), keptHpf);
+        QCOMPARE(panel->lowHz(), keptLpf);
+        if (highBypass == 0)
+            QCOMPARE(band(BAND_KEY_HPF).freq, keptHpf);
+        if (lowBypass == 0)
+            QCOMPARE(band(BAND_KEY_LPF).freq, keptLpf);
+        for (LineEditNum* edit : {high, low}) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &in);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &out);
+        }
+        tick();
+        QCOMPARE(sink.count(), 0);
+        agree();
+    }
+
+    // A tweeter output's high-pass cannot go below its limit: a record below
+    // it is kept at the limit the box shows, and the next edit sends that.
+    void tweeterRecordBelowTheLimit()
+    {
+        ChannelFreqTypeIndex[kChannel - 1] = kFreqTypeIndexHigh;
+        QSignalSpy reported(panel, &WidgetPass_2::evt_HLPFChanged);
+        RV278ModeFilePFInfo pair[2] = {pf(500, 4, 1, 0), pf(20000, 4, 1, 0)};
+        panel->applyPFInfo(pair);
+        QCOMPARE(panel->highHzGroup()->edit()->value(), 1000.f);
+        QCOMPARE(panel->highHz(), 1000.f);
+        QCOMPARE(band(BAND_KEY_HPF).freq, 1000.f);
+        QCOMPARE(hzOf(panel->hpfInfo()), 1000.f);
+        QCOMPARE(sink.count(), 0);
+        panel->highTypeSlider()->setValue(CROSSOVER_BUTTERWORTH);
+        tick();
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(hzOf(filterAt(sink.at(0))), 1000.f);
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(hzOf(reported.at(0).at(1).value<RV278ModeFilePFInfo*>()[0]), 1000.f);
+    }
+
+    // While a Linkwitz handle is held on an odd position, the tick sends the
+    // even slope shown, and linked channels are told that same slope.
+    void heldLinkwitzReportsWhatItSends()
+    {
+        panel->highTypeSlider()->setValue(CROSSOVER_LINKWITZ);
+        tick();
+        sink.clear();
+        QSignalSpy reported(panel, &WidgetPass_2::evt_HLPFChanged);
+        QSlider* s = panel->highSlopeSlider();
+        s->setSliderDown(true);
+        for (int p : {5, 6, 7})
+            s->setSliderPosition(p);
+        tick();
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(int(filterAt(sink.at(0)).slope), 6);
+        QCOMPARE(reported.count(), 1);
+        const RV278ModeFilePFInfo* told = reported.at(0).at(1).value<RV278ModeFilePFInfo*>();
+        QCOMPARE(int(told[0].slope), 6);
+        QCOMPARE(int(told[1].slope), int(panel->lpfInfo().slope));
+        QCOMPARE(int(panel->hpfInfo().slope), 6);
+        s->setSliderDown(false);
     }
 
     void linkedRecordLeavesTheShownFrequency()

@@ -1,6 +1,8 @@
 #include "tests/support/AmplifierFrame.h"
 #include "tests/support/SimulatedAmplifier.h"
+#include "tests/support/SimulatedHidBackend.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -41,6 +43,11 @@ private slots:
     void versionAndChannelReads_data();
     void versionAndChannelReads();
     void faultsShapeTheReplies();
+    void refusedReadsAndBootSilence();
+    void jitterKeepsTheOrder();
+    void reportReads_data();
+    void reportReads();
+    void rePlugKeepsTheNode();
     void featureReportsAreLoggedAndHandled();
 };
 
@@ -98,7 +105,7 @@ void TestSimulatedAmplifier::writesAreAcknowledgedAndKept()
     SimulatedAmplifier amp;
     const QByteArray volume = AmplifierFrame::build(0xB7, 0x00, 0x0C, floatBytes(-10.0f));
     const QByteArray ack = exchange(amp, volume);
-    QCOMPARE(ack.left(2), QByteArray::fromHex("EEBB"));
+    QCOMPARE(ack, QByteArray::fromHex("EEBB"));
     QCOMPARE(amp.state().masterVolume(), -10.0f);
     // Output channel 3 gain, then its record read back.
     exchange(amp, AmplifierFrame::build(0xB7, 0x03, 0x03, floatBytes(-6.5f)));
@@ -106,10 +113,10 @@ void TestSimulatedAmplifier::writesAreAcknowledgedAndKept()
         exchange(amp, AmplifierFrame::build(0xB0, 0x00, 0x04, QByteArray(1, '\x03')));
     QCOMPARE(int(quint8(reply[5])), 3);
     QCOMPARE(reply.mid(7 + 7, 4), floatBytes(-6.5f));
-    QCOMPARE(reply.size(), 7 + AmplifierState::OUTPUT_SIZE + 1);
+    QCOMPARE(reply.size(), 7 + AmplifierState::OUTPUT_SIZE);
 
     amp.setRefuseWrites(true);
-    QCOMPARE(exchange(amp, AmplifierFrame::build(0xB7, 0x00, 0x0C, floatBytes(0.0f))).left(2),
+    QCOMPARE(exchange(amp, AmplifierFrame::build(0xB7, 0x00, 0x0C, floatBytes(0.0f))),
              QByteArray::fromHex("EE55"));
     QCOMPARE(amp.state().masterVolume(), -10.0f);
 }
@@ -130,12 +137,16 @@ void TestSimulatedAmplifier::versionAndChannelReads_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<int>("code");       // reply byte 5
     QTest::addColumn<int>("dataLength");
-    QTest::newRow("version") << QByteArray::fromHex("E0A20400B0000999") << 0 << 12;
-    QTest::newRow("heartbeat") << QByteArray::fromHex("E0A20400B00015A5") << 0 << 7;
-    QTest::newRow("system record") << AmplifierFrame::build(0xB0, 0, 4, QByteArray(1, '\0')) << 0
-                                   << AmplifierState::SYSTEM_SIZE;
-    QTest::newRow("input 17") << AmplifierFrame::build(0xB0, 0, 4, QByteArray(1, '\x91'))
-                              << 0x91 << AmplifierState::INPUT_SIZE;
+    QTest::addColumn<bool>("longForm");
+    for (bool longForm : {false, true}) {
+        const char* form = longForm ? ", long" : "";
+        QTest::addRow("version%s", form) << QByteArray::fromHex("E0A20400B0000999") << 0 << 12 << longForm;
+        QTest::addRow("heartbeat%s", form) << QByteArray::fromHex("E0A20400B00015A5") << 0 << 7 << longForm;
+        QTest::addRow("system record%s", form) << AmplifierFrame::build(0xB0, 0, 4, QByteArray(1, '\0')) << 0
+                                               << AmplifierState::SYSTEM_SIZE << longForm;
+        QTest::addRow("input 17%s", form) << AmplifierFrame::build(0xB0, 0, 4, QByteArray(1, '\x91')) << 0x91
+                                          << AmplifierState::INPUT_SIZE << longForm;
+    }
 }
 
 void TestSimulatedAmplifier::versionAndChannelReads()
@@ -143,13 +154,23 @@ void TestSimulatedAmplifier::versionAndChannelReads()
     QFETCH(QByteArray, frame);
     QFETCH(int, code);
     QFETCH(int, dataLength);
+    QFETCH(bool, longForm);
     SimulatedAmplifier amp;
+    if (longForm)
+        amp.setReplyForm(SimulatedAmplifier::ReplyForm::Long);
     amp.setFirmwareVersion("RV-2.31");
     amp.state().setMasterVolume(-3.0f);
     const QByteArray reply = exchange(amp, frame);
-    QCOMPARE(reply.left(2), QByteArray::fromHex("E0A2"));
     QCOMPARE(int(quint8(reply[5])), code);
-    QCOMPARE(reply.size(), 7 + dataLength + 1);
+    if (longForm) {
+        QCOMPARE(reply.left(2), QByteArray::fromHex("E0A2"));
+        QCOMPARE(reply.size(), 7 + dataLength + 1);
+    } else {
+        // The header repeats nothing of the request.
+        QCOMPARE(reply.left(5), QByteArray(5, '\0'));
+        QCOMPARE(int(reply[6]), 0);
+        QCOMPARE(reply.size(), 7 + dataLength);
+    }
     if (frame.at(6) == '\x09')
         QCOMPARE(reply.mid(7, 12), QByteArray("RV-2.31").append(QByteArray(5, '\0')));
     if (frame.at(6) == '\x15')
@@ -183,6 +204,102 @@ void TestSimulatedAmplifier::faultsShapeTheReplies()
     quint8 in[257] = {};
     QVERIFY(QTest::qWaitFor([&] { return amp.getInputReport(in, 257) == 257; }, 5000));
     QCOMPARE(int(in[1] | in[2] << 8), good.size());
+}
+
+void TestSimulatedAmplifier::refusedReadsAndBootSilence()
+{
+    SimulatedAmplifier amp;
+    const QByteArray beat = QByteArray::fromHex("E0A20400B00015A5");
+    amp.setRefuseReads(true);
+    QCOMPARE(exchange(amp, beat), QByteArray::fromHex("EE55"));
+    amp.setRefuseReads(false);
+    amp.setVaryingHeaders(true);
+    const QByteArray a = exchange(amp, beat);
+    const QByteArray b = exchange(amp, beat);
+    QCOMPARE(a.mid(7), b.mid(7));
+    QVERIFY(a.left(7) != b.left(7));
+    QVERIFY(quint8(a[0]) != 0xEE && quint8(b[0]) != 0xEE);
+    amp.bootFor(150);
+    QCOMPARE(exchange(amp, beat), QByteArray());
+    QTest::qWait(200);
+    QCOMPARE(exchange(amp, beat).mid(7), a.mid(7));
+    QCOMPARE(amp.frameCount(), 5);
+}
+
+void TestSimulatedAmplifier::jitterKeepsTheOrder()
+{
+    SimulatedAmplifier amp;
+    amp.setReplyDelayMs(20);
+    amp.setReplyJitterMs(100);
+    amp.addFrameHandler([](const AmplifierFrame& f, QList<QByteArray>* replies) {
+        replies->append(QByteArray::fromHex("EEBB") + f.payload);
+        return true;
+    });
+    QByteArray report(257, '\0');
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray frame = AmplifierFrame::build(0xB7, 0x00, 0x0D, QByteArray(1, char(i)));
+        report.replace(1, frame.size(), frame);
+        amp.outputReport(reinterpret_cast<const quint8*>(report.constData()), report.size());
+    }
+    quint8 in[257] = {};
+    QCOMPARE(amp.getInputReport(in, 257), -1);  // none before its latency
+    QList<int> order;
+    QVERIFY(QTest::qWaitFor([&] {
+        if (amp.getInputReport(in, 257) == 257)
+            order << in[5];
+        return order.size() == 6;
+    }, 5000));
+    QCOMPARE(order, (QList<int>{0, 1, 2, 3, 4, 5}));
+}
+
+void TestSimulatedAmplifier::reportReads_data()
+{
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<int>("secondRead");  // what a read with nothing new gives: -1 fails, 1 the last again
+    QTest::newRow("fails when nothing is new") << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << -1;
+    QTest::newRow("returns the current report") << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << 1;
+    QTest::newRow("blocks, then fails") << int(SimulatedAmplifier::ReportReads::Block) << -1;
+}
+
+void TestSimulatedAmplifier::reportReads()
+{
+    QFETCH(int, reads);
+    QFETCH(int, secondRead);
+    SimulatedAmplifier amp;
+    amp.setReportReads(SimulatedAmplifier::ReportReads(reads));
+    const QByteArray beat = QByteArray::fromHex("E0A20400B00015A5");
+    const QByteArray first = exchange(amp, beat);
+    QCOMPARE(first.size(), 14);
+    quint8 in[257] = {};
+    QElapsedTimer took;
+    took.start();
+    const int n = amp.getInputReport(in, 257);
+    QCOMPARE(n > 0 ? 1 : -1, secondRead);
+    if (n > 0)
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(in + 3), 14), first);
+    if (reads == int(SimulatedAmplifier::ReportReads::Block)) {
+        QVERIFY(took.elapsed() >= SimulatedAmplifier::BLOCK_MS - 10);
+        // A reply that becomes due while it waits is returned then.
+        amp.setReplyDelayMs(50);
+        QByteArray report(257, '\0');
+        report.replace(1, beat.size(), beat);
+        amp.outputReport(reinterpret_cast<const quint8*>(report.constData()), report.size());
+        QCOMPARE(amp.getInputReport(in, 257), 257);
+    }
+    QCOMPARE(amp.inputReportReads(), reads == int(SimulatedAmplifier::ReportReads::Block) ? 3 : 2);
+}
+
+void TestSimulatedAmplifier::rePlugKeepsTheNode()
+{
+    auto hid = SimulatedHidBackend::install();
+    auto first = hid->plugAmplifier();
+    auto second = hid->plugAmplifier();
+    const QString path = hid->pathOf(first);
+    QVERIFY(path != hid->pathOf(second));
+    hid->unplug(first);
+    auto again = hid->plugAmplifier();
+    QCOMPARE(hid->pathOf(again), path);
+    SimulatedHidBackend::uninstall();
 }
 
 void TestSimulatedAmplifier::featureReportsAreLoggedAndHandled()
