@@ -36,7 +36,7 @@ const QList<Allowed>& allowed()
     static const QList<Allowed> list = {
         {".", "WidgetOnPainting#\\d+/PushButton(EQ|Q)#\\d+$", "WidgetOnPainting#\\d+/PushButton(EQ|Q)#\\d+$",
          "graph markers stand where their bands' frequency and gain put them"},
-        {".", "WidgetCurveConfigItem#\\d+/LineEditNum#2$", "WidgetCurveConfigItem#\\d+/LineEditNum#2$",
+        {".", "WidgetCurveConfigItem#\\d+/LineEditNum#1$", "WidgetCurveConfigItem#\\d+/LineEditNum#1$",
          "the band rows' frequency boxes are one strip: each shares its border with the next"},
         {".", "WidgetChannelItem_2#\\d+/PushButtonChannel#0$", "WidgetChannelItem_2#\\d+/PushButtonSwitch#\\d+$",
          "a channel button carries its lamp and solo switch on its face"},
@@ -109,9 +109,19 @@ class TestLayout : public QObject {
     Q_OBJECT
     std::unique_ptr<LayoutWalk::WindowTour> m_tour;
 
+    // Built on first use. A dialog test ends the tour first: the connected
+    // window's own status boxes would otherwise be taken for the dialog the
+    // bar opens, whose run is then never answered.
+    LayoutWalk::WindowTour* tour()
+    {
+        if (!m_tour)
+            m_tour = std::make_unique<LayoutWalk::WindowTour>();
+        return m_tour.get();
+    }
+    void endTour() { m_tour.reset(); }
+
 private slots:
-    void initTestCase() { m_tour = std::make_unique<LayoutWalk::WindowTour>(); }
-    void cleanupTestCase() { m_tour.reset(); }
+    void cleanupTestCase() { endTour(); }
 
     void windowControlsDoNotOverlap_data() { addViews(); }
     void windowControlsDoNotOverlap()
@@ -119,7 +129,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, language);
         QStringList faults;
-        m_tour->visit(width, language, [&](const LayoutWalk::Scene& s) {
+        tour()->visit(width, language, [&](const LayoutWalk::Scene& s) {
             dump(s);
             faults << LayoutChecks::overlaps(s, allowed());
         });
@@ -132,7 +142,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, language);
         QStringList faults;
-        m_tour->visit(width, language, [&](const LayoutWalk::Scene& s) { faults << LayoutChecks::unfitTexts(s); });
+        tour()->visit(width, language, [&](const LayoutWalk::Scene& s) { faults << LayoutChecks::unfitTexts(s); });
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
@@ -146,8 +156,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, language);
         QStringList faults;
-        m_tour->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
-            RV279_MainWindow* w = m_tour->window();
+        tour()->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
+            RV279_MainWindow* w = tour()->window();
             QLabel* bar = w->bottomBar()->backgroundLabel();
             const QRect barRect(bar->mapTo(w, QPoint(0, 0)), bar->size());
             QRect page(w->currentPage()->mapTo(w, QPoint(0, 0)), w->currentPage()->size());
@@ -178,7 +188,7 @@ private slots:
         QHash<QString, int> lines1200;
         QStringList faults;
         for (int width : {1200, 1800})
-            m_tour->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
+            tour()->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
                 for (const LayoutWalk::Item& i : s.items) {
                     auto* edit = qobject_cast<textedit*>(i.widget);
                     if (!edit)
@@ -195,13 +205,41 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
-    // Hook for the sizes check (at 1800 each control and font 1.5 times its
-    // 1200 self in the window, a dialog's own form factor in a dialog):
-    // LayoutWalk::pairByPath matches scenes of the two sizes item by item.
+    // At 1800 each control and font is 1.5 times its 1200 self.
+    void windowScalesAsOne_data() { addLanguages(); }
+    void windowScalesAsOne()
+    {
+        QFETCH(int, language);
+        QHash<QString, LayoutScale::Kept> design;
+        tour()->visit(1200, language, [&](const LayoutWalk::Scene& s) { design.insert(s.page, LayoutScale::keep(s)); });
+        QStringList faults;
+        tour()->visit(1800, language, [&](const LayoutWalk::Scene& s) {
+            faults << LayoutScale::unscaled(design.value(s.page), LayoutScale::keep(s), 1.5, unscaledByDesign());
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
 
+    // "Preset: M1" and "Options" hang menus from their buttons.
+    void alignedButtonTextsKeepTheirPadding_data() { addViews(); }
+    void alignedButtonTextsKeepTheirPadding()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        int checked = 0;
+        tour()->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
+            faults << LayoutPixels::alignedTextFaults(s, &checked);
+        });
+        QVERIFY2(checked >= 2, qPrintable(QString("%1 left-aligned buttons").arg(checked)));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The title bar's dialogs, each in a bar of its own: the window tour ends
+    // before them (see tour()).
     void dialogsHoldTheirControlsAndTexts_data() { addViews(); }
     void dialogsHoldTheirControlsAndTexts()
     {
+        endTour();
         QFETCH(int, width);
         QFETCH(int, language);
         QStringList faults;
@@ -213,23 +251,11 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
-    void windowScalesAsOne_data() { addLanguages(); }
-    void windowScalesAsOne()
-    {
-        QFETCH(int, language);
-        QHash<QString, LayoutScale::Kept> design;
-        m_tour->visit(1200, language, [&](const LayoutWalk::Scene& s) { design.insert(s.page, LayoutScale::keep(s)); });
-        QStringList faults;
-        m_tour->visit(1800, language, [&](const LayoutWalk::Scene& s) {
-            faults << LayoutScale::unscaled(design.value(s.page), LayoutScale::keep(s), 1.5, unscaledByDesign());
-        });
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
-    }
-
     // A dialog's large form has its own factor: its size over the small one's.
     void dialogsFollowTheirForm_data() { addLanguages(); }
     void dialogsFollowTheirForm()
     {
+        endTour();
         QFETCH(int, language);
         QHash<QString, LayoutScale::Kept> small;
         LayoutWalk::visitDialogs(1200, language, [&](const LayoutWalk::Scene& s) { small.insert(s.page, LayoutScale::keep(s)); });
@@ -249,6 +275,7 @@ private slots:
     void dialogTitlesStartAtOneInset_data() { addViews(); }
     void dialogTitlesStartAtOneInset()
     {
+        endTour();
         QFETCH(int, width);
         QFETCH(int, language);
         QMap<double, QMap<QString, int>> startsByForm;
@@ -278,6 +305,7 @@ private slots:
     void dialogCornersAreRound_data() { addViews(); }
     void dialogCornersAreRound()
     {
+        endTour();
         QFETCH(int, width);
         QFETCH(int, language);
         QStringList faults;
@@ -286,20 +314,6 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
-    // "Preset: M1" and "Options" hang menus from their buttons.
-    void alignedButtonTextsKeepTheirPadding_data() { addViews(); }
-    void alignedButtonTextsKeepTheirPadding()
-    {
-        QFETCH(int, width);
-        QFETCH(int, language);
-        QStringList faults;
-        int checked = 0;
-        m_tour->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
-            faults << LayoutPixels::alignedTextFaults(s, &checked);
-        });
-        QVERIFY2(checked >= 2, qPrintable(QString("%1 left-aligned buttons").arg(checked)));
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
-    }
 };
 
 QTEST_MAIN(TestLayout)
