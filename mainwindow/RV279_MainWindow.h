@@ -9,7 +9,6 @@
 #include "mainwindow/ReconnectPolicy.h"
 #include "mainwindow/StyleSheetScaler.h"
 #include "pages/channels/LinkGroupSnapshot.h"
-#include "pages/channels/LinkMaskTable.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Widget.h"
 #include "widgets/PushButtonSwitch.h"
@@ -218,8 +217,6 @@ private:
 
     // Link groups held while band rows are rewritten with the groups dissolved.
     struct LinkGroupsHeld {
-        bool inputView;
-        LinkMaskTable masks;
         LinkGroupSnapshot groups;
     };
     LinkGroupsHeld holdLinkGroups() const;
@@ -230,7 +227,8 @@ private:
     void seedChannelModel(int ch);
     void linkPassSwitchToStrips(WidgetTop_2* page);
     WidgetTop_2* ensurePage(int ch);
-    void applyViewsToPage(WidgetTop_2* page);
+    void applyPageSteps(WidgetTop_2* page, bool editsDisabled);
+    void applyChannelValuesToPage(int ch);
     void applyStoredValues(int ch);
     void storeChannelValues(int ch, const ChannelValues& v);
     void feedCrossoverModel(int ch, const ChannelValues& v);
@@ -318,6 +316,8 @@ private:
     void applyHeartbeat(const uint8_t* payload);
     void clearEqLinkGroups();
     bool applyBandsToPage(int ch, const ChannelValues& v);
+    void applyRecordEqPass(int ch, bool on);
+    void showBandEditsDisabled(int ch, bool disabled);
     void clearPageDataError(int ch);
     void applyCrossoverGainToPage(int ch, const ChannelValues& v);
     void applyChannelToStripsAndDelay(int ch, const ChannelValues& v, bool outputRecord);
@@ -460,6 +460,16 @@ private:
     int m_graphicEqShown = -1;
     bool m_graphicEqStepMode = false;
     bool m_languageApplied = false;
+    // When each of those last reached the pages, and each channel's record
+    // and band-edit greying (0: never), for a page built later.
+    enum PageView { PageViewInput, PageViewPagesGraphicEq, PageViewGraphicEq, PageViewLanguage, PageViews };
+    struct PageStepOrder {
+        quint64 count = 0;
+        quint64 view[PageViews] = {};
+        quint64 record[CHANNEL_PAGES] = {};
+        quint64 bandEdits[CHANNEL_PAGES] = {};
+    };
+    PageStepOrder m_stepOrder;
     WidgetTop_2* m_currentPage = nullptr;
     WidgetBottom_2* m_widgetBottom = nullptr;
     WidgetMainValume_2* m_mainVolume = nullptr;

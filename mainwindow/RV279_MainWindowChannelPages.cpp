@@ -106,43 +106,53 @@ void buildGridFor(WidgetTop_2* page, LANGUAGE_NUM language)
 
 RV279_MainWindow::LinkGroupsHeld RV279_MainWindow::holdLinkGroups() const
 {
-    WidgetChannel_2* strips = m_widgetBottom->channels();
-    return {InputViewFlag.load(), strips->linkMasks(), strips->linkGroupSnapshot()};
+    return {m_widgetBottom->channels()->linkGroupSnapshot()};
 }
 
-// The output view's groups are all in the strips' link table; the input
-// view's reach channels the table cannot hold, so they come back as they were.
+// The groups come back exactly as they were: the strips' link table may be
+// older than them (a channel-1 record dissolves the groups until the system
+// record reports the amplifier's table), and rebuilding from it would link
+// channels the amplifier no longer links.
 void RV279_MainWindow::rebuildLinkGroups(const LinkGroupsHeld& held)
 {
-    WidgetChannel_2* strips = m_widgetBottom->channels();
-    if (held.inputView)
-        strips->restoreLinkGroups(held.groups);
-    else
-        strips->setLinkMasks(held.masks);
+    m_widgetBottom->channels()->restoreLinkGroups(held.groups);
 }
 
 bool RV279_MainWindow::applyBandsToPage(int ch, const ChannelValues& v)
 {
+    bool error = false;
     if (WidgetCurveConfig* panel = bandPanel(m_pages.value(ch))) {
         const ReadoutPlacementHeld held(m_pages.value(ch));
         panel->clearDataError();
         panel->applyDeviceBands(v.bands, v.eqPass != 0);
-        return panel->dataError();
-    }
-    // Not built yet: the model takes the bands as the page's rows would, and
-    // EQ pass goes on as the page reports it.
-    CurveDataManager* model = CurveDataManager::instance();
-    if (!model->curveData(ch))
+        error = panel->dataError();
+    } else if (CurveDataManager* model = CurveDataManager::instance(); model->curveData(ch)) {
+        // Not built yet: the model takes the bands as the page's rows would.
+        for (int n = 1; n <= kBands; ++n) {
+            bool ok = true;
+            model->updateBand(ch, n, WidgetCurveConfig::deviceBand(v.bands[n - 1], &ok));
+            error = error || !ok;
+        }
+    } else {
         return false;
-    bool error = false;
-    for (int n = 1; n <= kBands; ++n) {
-        bool ok = true;
-        model->updateBand(ch, n, WidgetCurveConfig::deviceBand(v.bands[n - 1], &ok));
-        error = error || !ok;
     }
-    if (v.eqPass != 0)
-        on_ChannelEqPAssChannge(ch, 1);
+    applyRecordEqPass(ch, v.eqPass != 0);
     return error;
+}
+
+// A record's EQ pass belongs to its channel alone: its band edits greyed and
+// its rows flat while on. Linked channels keep what their own records say.
+void RV279_MainWindow::applyRecordEqPass(int ch, bool on)
+{
+    if (ch >= 1 && ch <= CHANNEL_PAGES)
+        m_channelValues[ch - 1].eqPass = on ? 1 : 0;
+    showBandEditsDisabled(ch, on);
+    if (!on)
+        return;
+    const LinkGroupsHeld held = holdLinkGroups();
+    CurveDataManager::instance()->clearLinkGroups();
+    setBandRowsForEqPass(ch, true);
+    rebuildLinkGroups(held);
 }
 
 void RV279_MainWindow::clearPageDataError(int ch)
@@ -189,6 +199,15 @@ void RV279_MainWindow::rememberBandGains(int ch, const ChannelValues& v)
 }
 
 void RV279_MainWindow::setChannelPeqEnabled(int ch, bool disabled)
+{
+    if (ch >= 1 && ch <= CHANNEL_PAGES)
+        m_stepOrder.bandEdits[ch - 1] = ++m_stepOrder.count;
+    showBandEditsDisabled(ch, disabled);
+}
+
+// What a record does to the band edits is part of the record: a page built
+// later takes it with the record.
+void RV279_MainWindow::showBandEditsDisabled(int ch, bool disabled)
 {
     if (ch >= 1 && ch <= CHANNEL_PAGES)
         m_bandEditsDisabled[ch - 1] = disabled;
@@ -352,6 +371,7 @@ void RV279_MainWindow::applyCrossoverToLinked(int num, const RV278ModeFilePFInfo
 void RV279_MainWindow::setPagesGraphicEqMode(bool on)
 {
     m_pagesGraphicEq = on ? 1 : 0;
+    m_stepOrder.view[PageViewPagesGraphicEq] = ++m_stepOrder.count;
     for (WidgetTop_2* page : m_pages)
         page->setGraphicEqMode(on);
 }
@@ -359,6 +379,7 @@ void RV279_MainWindow::setPagesGraphicEqMode(bool on)
 void RV279_MainWindow::applyGraphicEqToPages(bool graphic, bool stepMode)
 {
     m_graphicEqShown = graphic ? 1 : 0;
+    m_stepOrder.view[PageViewGraphicEq] = ++m_stepOrder.count;
     m_graphicEqStepMode = stepMode;
     for (int ch = 1; ch <= kOutputs; ++ch)
         applyGraphicEqToPage(ch, graphic, stepMode);
@@ -566,6 +587,7 @@ void RV279_MainWindow::copyRememberedGainsToGroup(int ch)
 void RV279_MainWindow::setPagesInputView(bool inputView)
 {
     m_pagesInputView = inputView ? 1 : 0;
+    m_stepOrder.view[PageViewInput] = ++m_stepOrder.count;
     for (WidgetTop_2* page : m_pages) {
         page->setInputAndOutput(inputView);
         if (page->curve())
@@ -580,6 +602,7 @@ void RV279_MainWindow::retranslatePages(LANGUAGE_NUM language)
 {
     retranslateBars(language);
     m_languageApplied = true;
+    m_stepOrder.view[PageViewLanguage] = ++m_stepOrder.count;
     for (WidgetTop_2* page : m_pages)
         retranslatePage(page, language);
     retranslateDelayAndRoute(language);

@@ -1,7 +1,8 @@
 // Channel pages built the first time they are shown. Until then what reaches
 // a channel is kept as data: its values (ChannelValues) and its curves in the
 // curve model. Building a page gives it that data through the setters a
-// record uses, with nothing sent.
+// record uses, in the order it came, with nothing sent and no other page
+// changed.
 #include "mainwindow/RV279_MainWindow.h"
 #include "app/GlobalFlags.h"
 #include "communication/records/RequestData.h"
@@ -26,6 +27,8 @@
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/WidgetScroll2.h"
 #include <QTimer>
+#include <QVector>
+#include <algorithm>
 
 void RV279_MainWindow::buildPages()
 {
@@ -134,24 +137,10 @@ WidgetTop_2* RV279_MainWindow::ensurePage(int ch)
     if (m_uiTimer && !m_uiTimer->isActive() && page->curve())
         page->curve()->updateBackground();
 
-    applyViewsToPage(page);
-    if (m_channelRecorded[ch - 1]) {
-        applyStoredValues(ch);
-    } else {
-        // No record yet: only what linked channels and the delay page changed.
-        const ChannelValues& v = m_channelValues[ch - 1];
-        if (v.gain != 0.0f)
-            showLinkedGain(ch, v.gain);
-        if (v.phase != 0)
-            showCrossoverPhase(ch, v.phase);
-        if (v.delay != 0.0f)
-            showCrossoverDelay(ch, v.delay);
-    }
+    applyPageSteps(page, editsDisabled);
     if (CurveData* curve = model->curveData(ch))
         for (auto it = bands.cbegin(); it != bands.cend(); ++it)
             curve->setBand(it.key(), it.value());
-    if (m_bandEditsDisabled[ch - 1] != editsDisabled)
-        setChannelPeqEnabled(ch, editsDisabled);
     m_channelValues[ch - 1].eqPass = eqPass;
     if (WidgetCurveConfig* panel = page->curveConfig())
         if (panel->eqPassValue() != eqPass)
@@ -169,30 +158,81 @@ WidgetTop_2* RV279_MainWindow::ensurePage(int ch)
     return page;
 }
 
-void RV279_MainWindow::applyViewsToPage(WidgetTop_2* page)
+// What reached the pages before this one was built, in the order it came:
+// views, modes and language, the channel's record and its band edits greyed
+// or not override each other, so a page built at start ends as they came.
+void RV279_MainWindow::applyPageSteps(WidgetTop_2* page, bool editsDisabled)
 {
-    if (m_pagesInputView >= 0) {
-        page->setInputAndOutput(m_pagesInputView != 0);
-        if (page->curve())
-            page->curve()->setInputAndOutput(m_pagesInputView != 0);
+    const int ch = page->channel();
+    enum Kind { InputView, PagesGraphicEq, GraphicEq, Language, Record, BandEdits };
+    struct Step {
+        quint64 order;
+        Kind kind;
+    };
+    QVector<Step> steps = {{m_stepOrder.view[PageViewInput], InputView},
+                           {m_stepOrder.view[PageViewPagesGraphicEq], PagesGraphicEq},
+                           {m_stepOrder.view[PageViewGraphicEq], GraphicEq},
+                           {m_stepOrder.view[PageViewLanguage], Language},
+                           {m_stepOrder.record[ch - 1], Record},
+                           {m_stepOrder.bandEdits[ch - 1], BandEdits}};
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
+    for (const Step& step : qAsConst(steps)) {
+        switch (step.kind) {
+        case InputView:
+            if (m_pagesInputView >= 0) {
+                page->setInputAndOutput(m_pagesInputView != 0);
+                if (page->curve())
+                    page->curve()->setInputAndOutput(m_pagesInputView != 0);
+            }
+            break;
+        case PagesGraphicEq:
+            if (m_pagesGraphicEq >= 0)
+                page->setGraphicEqMode(m_pagesGraphicEq != 0);
+            break;
+        case GraphicEq:
+            // Graphic EQ reaches the outputs' pages only.
+            if (m_graphicEqShown >= 0 && ch <= kOutputs)
+                applyGraphicEqToPage(ch, m_graphicEqShown != 0, m_graphicEqStepMode);
+            break;
+        case Language:
+            if (m_languageApplied)
+                retranslatePage(page, m_language);
+            break;
+        case Record:
+            applyChannelValuesToPage(ch);
+            break;
+        case BandEdits:
+            // Greyed or not since the record, by a linked channel or a reset.
+            if (step.order > m_stepOrder.record[ch - 1])
+                setChannelPeqEnabled(ch, editsDisabled);
+            break;
+        }
     }
-    if (m_pagesGraphicEq >= 0)
-        page->setGraphicEqMode(m_pagesGraphicEq != 0);
-    if (m_graphicEqShown >= 0)
-        applyGraphicEqToPage(page->channel(), m_graphicEqShown != 0, m_graphicEqStepMode);
-    if (m_languageApplied)
-        retranslatePage(page, m_language);
 }
 
-// In the order a record sets them. EQ pass, when on, brings the link groups
-// back; they are kept apart again before the crossovers are written.
+void RV279_MainWindow::applyChannelValuesToPage(int ch)
+{
+    if (m_channelRecorded[ch - 1]) {
+        applyStoredValues(ch);
+        return;
+    }
+    // No record yet: only what linked channels and the delay page changed.
+    const ChannelValues& v = m_channelValues[ch - 1];
+    if (v.gain != 0.0f)
+        showLinkedGain(ch, v.gain);
+    if (v.phase != 0)
+        showCrossoverPhase(ch, v.phase);
+    if (v.delay != 0.0f)
+        showCrossoverDelay(ch, v.delay);
+}
+
+// In the order a record sets them; the groups are kept apart by the caller.
 void RV279_MainWindow::applyStoredValues(int ch)
 {
     const ChannelValues v = m_channelValues[ch - 1];
-    setChannelPeqEnabled(ch, false);
+    showBandEditsDisabled(ch, false);
     applyBandsToPage(ch, v);
     applyCrossoverGainToPage(ch, v);
-    CurveDataManager::instance()->clearLinkGroups();
     if (WidgetTop_2* page = m_pages.value(ch)) {
         if (WidgetPass_2* pass = page->passPanel()) {
             RV278ModeFilePFInfo pair[2] = {v.crossover[0], v.crossover[1]};
@@ -207,6 +247,7 @@ void RV279_MainWindow::storeChannelValues(int ch, const ChannelValues& v)
         return;
     m_channelValues[ch - 1] = v;
     m_channelRecorded[ch - 1] = true;
+    m_stepOrder.record[ch - 1] = ++m_stepOrder.count;
 }
 
 // The crossovers of a record on a channel without its page: into the model,

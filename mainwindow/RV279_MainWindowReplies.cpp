@@ -156,7 +156,7 @@ void RV279_MainWindow::applyChannelRecord(RequestData* data)
         clearEqLinkGroups();
 
     BulkLoadFlag = true;
-    setChannelPeqEnabled(ch, false);
+    showBandEditsDisabled(ch, false);
     const bool dataError = applyBandsToPage(ch, v);
     if (ch == 6 && dataError) {
         if (m_connectResultDialog && m_connectResultModal)

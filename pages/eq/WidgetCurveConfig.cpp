@@ -359,12 +359,12 @@ void WidgetCurveConfig::applyDeviceBands(const EqBandEntry* entries, bool eqPass
         emit evt_ConfigChanged(n);
         emit evt_drawOnPainting();
     }
-    if (eqPass) {
+    // Shown only: a record's EQ pass is not the user's switch, so it is not
+    // reported on as one (the window greys this channel's rows itself).
+    if (eqPass)
         m_eqPassSwitch->setOn();
-        emit evt_ChannelEqPAssChannge(m_channel, 1);
-    } else {
+    else
         m_eqPassSwitch->setOff();
-    }
     m_bypassSwitch->setValue(eqPass ? 1 : 0);
     emit evt_PEQPASSChanged(m_bypassSwitch->value());
     emit evt_ConfigChanged(kNoBand);

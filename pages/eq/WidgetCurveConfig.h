@@ -50,6 +50,7 @@ public:
     uint32_t bandSwitchMask() const;
     uint32_t bandSwitchState() const { return bandSwitchMask(); }
     void refreshFromCurveData();
+    // A record's bands and EQ pass, shown and modelled; nothing is sent or reported.
     void applyDeviceBands(const EqBandEntry* entries, bool eqPass);
     // A band of a channel record as the panel takes it; *ok false when a
     // value was out of range (the record is then in error).

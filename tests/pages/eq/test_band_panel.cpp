@@ -532,11 +532,12 @@ private slots:
         panel->applyDeviceBands(bands.data(), true);
         QCOMPARE(panel->eqPassValue(), 1);
         QCOMPARE(panel->bypassSwitch()->value(), 1);
-        QCOMPARE(channel.count(), 1);
         QCOMPARE(pass.last().at(0).toInt(), 1);
         panel->applyDeviceBands(bands.data(), false);
         QCOMPARE(panel->eqPassValue(), 0);
-        QCOMPARE(channel.count(), 1);
+        // A record is shown, not reported as the user's switch: the window
+        // would carry it to linked channels.
+        QCOMPARE(channel.count(), 0);
         QCOMPARE(sink.count(), 0);
     }
 
