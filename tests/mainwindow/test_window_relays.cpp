@@ -1185,31 +1185,53 @@ void TestWindowRelays::modeFileInTheInputView()
     }
     m_amp->clearLog();
     w()->on_loadModeFile(path);
-    // The input channels, read back after the upload's last chunk.
-    QTRY_VERIFY_WITH_TIMEOUT(sawRead(0x04, 0x91), 15000);
+    // This load's upload starts at its size word (an earlier load's last
+    // chunks may precede it); the input channels are read back after its
+    // last chunk.
+    auto uploadFrames = [this]() {
+        QList<AmplifierFrame> out;
+        for (const AmplifierFrame& f : m_amp->frames()) {
+            const bool upload = f.command == CMD_WRITE && f.addressHi == 0 && f.addressLo == MODULE_MODE_FILE;
+            if (upload && f.payload == QByteArray::fromHex("5d090000"))
+                out.clear();
+            if (upload || (!out.isEmpty() && f.command == CMD_READ && f.addressHi == 0 && f.addressLo == 0x04))
+                out.append(f);
+        }
+        return out;
+    };
+    auto readBack = [&]() {
+        bool last = false;
+        for (const AmplifierFrame& f : uploadFrames()) {
+            if (f.command == CMD_WRITE)
+                last = f.payload.size() > 4 && f.payload.at(0) == 1;
+            else if (last && !f.payload.isEmpty() && quint8(f.payload[0]) == 0x91)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(), 15000);
     sync();
 
-    // The file goes out whole, behind the cleared link table; nothing else is written.
-    const QList<Wire> sent = writesBeforeMarker();
+    // The file goes out whole, and the read-back is the input channels'.
     QByteArray uploaded;
-    int uploads = 0;
     bool lastSeen = false;
-    for (const Wire& wire : sent) {
-        if (wire.hi != 0 || wire.lo != MODULE_MODE_FILE)
-            continue;
-        if (++uploads == 1) {
-            QCOMPARE(wire.payload, QByteArray::fromHex("5d090000"));
+    bool outputsRead = false;
+    const QList<AmplifierFrame> frames = uploadFrames();
+    QVERIFY(!frames.isEmpty());
+    QCOMPARE(frames.first().payload, QByteArray::fromHex("5d090000"));
+    for (const AmplifierFrame& f : frames.mid(1)) {
+        if (f.command == CMD_READ) {
+            outputsRead = outputsRead || (!f.payload.isEmpty() && f.payload[0] >= 1 && f.payload[0] <= 8);
             continue;
         }
         QVERIFY2(!lastSeen, "a chunk after the last one");
-        QVERIFY(!wire.payload.isEmpty());
-        lastSeen = wire.payload.at(0) == 1;
-        uploaded += wire.payload.mid(1);
+        QVERIFY(!f.payload.isEmpty());
+        lastSeen = f.payload.at(0) == 1;
+        uploaded += f.payload.mid(1);
     }
     QVERIFY(lastSeen);
     QCOMPARE(uploaded, file);
-    QVERIFY(sawRead(0x04, 0x81));
-    QVERIFY(!sawRead(0x04, 0x01));
+    QVERIFY(!outputsRead);
 
     // The input channels show their own records, and keep their delay groups.
     for (int ch : {1, 3, 5}) {
