@@ -7,6 +7,10 @@
 #include "widgets/SheetChange.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QStyle>
 #include <QWindow>
 
 Dialog::Dialog(QWidget* parent) : QDialog(parent)
@@ -28,6 +32,7 @@ void Dialog::setupTitleBar()
         connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
     }
     PushButtonTitle::setup(m_closeButton, QString(), w - 48, 9, 22, 22, StyleSheetMap["WidgetDlgClose"]);
+    applyForm();
 }
 
 void Dialog::setTitle(const QString& text)
@@ -62,6 +67,7 @@ void Dialog::placeCloseButton(bool large)
         }
     }
     setStyleSheetIfChanged(m_closeButton, formSheet("WidgetDlgClose"));
+    applyForm();
     // A title restyled by a resize before the form was known takes the form's.
     if (m_titleLabel) {
         for (const char* name : {"WidgetDlgResetLabel", "WidgetDlgTitle"}) {
@@ -74,6 +80,46 @@ void Dialog::placeCloseButton(bool large)
     }
 }
 
+double Dialog::formFactor() const
+{
+    return m_large ? m_largeFactor : 1;
+}
+
+void Dialog::applyForm()
+{
+    const double f = formFactor();
+    if (m_titleLabel) {
+        const int inset = int(kTitleInset * f) - m_titleLabel->x();
+        if (inset != m_titleInset) {
+            m_titleInset = inset;
+            m_titleLabel->update();
+        }
+    }
+    // Corners cut to the radius the sheet's frame is drawn with: a frameless
+    // window is square however its sheet rounds the frame.
+    const int r = int(kCornerRadius * f);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), r, r);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+void Dialog::paintTitle()
+{
+    QPainter painter(m_titleLabel);
+    const QString text = m_titleLabel->text();
+    int blanks = 0;
+    while (blanks < text.size() && text.at(blanks).isSpace())
+        ++blanks;
+    QRect room = m_titleLabel->contentsRect();
+    const int m = m_titleLabel->margin();
+    room.adjust(m, m, -m, -m);
+    // The inset takes the place of the sheet's left padding.
+    room.setLeft(m_titleInset);
+    const int align = int(QStyle::visualAlignment(m_titleLabel->layoutDirection(), m_titleLabel->alignment()));
+    m_titleLabel->style()->drawItemText(&painter, room, align, m_titleLabel->palette(), m_titleLabel->isEnabled(),
+                                        text.mid(blanks), m_titleLabel->foregroundRole());
+}
+
 QString Dialog::formSheet(const QString& name) const
 {
     return DialogFormSheets::sheet(name, m_large ? m_largeFactor : 1);
@@ -83,6 +129,9 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_titleLabel) {
         switch (event->type()) {
+        case QEvent::Paint:
+            paintTitle();
+            return true;
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(event);
             // Where the window system offers its own move (Wayland lets
@@ -119,5 +168,6 @@ void Dialog::resizeEvent(QResizeEvent* event)
         setStyleSheetIfChanged(m_closeButton, formSheet("WidgetDlgClose"));
     if (m_titleLabel)
         setStyleSheetIfChanged(m_titleLabel, formSheet("WidgetDlgResetLabel"));
+    applyForm();
     QDialog::resizeEvent(event);
 }

@@ -26,6 +26,11 @@ public:
     // title and close button take the sheets of that factor.
     void setLargeFormFactor(double factor) { m_largeFactor = factor; }
     bool isDragging() const { return m_dragging; }
+    // 1 in the small form, the large form's factor in the large one.
+    double formFactor() const;
+    // At the small form; the others scale them.
+    static constexpr int kTitleInset = 12;
+    static constexpr int kCornerRadius = 5;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,10 +39,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The title's inset and the rounded outline of the current form.
+    void applyForm();
+    // Titles carry one to five leading blanks (tests and translations keep
+    // them): drawn without them from one inset, every title lines up.
+    void paintTitle();
+
     PushButtonTitle* m_closeButton = nullptr;
     Label* m_titleLabel = nullptr;
     bool m_dragging = false;
     bool m_large = false;
+    int m_titleInset = 0;  // in the title label's coordinates
     double m_largeFactor = 2;
     QPoint m_lastCursor;
 };

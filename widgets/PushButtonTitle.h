@@ -12,4 +12,7 @@ public:
     static void applyStyle(QWidget* widget, const QString& style);
     static void setupRect(PushButtonTitle* button, const QString& text, const QRect& geometry,
                           const QString& style);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -4,6 +4,7 @@
 // and its text are 1.5 times as large as at 1200 (in a dialog, the factor of
 // its own form).
 #include "LayoutChecks.h"
+#include "LayoutPixels.h"
 #include "LayoutScale.h"
 #include "LayoutWalk.h"
 
@@ -12,13 +13,18 @@
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/eq/WidgetTop_2.h"
+#include "widgets/Dialog.h"
+#include "widgets/Label.h"
+#include "widgets/PushButtonTitle.h"
 #include "widgets/textedit.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -235,6 +241,63 @@ private slots:
             const double factor = double(large.rootSize.width()) / before.rootSize.width();
             faults << LayoutScale::unscaled(before, large, factor, unscaledByDesign());
         });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // Titles carry one to five leading blanks: shown, every dialog's title
+    // starts at one inset in each form.
+    void dialogTitlesStartAtOneInset_data() { addViews(); }
+    void dialogTitlesStartAtOneInset()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QMap<double, QMap<QString, int>> startsByForm;
+        LayoutWalk::visitDialogs(width, language, [&](const LayoutWalk::Scene& s) {
+            auto* d = qobject_cast<Dialog*>(s.root);
+            QVERIFY2(d && d->titleLabel(), qPrintable(s.name()));
+            const QRect title = d->titleLabel()->geometry();
+            const QRect line(title.left(), title.top(), d->closeButton()->x() - title.left(), title.height());
+            const int start = LayoutPixels::firstLightColumn(d, line);
+            QVERIFY2(start >= 0, qPrintable(s.name() + ": no title drawn"));
+            startsByForm[d->formFactor()].insert(s.page, start);
+        });
+        QVERIFY(!startsByForm.isEmpty());
+        QStringList faults;
+        for (auto form = startsByForm.cbegin(); form != startsByForm.cend(); ++form) {
+            const QList<int> starts = form.value().values();
+            const int low = *std::min_element(starts.cbegin(), starts.cend());
+            const int high = *std::max_element(starts.cbegin(), starts.cend());
+            // A glyph's own side bearing may differ by a pixel.
+            if (high - low > 1)
+                for (auto it = form.value().cbegin(); it != form.value().cend(); ++it)
+                    faults << QString("form %1: %2 title starts at x %3").arg(form.key()).arg(it.key()).arg(it.value());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    void dialogCornersAreRound_data() { addViews(); }
+    void dialogCornersAreRound()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        LayoutWalk::visitDialogs(width, language,
+                                 [&](const LayoutWalk::Scene& s) { faults << LayoutPixels::cornerFaults(s); });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // "Preset: M1" and "Options" hang menus from their buttons.
+    void alignedButtonTextsKeepTheirPadding_data() { addViews(); }
+    void alignedButtonTextsKeepTheirPadding()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        int checked = 0;
+        m_tour->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
+            faults << LayoutPixels::alignedTextFaults(s, &checked);
+        });
+        QVERIFY2(checked >= 2, qPrintable(QString("%1 left-aligned buttons").arg(checked)));
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 };
