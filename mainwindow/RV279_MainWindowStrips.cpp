@@ -82,6 +82,11 @@ void RV279_MainWindow::applyFileChannelRecord(const SystemData* data)
         qDebug() << "mode-file record too short or not numbers, not applied" << ch;
         return;
     }
+    // The outputs' pages are not shown in the input view, so a save there
+    // reads their cached image: it takes the record the amplifier now holds.
+    if (InputViewFlag.load())
+        m_modeImages.setRecord(false, ch,
+                               QByteArray(reinterpret_cast<const char*>(&*record), OutputChannelRecord::kSize));
     const ChannelValues v = ChannelValues::fromOutput(*record);
     storeChannelValues(ch, v);
     applyBandsToPage(ch, v);

@@ -240,6 +240,24 @@ void boxesShowWhatIsKept(WidgetPass_2* p)
     QCOMPARE(p->hpfInfo().frequency, p->highHz());
     QCOMPARE(p->lpfInfo().frequency, p->lowHz());
 }
+
+// Where a saved mode file first differs from the one expected; empty when it does not.
+QString firstDifference(const QByteArray& saved, const QByteArray& expected)
+{
+    if (saved.size() != expected.size())
+        return QString("%1 bytes, expected %2").arg(saved.size()).arg(expected.size());
+    for (int i = 0; i < saved.size(); ++i) {
+        if (saved.at(i) == expected.at(i))
+            continue;
+        const int record = i < ModeFile::kRecordOffset ? 0 : (i - ModeFile::kRecordOffset) / ModeFile::kRecordSize + 1;
+        const int offset = record == 0 ? i : i - ModeFile::recordOffset(record);
+        return QString("record %1 offset %2: %3, expected %4")
+            .arg(record)
+            .arg(offset)
+            .arg(QString::fromLatin1(saved.mid(i, 8).toHex(' ')), QString::fromLatin1(expected.mid(i, 8).toHex(' ')));
+    }
+    return QString();
+}
 }  // namespace
 
 class TestWindowRelays;
@@ -497,6 +515,7 @@ private slots:
     void relays();
     void delayGroupsFollowTheView();
     void readoutAfterTheFullRead();
+    void modeFileInTheInputView();
 };
 
 void TestWindowRelays::relays_data()
@@ -1110,6 +1129,135 @@ void TestWindowRelays::readoutAfterTheFullRead()
     if (!shown)
         readout->hide();  // as the record's end left it
     QCOMPARE(state(), after);
+}
+
+// A mode file loaded while the input view is shown holds the outputs' records:
+// they go to the amplifier whole, the outputs' state the window keeps for
+// their view takes them, and the input channels keep their own. Each check is
+// on what the input channels' read-back after the upload cannot overwrite, or
+// made once that read-back is through.
+void TestWindowRelays::modeFileInTheInputView()
+{
+    RelayCase c;
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    QByteArray file = saveModeFile();
+    QCOMPARE(file.size(), ModeFile::kSize);
+    for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
+        QByteArray record = file.mid(ModeFile::recordOffset(ch), OutputChannelRecord::kSize);
+        patch<OutputChannelRecord>(record, [ch](OutputChannelRecord& r) {
+            r.routeMask = 1u << (ModeFile::kChannelCount - ch);
+            r.Delay_Link = ch <= 3 ? 2 : 0;
+            r.gain = -30.0f - ch;
+            r.Channel_Delay = 0.5f * ch;
+            r.hpf.frequency = 300.0f + 10.0f * ch;
+            r.bands[9].gainCode = 140;
+        });
+        file.replace(ModeFile::recordOffset(ch), record.size(), record);
+        const QByteArray name = ("File " + QByteArray::number(ch)).leftJustified(ModeFile::kNameSize, '\0');
+        file.replace(ModeFile::nameOffset(ch), name.size(), name);
+    }
+    const QString path = m_dir.filePath("input-view.dat");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), qint64(file.size()));
+    }
+    auto groups = [this]() {
+        QList<int> g;
+        for (int ch = 1; ch <= 6; ++ch)
+            g << delayPage()->channelLinkGroup(ch);
+        return g;
+    };
+
+    readView(true);
+    const QList<int> inputGroups = groups();
+    {
+        // What the upload leaves in the amplifier: the file's outputs.
+        QMutexLocker lock(&m_amp->lock());
+        AmplifierState& s = m_amp->state();
+        for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
+            s.outputs[ch] = file.mid(ModeFile::recordOffset(ch), OutputChannelRecord::kSize);
+            s.channelNames.replace(20 * (ch - 1), ModeFile::kNameSize,
+                                   file.mid(ModeFile::nameOffset(ch), ModeFile::kNameSize));
+        }
+    }
+    m_amp->clearLog();
+    w()->on_loadModeFile(path);
+    // This load's upload starts at its size word (an earlier load's last
+    // chunks may precede it); the input channels are read back after its
+    // last chunk.
+    auto uploadFrames = [this]() {
+        QList<AmplifierFrame> out;
+        for (const AmplifierFrame& f : m_amp->frames()) {
+            const bool upload = f.command == CMD_WRITE && f.addressHi == 0 && f.addressLo == MODULE_MODE_FILE;
+            if (upload && f.payload == QByteArray::fromHex("5d090000"))
+                out.clear();
+            if (upload || (!out.isEmpty() && f.command == CMD_READ && f.addressHi == 0 && f.addressLo == 0x04))
+                out.append(f);
+        }
+        return out;
+    };
+    auto readBack = [&]() {
+        bool last = false;
+        for (const AmplifierFrame& f : uploadFrames()) {
+            if (f.command == CMD_WRITE)
+                last = f.payload.size() > 4 && f.payload.at(0) == 1;
+            else if (last && !f.payload.isEmpty() && quint8(f.payload[0]) == 0x91)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(), 15000);
+    sync();
+
+    // The file goes out whole, and the read-back is the input channels'.
+    QByteArray uploaded;
+    bool lastSeen = false;
+    bool outputsRead = false;
+    const QList<AmplifierFrame> frames = uploadFrames();
+    QVERIFY(!frames.isEmpty());
+    QCOMPARE(frames.first().payload, QByteArray::fromHex("5d090000"));
+    for (const AmplifierFrame& f : frames.mid(1)) {
+        if (f.command == CMD_READ) {
+            outputsRead = outputsRead || (!f.payload.isEmpty() && f.payload[0] >= 1 && f.payload[0] <= 8);
+            continue;
+        }
+        QVERIFY2(!lastSeen, "a chunk after the last one");
+        QVERIFY(!f.payload.isEmpty());
+        lastSeen = f.payload.at(0) == 1;
+        uploaded += f.payload.mid(1);
+    }
+    QVERIFY(lastSeen);
+    QCOMPARE(uploaded, file);
+    QVERIFY(!outputsRead);
+
+    // The input channels show their own records, and keep their delay groups.
+    for (int ch : {1, 3, 5}) {
+        QCOMPARE(strips()->channelGain(ch), kInputGain[ch]);
+        QCOMPARE(delayPage()->channelDelayMs(ch), kInputDelay[ch]);
+    }
+    QCOMPARE(pass(1)->highHz(), hpfHz(1));
+    QCOMPARE(groups(), inputGroups);
+    // A save in this view holds the outputs as the file left them.
+    const QString inInputView = firstDifference(saveModeFile(), file);
+    QVERIFY2(inInputView.isEmpty(), qPrintable(inInputView));
+
+    // Back in the output view: its delay groups are the file's before any
+    // read, and its pages show what the amplifier holds.
+    readView(false, [&]() { QCOMPARE(groups(), (QList<int>{2, 2, 2, 0, 0, 0})); });
+    if (QTest::currentTestFailed())
+        return;
+    for (int ch : {1, 3, 5}) {
+        QCOMPARE(strips()->channelGain(ch), -30.0f - ch);
+        QCOMPARE(delayPage()->channelDelayMs(ch), 0.5f * ch);
+    }
+    QCOMPARE(pass(1)->highHz(), 310.0f);
+    // Outputs 7 and 8 are not in the output view's full read: up to them.
+    const int read = ModeFile::recordOffset(7);
+    const QString inOutputView = firstDifference(saveModeFile().left(read), file.left(read));
+    QVERIFY2(inOutputView.isEmpty(), qPrintable(inOutputView));
 }
 
 QTEST_MAIN(TestWindowRelays)
