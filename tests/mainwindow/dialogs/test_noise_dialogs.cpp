@@ -58,10 +58,13 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, off);
         QFETCH(QString, on);
+        RecordSink sink;  // owns the gate write the click emits
         DialogNoiseThreshold d(0, 1, 1, language, false);
+        connect(&d, &DialogNoiseThreshold::evt_dataChanged, &sink, &RecordSink::take);
         QCOMPARE(d.noiseSwitch()->text(), off);
         d.noiseSwitch()->click();
         QCOMPARE(d.noiseSwitch()->text(), on);
+        QCOMPARE(sink.count(), 1);
     }
 
     void setWaitsForAGetReply()
