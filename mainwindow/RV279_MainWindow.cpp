@@ -33,6 +33,7 @@
 #include "widgets/PushButtonTitle.h"
 #include "widgets/WidgetScroll2.h"
 #include "widgets/textedit.h"
+#include "widgets/SheetFontSplit.h"
 #include "device/protocol/ModuleId.h"
 #include <QAbstractEventDispatcher>
 #include <QDebug>
@@ -125,7 +126,8 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
         if (i < m_channelButtons.size())
             m_channelButtons[i]->hide();
         m_namePens[i]->hide();
-        m_nameEdits[i]->hide();
+        if (textedit* edit = m_nameBoxes.builtBox(i))
+            edit->hide();
         if (WidgetChannelItem_2* strip = m_widgetBottom->channels()->strip(i + 1))
             strip->hide();
     }
@@ -283,8 +285,40 @@ void RV279_MainWindow::buildTimers()
             &RV279_MainWindow::on_timeout_focus);
 }
 
+textedit* RV279_MainWindow::buildNameEdit(int i)
+{
+    const NameGroup& g = kNameGroups[i];
+    auto* edit = new textedit(this);
+    edit->setGeometry(g.x, 597, 80, g.height);
+    connect(edit, &textedit::evt_returnPressed, this, &RV279_MainWindow::on_returnPressed);
+    // Built at start: styled with its group, recorded and scaled at the
+    // window's first resize.
+    if (i >= m_namePens.size())
+        return edit;
+    edit->hide();
+    edit->stackUnder(m_namePens[i]);
+    // The boxes built at start took their fractions at the window's first
+    // resize, at the design size.
+    recordChildAgainst(edit, QSize(kDesignWidth, kDesignHeight));
+    if (size() != QSize(kDesignWidth, kDesignHeight))
+        if (const RadioUSerData* r = layoutRecord(edit))
+            edit->setGeometry(scaledGeometry(r->xRatio, r->yRatio, r->widthRatio, r->heightRatio));
+    SheetFontSplit::setOwnSheet(edit, StyleSheetMap["WidgetNQGFTextEdit"]);
+    edit->setScale(qreal(width()) / kDesignWidth);
+    return edit;
+}
+
+QList<textedit*> RV279_MainWindow::nameEdits()
+{
+    QList<textedit*> boxes;
+    for (int i = 0; i < m_nameBoxes.size(); ++i)
+        boxes.append(m_nameBoxes.box(i));
+    return boxes;
+}
+
 void RV279_MainWindow::buildNameEditors()
 {
+    m_nameBoxes.setBuilder([this](int i) { return buildNameEdit(i); });
     m_outputNamesEnglish = QStringList{"Front L High", "Front R High", "Front L Low", "Front R Low", "Subwoofer 1",
                             "Subwoofer 2",  "Rear L Full",  "Rear R Full", "Subwoofer 1", "Subwoofer 2"};
     // Each within the amplifier's 20 bytes (a Cyrillic letter takes two), so
@@ -305,13 +339,9 @@ void RV279_MainWindow::buildNameEditors()
     gain.requestKind = 3;
     for (int i = 0; i < kOutputs; ++i) {
         const NameGroup& g = kNameGroups[i];
-        auto* edit = new textedit(this);
-        edit->setDeviceByteLimit(20);
-        edit->setText(m_outputNamesEnglish[i]);
-        edit->setGeometry(g.x, 597, 80, g.height);
-        edit->setEnabled(false);
-        connect(edit, &textedit::evt_returnPressed, this, &RV279_MainWindow::on_returnPressed);
-        m_nameEdits.append(edit);
+        // Boxes past the sixth stand outside the window, hidden: each is
+        // built when first shown or asked for.
+        m_nameBoxes.add(m_outputNamesEnglish[i], 20, false, i < kNameBoxesAtStart);
 
         auto* pen = new PushButtonSystem(this);
         PushButtonSystem::setup(pen, tr(""), g.penX, 597, 15, 15,

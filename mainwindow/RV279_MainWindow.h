@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "mainwindow/ChannelValues.h"
 #include "mainwindow/ModeImageCache.h"
+#include "mainwindow/NameBoxes.h"
 #include "mainwindow/ReconnectPolicy.h"
 #include "mainwindow/StyleSheetScaler.h"
 #include "pages/channels/LinkGroupSnapshot.h"
@@ -93,7 +94,11 @@ public:
     bool viewSwitchDialogBuilt() const { return m_viewSwitchDialog != nullptr; }
     DialogReset* dataErrorDialog() const { return m_dataErrorDialog; }
     DialogReset* messageDialog() const { return m_messageDialog; }
-    QList<textedit*> nameEdits() const { return m_nameEdits; }
+    // Every name box, each built now if it was not yet.
+    QList<textedit*> nameEdits();
+    bool nameEditBuilt(int i) const { return m_nameBoxes.isBuilt(i); }
+    QString nameText(int i) const { return m_nameBoxes.text(i); }
+    static constexpr int kNameBoxesAtStart = 6;
     QList<PushButtonSystem*> namePens() const { return m_namePens; }
     QList<LineEditNum*> gainDisplays() const { return m_gainDisplays; }
     QList<PushButtonSwitch*> channelButtons() const { return m_channelButtons; }
@@ -210,6 +215,7 @@ private:
     void buildDspSwitch();
     void buildHiddenButtons();
     void buildNameEditors();
+    textedit* buildNameEdit(int i);
     void buildTimers();
     void buildTitleBar();
     void buildPages();
@@ -411,7 +417,7 @@ private:
     bool m_timeOutFlag = true;
     QStringList m_outputNamesEnglish;
     QStringList m_outputNamesRussian;
-    QList<textedit*> m_nameEdits;
+    NameBoxes m_nameBoxes;
     QList<PushButtonSystem*> m_namePens;
     QList<LineEditNum*> m_gainDisplays;
     float m_channelGains[kOutputs] = {};

@@ -227,8 +227,8 @@ void RV279_MainWindow::on_mainshow(bool value)
     m_peqButton->hide();
     m_lrLinkButton->hide();
     m_pageMode = 1;
-    setNameGroupsVisible(0, kOutputs, true);
-    setNameGroupsVisible(6, kOutputs, false);
+    setNameGroupsVisible(0, kNameBoxesAtStart, true);
+    setNameGroupsVisible(kNameBoxesAtStart, kOutputs, false);
 }
 
 void RV279_MainWindow::on_ChannelPhase(int ch, int value)

@@ -60,8 +60,8 @@ void RV279_MainWindow::on_languageChanged(LANGUAGE_NUM language)
         m_peqButton->setText(" PEQ");
         m_lrLinkButton->setText(" LR Link");
         for (int i = 0; i < kOutputs; ++i) {
-            if (m_nameEdits[i]->toPlainText() == fittedName(m_outputNamesRussian[i])) {
-                m_nameEdits[i]->setText(m_outputNamesEnglish[i]);
+            if (m_nameBoxes.text(i) == fittedName(m_outputNamesRussian[i])) {
+                m_nameBoxes.setText(i, m_outputNamesEnglish[i]);
                 setDelayPageName(i, m_outputNamesEnglish[i]);
             }
         }
@@ -76,8 +76,8 @@ void RV279_MainWindow::on_languageChanged(LANGUAGE_NUM language)
         m_peqButton->setText(" PEQ");
         m_lrLinkButton->setText(QString::fromUtf8(" ЛП группа"));
         for (int i = 0; i < kOutputs; ++i) {
-            if (m_nameEdits[i]->toPlainText() == fittedName(m_outputNamesEnglish[i])) {
-                m_nameEdits[i]->setText(m_outputNamesRussian[i]);
+            if (m_nameBoxes.text(i) == fittedName(m_outputNamesEnglish[i])) {
+                m_nameBoxes.setText(i, m_outputNamesRussian[i]);
                 setDelayPageName(i, m_outputNamesRussian[i]);
             }
         }
@@ -101,9 +101,10 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
     Widget::resizeEvent(event);
     m_scaled = m_pageScaled = float(width()) / float(kDesignWidth) != 1.0f;
     // Hidden name groups take the sheets when they are shown.
-    for (int i = 0; i < m_nameEdits.size(); ++i) {
+    for (int i = 0; i < m_nameBoxes.size(); ++i) {
         restyleNameGroup(i, false);
-        m_nameEdits[i]->setScale(qreal(width()) / kDesignWidth);
+        if (textedit* edit = m_nameBoxes.builtBox(i))
+            edit->setScale(qreal(width()) / kDesignWidth);
     }
     for (int i = 0; i < 6 && i < m_channelButtons.size(); ++i) {
         PushButtonSwitch* b = m_channelButtons[i];
@@ -132,8 +133,9 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
 void RV279_MainWindow::restyleNameGroup(int i, bool evenHidden)
 {
     // Split: a new width changes their fonts, not their style.
-    if (evenHidden || !m_nameEdits[i]->isHidden())
-        SheetFontSplit::setOwnSheet(m_nameEdits[i], StyleSheetMap["WidgetNQGFTextEdit"]);
+    textedit* edit = m_nameBoxes.builtBox(i);
+    if (edit && (evenHidden || !edit->isHidden()))
+        SheetFontSplit::setOwnSheet(edit, StyleSheetMap["WidgetNQGFTextEdit"]);
     if (evenHidden || !m_gainDisplays[i]->isHidden())
         SheetFontSplit::setOwnSheet(m_gainDisplays[i], StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
 }

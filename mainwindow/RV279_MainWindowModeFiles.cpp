@@ -58,7 +58,7 @@ QByteArray RV279_MainWindow::buildModeFileImage()
     file.setSourceVolume(1, masterVolumeShown());
     for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
         file.setChannelRecord(ch, m_modeImages.record(false, ch));
-        file.setChannelName(ch, ModeRecordPacker::deviceName(m_nameEdits[ch - 1]->toPlainText()));
+        file.setChannelName(ch, ModeRecordPacker::deviceName(m_nameBoxes.text(ch - 1)));
     }
     return file.image();
 }

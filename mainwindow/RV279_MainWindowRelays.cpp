@@ -58,15 +58,20 @@ void RV279_MainWindow::on_widgetTopShowLoadingDialog(bool value)
 void RV279_MainWindow::on_deal_btn_Edit_Pen()
 {
     const int i = qMax(0, m_namePens.indexOf(qobject_cast<PushButtonSystem*>(sender())));
-    m_nameEdits[i]->setEnabled(true);
-    m_nameEdits[i]->setFocus(Qt::OtherFocusReason);
+    textedit* edit = m_nameBoxes.box(i);
+    if (!edit)
+        return;
+    edit->setEnabled(true);
+    edit->setFocus(Qt::OtherFocusReason);
 }
 
 void RV279_MainWindow::on_returnPressed()
 {
-    const int n = qMax(0, m_nameEdits.indexOf(qobject_cast<textedit*>(sender())));
+    const int n = qMax(0, m_nameBoxes.indexOf(sender()));
     qDebug() << " RV279_MainWindow::on_returnPressed() ";
-    textedit* edit = m_nameEdits[n];
+    textedit* edit = m_nameBoxes.box(n);
+    if (!edit)
+        return;
     edit->selectAll();
     QTextCursor cursor = edit->textCursor();
     cursor.clearSelection();
@@ -84,8 +89,8 @@ void RV279_MainWindow::on_returnPressed()
 void RV279_MainWindow::on_deal_MaxLenght()
 {
     textedit* edit = qobject_cast<textedit*>(sender());
-    if (!edit && !m_nameEdits.isEmpty())
-        edit = m_nameEdits.first();
+    if (!edit)
+        edit = m_nameBoxes.box(0);
     if (edit)
         edit->on_deal_MaxLenght();
 }
@@ -221,10 +226,13 @@ void RV279_MainWindow::on_Hz_Q_valueChanged(QString HzVale, QString QValue)
 
 void RV279_MainWindow::setNameGroupsVisible(int from, int to, bool visible)
 {
-    for (int i = from; i < to && i < m_nameEdits.size(); ++i) {
+    for (int i = from; i < to && i < m_nameBoxes.size(); ++i) {
+        // A box never shown stays unbuilt while it is hidden.
+        textedit* edit = visible ? m_nameBoxes.box(i) : m_nameBoxes.builtBox(i);
         if (visible)
             restyleNameGroup(i, true);
-        m_nameEdits[i]->setVisible(visible);
+        if (edit)
+            edit->setVisible(visible);
         m_namePens[i]->setVisible(visible);
         m_gainDisplays[i]->setVisible(visible);
     }

@@ -97,8 +97,7 @@ void RV279_MainWindow::applyFileChannelRecord(const SystemData* data)
 
 void RV279_MainWindow::applyChannelName(int index, const QString& name)
 {
-    if (index >= 0 && index < m_nameEdits.size())
-        m_nameEdits[index]->setText(name);
+    m_nameBoxes.setText(index, name);
     setDelayPageName(index, name);
 }
 
@@ -233,10 +232,10 @@ void RV279_MainWindow::showChannelPageFromBottomBar()
     if (m_dialogDelay)
         m_dialogDelay->hide();
     setRoutePagesVisible(false);
-    for (int i = 0; i < m_nameEdits.size(); ++i) {
-        m_nameEdits[i]->setEnabled(false);
+    for (int i = 0; i < m_nameBoxes.size(); ++i) {
+        m_nameBoxes.setEnabled(i, false);
         if (i < DialogDelay::kRows)
-            m_nameEdits[i]->setText(delayPageName(i));
+            m_nameBoxes.setText(i, delayPageName(i));
     }
     // A page not built yet has its first row selected.
     const int selected = m_dialogDelay ? m_dialogDelay->selectedChannel() : 1;

@@ -57,14 +57,14 @@ void textedit::setDeviceByteLimit(int maxBytes)
     on_deal_MaxLenght();
 }
 
-int textedit::allowedLength(const QString& text) const
+int textedit::allowedLength(const QString& text, int maxBytes)
 {
     int n = qMin(text.size(), kMaxLength);
     // Never keep half of a surrogate pair.
     if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate())
         --n;
-    if (m_maxBytes > 0) {
-        while (n > 0 && DeviceTextCodec::encode(text.left(n)).size() > m_maxBytes) {
+    if (maxBytes > 0) {
+        while (n > 0 && DeviceTextCodec::encode(text.left(n)).size() > maxBytes) {
             --n;
             if (n > 0 && text.at(n - 1).isHighSurrogate())
                 --n;
@@ -73,12 +73,24 @@ int textedit::allowedLength(const QString& text) const
     return n;
 }
 
+QString textedit::keptText(const QString& text, int maxBytes)
+{
+    // As setText takes it: rich text when it looks like some.
+    QTextDocument doc;
+    if (Qt::mightBeRichText(text))
+        doc.setHtml(text);
+    else
+        doc.setPlainText(text);
+    const QString plain = doc.toPlainText();
+    return plain.left(allowedLength(plain, maxBytes < 0 ? 0 : maxBytes));
+}
+
 void textedit::on_deal_MaxLenght()
 {
     if (m_cutting)
         return;
     const QString text = toPlainText();
-    const int n = allowedLength(text);
+    const int n = allowedLength(text, m_maxBytes);
     if (n >= text.size())
         return;
     // One cut to the limit, not one character per change notification.

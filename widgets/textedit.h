@@ -14,6 +14,8 @@ public:
     // text within maxBytes in the device encoding (0: no byte limit).
     void setDeviceByteLimit(int maxBytes);
     int deviceByteLimit() const { return m_maxBytes; }
+    // What a box with that byte limit keeps of text given to setText.
+    static QString keptText(const QString& text, int maxBytes);
 
     // The window's scale: the text keeps its design inset from the box's
     // outer edge scaled, though border and padding stay as they are, so a
@@ -34,7 +36,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    int allowedLength(const QString& text) const;
+    static int allowedLength(const QString& text, int maxBytes);
     void updateTextInset();
 
     int m_maxBytes = 0;

@@ -220,6 +220,11 @@ private slots:
         QVERIFY(!m_window->routeSettingBuilt());
         QVERIFY(!m_window->levelMatrixBuilt());
         QVERIFY(!m_window->bottomBar()->carBuilt());
+        // The read's names 7 and 8 are kept for boxes not built: the saved
+        // file below takes them from there.
+        for (int i = RV279_MainWindow::kNameBoxesAtStart; i < RV279_MainWindow::kOutputs; ++i)
+            QVERIFY(!m_window->nameEditBuilt(i));
+        QCOMPARE(m_window->nameText(7), QString("Amp 8"));
     }
 
     // Straight after the read, before any other page was shown.

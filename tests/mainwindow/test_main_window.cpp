@@ -212,6 +212,121 @@ private slots:
             QVERIFY(lateLabel->text().contains(QString::fromUtf8("Загрузка")));
     }
 
+    // Name boxes 7..10 stand outside the window, hidden: each is built when
+    // first shown or asked for. One built then, after names, a language, a
+    // width and the main page came, holds, looks and acts as one built with
+    // its window that went through the same steps; building it sends nothing.
+    void nameBoxesBuiltLate_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("as at start") << QStringList{};
+        QTest::newRow("amplifier names") << QStringList{"names"};
+        QTest::newRow("rich-looking names") << QStringList{"rich"};
+        QTest::newRow("Russian") << QStringList{"ru"};
+        QTest::newRow("Russian, names, English") << QStringList{"ru", "names", "en"};
+        QTest::newRow("wide") << QStringList{"wide"};
+        QTest::newRow("names, wide, main page") << QStringList{"names", "wide", "main"};
+        QTest::newRow("Russian wide, main page, back") << QStringList{"ru", "wide", "main", "narrow"};
+    }
+    void nameBoxesBuiltLate()
+    {
+        QFETCH(QStringList, steps);
+        auto names = [](const char* seventh, const char* eighth) {
+            auto* r = new RequestData;
+            r->moduleId = RV278_System_Read_Channel_Name;
+            r->replyKind = PAYLOAD_NAME_BLOCK;
+            std::memcpy(r->payload, "Tweet", 5);
+            std::memcpy(r->payload + 120, seventh, std::strlen(seventh));
+            std::memcpy(r->payload + 140, eighth, std::strlen(eighth));
+            return r;
+        };
+        auto run = [&](RV279_MainWindow* w) {
+            for (const QString& step : qAsConst(steps)) {
+                if (step == "names")
+                    w->on_updateUi(names("Door L", "Door R"));
+                else if (step == "rich")
+                    w->on_updateUi(names("<b>Door</b> L", "<p>&lt;i&gt;x</p>"));
+                else if (step == "ru")
+                    w->on_languageChanged(LANGUAGE_RUSSIAN);
+                else if (step == "en")
+                    w->on_languageChanged(LANGUAGE_ENGLISH);
+                else if (step == "wide")
+                    w->resize(1800, 1050);
+                else if (step == "narrow")
+                    w->resize(1200, 700);
+                else if (step == "main")
+                    w->on_mainshow(true);
+                QCoreApplication::processEvents();
+            }
+        };
+        RV279_MainWindow* late = m_window.get();
+        for (int i = 0; i < RV279_MainWindow::kOutputs; ++i)
+            QCOMPARE(late->nameEditBuilt(i), i < RV279_MainWindow::kNameBoxesAtStart);
+        RV279_MainWindow early;
+        Sent earlySent;
+        earlySent.attach(&early);
+        const QList<textedit*> earlyBoxes = early.nameEdits();
+        for (RV279_MainWindow* w : {&early, late}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        run(&early);
+        run(late);
+        const size_t sent = m_sent.requests.size();
+        const size_t earlyBefore = earlySent.requests.size();
+        for (int i = RV279_MainWindow::kNameBoxesAtStart; i < RV279_MainWindow::kOutputs; ++i) {
+            QVERIFY(!late->nameEditBuilt(i));
+            // What the window keeps is what the box will hold.
+            QCOMPARE(late->nameText(i), earlyBoxes[i]->toPlainText());
+        }
+        const QList<textedit*> lateBoxes = late->nameEdits();
+        QCOMPARE(m_sent.requests.size(), sent);
+        for (int i = RV279_MainWindow::kNameBoxesAtStart; i < RV279_MainWindow::kOutputs; ++i) {
+            textedit* a = earlyBoxes[i];
+            textedit* b = lateBoxes[i];
+            QCOMPARE(b->toPlainText(), a->toPlainText());
+            QCOMPARE(b->isHidden(), a->isHidden());
+            QCOMPARE(b->isEnabled(), a->isEnabled());
+            QCOMPARE(b->geometry(), a->geometry());
+            QCOMPARE(b->deviceByteLimit(), a->deviceByteLimit());
+            QCOMPARE(b->scale(), a->scale());
+            // Shown, they take the sheet of the day and draw alike.
+            QImage drawn[2];
+            for (textedit* box : {a, b}) {
+                SheetFontSplit::setOwnSheet(box, StyleSheetMap["WidgetNQGFTextEdit"]);
+                drawn[box == b] = box->grab().toImage();
+            }
+            QCOMPARE(b->styleSheet(), a->styleSheet());
+            QCOMPARE(b->font(), a->font());
+            QCOMPARE(b->viewport()->geometry(), a->viewport()->geometry());
+            QCOMPARE(b->document()->documentMargin(), a->document()->documentMargin());
+            QCOMPARE(b->toHtml(), a->toHtml());
+            QCOMPARE(drawn[1], drawn[0]);
+        }
+        // Names from the amplifier replace only default names in Russian.
+        if (steps.value(0) == "names")
+            QCOMPARE(lateBoxes[6]->toPlainText(), QString("Door L"));
+        if (steps.value(0) == "rich")
+            QCOMPARE(lateBoxes[7]->toPlainText(), QString("<i>x"));
+        // Renamed with its pen, a late box sends its channel's name as one built at start.
+        for (RV279_MainWindow* w : {&early, late}) {
+            w->namePens()[7]->click();
+            textedit* box = w->nameEdits()[7];
+            QVERIFY(box->isEnabled());
+            box->setText("Rear 8");
+            emit box->evt_returnPressed();
+            QVERIFY(!box->isEnabled());
+        }
+        QCOMPARE(m_sent.requests.size(), sent + 1);
+        QCOMPARE(earlySent.requests.size(), earlyBefore + 1);
+        const RequestData* a = earlySent.requests.back().get();
+        const RequestData* b = m_sent.requests.back().get();
+        QCOMPARE(b->moduleId, 113 + 43 * 7);
+        QCOMPARE(b->moduleId, a->moduleId);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(b->payload), 20),
+                 QByteArray(reinterpret_cast<const char*>(a->payload), 20));
+    }
+
     void constructionShowsSixChannelsAndHidesTheRest()
     {
         RV279_MainWindow* w = m_window.get();
