@@ -10,6 +10,7 @@
 #include "pages/delayroute/PageRequest.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonChoose.h"
 
 #include <QDebug>
@@ -46,8 +47,8 @@ UnitFormat formatOf(int unit)
 
 WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
 {
-    m_labelCar = new Label(this);
-    Label::setup(m_labelCar, QString(), 241, 99, 98, 196, sheet("WidgetCarLabelCar"));
+    m_labelCar = new PictureLabel(QStringLiteral(":/res/img/K64_PC/car_top.png"), this);
+    m_labelCar->setGeometry(241, 99, 98, 196);
 
     struct UnitChoice {
         int tag;

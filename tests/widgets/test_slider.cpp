@@ -3,6 +3,7 @@
 #include "widgets/Slider.h"
 #include "widgets/StretchedImage.h"
 
+#include "tests/widgets/RenderedImage.h"
 #include "tests/widgets/SpyValues.h"
 
 #include <QPainter>
@@ -424,12 +425,7 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels()
                 s->setGrooveImage(shared);
             s->setStyleSheet(QStringLiteral("Slider::groove{border:none;}") + handle);
         }
-        parent.ensurePolished();
-        QImage image(parent.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::black);
-        parent.render(&image);
-        return image;
+        return renderedImage(parent, dpr);
     };
     const QImage sheet = render(FromSheet);
     const QImage drawn = render(Shared);
