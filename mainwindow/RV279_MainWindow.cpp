@@ -73,7 +73,7 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     // nothing.
     m_styleScaler.recordBase(StyleSheetMap);
     m_styleScaler.apply(&StyleSheetMap, StyleSheetScaler::kBaseWidth);
-    setStyleSheet(StyleSheetMap["WidgetMain"]);
+    setStyleSheet(windowSheet());
 
     buildTitleBar();
     buildPages();
@@ -299,6 +299,7 @@ void RV279_MainWindow::buildNameEditors()
     for (int i = 0; i < kOutputs; ++i) {
         const NameGroup& g = kNameGroups[i];
         auto* edit = new textedit(this);
+        edit->setObjectName(QLatin1String(kNameEditName));
         edit->setDeviceByteLimit(20);
         edit->setText(m_outputNamesEnglish[i]);
         edit->setGeometry(g.x, 597, 80, g.height);
@@ -307,13 +308,13 @@ void RV279_MainWindow::buildNameEditors()
         m_nameEdits.append(edit);
 
         auto* pen = new PushButtonSystem(this);
-        PushButtonSystem::setup(pen, tr(""), g.penX, 597, 15, 15,
-                                "QPushButton{border-image:url(:/res/img/K64_PC/edit_pen.png);}"
-                                "QPushButton:pressed{border-image:url(:/res/img/K64_PC/edit_pen_click.png);}");
+        pen->setObjectName(QLatin1String(kNamePenName));
+        PushButtonSystem::setup(pen, tr(""), g.penX, 597, 15, 15, QString());
         connect(pen, &QPushButton::clicked, this, &RV279_MainWindow::on_deal_btn_Edit_Pen);
         m_namePens.append(pen);
 
         auto* display = new LineEditNum(this);
+        display->setObjectName(QLatin1String(kGainReadoutName));
         LineEditNum::setup(display, g.gainX, 567, 30, 15, QString(), gain);
         display->setEnabled(false);
         display->setAttribute(Qt::WA_TransparentForMouseEvents, true);
