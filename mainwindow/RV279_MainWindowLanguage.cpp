@@ -98,6 +98,8 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
     m_resizing = true;
     KeyboardCloseRequest = true;
     scaleStyleSheets();
+    // The same text at every width: only a sheet changed otherwise restyles.
+    setStyleSheetIfChanged(this, windowSheet());
     Widget::resizeEvent(event);
     m_scaled = m_pageScaled = float(width()) / float(kDesignWidth) != 1.0f;
     // Hidden name groups take the sheets when they are shown.

@@ -15,6 +15,7 @@
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/SheetChange.h"
 #include "widgets/SheetFontSplit.h"
 #include "widgets/Slider.h"
 
@@ -497,7 +498,12 @@ void WidgetChannelItem_2::on_channelChecked1()
 
 void WidgetChannelItem_2::resizeEvent(QResizeEvent* event)
 {
-    sharedSplit().applyTo(m_linkLabel);
+    const SheetFontSplit shared = sharedSplit();
+    // The set's sheet reads the same at every width: only a sheet changed
+    // otherwise restyles.
+    if (QWidget* set = parentWidget())
+        setStyleSheetIfChanged(set, shared.sheet());
+    shared.applyTo(m_linkLabel);
     // Restyling keeps only checked or normal; a linked strip stays linked,
     // taking its look once.
     if (m_nameButton->isLocked()) {
