@@ -101,8 +101,10 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
     Widget::resizeEvent(event);
     m_scaled = m_pageScaled = float(width()) / float(kDesignWidth) != 1.0f;
     // Hidden name groups take the sheets when they are shown.
-    for (int i = 0; i < m_nameEdits.size(); ++i)
+    for (int i = 0; i < m_nameEdits.size(); ++i) {
         restyleNameGroup(i, false);
+        m_nameEdits[i]->setScale(qreal(width()) / kDesignWidth);
+    }
     for (int i = 0; i < 6 && i < m_channelButtons.size(); ++i) {
         PushButtonSwitch* b = m_channelButtons[i];
         const int value = b->value();

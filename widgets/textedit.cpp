@@ -2,7 +2,9 @@
 
 #include "app/DeviceTextCodec.h"
 
+#include <QEvent>
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -13,6 +15,40 @@ textedit::textedit(QWidget* parent) : QTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QTextEdit::textChanged, this, &textedit::on_deal_MaxLenght);
+}
+
+namespace {
+// Border, padding and the document's own margin at the design size.
+constexpr qreal kTextInset = 7.0;
+}
+
+void textedit::setScale(qreal scale)
+{
+    if (scale <= 0 || scale == m_scale)
+        return;
+    m_scale = scale;
+    updateTextInset();
+}
+
+void textedit::updateTextInset()
+{
+    // The viewport starts past the border and the padding.
+    const qreal margin = qMax<qreal>(0.0, kTextInset * m_scale - viewport()->x());
+    if (document()->documentMargin() != margin)
+        document()->setDocumentMargin(margin);
+}
+
+void textedit::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    updateTextInset();
+}
+
+void textedit::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        updateTextInset();
 }
 
 void textedit::setDeviceByteLimit(int maxBytes)

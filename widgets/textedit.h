@@ -15,6 +15,12 @@ public:
     void setDeviceByteLimit(int maxBytes);
     int deviceByteLimit() const { return m_maxBytes; }
 
+    // The window's scale: the text keeps its design inset from the box's
+    // outer edge scaled, though border and padding stay as they are, so a
+    // name breaks into the same lines at every window size.
+    void setScale(qreal scale);
+    qreal scale() const { return m_scale; }
+
 signals:
     void evt_returnPressed();
 
@@ -24,10 +30,14 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int allowedLength(const QString& text) const;
+    void updateTextInset();
 
     int m_maxBytes = 0;
     bool m_cutting = false;
+    qreal m_scale = 1.0;
 };

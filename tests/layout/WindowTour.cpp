@@ -16,6 +16,7 @@
 #include "ShotCompare.h"
 #include "widgets/PushButtonConnect.h"
 #include "widgets/PushButtonSwitch.h"
+#include "widgets/textedit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,6 +39,10 @@ const float kMasterVolume = -20.0f;
 // is in once it is.
 const float kReadMark = 7.0f;
 const int kMarkOffset = 56;
+// The names the amplifier holds: the defaults of the visible channels, and a
+// hidden one renamed, whose arrival says the name read is in.
+const char* const kAmplifierNames[] = {"Front L High", "Front R High", "Front L Low", "Front R Low",
+                                       "Subwoofer 1",  "Subwoofer 2",  "Rear L Full", "Rear R"};
 
 // Pages settle through short single shots (focus, parked filters): a few
 // turns of the loop let them run before anything is measured.
@@ -67,6 +72,11 @@ WindowTour::WindowTour() : m(new Parts)
         QMutexLocker lock(&m->amp->lock());
         m->amp->state().setMasterVolume(kMasterVolume);
         qToLittleEndian<float>(kReadMark, m->amp->state().system.data() + kMarkOffset);
+        QByteArray& names = m->amp->state().channelNames;
+        for (int i = 0; i < 8; ++i) {
+            const QByteArray name(kAmplifierNames[i]);
+            names.replace(20 * i, name.size(), name);
+        }
     }
     DeviceLinkStartup::start();
     m->window = std::make_unique<RV279_MainWindow>();
@@ -96,6 +106,9 @@ WindowTour::WindowTour() : m(new Parts)
     if (!waitFor([w, title]() { return w->mainVolume()->volume() == kMasterVolume
                                        && title->noiseAutoThreshold() == kReadMark; }, 20000))
         qWarning("layout walk: the full read did not end");
+    // The names are read after the records.
+    if (!waitFor([w]() { return w->nameEdits().value(7) && w->nameEdits().value(7)->toPlainText() == "Rear R"; }, 20000))
+        qWarning("layout walk: the channel names never came");
     settle();
 }
 

@@ -47,8 +47,8 @@ const QList<Allowed>& allowed()
          "the page buttons' pictures have empty margins; what they draw stays inside the bar's background, "
          "which neighboursOfTheBarsKeepClear checks"},
         {"^delay$", "DialogDelay#0/PushButtonSwitch#[0-9]$",
-         "DialogDelay#0/(LineEditNum#\\d+|PushButtonSwitchText#\\d+|PushButtonSwitch#\\d\\d)$",
-         "a delay row's select button is the row's background: edit, phase, solo and lamp sit on it"},
+         "DialogDelay#0/(Label_2#\\d+|LineEditNum#\\d+|PushButtonSwitchText#\\d+|PushButtonSwitch#\\d\\d)$",
+         "a delay row's select button is the row's background: name, edit, phase, solo and lamp sit on it"},
         {"^route$", "DialogRoute_2#0/PushButtonSwitch#\\d+$", "DialogRoute_2#0/LineEditNum#\\d+$",
          "a source button carries its volume read-out on its face"},
     };
@@ -201,7 +201,8 @@ private slots:
                                       .arg(i.text).arg(lines1200.value(i.text)).arg(lines).arg(width);
                 }
             });
-        QVERIFY(!lines1200.isEmpty());
+        QCOMPARE(lines1200.size(), 6);
+        QVERIFY(!lines1200.contains(QString()));
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
