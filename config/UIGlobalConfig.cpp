@@ -71,6 +71,15 @@ void UIGlobalConfig::appendToAllFocusGroups(const QList<QWidget*>& widgets)
         it->append(widgets);
 }
 
+void UIGlobalConfig::appendToEveryFocusList(const QList<QWidget*>& widgets)
+{
+    appendToAllFocusGroups(widgets);
+    if (!m_currentFocusList.isEmpty())
+        m_currentFocusList.append(widgets);
+    if (!m_routeFocusList.isEmpty())
+        m_routeFocusList.append(widgets);
+}
+
 void UIGlobalConfig::focusAt(int index)
 {
     if (index >= 0 && index < m_currentFocusList.size() && m_currentFocusList.at(index))

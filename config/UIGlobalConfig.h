@@ -39,6 +39,8 @@ public:
     void setFocusGroup(int key, const QList<QWidget*>& widgets);
     void appendToFocusGroup(int key, const QList<QWidget*>& widgets);
     void appendToAllFocusGroups(const QList<QWidget*>& widgets);
+    // To every group and to the active and routing lists taken from them.
+    void appendToEveryFocusList(const QList<QWidget*>& widgets);
     void activateFocusGroup(int key);
     void selectRouteFocusGroup(int mode);
     void setCurrentFocusWidget(QWidget* widget);

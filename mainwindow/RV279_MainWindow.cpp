@@ -19,6 +19,7 @@
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute.h"
 #include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/WidgetCar.h"
 #include "pages/delayroute/WidgetRouteSetting.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetTop_2.h"
@@ -195,6 +196,12 @@ void RV279_MainWindow::buildBottomBar()
             [this](int ch, int value) { on_EqPass(ch, float(value)); });
     connect(m_widgetBottom, &WidgetBottom_2::evt_btn_PEQ, this, &RV279_MainWindow::on_PEQ);
     UIGlobalConfig::instance()->appendToAllFocusGroups(m_widgetBottom->focusWidgets());
+    // The car page's edits end every focus list, as when it was built at start.
+    connect(m_widgetBottom, &WidgetBottom_2::evt_carBuilt, this, [this]() {
+        QList<QWidget*> edits;
+        m_widgetBottom->car()->appendDelayEdits(edits);
+        UIGlobalConfig::instance()->appendToEveryFocusList(edits);
+    });
     connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, m_widgetBottom, &WidgetBottom_2::evt_bridgeChanged);
     UIGlobalConfig::instance()->activateFocusGroup(1);
     m_currentChannel = 1;

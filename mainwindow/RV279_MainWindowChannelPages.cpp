@@ -18,7 +18,6 @@
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
-#include "pages/delayroute/WidgetCar.h"
 #include "pages/eq/WidgetBalanceShow.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
@@ -704,7 +703,7 @@ int RV279_MainWindow::packInputChannelRecord(int ch, int eqPass, char* dest)
     r.gain = strips->channelGain(ch);
     if (!std::isfinite(r.gain))
         r.gain = 0;
-    r.delay = m_widgetBottom->car() ? m_widgetBottom->car()->channelDelay(ch) : 0.0f;
+    r.delay = m_widgetBottom->channelDelay(ch);
     for (int i = 0; i < 2; ++i) {
         const CurveInfo* info = model->bandInfo(ch, i == 0 ? 2050 : 2049);
         RV278ModeFilePFInfo& f = i == 0 ? r.hpf : r.lpf;

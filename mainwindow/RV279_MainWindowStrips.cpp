@@ -14,7 +14,6 @@
 #include "pages/delayroute/DelayUnit.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/TimeAlignment.h"
-#include "pages/delayroute/WidgetCar.h"
 #include "pages/eq/WidgetPass_2.h"
 #include "pages/eq/WidgetTop_2.h"
 #include "widgets/LineEditNum.h"
@@ -33,8 +32,7 @@ void RV279_MainWindow::applyChannelToStripsAndDelay(int ch, const ChannelValues&
     strips->setChannelMute(ch, v.mute);
     strips->setChannelPhase(ch, v.phase);
     strips->setChannelGain(ch, v.gain);
-    if (WidgetCar* car = m_widgetBottom->car())
-        car->setChannelDelay(ch, v.delay, false);
+    m_widgetBottom->setChannelDelay(ch, v.delay);
     // In the input view the delay page edits input channels: it shows theirs.
     if (m_dialogDelay) {
         m_dialogDelay->SetChannelDelay(uint8_t(ch), v.delay);
@@ -143,8 +141,8 @@ void RV279_MainWindow::applySystemRecordToPages(const RV279SystemData& r)
         applySourceVolume(t, r.sourceVolumes[t]);
     }
     // The byte is a delay unit only where it is one (0 ms, 1 cm, 2 inch).
-    if (r.powerOnDelay <= 2 && m_widgetBottom->car())
-        m_widgetBottom->car()->setChannelDelayUnit(r.powerOnDelay);
+    if (r.powerOnDelay <= 2)
+        m_widgetBottom->setChannelDelayUnit(r.powerOnDelay);
     for (WidgetMainValume_2* volume : {m_widgetBottom->masterVolume(), m_mainVolume}) {
         if (!volume)
             continue;

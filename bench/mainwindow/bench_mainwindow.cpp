@@ -11,7 +11,9 @@
 #include "device/protocol/OutputChannelRecord.h"
 #include "device/protocol/RV279SystemData.h"
 #include "mainwindow/RV279_MainWindow.h"
+#include "pages/channels/WidgetBottom_2.h"
 #include "pages/eq/WidgetTop_2.h"
+#include "widgets/Dialog.h"
 #include <QApplication>
 #include <QProcess>
 #include <QDir>
@@ -493,6 +495,20 @@ int main(int argc, char* argv[])
     window->on_channelChecked(1);
     QApplication::processEvents();
 
+    // The car delay dialog, built when a strip's delay read-out first opens
+    // it, and opened again.
+    auto openCar = [window]() {
+        const double cpu0 = threadCpuMs();
+        window->bottomBar()->on_click(1);
+        QApplication::processEvents();
+        const double ms = threadCpuMs() - cpu0;
+        window->bottomBar()->carDialog()->hide();
+        QApplication::processEvents();
+        return ms;
+    };
+    const double carFirstMs = openCar();
+    const double carAgainMs = openCar();
+
     out << "bare widget to first paint   " << bareMs << " ms\n";
     out << "one channel page constructed " << pageMs << " ms (" << pageWidgets << " widgets)\n";
     out << "window constructed           " << constructMs << " ms (" << constructedWidgets << " widgets)\n";
@@ -518,6 +534,8 @@ int main(int argc, char* argv[])
     out << "first show of channel 2      " << firstShowMs << " ms wall (goal <= 50)\n";
     out << "first show of channels 3..8  " << firstShows.line() << " (goal <= 50)\n";
     out << "switch 1 <-> 2, shown before " << again.line() << " (goal <= 8)\n";
+    out << "car dialog opened            " << carFirstMs << " ms GUI-thread time the first time (built then), "
+        << carAgainMs << " ms again\n";
     out << "switch 2 <-> 12, shown before " << otherKind.line() << " (goal <= 8)\n";
     out << "peak RSS after resizing      " << windowRss / 1024 << " MiB (bare after the same resizes "
         << bareResizedRss / 1024 << " MiB, ratio " << double(windowRss) / bareResizedRss << "; " << resizedWidgets

@@ -4,6 +4,7 @@
 #include "config/StyleSheetMap.h"
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/WidgetCar.h"
 #include "widgets/Dialog.h"
 #include "communication/records/SystemData.h"
 #include "widgets/PushButtonSwitch.h"
@@ -45,7 +46,9 @@ WidgetBottom_2::WidgetBottom_2(Widget* parent) : Widget(parent)
     connect(m_channels, &WidgetChannel_2::evt_freqTypeChanged, this, &WidgetBottom_2::evt_freqTypeChanged);
     connect(this, &WidgetBottom_2::evt_bridgeChanged, m_channels, &WidgetChannel_2::on_bridgeChanged);
 
-    buildCarPage(parent);
+    m_carRecord.owner = parent;
+    m_carRecord.sheets = StyleSheetMap;
+    m_carRecord.startTexts = WidgetCar::builtTexts();
     connect(m_channels, &WidgetChannel_2::evt_channelChecked1, this, &WidgetBottom_2::on_click);
     connect(m_channels, &WidgetChannel_2::evt_linkChanged, this, &WidgetBottom_2::evt_linkChanged);
     connect(m_channels, &WidgetChannel_2::evt_Cannel_Link, this, &WidgetBottom_2::evt_Cannel_Link);
@@ -123,8 +126,7 @@ void WidgetBottom_2::on_Eq_D_RouteCheck(bool)
 
 void WidgetBottom_2::on_click(int)
 {
-    if (!m_carDialog)
-        return;
+    buildCarPage();
     QWidget* mainWindow = parentWidget() ? parentWidget() : window();
     const QRect g = mainWindow->geometry();
     const int cx = g.x() + g.width() / 2;

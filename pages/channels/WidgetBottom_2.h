@@ -3,12 +3,15 @@
 // Delays and Route page buttons, the car delay dialog that a strip's delay
 // read-out opens, a hidden master volume bar, and hidden band, gain, reset
 // and link controls. Relays its children's sends and notifications upward.
+// The car dialog is built when first asked for; until then the bar keeps
+// the delays and the unit it was given.
 #include "communication/records/RequestData.h"
 #include "widgets/Widget.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class Dialog;
 class LineEditNum;
@@ -36,8 +39,15 @@ public:
 
     WidgetMainValume_2* masterVolume() const { return m_masterVolume; }
     WidgetChannel_2* channels() const { return m_channels; }
-    WidgetCar* car() const { return m_car; }
-    Dialog* carDialog() const { return m_carDialog; }
+    // The car page and its dialog, each built now if it was not yet.
+    WidgetCar* car();
+    Dialog* carDialog();
+    bool carBuilt() const { return m_car != nullptr; }
+    // The car page's delays and unit, built or not; applying them is silent.
+    void setChannelDelay(int channel, float ms);
+    float channelDelay(int channel) const;
+    void setChannelDelayUnit(int unit);
+    int delayUnit() const;
     QLabel* backgroundLabel() const { return m_background; }
     QLabel* hzLabel() const { return m_hzLabel; }
     QLabel* qLabel() const { return m_qLabel; }
@@ -77,6 +87,8 @@ signals:
     void evt_moveFreq(int chanNUm, float value);
     void evt_btn_PEQ(int value);
     void evt_linkChanged(int value);
+    // The car page was just built: its delay edits join the focus groups.
+    void evt_carBuilt();
 
 public slots:
     void on_click(int num);
@@ -110,7 +122,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildCarPage(QWidget* mainWindow);
+    void buildCarPage();
+    void retranslateCar(int language);
     void buildResetAndLink();
     void buildBandControls();
     void buildPageButtons();
@@ -125,6 +138,18 @@ private:
     WidgetChannel_2* m_channels = nullptr;
     WidgetCar* m_car = nullptr;
     Dialog* m_carDialog = nullptr;
+    // What the car page is built from and given when it is built: the
+    // sheets and texts of the bar's start, the delays and unit since.
+    struct CarRecord {
+        QWidget* owner = nullptr;
+        QMap<QString, QString> sheets;
+        QStringList startTexts;
+        float delayMs[17] = {};
+        int unit = 0;
+        int language = -1;
+        bool enabled = true;
+    };
+    CarRecord m_carRecord;
     QLabel* m_background = nullptr;
     QLabel* m_hzLabel = nullptr;
     QLabel* m_qLabel = nullptr;

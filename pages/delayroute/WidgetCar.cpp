@@ -20,6 +20,10 @@ QString sheet(const char* name)
     return StyleSheetMap[QString::fromLatin1(name)];
 }
 
+const char* const kUnitCaptions[] = {QT_TRANSLATE_NOOP("WidgetCar", "毫秒"), QT_TRANSLATE_NOOP("WidgetCar", "厘米"),
+                                     QT_TRANSLATE_NOOP("WidgetCar", "英寸")};
+const char* const kUnitLabel = QT_TRANSLATE_NOOP("WidgetCar", "延时单位：");
+
 int rowY(int n)
 {
     return 115 + 30 * ((n - 1) / 2);
@@ -55,9 +59,9 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
         int captionX;
         const char* caption;
     };
-    const UnitChoice units[] = {{UNIT_MS, 107, 139, QT_TR_NOOP("毫秒")},
-                              {UNIT_CM, 206, 242, QT_TR_NOOP("厘米")},
-                              {UNIT_IN, 308, 344, QT_TR_NOOP("英寸")}};
+    const UnitChoice units[] = {{UNIT_MS, 107, 139, kUnitCaptions[0]},
+                              {UNIT_CM, 206, 242, kUnitCaptions[1]},
+                              {UNIT_IN, 308, 344, kUnitCaptions[2]}};
     for (const UnitChoice& u : units) {
         auto* button = new PushButtonChoose(this);
         PushButtonChoose::setup(button, QString(), u.buttonX, 10, 22, 22, sheet("WidgetCarDist_ON"),
@@ -80,7 +84,7 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
     highlightUnitButton(m_pushButtonMs);
 
     m_labelUnit = new Label(this);
-    Label::setup(m_labelUnit, tr("延时单位："), 21, 12, 80, 15, sheet("WidgetCarLabelText"));
+    Label::setup(m_labelUnit, tr(kUnitLabel), 21, 12, 80, 15, sheet("WidgetCarLabelText"));
 
     NumericAttr attr;
     attr.maximum = 20;
@@ -250,8 +254,7 @@ void WidgetCar::setChannelDelay(int n, float ms, bool send)
     if (n < 1 || n > kChannels)
         return;
     // What is sent is what the edit shows; a delay from outside is kept as it came.
-    const float q = send ? sentDelay(ms)
-                         : quantizeDelay(sanitizeDelay(ms, kMaxChannelDelayMs), g_uiDefaults.delayStepMs);
+    const float q = send ? sentDelay(ms) : keptDelay(ms);
     m_delayMs[n - 1] = q;
     if (send)
         sendDelay(n, q);
@@ -273,7 +276,32 @@ float WidgetCar::channelDelay(int n) const
 {
     if (n < 1 || n > kChannels)
         return 0.0f;
-    return QString::number(double(m_delayMs[n - 1]), 'f', 1).toFloat();
+    return recordDelay(m_delayMs[n - 1]);
+}
+
+float WidgetCar::keptDelay(float ms)
+{
+    return quantizeDelay(sanitizeDelay(ms, kMaxChannelDelayMs), g_uiDefaults.delayStepMs);
+}
+
+float WidgetCar::recordDelay(float keptMs)
+{
+    return QString::number(double(keptMs), 'f', 1).toFloat();
+}
+
+QStringList WidgetCar::builtTexts()
+{
+    return {tr(kUnitCaptions[0]), tr(kUnitCaptions[1]), tr(kUnitCaptions[2]), tr(kUnitLabel)};
+}
+
+void WidgetCar::setBuiltTexts(const QStringList& texts)
+{
+    if (texts.size() != 4)
+        return;
+    m_labelMs->setText(texts[0]);
+    m_labelCm->setText(texts[1]);
+    m_labelIn->setText(texts[2]);
+    m_labelUnit->setText(texts[3]);
 }
 
 float WidgetCar::storedDelay(int n) const

@@ -31,6 +31,15 @@ public:
     // A unit outside 0..2 is ignored: the page keeps its unit.
     void setChannelDelayUnit(int unit);
     float channelDelay(int n) const;
+    // A delay given from outside as the page keeps it (on the step grid,
+    // not capped to what it sends), and as channelDelay() then gives it.
+    static float keptDelay(float ms);
+    static float recordDelay(float keptMs);
+    // The texts the page takes from the translator when it is built: its
+    // unit captions and unit label. A page built later is given those of
+    // its owner's start, so that it reads as one built then.
+    static QStringList builtTexts();
+    void setBuiltTexts(const QStringList& texts);
     void refreshDelayEdits(int unit);
     void appendDelayEdits(QList<QWidget*>& list) const;
     void retranslateUnitLabel(bool chinese);

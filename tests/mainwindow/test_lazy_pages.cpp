@@ -20,7 +20,15 @@
 #include "mainwindow/ModeRecordPacker.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
+#include "pages/delayroute/WidgetCar.h"
+#include "widgets/Dialog.h"
+#include "widgets/LineEditNum.h"
+#include "widgets/PushButtonChannel.h"
+#include "widgets/PushButtonChoose.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute.h"
 #include "pages/delayroute/WidgetRouteSetting.h"
@@ -211,6 +219,7 @@ private slots:
         QVERIFY(!m_window->routePageBuilt());
         QVERIFY(!m_window->routeSettingBuilt());
         QVERIFY(!m_window->levelMatrixBuilt());
+        QVERIFY(!m_window->bottomBar()->carBuilt());
     }
 
     // Straight after the read, before any other page was shown.
@@ -383,6 +392,37 @@ private slots:
         w->on_mainshow(true);
         w->resize(1200, 700);
         DSP_COMPARE_SHOT(picture, shot);
+    }
+
+    // The car page, first opened from a strip's delay read-out after all
+    // that, shows the delays of the read and sends nothing.
+    void carPageOpenedLast()
+    {
+        RV279_MainWindow* w = m_window.get();
+        m_amp->clearLog();
+        WidgetBottom_2* bar = w->bottomBar();
+        QVERIFY(!bar->carBuilt());
+        bar->channels()->strip(2)->delayReadout()->click();
+        QVERIFY(bar->carBuilt());
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->carDialog()->isVisible(), 5000);
+        // The records' delays (the read's outputs 1..6) on the page's step grid.
+        for (int ch = 1; ch <= 6; ++ch) {
+            const double kept = WidgetCar::keptDelay(0.5f * ch);
+            QVERIFY(qAbs(kept - 0.5 * ch) < 0.0235);
+            QCOMPARE(bar->car()->delayEdit(ch)->text(), QString::number(kept, 'f', 3));
+            QCOMPARE(bar->channels()->strip(ch)->delayReadout()->text(), QString::number(kept, 'f', 2));
+        }
+        for (int ch = 7; ch <= WidgetCar::kChannels; ++ch)
+            QCOMPARE(bar->car()->storedDelay(ch), bar->channels()->strip(ch)->delayReadout()->text().toFloat());
+        // Its circle on the strip selected before it was built.
+        QCOMPARE(bar->channels()->currentChannel(), 5);
+        QCOMPARE(bar->car()->currentCircle()->tag(), 5);
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_WRITE)
+                QCOMPARE(int(f.addressLo), 0x15);
+        // Its edits end the focus list of the page shown.
+        const QList<QWidget*> focus = UIGlobalConfig::instance()->currentFocusList();
+        QCOMPARE(focus.last(), static_cast<QWidget*>(bar->car()->delayEdit(WidgetCar::kChannels)));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/WidgetCar.h"
 #include "tests/pages/channels/SentRequests.h"
+#include "tests/pages/delayroute/PageTestSetup.h"
 #include "tests/support/EventTally.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogReset.h"
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 #include "widgets/SheetFontSplit.h"
 
 #include <QtTest>
@@ -402,6 +404,110 @@ private slots:
         QVERIFY(out.modules().contains(channelModuleId(3, CH_DELAY)));
         bar.retranslate(0);
         QCOMPARE(bar.car()->unitLabel()->text(), QStringLiteral("Delay unit:"));
+    }
+
+    // Steps that reach the car page, applied to a bar whose page was built
+    // at once and to one whose page is not built until asked for after them.
+    void carPageBuiltLateAsAtStart_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("delays") << QStringList{"delay 3 1.234", "delay 10 19.99", "delay 17 25", "delay 0 4"};
+        QTest::newRow("delay changed back to 0") << QStringList{"delay 2 3.5", "delay 2 0"};
+        QTest::newRow("units") << QStringList{"delay 1 2", "unit 2", "unit 7", "delay 4 1.5"};
+        QTest::newRow("unit back to ms") << QStringList{"unit 1", "delay 5 6.25", "unit 0"};
+        QTest::newRow("selection and disabled") << QStringList{"select 4", "disable", "delay 4 0.75"};
+        QTest::newRow("Russian") << QStringList{"ru", "delay 6 8", "unit 1"};
+        QTest::newRow("Russian and back") << QStringList{"ru", "en", "select 2"};
+        QTest::newRow("input view") << QStringList{"input", "delay 13 2.5", "select 13"};
+        // The window rescales the sheets when it is resized; the dialog keeps its own.
+        QTest::newRow("sheets rescaled") << QStringList{"delay 1 1", "rescale"};
+    }
+
+    void carPageBuiltLateAsAtStart()
+    {
+        QFETCH(QStringList, steps);
+        loadPageResources();
+        const QMap<QString, QString> sheets = StyleSheetMap;
+        QTranslator translator;
+        QVERIFY(useTranslation(translator, "english2"));
+        Widget eagerWindow;
+        Widget lateWindow;
+        auto* eager = new WidgetBottom_2(&eagerWindow);
+        auto* late = new WidgetBottom_2(&lateWindow);
+        SentRequests eagerSent(eager);
+        SentRequests lateSent(late);
+        QVERIFY(eager->car());
+        for (const QString& step : qAsConst(steps)) {
+            const QStringList w = step.split(' ');
+            // As the window has them: the translator and the view flag first.
+            if (w[0] == "ru")
+                QVERIFY(useTranslation(translator, "Russian"));
+            else if (w[0] == "en")
+                QVERIFY(useTranslation(translator, "english2"));
+            else if (w[0] == "input")
+                InputViewFlag = true;
+            if (w[0] == "rescale") {
+                for (auto it = StyleSheetMap.begin(); it != StyleSheetMap.end(); ++it)
+                    it.value().replace(QRegularExpression("font-size:\\s*\\d+px"), "font-size:20px");
+                continue;
+            }
+            for (WidgetBottom_2* bar : {eager, late}) {
+                if (w[0] == "delay")
+                    bar->setChannelDelay(w[1].toInt(), w[2].toFloat());
+                else if (w[0] == "unit")
+                    bar->setChannelDelayUnit(w[1].toInt());
+                else if (w[0] == "select")
+                    bar->channels()->strip(w[1].toInt())->nameButton()->click();
+                else if (w[0] == "disable")
+                    bar->setPanelsEnabled(false);
+                else if (w[0] == "input")
+                    bar->setInputAndOutput(true);
+                else
+                    bar->retranslate(w[0] == "ru" ? 2 : 0);
+            }
+        }
+        QVERIFY(!late->carBuilt());
+        for (int n = 1; n <= WidgetCar::kChannels; ++n) {
+            QCOMPARE(late->channelDelay(n), eager->channelDelay(n));
+            QCOMPARE(late->channels()->strip(n)->delayReadout()->text(),
+                     eager->channels()->strip(n)->delayReadout()->text());
+        }
+        QCOMPARE(late->delayUnit(), eager->delayUnit());
+        QCOMPARE(late->focusWidgets().size(), 1 + WidgetCar::kChannels);
+
+        const int sent = lateSent.sent.size();
+        QSignalSpy built(late, &WidgetBottom_2::evt_carBuilt);
+        late->on_click(1);
+        QVERIFY(late->carBuilt());
+        QCOMPARE(built.count(), 1);
+        late->carDialog()->hide();
+        QCOMPARE(lateSent.sent.size(), sent);
+        WidgetCar* a = eager->car();
+        WidgetCar* b = late->car();
+        QCOMPARE(b->delayUnit(), a->delayUnit());
+        QCOMPARE(b->currentCircle()->tag(), a->currentCircle()->tag());
+        QCOMPARE(b->currentUnitButton(), b->unitButton(a->currentUnitButton()->tag()));
+        QCOMPARE(b->isEnabled(), a->isEnabled());
+        for (int n = 1; n <= WidgetCar::kChannels; ++n) {
+            QCOMPARE(b->storedDelay(n), a->storedDelay(n));
+            QCOMPARE(b->delayEdit(n)->text(), a->delayEdit(n)->text());
+            QCOMPARE(b->delayEdit(n)->isVisibleTo(b), a->delayEdit(n)->isVisibleTo(a));
+            QCOMPARE(late->channels()->strip(n)->delayReadout()->text(),
+                     eager->channels()->strip(n)->delayReadout()->text());
+        }
+        QStringList texts[2];
+        for (int i : {0, 1})
+            for (Label* l : (i == 0 ? a : b)->findChildren<Label*>())
+                texts[i] << l->text();
+        QCOMPARE(texts[1], texts[0]);
+        QCOMPARE(late->carDialog()->titleLabel()->text(), eager->carDialog()->titleLabel()->text());
+        QCOMPARE(late->focusWidgets().size(), 1 + 2 * WidgetCar::kChannels);
+        QCOMPARE(renderedPage(b), renderedPage(a));
+        QCOMPARE(renderedPage(late->carDialog()), renderedPage(eager->carDialog()));
+        QCoreApplication::removeTranslator(&translator);
+        InputViewFlag = false;
+        StyleSheetMap = sheets;
     }
 
     void viewSwitchReachesTheHiddenBarAndStrips()
