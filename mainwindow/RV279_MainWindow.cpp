@@ -26,6 +26,7 @@
 #include "mainwindow/UsbPresence.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Label.h"
+#include "widgets/ScaledSlider.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
@@ -70,12 +71,14 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     // The sheet's background fills every pixel: no system fill beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     resize(kDesignWidth, kDesignHeight);
+    // Sliders are drawn at the window's width over this.
+    setProperty(ScaledSlider::kDesignWidthProperty, kDesignWidth);
     // Every widget takes its sheet in the form the scaler writes for the design
     // width: a rescale back to it then finds the texts unchanged and restyles
     // nothing.
     m_styleScaler.recordBase(StyleSheetMap);
     m_styleScaler.apply(&StyleSheetMap, StyleSheetScaler::kBaseWidth);
-    setStyleSheet(StyleSheetMap["WidgetMain"]);
+    setStyleSheet(windowSheet());
 
     buildTitleBar();
     buildPages();
@@ -289,6 +292,7 @@ textedit* RV279_MainWindow::buildNameEdit(int i)
 {
     const NameGroup& g = kNameGroups[i];
     auto* edit = new textedit(this);
+    edit->setObjectName(QLatin1String(kNameEditName));
     edit->setGeometry(g.x, 597, 80, g.height);
     connect(edit, &textedit::evt_returnPressed, this, &RV279_MainWindow::on_returnPressed);
     // Built at start: styled with its group, recorded and scaled at the
@@ -303,7 +307,8 @@ textedit* RV279_MainWindow::buildNameEdit(int i)
     if (size() != QSize(kDesignWidth, kDesignHeight))
         if (const RadioUSerData* r = layoutRecord(edit))
             edit->setGeometry(scaledGeometry(r->xRatio, r->yRatio, r->widthRatio, r->heightRatio));
-    SheetFontSplit::setOwnSheet(edit, StyleSheetMap["WidgetNQGFTextEdit"]);
+    // Its rules are the window's; its font size is the width's.
+    SheetFontSplit::kept(nameGroupSheet()).applyTo(edit);
     edit->setScale(qreal(width()) / kDesignWidth);
     return edit;
 }
@@ -344,13 +349,13 @@ void RV279_MainWindow::buildNameEditors()
         m_nameBoxes.add(m_outputNamesEnglish[i], 20, false, i < kNameBoxesAtStart);
 
         auto* pen = new PushButtonSystem(this);
-        PushButtonSystem::setup(pen, tr(""), g.penX, 597, 15, 15,
-                                "QPushButton{border-image:url(:/res/img/K64_PC/edit_pen.png);}"
-                                "QPushButton:pressed{border-image:url(:/res/img/K64_PC/edit_pen_click.png);}");
+        pen->setObjectName(QLatin1String(kNamePenName));
+        PushButtonSystem::setup(pen, tr(""), g.penX, 597, 15, 15, QString());
         connect(pen, &QPushButton::clicked, this, &RV279_MainWindow::on_deal_btn_Edit_Pen);
         m_namePens.append(pen);
 
         auto* display = new LineEditNum(this);
+        display->setObjectName(QLatin1String(kGainReadoutName));
         LineEditNum::setup(display, g.gainX, 567, 30, 15, QString(), gain);
         display->setEnabled(false);
         display->setAttribute(Qt::WA_TransparentForMouseEvents, true);

@@ -303,6 +303,13 @@ private:
     // Scaling (RV279_MainWindowLanguage.cpp).
     void scaleStyleSheets();
     void restyleNameGroup(int i, bool evenHidden);
+    // The ten name groups share one set of rules, by these names, in the
+    // window's own sheet: ten own sheets were ten parses and copies of it.
+    static constexpr const char* kNameEditName = "outputNameEdit";
+    static constexpr const char* kGainReadoutName = "outputGainReadout";
+    static constexpr const char* kNamePenName = "outputNamePen";
+    static QString nameGroupSheet();
+    static QString windowSheet();
     void applyLoadingTexts();
     void applyLoadingTexts(Label* label, DialogReset* dialog);
     static QString fittedName(const QString& name);

@@ -98,6 +98,8 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
     m_resizing = true;
     KeyboardCloseRequest = true;
     scaleStyleSheets();
+    // The same text at every width: only a sheet changed otherwise restyles.
+    setStyleSheetIfChanged(this, windowSheet());
     Widget::resizeEvent(event);
     m_scaled = m_pageScaled = float(width()) / float(kDesignWidth) != 1.0f;
     // Hidden name groups take the sheets when they are shown.
@@ -130,14 +132,33 @@ void RV279_MainWindow::resizeEvent(QResizeEvent* event)
     m_resizing = false;
 }
 
+QString RV279_MainWindow::nameGroupSheet()
+{
+    const auto byName = [](const QString& sheet, const char* name) {
+        return scopedStyleSheet(sheet, QLatin1Char('#') + QLatin1String(name));
+    };
+    return byName(StyleSheetMap.value("WidgetNQGFTextEdit"), kNameEditName)
+           + byName(StyleSheetMap.value("WidgetNQGFLineEditGainChannel"), kGainReadoutName)
+           + byName(QStringLiteral("QPushButton{border-image:url(:/res/img/K64_PC/edit_pen.png);}"
+                                   "QPushButton:pressed{border-image:url(:/res/img/K64_PC/edit_pen_click.png);}"),
+                    kNamePenName);
+}
+
+QString RV279_MainWindow::windowSheet()
+{
+    // The name groups' rules, less their sizes, read the same at every width.
+    return StyleSheetMap.value("WidgetMain") + SheetFontSplit::kept(nameGroupSheet()).sheet();
+}
+
 void RV279_MainWindow::restyleNameGroup(int i, bool evenHidden)
 {
-    // Split: a new width changes their fonts, not their style.
+    // Their looks are the window's sheet's: a new width changes their fonts.
+    const SheetFontSplit split = SheetFontSplit::kept(nameGroupSheet());
     textedit* edit = m_nameBoxes.builtBox(i);
     if (edit && (evenHidden || !edit->isHidden()))
-        SheetFontSplit::setOwnSheet(edit, StyleSheetMap["WidgetNQGFTextEdit"]);
+        split.applyTo(edit);
     if (evenHidden || !m_gainDisplays[i]->isHidden())
-        SheetFontSplit::setOwnSheet(m_gainDisplays[i], StyleSheetMap["WidgetNQGFLineEditGainChannel"]);
+        split.applyTo(m_gainDisplays[i]);
 }
 
 QString RV279_MainWindow::fittedName(const QString& name)

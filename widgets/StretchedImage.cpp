@@ -9,9 +9,8 @@
 
 #include <cmath>
 
-namespace {
 // As the sheet engine draws a border-image without borders.
-void stretch(QPainter* p, const QRect& rect, const QPixmap& source)
+void StretchedImage::stretch(QPainter* p, const QRect& rect, const QPixmap& source)
 {
     const bool smooth = p->testRenderHint(QPainter::SmoothPixmapTransform);
     p->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -19,7 +18,6 @@ void stretch(QPainter* p, const QRect& rect, const QPixmap& source)
                       QTileRules(Qt::StretchTile, Qt::StretchTile));
     p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
-}  // namespace
 
 StretchedImage::StretchedImage(const QString& path) : m_path(path) {}
 

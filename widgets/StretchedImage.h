@@ -16,6 +16,8 @@ public:
     // Draws the image over rect: the same pixels as a border-image with no
     // borders gives, scaled smoothly.
     void draw(QPainter* painter, const QRect& rect);
+    // The same, scaled as it is drawn, nothing kept.
+    static void stretch(QPainter* painter, const QRect& rect, const QPixmap& source);
 
     // The image at size on a device of that pixel ratio, made when new. Only
     // the last is kept: controls sharing one image share one size at a time.

@@ -15,6 +15,7 @@
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/SheetChange.h"
 #include "widgets/SheetFontSplit.h"
 #include "widgets/Slider.h"
 
@@ -27,7 +28,25 @@ QString sheet(const char* name)
 {
     return StyleSheetMap[QString::fromLatin1(name)];
 }
+
+const char* const kGainEditName = "stripGainEdit";
+const char* const kLinkLabelName = "stripLinkLabel";
+
+// The shared rules as the sheets of the day give them, sizes and all.
+SheetFontSplit sharedSplit()
+{
+    const auto byName = [](const char* sheetName, const char* name) {
+        return scopedStyleSheet(sheet(sheetName), QLatin1Char('#') + QLatin1String(name));
+    };
+    return SheetFontSplit::kept(byName("WidgetChannelLineEdit", kGainEditName)
+                                + byName("WidgetChannelLabelText", kLinkLabelName));
+}
 }  // namespace
+
+QString WidgetChannelItem_2::sharedSheet()
+{
+    return sharedSplit().sheet();
+}
 
 WidgetChannelItem_2::WidgetChannelItem_2(int baseId, QWidget* parent)
     : Widget(parent), m_baseId(baseId)
@@ -37,9 +56,11 @@ WidgetChannelItem_2::WidgetChannelItem_2(int baseId, QWidget* parent)
     m_muteSwitch = new PushButtonSwitch(this);
     m_soloSwitch = new PushButtonSwitch(this);
     m_gainEdit = new LineEditNum(this);
+    m_gainEdit->setObjectName(QLatin1String(kGainEditName));
     m_linkSwitch = new PushButtonSwitch(this);
     m_nameLabel = new Label(this);
     m_linkLabel = new Label(this);
+    m_linkLabel->setObjectName(QLatin1String(kLinkLabelName));
     m_nameLabel->hide();
 
     m_gainSlider->holdSheetUntilShown();
@@ -79,7 +100,10 @@ void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& fr
     attr.requestId = quint16(base + CH_GAIN);
     attr.requestKind = PAYLOAD_FLOAT;
     Slider::setup(item->m_gainSlider, 6, 50, 66, 84, sliderStyle, attr, sliderActiveStyle);
-    LineEditNum::setup(item->m_gainEdit, 2, 177, 42, 22, sheet("WidgetChannelLineEdit"), attr);
+    LineEditNum::setup(item->m_gainEdit, 2, 177, 42, 22, QString(), attr);
+    // Its size is the one of the width it was built at, as before.
+    const SheetFontSplit shared = sharedSplit();
+    shared.applyTo(item->m_gainEdit);
 
     const QString empty = tr("");
     PushButtonSwitch::setup(item->m_muteSwitch, empty, 78, 93, 10, 10, sheet("WidgetChannelMute"),
@@ -95,7 +119,7 @@ void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& fr
                             sheet("WidgetChannelLink_OFF"), 1, 0,
                             SwitchInit{false, quint16(MODULE_LINK_TABLE), PAYLOAD_U8});
     Label::setup(item->m_linkLabel, QStringLiteral("Link"), 11, 59, 48, 20, QString());
-    SheetFontSplit::setOwnSheet(item->m_linkLabel, sheet("WidgetChannelLabelText"));
+    shared.applyTo(item->m_linkLabel);
 
     CurveDataManager::instance()->setFreqType(channel, item->m_freqType);
 
@@ -474,7 +498,12 @@ void WidgetChannelItem_2::on_channelChecked1()
 
 void WidgetChannelItem_2::resizeEvent(QResizeEvent* event)
 {
-    SheetFontSplit::setOwnSheet(m_linkLabel, sheet("WidgetChannelLabelText"));
+    const SheetFontSplit shared = sharedSplit();
+    // The set's sheet reads the same at every width: only a sheet changed
+    // otherwise restyles.
+    if (QWidget* set = parentWidget())
+        setStyleSheetIfChanged(set, shared.sheet());
+    shared.applyTo(m_linkLabel);
     // Restyling keeps only checked or normal; a linked strip stays linked,
     // taking its look once.
     if (m_nameButton->isLocked()) {

@@ -68,6 +68,10 @@ public:
 
     // The view name of a channel 1..17 (empty for another number).
     static QString viewName(int channel, bool inputView);
+    // The strips' gain edits and link captions take their looks from this
+    // one sheet on the strips' parent, by name, less its font sizes: it
+    // reads the same at every width. The sizes go to them as fonts.
+    static QString sharedSheet();
 
     PushButtonChannel* nameButton() const { return m_nameButton; }
     Slider* gainSlider() const { return m_gainSlider; }

@@ -22,6 +22,8 @@
 WidgetChannel_2::WidgetChannel_2(QWidget* parent) : Widget(parent)
 {
     resize(1200, 240);
+    // Before the strips: a sheet set on a filled set restyles every strip again.
+    setStyleSheet(WidgetChannelItem_2::sharedSheet());
     m_linkMasks.setOwnBits(12);
     m_inputLinks.setOwnBits();
     m_bridgeMasks.build(BridgeFlags{});

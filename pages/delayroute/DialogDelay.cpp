@@ -11,6 +11,7 @@
 #include "pages/delayroute/TimeAlignment.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
@@ -155,11 +156,11 @@ DialogDelay::~DialogDelay()
 
 void DialogDelay::buildWidgets()
 {
-    m_background = new Widget(this);
+    m_background = new PictureLabel(QStringLiteral(":/res/img/K64_PC/delay_img.png"), this);
     m_background->setGeometry(0, 0, 1190, 550);
-    m_background->setStyleSheet("QWidget{border-image:url(:/res/img/K64_PC/delay_img.png);}");
-    m_carPicture = new Label(this);
-    Label::setup(m_carPicture, " ", 109, 35, 453, 453, "QLabel{border-image:url(:/res/img/K64_PC/car_img3.png);}");
+    m_carPicture = new PictureLabel(QStringLiteral(":/res/img/K64_PC/car_img3.png"), this);
+    m_carPicture->setText(QStringLiteral(" "));
+    m_carPicture->setGeometry(109, 35, 453, 453);
 
     Slider** sliders[] = {&m_sliderCm, &m_sliderMs, &m_sliderInch};
     for (int u = 0; u < 3; ++u) {

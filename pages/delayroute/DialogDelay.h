@@ -102,7 +102,7 @@ public:
     Slider* m_sliderInch = nullptr;
     Label* m_carPicture = nullptr;
     Label* m_unitBackground = nullptr;
-    Widget* m_background = nullptr;
+    QWidget* m_background = nullptr;
     LineEditNum* m_editCm = nullptr;
     LineEditNum* m_editMs = nullptr;
     LineEditNum* m_editInch = nullptr;

@@ -6,6 +6,7 @@
 #include "pages/delayroute/PageRequest.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/Slider.h"
 #include "widgets/TruncateToInt.h"
@@ -61,9 +62,8 @@ DialogRoute::DialogRoute(QWidget* parent) : Widget(parent)
 {
     resize(1190, 550);
     move(6, 120);
-    m_background = new QWidget(this);
+    m_background = new PictureLabel(QStringLiteral(":/res/img/K64_PC/route3.png"), this);
     m_background->setGeometry(0, 0, 1190, 550);
-    m_background->setStyleSheet("QWidget{border-image:url(:/res/img/K64_PC/route3.png);}");
 
     m_cellAttr.minimum = 0;
     m_cellAttr.maximum = 100;

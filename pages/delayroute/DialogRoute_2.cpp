@@ -5,6 +5,7 @@
 #include "pages/delayroute/PageRequest.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
@@ -55,9 +56,8 @@ DialogRoute_2::~DialogRoute_2()
 
 void DialogRoute_2::buildMatrix()
 {
-    m_background = new QWidget(this);
+    m_background = new PictureLabel(QStringLiteral(":/res/img/K64_PC/delay_img.png"), this);
     m_background->setGeometry(0, 0, 1190, 550);
-    m_background->setStyleSheet("QWidget{border-image:url(:/res/img/K64_PC/delay_img.png);}");
     for (int y : {118, 278}) {
         auto* band = new Label(this);
         Label::setup(band, QString(), 158, y, 820, 80, "QLabel{background:#181C27;}");

@@ -10,6 +10,7 @@
 #include "pages/delayroute/PageRequest.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonChoose.h"
 
 #include <QDebug>
@@ -23,6 +24,23 @@ QString sheet(const char* name)
 const char* const kUnitCaptions[] = {QT_TRANSLATE_NOOP("WidgetCar", "毫秒"), QT_TRANSLATE_NOOP("WidgetCar", "厘米"),
                                      QT_TRANSLATE_NOOP("WidgetCar", "英寸")};
 const char* const kUnitLabel = QT_TRANSLATE_NOOP("WidgetCar", "延时单位：");
+
+// The edits and texts take their looks from the page's one sheet, by name.
+const char* const kEditName = "carDelayEdit";
+const char* const kTextName = "carText";
+
+QString pageSheet()
+{
+    return scopedStyleSheet(sheet("WidgetCarLineEdit"), QLatin1Char('#') + QLatin1String(kEditName))
+           + scopedStyleSheet(sheet("WidgetCarLabelText"), QLatin1Char('#') + QLatin1String(kTextName));
+}
+
+Label* newText(QWidget* parent)
+{
+    auto* l = new Label(parent);
+    l->setObjectName(QLatin1String(kTextName));
+    return l;
+}
 
 int rowY(int n)
 {
@@ -50,8 +68,10 @@ UnitFormat formatOf(int unit)
 
 WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
 {
-    m_labelCar = new Label(this);
-    Label::setup(m_labelCar, QString(), 241, 99, 98, 196, sheet("WidgetCarLabelCar"));
+    // Before the children: a sheet set on a filled page restyles them all again.
+    setStyleSheet(pageSheet());
+    m_labelCar = new PictureLabel(QStringLiteral(":/res/img/K64_PC/car_top.png"), this);
+    m_labelCar->setGeometry(241, 99, 98, 196);
 
     struct UnitChoice {
         int tag;
@@ -66,8 +86,8 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
         auto* button = new PushButtonChoose(this);
         PushButtonChoose::setup(button, QString(), u.buttonX, 10, 22, 22, sheet("WidgetCarDist_ON"),
                                 sheet("WidgetCarDist_OFF"), u.tag);
-        auto* caption = new Label(this);
-        Label::setup(caption, tr(u.caption), u.captionX, 14, 40, 15, sheet("WidgetCarLabelText"));
+        auto* caption = newText(this);
+        Label::setup(caption, tr(u.caption), u.captionX, 14, 40, 15, QString());
         connect(button, &PushButtonChoose::evt_click, this, &WidgetCar::on_click_2);
         m_unitButtonMap.insert(u.tag, button);
         if (u.tag == UNIT_MS) {
@@ -83,8 +103,8 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
     }
     highlightUnitButton(m_pushButtonMs);
 
-    m_labelUnit = new Label(this);
-    Label::setup(m_labelUnit, tr(kUnitLabel), 21, 12, 80, 15, sheet("WidgetCarLabelText"));
+    m_labelUnit = newText(this);
+    Label::setup(m_labelUnit, tr(kUnitLabel), 21, 12, 80, 15, QString());
 
     NumericAttr attr;
     attr.maximum = 20;
@@ -97,8 +117,9 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
     attr.requestKind = 3;
     for (int n = 1; n <= kChannels; ++n) {
         auto* edit = new LineEditNum(this);
+        edit->setObjectName(QLatin1String(kEditName));
         const bool odd = (n % 2) == 1;
-        LineEditNum::setup(edit, odd ? 128 : 412, rowY(n), 42, 17, sheet("WidgetCarLineEdit"), attr);
+        LineEditNum::setup(edit, odd ? 128 : 412, rowY(n), 42, 17, QString(), attr);
         connect(edit, &LineEdit::evt_valueChanged, this, &WidgetCar::on_LineEditChanged);
         m_lineEdits[n - 1] = edit;
         m_delayEdits.append(edit);
@@ -116,13 +137,12 @@ WidgetCar::WidgetCar(QWidget* parent) : Widget(parent)
 
     const QVariantMap names = initChannelTextMap();
     for (int n = 1; n <= kChannels; ++n) {
-        auto* l = new Label(this);
+        auto* l = newText(this);
         const bool odd = (n % 2) == 1;
         // Names may come from files or the amplifier later: never rich text.
         l->setTextFormat(Qt::PlainText);
         const QString name = names.value(QString::number(n)).toMap().value("0").toString();
-        Label::setup(l, tr(name.toUtf8().constData()), odd ? 74 : 466, rowY(n), 40, 17,
-                     sheet("WidgetCarLabelText"));
+        Label::setup(l, tr(name.toUtf8().constData()), odd ? 74 : 466, rowY(n), 40, 17, QString());
         if (odd)
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_nameLabels[n - 1] = l;

@@ -13,8 +13,10 @@
 #include "widgets/Combobox.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/ScaledSlider.h"
 #include "widgets/Slider.h"
 #include "widgets/WidgetSliderGroup.h"
 #include "widgets/SheetChange.h"
@@ -42,9 +44,6 @@ const char* const kQSliderStyle =
     "QSlider::handle{image:url(:/res/img/K64_PC/car_slider2.png);}"
     "QSlider::handle:pressed{image:url(:/res/img/K64_PC/car_slider_click2.png);}"
     "QSlider::handle:disabled{image:url(:/res/img/K64_PC/car_slider_click2.png);}";
-const char* const kEditStyle =
-    "QLineEdit{color: rgba(255,255,255,1);font-size:10px;}"
-    "QLineEdit{border-image:url(:/res/img/K64_PC/lineEdit_pass2.png);}";
 
 NumericAttr frequencyAttr(bool high)
 {
@@ -69,7 +68,7 @@ NumericAttr frequencyAttr(bool high)
 
 QSlider* stepSlider(QWidget* parent, int x, int y, int max, int value)
 {
-    auto* s = new QSlider(Qt::Horizontal, parent);
+    auto* s = new ScaledSlider(Qt::Horizontal, parent);
     s->setGeometry(x, y, 110, 29);
     s->setStyleSheet(kQSliderStyle);
     s->setRange(0, max);
@@ -79,11 +78,30 @@ QSlider* stepSlider(QWidget* parent, int x, int y, int max, int value)
     return s;
 }
 
+// The read-outs and captions take their looks from the panel's one sheet, by
+// name: it holds their rules less the sizes, which go to them as fonts.
+const char* const kReadoutName = "passReadout";
+const char* const kCaptionName = "passCaption";
+
+SheetFontSplit sharedSplit()
+{
+    const auto byName = [](const char* sheet, const char* name) {
+        return scopedStyleSheet(StyleSheetMap.value(QLatin1String(sheet)), QLatin1Char('#') + QLatin1String(name));
+    };
+    return SheetFontSplit::kept(byName("WidgetPassEdit", kReadoutName) + byName("WidgetPassLabelText", kCaptionName));
+}
+
+void takeSharedLook(QWidget* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    w->setStyleSheet(QString());
+}
+
 LineEditNum* textBox(QWidget* parent, int x, int y)
 {
     auto* e = new LineEditNum(parent);
+    e->setObjectName(QLatin1String(kReadoutName));
     e->setGeometry(x, y, 70, 29);
-    e->setStyleSheet(kEditStyle);
     e->setAlignment(Qt::AlignCenter);
     e->setReadOnly(true);
     e->setEnabled(false);
@@ -93,7 +111,8 @@ LineEditNum* textBox(QWidget* parent, int x, int y)
 Label* label(QWidget* parent, const QString& text, int x, int y, int w, int h)
 {
     auto* l = new Label(parent);
-    Label::setup(l, text, x, y, w, h, StyleSheetMap["WidgetPassLabelText"]);
+    l->setObjectName(QLatin1String(kCaptionName));
+    Label::setup(l, text, x, y, w, h, QString());
     return l;
 }
 
@@ -119,6 +138,8 @@ CurveInfo WidgetPass_2::startFilter(bool high)
 WidgetPass_2::WidgetPass_2(int hpfModuleId, int channel, QWidget* parent)
     : Widget(parent), m_channel(channel), m_hpfModuleId(hpfModuleId), m_requestKind(13)
 {
+    // Before the children: a sheet set on a filled panel restyles them all again.
+    setStyleSheet(sharedSplit().sheet());
     m_curveManager = CurveDataManager::instance();
     if (CurveData* cd = m_curveManager->curveData(channel)) {
         cd->addBand(BAND_KEY_LPF, BAND_KIND_LPF);
@@ -179,10 +200,14 @@ void WidgetPass_2::buildFilterBlocks()
 
     m_highHzGroup = new WidgetSliderGroup(this);
     WidgetSliderGroup::setupFrequency(m_highHzGroup, tr("频率:"), 16, 42, 260, 50, kGroupSliderStyle,
-                                      kEditStyle, frequencyAttr(true), kGroupSliderStyle);
+                                      QString(), frequencyAttr(true), kGroupSliderStyle);
     m_lowHzGroup = new WidgetSliderGroup(this);
     WidgetSliderGroup::setupFrequency(m_lowHzGroup, tr("频率:"), 16, 228, 260, 50, kGroupSliderStyle,
-                                      kEditStyle, frequencyAttr(false), kGroupSliderStyle);
+                                      QString(), frequencyAttr(false), kGroupSliderStyle);
+    for (WidgetSliderGroup* g : {m_highHzGroup, m_lowHzGroup}) {
+        takeSharedLook(g->edit(), kReadoutName);
+        takeSharedLook(g->label(), kCaptionName);
+    }
     connect(m_highHzGroup, &WidgetSliderGroup::evt_ConfigLightChanged, this,
             &WidgetPass_2::on_highConfigLightChanged);
     connect(m_lowHzGroup, &WidgetSliderGroup::evt_ConfigLightChanged, this,
@@ -255,16 +280,16 @@ void WidgetPass_2::buildChannelControls()
     m_gainSlider->setOrientation(Qt::Horizontal);
     Slider::setup(m_gainSlider, 77, 390, 111, 25, sliderStyle, gain, sliderStyle);
     m_gainEdit = new LineEditNum(this);
-    LineEditNum::setup(m_gainEdit, 192, 390, 70, 26, QStringLiteral(" "), gain);
+    m_gainEdit->setObjectName(QLatin1String(kReadoutName));
+    LineEditNum::setup(m_gainEdit, 192, 390, 70, 26, QString(), gain);
     connect(m_gainSlider, &Slider::evt_valueChanged, m_gainEdit, &LineEditNum::on_updateUi);
     connect(m_gainEdit, &LineEdit::evt_valueChanged, m_gainSlider, &Slider::on_updateUi);
     connect(m_gainSlider, &Slider::evt_valueChanged, this, &WidgetPass_2::on_Gain_Channel);
     connect(m_gainEdit, &LineEdit::evt_valueChanged, this, &WidgetPass_2::on_Gain_Channel);
 
     m_delayLabel = label(this, tr("Delay"), 0, 420, 76, 24);
-    m_delayFrame = new Label(this);
-    Label::setup(m_delayFrame, QString(), 169, 420, 93, 30,
-                 QStringLiteral("QLabel{border-image:url(:/res/img/K64_PC/lineEdit_pass2.png);}"));
+    m_delayFrame = new PictureLabel(QStringLiteral(":/res/img/K64_PC/lineEdit_pass2.png"), this);
+    m_delayFrame->setGeometry(169, 420, 93, 30);
     // The edit draws its own box: a frame behind it would show as a second one.
     m_delayFrame->hide();
     NumericAttr delay;
@@ -315,26 +340,25 @@ void WidgetPass_2::resizeEvent(QResizeEvent* event)
     m_inResize = false;
 }
 
-// The read-outs and captions: split sheets, so that a new width changes
-// their fonts and leaves their style alone.
+// The read-outs and captions: their rules are the panel's sheet's, so a new
+// width changes their fonts and leaves their style alone.
 void WidgetPass_2::restyleTexts()
 {
-    const QString edit = StyleSheetMap["WidgetPassEdit"];
+    const SheetFontSplit split = sharedSplit();
+    // The same text at every width: only a sheet changed otherwise restyles.
+    setStyleSheetIfChanged(this, split.sheet());
     for (QWidget* w : {static_cast<QWidget*>(m_highTypeText), static_cast<QWidget*>(m_lowTypeText),
                        static_cast<QWidget*>(m_highSlopeText), static_cast<QWidget*>(m_lowSlopeText),
-                       static_cast<QWidget*>(m_highHzGroup->edit()), static_cast<QWidget*>(m_lowHzGroup->edit())})
-        SheetFontSplit::setOwnSheet(w, edit);
-    if (m_gainEdit)
-        SheetFontSplit::setOwnSheet(m_gainEdit, edit);
-    const QString text = StyleSheetMap["WidgetPassLabelText"];
-    for (QWidget* w : {static_cast<QWidget*>(m_highTypeLabel), static_cast<QWidget*>(m_lowTypeLabel),
+                       static_cast<QWidget*>(m_highHzGroup->edit()), static_cast<QWidget*>(m_lowHzGroup->edit()),
+                       static_cast<QWidget*>(m_highTypeLabel), static_cast<QWidget*>(m_lowTypeLabel),
                        static_cast<QWidget*>(m_highLabel), static_cast<QWidget*>(m_lowLabel),
                        static_cast<QWidget*>(m_highSlopeLabel), static_cast<QWidget*>(m_lowSlopeLabel),
                        static_cast<QWidget*>(m_highHzGroup->label()), static_cast<QWidget*>(m_lowHzGroup->label())})
-        SheetFontSplit::setOwnSheet(w, text);
-    if (m_gainLabel) {
-        SheetFontSplit::setOwnSheet(m_gainLabel, text);
-        SheetFontSplit::setOwnSheet(m_delayLabel, text);
+        split.applyTo(w);
+    for (QWidget* w : {static_cast<QWidget*>(m_gainEdit), static_cast<QWidget*>(m_gainLabel),
+                       static_cast<QWidget*>(m_delayLabel)}) {
+        if (w)
+            split.applyTo(w);
     }
     if (m_phaseButton)
         SheetFontSplit::setOwnSheet(m_delayEdit, StyleSheetMap["WidgetDelayEditChannel"]);

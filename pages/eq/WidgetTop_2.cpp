@@ -15,6 +15,7 @@
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetPass_2.h"
 #include "widgets/Label.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonSwitchText.h"
 
 WidgetTop_2::WidgetTop_2(int baseId, int channel, int bandCount, QWidget* parent)
@@ -79,8 +80,8 @@ WidgetTop_2::WidgetTop_2(int baseId, int channel, int bandCount, QWidget* parent
     m_balanceShow = new WidgetBalanceShow(this);
     m_balanceShow->move(48, 192);
     m_balanceShow->hide();
-    m_line = new Label(this);
-    Label::setup(m_line, QString(), 48, 192, 961, 26, StyleSheetMap["WidgetTopBalanceLine"]);
+    m_line = new PictureLabel(QStringLiteral(":/res/img/K64_PC/sound_bg.png"), this);
+    m_line->setGeometry(48, 192, 961, 26);
     m_line->hide();
     m_curveConfig->raise();
 }

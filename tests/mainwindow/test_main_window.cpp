@@ -290,11 +290,15 @@ private slots:
             QCOMPARE(b->geometry(), a->geometry());
             QCOMPARE(b->deviceByteLimit(), a->deviceByteLimit());
             QCOMPARE(b->scale(), a->scale());
-            // Shown, they take the sheet of the day and draw alike.
+            // Shown, they take the font size of the day, as the shown boxes
+            // have it, and draw alike.
             QImage drawn[2];
-            for (textedit* box : {a, b}) {
-                SheetFontSplit::setOwnSheet(box, StyleSheetMap["WidgetNQGFTextEdit"]);
-                drawn[box == b] = box->grab().toImage();
+            for (RV279_MainWindow* w : {&early, late}) {
+                textedit* box = w == late ? b : a;
+                QFont font = box->font();
+                font.setPixelSize(w->nameEdits()[0]->font().pixelSize());
+                box->setFont(font);
+                drawn[w == late] = box->grab().toImage();
             }
             QCOMPARE(b->styleSheet(), a->styleSheet());
             QCOMPARE(b->font(), a->font());
@@ -732,13 +736,17 @@ private slots:
         // Shown again, a name group has the sheets of the size of the day.
         w->on_mainshow(true);
         QVERIFY(!w->nameEdits()[0]->isHidden());
-        // Their sheets less the sizes, which they hold as fonts.
+        // No sheet of their own: their rules are the window's, by name, less
+        // the sizes, which they hold as fonts.
+        const QString windowSheet = w->styleSheet();
         for (QWidget* shown : std::initializer_list<QWidget*>{w->nameEdits()[0], w->gainDisplays()[0]}) {
             const QString full = StyleSheetMap.value(shown == w->nameEdits()[0] ? "WidgetNQGFTextEdit"
                                                                                 : "WidgetNQGFLineEditGainChannel");
-            const SheetFontSplit split(full, shown);
-            QCOMPARE(shown->styleSheet(), split.sheet());
-            QVERIFY(!shown->styleSheet().contains("font-size"));
+            QVERIFY(shown->styleSheet().isEmpty());
+            const QString rule = "#" + shown->objectName() + "{";
+            const int at = windowSheet.indexOf(rule);
+            QVERIFY2(at > 0, qPrintable(rule));
+            QVERIFY(!windowSheet.mid(at, windowSheet.indexOf('}', at) - at).contains("font-size"));
             QCOMPARE(shown->font().pixelSize(), size.match(full).captured(1).toInt());
         }
     }

@@ -274,6 +274,13 @@ private slots:
         QCOMPARE(set->strip(2)->nameButton()->font().pixelSize(), buttonPx);
         QCOMPARE(set->strip(3)->nameButton()->font().pixelSize(), linkedPx);
         QCOMPARE(set->strip(2)->linkLabel()->font().pixelSize(), labelPx);
+        // Captions and gain edits hold no sheet of their own: the set's one
+        // serves every strip, and its rules still reach them.
+        for (int c = 1; c <= 6; ++c) {
+            QVERIFY(set->strip(c)->linkLabel()->styleSheet().isEmpty());
+            QVERIFY(set->strip(c)->gainEdit()->styleSheet().isEmpty());
+        }
+        QCOMPARE(set->strip(2)->linkLabel()->palette().color(QPalette::WindowText), QColor("#8C95A3"));
         // A new look is a restyle, of that button only.
         set->strip(2)->nameButton()->setLinkedStyle();
         QCOMPARE(changes.total(QEvent::StyleChange), 1);

@@ -13,6 +13,7 @@
 #include "tests/pages/delayroute/PageTestSetup.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonChoose.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
@@ -82,8 +83,8 @@ Label* labelWithText(QWidget& page, const QString& text)
 QWidget* carPart(WidgetCar& p, const QString& part, int n)
 {
     if (part == "car picture") {
-        for (Label* l : p.findChildren<Label*>())
-            if (l->styleSheet() == StyleSheetMap["WidgetCarLabelCar"])
+        for (PictureLabel* l : p.findChildren<PictureLabel*>())
+            if (l->picturePath().endsWith(QLatin1String("/car_top.png")))
                 return l;
         return nullptr;
     }

@@ -11,6 +11,7 @@
 #include "ShotCompare.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
+#include "widgets/PictureLabel.h"
 #include "widgets/PushButtonChoose.h"
 
 #include <QSignalSpy>
@@ -349,6 +350,41 @@ private slots:
         QCoreApplication::removeTranslator(&m_translator);
     }
 
+    // The page's edits and texts take their looks from its one sheet, and its
+    // picture is decoded when first drawn: a hidden page parses and decodes
+    // no copy per control (the shots show the looks are kept).
+    void sharesOneSheetAndDrawsItsPictureLate()
+    {
+        QWidget dialog;
+        dialog.setStyleSheet("QLabel{color:#FF0000;background-color:#00FF00;}QLineEdit{color:#FF0000;}");
+        auto* car = new WidgetCar(&dialog);
+        car->resize(590, 370);
+        dialog.resize(600, 400);
+        int edits = 0;
+        int texts = 0;
+        for (QWidget* w : car->findChildren<QWidget*>()) {
+            if (qobject_cast<PushButtonChoose*>(w))
+                continue;
+            QVERIFY2(w->styleSheet().isEmpty(), qPrintable(w->metaObject()->className()));
+            edits += qobject_cast<LineEditNum*>(w) ? 1 : 0;
+            texts += qobject_cast<Label*>(w) && !qobject_cast<PictureLabel*>(w) ? 1 : 0;
+        }
+        // A delay and a name per channel; three unit captions and the unit label.
+        QCOMPARE(edits, WidgetCar::kChannels);
+        QCOMPARE(texts, WidgetCar::kChannels + 4);
+        // The page's rules outrank those of the dialog around it.
+        dialog.ensurePolished();
+        car->unitLabel()->ensurePolished();
+        QCOMPARE(car->unitLabel()->palette().color(QPalette::WindowText), QColor("#E6EAF0"));
+        auto* picture = car->findChild<PictureLabel*>();
+        QVERIFY(picture);
+        QVERIFY(!picture->pictureLoaded());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.grab();
+        QVERIFY(picture->pictureLoaded());
+    }
+
     void render_data()
     {
         QTest::addColumn<QString>("qm");
@@ -365,7 +401,11 @@ private slots:
         WidgetCar car;
         PageRequestLog log(&car);
         car.resize(590, 370);
-        car.setStyleSheet("WidgetCar{background-color:#141B26;}");
+        // The page carries the looks of its edits and texts: the background
+        // goes with them. Polished first: a sheet changed on a page not yet
+        // polished is not read again once its children have read it.
+        car.ensurePolished();
+        car.setStyleSheet(car.styleSheet() + "WidgetCar{background-color:#141B26;}");
         car.retranslateUnitLabel(qm != "english2");
         car.setChannelDelay(1, 1.2f, false);
         car.setChannelDelay(4, 3.45f, false);

@@ -123,17 +123,21 @@ private slots:
         } sheets;
         // The read-outs' sheet as a wider window rescales it: the read-outs
         // take the new size as their font, and keep their style.
-        const QString sheetBefore = edit->styleSheet();
+        // Their rules stand, by name, in the panel's sheet: none of their own.
+        QVERIFY(edit->styleSheet().isEmpty());
+        const QString sheetBefore = panel->styleSheet();
         StyleSheetMap["WidgetPassEdit"].replace("font-size:10px", "font-size:15px");
         QCoreApplication::sendEvent(panel, &same);
         QCOMPARE(changes.total(QEvent::StyleChange), 0);
-        QCOMPARE(edit->styleSheet(), sheetBefore);
+        QCOMPARE(panel->styleSheet(), sheetBefore);
         QCOMPARE(edit->font().pixelSize(), 15);
         // Any other change of the sheet restyles them.
         StyleSheetMap["WidgetPassEdit"].replace("#E6EAF0", "#E6EAF1");
         QCoreApplication::sendEvent(panel, &same);
         QVERIFY(changes.total(QEvent::StyleChange) > 0);
-        QCOMPARE(edit->styleSheet(), SheetFontSplit(StyleSheetMap.value("WidgetPassEdit"), edit).sheet());
+        QVERIFY(panel->styleSheet().contains("#E6EAF1"));
+        QVERIFY(!panel->styleSheet().contains("font-size:15px"));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor("#E6EAF1"));
         QCOMPARE(edit->font().pixelSize(), 15);
     }
 
