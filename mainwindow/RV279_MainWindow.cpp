@@ -26,6 +26,7 @@
 #include "mainwindow/UsbPresence.h"
 #include "widgets/DialogReset.h"
 #include "widgets/Label.h"
+#include "widgets/ScaledSlider.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
@@ -69,6 +70,8 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     // The sheet's background fills every pixel: no system fill beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     resize(kDesignWidth, kDesignHeight);
+    // Sliders are drawn at the window's width over this.
+    setProperty(ScaledSlider::kDesignWidthProperty, kDesignWidth);
     // Every widget takes its sheet in the form the scaler writes for the design
     // width: a rescale back to it then finds the texts unchanged and restyles
     // nothing.

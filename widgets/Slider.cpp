@@ -1,6 +1,5 @@
 #include "widgets/Slider.h"
 #include "widgets/SheetChange.h"
-#include "widgets/StretchedImage.h"
 
 #include "app/NumericAttr.h"
 #include "widgets/FrequencyIndex.h"
@@ -14,7 +13,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-Slider::Slider(QWidget* parent) : QSlider(parent)
+Slider::Slider(QWidget* parent) : ScaledSlider(parent)
 {
     connect(this, &QSlider::valueChanged, this, &Slider::on_valueChanged);
     connect(this, &QSlider::actionTriggered, this, &Slider::on_actionTriggered);
@@ -280,7 +279,7 @@ void Slider::timerEvent(QTimerEvent*)
 
 void Slider::mouseReleaseEvent(QMouseEvent* event)
 {
-    QSlider::mouseReleaseEvent(event);
+    ScaledSlider::mouseReleaseEvent(event);
 }
 
 void Slider::wheelEvent(QWheelEvent* event)
@@ -334,13 +333,7 @@ void Slider::focusOutEvent(QFocusEvent* event)
 
 void Slider::paintEvent(QPaintEvent* event)
 {
-    if (m_grooveImage) {
-        QStyleOptionSlider opt;
-        initStyleOption(&opt);
-        QPainter p(this);
-        m_grooveImage->draw(&p, style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this));
-    }
-    QSlider::paintEvent(event);
+    ScaledSlider::paintEvent(event);
     if (!m_barColorEnabled || m_barRange == 0)
         return;
     const float r = (m_position < 0 || m_minPosition < 0) ? float(m_position - m_minPosition)

@@ -1,17 +1,16 @@
 #pragma once
 // Float slider: an integer QSlider position stands for value x 100. User moves
 // emit evt_valueChanged; programmatic updates stay silent.
+#include "widgets/ScaledSlider.h"
+
 #include <QColor>
-#include <QSlider>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 struct NumericAttr;
 struct RequestData;
-class StretchedImage;
-
-class Slider : public QSlider {
+class Slider : public ScaledSlider {
     Q_OBJECT
 public:
     explicit Slider(QWidget* parent = nullptr);
@@ -27,10 +26,6 @@ public:
     // first shown instead of being parsed and matched for nothing.
     void holdSheetUntilShown() { m_sheetHeld = true; }
     bool sheetHeld() const { return m_sheetHeld; }
-    // The groove drawn from an image shared with the slider's like ones,
-    // stretched over the groove once per size; the sheet's groove rule then
-    // only places it and draws nothing.
-    void setGrooveImage(std::shared_ptr<StretchedImage> image) { m_grooveImage = std::move(image); }
 
     float currentValue() const;
     float deviceValue() const;
@@ -97,7 +92,6 @@ private:
 
     bool m_sheetHeld = false;
     QString m_heldSheet;
-    std::shared_ptr<StretchedImage> m_grooveImage;
     // Stores a new position and moves the handle without reporting it.
     void moveQuietly(int position);
     void pullToLimit(float limitPosition);

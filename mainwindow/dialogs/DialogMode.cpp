@@ -9,6 +9,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -50,6 +51,11 @@ DialogMode::DialogMode(QWidget* parent) : Dialog(parent)
 
     m_fileButton = new PushButtonSystem(this);
     PushButtonSystem::setup(m_fileButton, QString(), 230, 172, 88, 30, StyleSheetMap["WidgetDlgModeButton"]);
+    // Its folder glyph comes from an image as large as the large form
+    // draws it: an icon is never scaled up.
+    QIcon folder(QStringLiteral(":/res/img/K64_PC/folder.png"));
+    folder.addFile(QStringLiteral(":/res/img/K64_PC/folder@2x.png"));
+    m_fileButton->setIcon(folder);
     connect(m_fileButton, &QPushButton::clicked, this, &DialogMode::on_click);
     m_fileButton->setEnabled(true);
 }

@@ -39,8 +39,11 @@ DialogPowerOnDelay::DialogPowerOnDelay(int current, int language, bool scaled, Q
 
     m_slider = new Slider(this);
     m_slider->setOrientation(Qt::Horizontal);
+    // The slider draws itself at the form's scale, so it is laid out by the
+    // small form's sheet: worn as its own, it goes before the dialog's.
     Slider::setup(m_slider, px(40, scaled), px(80, scaled), px(130, scaled), px(32, scaled),
-                  QString::fromLatin1(kSliderSheet), attr, QStringLiteral(" "));
+                  DialogFormSheets::sheet(QStringLiteral("WidgetDlgMain"), 1) + QString::fromLatin1(kSliderSheet), attr,
+                  QStringLiteral(" "));
     m_edit = new LineEditNum(this);
     LineEditNum::setup(m_edit, px(190, scaled), px(80, scaled), px(65, scaled), px(33, scaled),
                        StyleSheetMap["WidgetDlgPowerEdit"], attr);

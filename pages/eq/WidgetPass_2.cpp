@@ -16,6 +16,7 @@
 #include "widgets/PictureLabel.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/ScaledSlider.h"
 #include "widgets/Slider.h"
 #include "widgets/WidgetSliderGroup.h"
 #include "widgets/SheetChange.h"
@@ -67,7 +68,7 @@ NumericAttr frequencyAttr(bool high)
 
 QSlider* stepSlider(QWidget* parent, int x, int y, int max, int value)
 {
-    auto* s = new QSlider(Qt::Horizontal, parent);
+    auto* s = new ScaledSlider(Qt::Horizontal, parent);
     s->setGeometry(x, y, 110, 29);
     s->setStyleSheet(kQSliderStyle);
     s->setRange(0, max);

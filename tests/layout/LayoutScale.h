@@ -16,7 +16,15 @@ struct Control {
     QRect rect;
     int pixelSize = 0;  // of its font as resolved
     QString text;
+    QRect handle;    // a slider's handle as drawn and hit, in the slider's coordinates; else null
+    int position = 0;  // a slider's
+    QSize iconSize;  // a button's icon as drawn; else empty
 };
+
+// A slider's handle rectangle as the slider draws it and takes presses on it.
+QRect handleOf(const QWidget* w);
+// The size a button's icon is drawn at: its icon size as the icon can fill it.
+QSize iconOf(const QWidget* w);
 
 struct Kept {
     QString page;

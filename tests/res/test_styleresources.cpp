@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QImage>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -141,8 +142,8 @@ const QSet<QString>& knownProperties()
         "image-position", "left", "margin", "margin-top", "margin-right", "margin-bottom",
         "margin-left", "max-height", "max-width", "min-height", "min-width", "opacity", "outline",
         "padding", "padding-top", "padding-right", "padding-bottom", "padding-left", "position",
-        // A widget property set by the sheet: the mode-file button's folder icon.
-        "qproperty-icon",
+        // A widget property set by the sheet: the mode-file button's icon size, which follows the form.
+        "qproperty-iconSize",
         "right", "selection-background-color", "selection-color", "spacing", "subcontrol-origin",
         "subcontrol-position", "text-align", "text-decoration", "top", "width"};
     return names;
@@ -599,7 +600,10 @@ private slots:
         button("WidgetDlgBridgeLink_OFF", "", QSize(20, 20));
         button("WidgetTitleClose", "", QSize(27, 22));
         button("WidgetPassPushButtonL", "", QSize(20, 20));
-        button("WidgetDlgModeButton", "", QSize(88, 30));
+        // Its folder icon is set by the dialog, the sheet sizes it.
+        auto* folderButton = new QPushButton;
+        folderButton->setIcon(QIcon(":/res/img/K64_PC/folder.png"));
+        place(folderButton, "WidgetDlgModeButton", QSize(88, 30));
         auto* disabled = new QPushButton("Disabled");
         disabled->setEnabled(false);
         place(disabled, "WidgetDlgButton", QSize(84, 26));

@@ -6,9 +6,12 @@
 #include "tests/widgets/RenderedImage.h"
 #include "tests/widgets/SpyValues.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -24,6 +27,36 @@ NumericAttr volumeAttr()
     return a;
 }
 
+// The bottom bar's slider in a window that gives its design width, laid out
+// at factor f as the window lays out its children: a 14 px picture handle on
+// a groove that fills the slider, positions 0..1000 at 500.
+struct ScaledScene {
+    QWidget window;
+    Slider* slider = nullptr;
+    explicit ScaledScene(double f)
+    {
+        window.setProperty(ScaledSlider::kDesignWidthProperty, 200);
+        window.resize(int(200 * f), int(100 * f));
+        slider = new Slider(&window);
+        slider->setOrientation(Qt::Horizontal);
+        slider->setGeometry(int(10 * f), int(10 * f), int(111 * f), int(25 * f));
+        slider->setStyleSheet(QStringLiteral("Slider::groove{border-image:url(:/res/img/K64_PC/scale.png);}"
+                                             "Slider::handle{image:url(:/res/img/K64_PC/slider_but.png);}"
+                                             "Slider::handle:pressed{image:url(:/res/img/K64_PC/slider_click.png);}"));
+        slider->setRangeValue(10, 0, 5);
+        slider->setPageStep(100);
+        slider->ensurePolished();
+    }
+    void send(QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
+    {
+        QMouseEvent e(type, at, slider->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+        QApplication::sendEvent(slider, &e);
+    }
+    void press(const QPoint& at) { send(QEvent::MouseButtonPress, at, Qt::LeftButton); }
+    void move(const QPoint& at) { send(QEvent::MouseMove, at, Qt::LeftButton); }
+    void release(const QPoint& at) { send(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+};
 
 enum Op {
     UpdateUi, DeviceValue, StepUp, StepDown, KeyUp, KeyDown, KeyLeft, WheelUp, WheelDown, UserMove,
@@ -56,6 +89,12 @@ private slots:
     void heldSheetWaitsUntilShown();
     void sharedGrooveDrawsTheSheetsPixels_data();
     void sharedGrooveDrawsTheSheetsPixels();
+    void handleGrowsWithTheWindow_data();
+    void handleGrowsWithTheWindow();
+    void pressOnTheHandleDrags_data();
+    void pressOnTheHandleDrags();
+    void pressBesideTheHandlePages_data();
+    void pressBesideTheHandlePages();
 };
 
 void TestSlider::frequencyIndexRoundTrip()
@@ -435,6 +474,108 @@ void TestSlider::sharedGrooveDrawsTheSheetsPixels()
     QVERIFY(render(Shared) == sheet);
     // And the groove was drawn at all: without it the picture differs.
     QVERIFY(render(None) != sheet);
+}
+
+void TestSlider::handleGrowsWithTheWindow_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("0.75") << 0.75;
+}
+
+void TestSlider::handleGrowsWithTheWindow()
+{
+    QFETCH(double, factor);
+    ScaledScene design(1);
+    const QRect at1 = design.slider->handleRect();
+    // The picture's own size along the groove, across it the groove's.
+    QCOMPARE(at1.size(), QSize(14, 25));
+    QVERIFY2(qAbs(at1.x() - 48) <= 1, qPrintable(QString::number(at1.x())));
+    ScaledScene scaled(factor);
+    QCOMPARE(scaled.slider->scaleFactor(), factor);
+    const QRect now = scaled.slider->handleRect();
+    const auto near = [&](int design, int got) { return std::abs(got - factor * design) <= 1.0; };
+    QVERIFY2(near(at1.x(), now.x()) && near(at1.y(), now.y()) && near(at1.width(), now.width())
+                 && near(at1.height(), now.height()),
+             qPrintable(QString("%1,%2 %3x%4").arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height())));
+    // A slider outside such a window keeps its design size.
+    Slider alone;
+    alone.resize(300, 40);
+    QCOMPARE(alone.scaleFactor(), 1.0);
+}
+
+void TestSlider::pressOnTheHandleDrags_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<int>("fromCentre");  // where the press lands, from the handle's centre
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("travel");  // the handle's path: the slider's width less its own
+    QTest::addColumn<int>("expected");  // the value after the drag
+    QTest::newRow("1x right") << 1.0 << 0 << 40 << 111 - 14 << 500 + 40 * 1000 / 97;
+    QTest::newRow("1x left from its edge") << 1.0 << -6 << -30 << 111 - 14 << 500 - 30 * 1000 / 97;
+    QTest::newRow("1.5x right") << 1.5 << 0 << 40 << 166 - 21 << 500 + 40 * 1000 / 145;
+    // Outside where the design size handle would be, inside the drawn one.
+    QTest::newRow("1.5x left from its edge") << 1.5 << 9 << -30 << 166 - 21 << 500 - 30 * 1000 / 145;
+    QTest::newRow("1.5x past the end") << 1.5 << -9 << 200 << 166 - 21 << 1000;
+    QTest::newRow("2x right") << 2.0 << 12 << 50 << 222 - 28 << 500 + 50 * 1000 / 194;
+}
+
+void TestSlider::pressOnTheHandleDrags()
+{
+    QFETCH(double, factor);
+    QFETCH(int, fromCentre);
+    QFETCH(int, dx);
+    QFETCH(int, travel);
+    QFETCH(int, expected);
+    ScaledScene scene(factor);
+    Slider* s = scene.slider;
+    QCOMPARE(Qt::MouseButton(s->style()->styleHint(QStyle::SH_Slider_PageSetButtons)), Qt::LeftButton);
+    QSignalSpy pressed(s, &QAbstractSlider::sliderPressed);
+    const QRect handle = s->handleRect();
+    const QPoint at = handle.center() + QPoint(fromCentre, 0);
+    scene.press(at);
+    // Taken, not paged.
+    QCOMPARE(pressed.count(), 1);
+    QVERIFY(s->isSliderDown());
+    QCOMPARE(s->value(), 500);
+    scene.move(at + QPoint(dx, 0));
+    scene.release(at + QPoint(dx, 0));
+    QVERIFY(!s->isSliderDown());
+    // Within what a pixel of the path is worth.
+    const int pixel = 1000 / travel + 1;
+    QVERIFY2(qAbs(s->value() - expected) <= pixel, qPrintable(QString("%1, want %2").arg(s->value()).arg(expected)));
+    QCOMPARE(s->currentValue(), s->value() / 100.0f);
+    // The handle stayed under the pointer where the path allowed.
+    if (expected > 0 && expected < 1000)
+        QVERIFY2(qAbs(s->handleRect().x() - (handle.x() + dx)) <= 1, qPrintable(QString::number(s->handleRect().x())));
+}
+
+void TestSlider::pressBesideTheHandlePages_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<int>("side");  // +1 right of the handle, -1 left
+    QTest::newRow("1x right") << 1.0 << 1;
+    QTest::newRow("1x left") << 1.0 << -1;
+    QTest::newRow("1.5x right") << 1.5 << 1;
+    QTest::newRow("1.5x left") << 1.5 << -1;
+}
+
+void TestSlider::pressBesideTheHandlePages()
+{
+    QFETCH(double, factor);
+    QFETCH(int, side);
+    ScaledScene scene(factor);
+    Slider* s = scene.slider;
+    const QRect handle = s->handleRect();
+    const QPoint at(side > 0 ? handle.right() + 15 : handle.left() - 15, handle.center().y());
+    scene.press(at);
+    QCOMPARE(s->value(), 500 + side * 100);
+    QVERIFY(!s->isSliderDown());
+    // Nothing was taken: a move drags nothing.
+    scene.move(at + QPoint(30, 0));
+    scene.release(at + QPoint(30, 0));
+    QCOMPARE(s->value(), 500 + side * 100);
 }
 
 QTEST_MAIN(TestSlider)
