@@ -34,6 +34,12 @@ void Combobox::setVisible(bool visible)
     QComboBox::setVisible(visible);
 }
 
+void Combobox::paintEvent(QPaintEvent* event)
+{
+    wearSheet();
+    QComboBox::paintEvent(event);
+}
+
 void Combobox::setBoxSheet(const QString& sheet)
 {
     m_boxSheet = sheet;

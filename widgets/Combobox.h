@@ -40,6 +40,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_suppressNextIndexSignal = false;
@@ -50,7 +51,8 @@ private:
     void bringPopupUpToDate();
     // Most boxes wait hidden (a panel's unused lists, the title bar's link
     // choices): each own sheet is parsed and polished for its box alone, so
-    // it is set when the box is first shown, before it is first drawn.
+    // it is set when the box is first shown, or first drawn (a grab of a
+    // window never shown).
     QString m_boxSheet;
     bool m_sheetWorn = false;
     void wearSheet();

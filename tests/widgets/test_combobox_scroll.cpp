@@ -163,6 +163,7 @@ void TestComboboxScroll::sheetIsWornFromFirstShow_data()
     QTest::newRow("shown later in a shown window") << "show";
     QTest::newRow("size asked while hidden") << "size";
     QTest::newRow("popup opened") << "popup";
+    QTest::newRow("drawn in a window never shown") << "grab";
 }
 
 void TestComboboxScroll::sheetIsWornFromFirstShow()
@@ -185,6 +186,12 @@ void TestComboboxScroll::sheetIsWornFromFirstShow()
     styled->setStyleSheet(sheet);
     styled->addItems({"first", "second"});
     styled->setGeometry(150, 10, 140, 40);
+    if (first == "grab") {
+        // A picture of a window never shown draws the box in its sheet.
+        QCOMPARE(box->grab().toImage(), styled->grab().toImage());
+        QCOMPARE(box->styleSheet(), sheet);
+        return;
+    }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (first == "window") {
