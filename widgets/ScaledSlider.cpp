@@ -1,10 +1,13 @@
 #include "widgets/ScaledSlider.h"
 #include "widgets/Dialog.h"
+#include "widgets/SharpPicture.h"
 #include "widgets/StretchedImage.h"
 
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTransform>
 
 ScaledSlider::ScaledSlider(QWidget* parent) : QSlider(parent) {}
 
@@ -108,6 +111,16 @@ bool ScaledSlider::event(QEvent* event)
         }
         return QAbstractSlider::event(event);
     }
+    case QEvent::StyleChange: {
+        // The pictures of its own sheet; a blank one leaves it to its
+        // parents' rules and to the pictures given for those.
+        const QString sheet = styleSheet();
+        if (sheet != m_picturesSheet && !sheet.trimmed().isEmpty()) {
+            m_picturesSheet = sheet;
+            setHandlePictures(handlePicturesIn(sheet));
+        }
+        return QSlider::event(event);
+    }
     default:
         return QSlider::event(event);
     }
@@ -179,15 +192,78 @@ void ScaledSlider::mouseReleaseEvent(QMouseEvent* event)
     update();
 }
 
+ScaledSlider::HandlePictures ScaledSlider::handlePicturesIn(const QString& sheet)
+{
+    // A handle rule's own image (not its border-image), by the state it is for.
+    static const QRegularExpression rule(
+        QStringLiteral("::handle(:pressed|:disabled)?\\s*\\{[^}]*?(?<![-\\w])image\\s*:\\s*url\\(\\s*([^)\\s]+)\\s*\\)"));
+    HandlePictures pictures;
+    for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString state = m.captured(1);
+        QString& slot = state.isEmpty() ? pictures.normal
+                        : state == QLatin1String(":pressed") ? pictures.pressed
+                                                             : pictures.disabled;
+        slot = m.captured(2);
+    }
+    return pictures;
+}
+
+void ScaledSlider::setHandlePictures(const HandlePictures& pictures)
+{
+    const auto take = [](const QString& path) {
+        return path.isEmpty() ? nullptr : SharpPicture::forImage(path);
+    };
+    m_handle = take(pictures.normal);
+    m_handlePressed = take(pictures.pressed);
+    m_handleDisabled = take(pictures.disabled);
+    update();
+}
+
+SharpPicture* ScaledSlider::handlePicture() const
+{
+    // As the sheet picks its rule: a state's own picture, else the plain one.
+    if (!isEnabled() && m_handleDisabled)
+        return m_handleDisabled.get();
+    if (m_pressedControl == QStyle::SC_SliderHandle && m_handlePressed)
+        return m_handlePressed.get();
+    return m_handle.get();
+}
+
+void ScaledSlider::drawHandlePicture(QPainter* p, SharpPicture* picture, const Design& d) const
+{
+    // Where the sheet centres the picture in the handle, at the drawn scale.
+    const QRect at = toWidget(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, picture->designSize(),
+                                                  designRect(QStyle::SC_SliderHandle, d)),
+                              d);
+    if (at.isEmpty())
+        return;
+    // The device's own scale: its pixel ratio, or that of a target the slider
+    // is rendered into.
+    const QTransform t = p->deviceTransform();
+    const qreal dpr = t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0 ? t.m11() : 1;
+    const QSize pixels(qRound(at.width() * dpr), qRound(at.height() * dpr));
+    p->drawPixmap(QRectF(at), picture->at(pixels, dpr), QRectF(0, 0, pixels.width(), pixels.height()));
+}
+
 void ScaledSlider::paintEvent(QPaintEvent*)
 {
-    const Design d = design();
+    Design d = design();
     QPainter p(this);
     if (m_grooveImage)
         m_grooveImage->draw(&p, toWidget(designRect(QStyle::SC_SliderGroove, d), d));
-    if (d.sx != 1 || d.sy != 1) {
+    const bool scaled = d.sx != 1 || d.sy != 1;
+    SharpPicture* picture = scaled ? handlePicture() : nullptr;
+    if (picture)
+        d.option.subControls &= ~QStyle::SC_SliderHandle;
+    if (scaled) {
+        p.save();
         p.scale(d.sx, d.sy);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     style()->drawComplexControl(QStyle::CC_Slider, &d.option, &p, this);
+    if (scaled)
+        p.restore();
+    if (picture)
+        drawHandlePicture(&p, picture, d);
 }

@@ -10,6 +10,7 @@
 #include <QStyleOptionSlider>
 #include <memory>
 
+class SharpPicture;
 class StretchedImage;
 
 class ScaledSlider : public QSlider {
@@ -28,6 +29,20 @@ public:
     // stretched over the groove once per size; the sheet's groove rule then
     // only places it and draws nothing.
     void setGrooveImage(std::shared_ptr<StretchedImage> image) { m_grooveImage = std::move(image); }
+
+    // The handle pictures a sheet gives (image: of ::handle, ::handle:pressed,
+    // ::handle:disabled). Enlarged, the slider draws the handle itself from
+    // their sources at the drawn size instead of the sheet's 1x picture
+    // smoothly enlarged; at its design size the sheet draws it as ever.
+    struct HandlePictures {
+        QString normal;
+        QString pressed;
+        QString disabled;
+    };
+    // Taken from its own sheet when that is set; a slider styled by its
+    // parents' sheet is given them.
+    static HandlePictures handlePicturesIn(const QString& sheet);
+    void setHandlePictures(const HandlePictures& pictures);
 
 protected:
     bool event(QEvent* event) override;
@@ -52,7 +67,15 @@ private:
     QStyle::SubControl hitTest(const QPoint& pos, const Design& d) const;
     int pick(const QPoint& p) const { return orientation() == Qt::Horizontal ? p.x() : p.y(); }
 
+    // The picture the handle shows now, or null when the sheet draws it.
+    SharpPicture* handlePicture() const;
+    void drawHandlePicture(QPainter* p, SharpPicture* picture, const Design& d) const;
+
     std::shared_ptr<StretchedImage> m_grooveImage;
+    std::shared_ptr<SharpPicture> m_handle;
+    std::shared_ptr<SharpPicture> m_handlePressed;
+    std::shared_ptr<SharpPicture> m_handleDisabled;
+    QString m_picturesSheet;
     // Pressed and hovered parts, as the mouse found them in the drawn slider.
     QStyle::SubControl m_pressedControl = QStyle::SC_None;
     QStyle::SubControl m_hoverControl = QStyle::SC_None;

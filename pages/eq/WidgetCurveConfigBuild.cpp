@@ -160,6 +160,7 @@ void WidgetCurveConfig::buildBandControls(int n)
                   numeric(FrequencyIndex::kMaxIndex, 0,
                           static_cast<float>(FrequencyIndex::exactIndex(f)), 1, 0),
                   " ");
+    freqSlider->setHandlePictures(ScaledSlider::handlePicturesIn(QString::fromLatin1(kSliderStyle)));
     auto* freqEdit = new LineEditNum(this);
     freqEdit->setObjectName(kBandEditName);
     m_sheetFonts.applyTo(freqEdit);
@@ -170,6 +171,7 @@ void WidgetCurveConfig::buildBandControls(int n)
     qSlider->setObjectName(kBandSliderName);
     qSlider->setOrientation(Qt::Horizontal);
     Slider::setup(qSlider, 550, 200, 111, 25, QString(), numeric(15, 0.4f, q, 0.1f, 1), " ");
+    qSlider->setHandlePictures(ScaledSlider::handlePicturesIn(QString::fromLatin1(kSliderStyle)));
     auto* qEdit = new LineEditNum(this);
     qEdit->setObjectName(kBandEditName);
     m_sheetFonts.applyTo(qEdit);

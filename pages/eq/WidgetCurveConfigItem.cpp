@@ -150,6 +150,7 @@ void WidgetCurveConfigItem::setup(WidgetCurveConfigItem* row, int band, float fr
     const NumericAttr gain = attr(12, -12, 0, 0.1f, 1, 120, 10, row->m_moduleId);
     LineEditNum::setup(row->m_gainEdit, 0, 5, 26, 19, QString(), gain);
     Slider::setup(row->m_gainSlider, 0, 28, 26, 125, QString(), gain, QString());
+    row->m_gainSlider->setHandlePictures(ScaledSlider::handlePicturesIn(QString::fromLatin1(kGainSliderStyle)));
 
     connect(row->m_gainSlider, &Slider::evt_valueChanged, row->m_gainEdit, &LineEditNum::on_updateUi,
             Qt::UniqueConnection);

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 class TestWindowMinimalLink : public QObject {
@@ -80,7 +81,10 @@ private slots:
         WidgetChannel_2* strips = m_window->bottomBar()->channels();
         for (int ch = 1; ch <= 6; ++ch)
             QTRY_COMPARE_WITH_TIMEOUT(strips->channelGain(ch), gainOf(ch), 15000);
-        // Five heartbeat ticks, each one read written once and answered.
+        // Five heartbeat ticks, each one read answered. A read is written
+        // again only as the retry of one whose reply was never taken (a
+        // loaded machine may read it late); one taken and then sent again
+        // was a reply the link failed to match.
         auto beats = [this]() {
             QList<qint64> at;
             for (const SimulatedAmplifier::Received& r : m_amp->received())
@@ -91,8 +95,15 @@ private slots:
         const int before = beats().size();
         QTRY_VERIFY_WITH_TIMEOUT(beats().size() >= before + 5, 15000);
         const QList<qint64> at = beats();
-        for (int i = 1; i < at.size(); ++i)
-            QVERIFY2(at[i] - at[i - 1] > 400, "a heartbeat read written again");
+        const QList<qint64> taken = m_amp->repliesTakenAt();
+        for (int i = 1; i < at.size(); ++i) {
+            if (at[i] - at[i - 1] > 400)
+                continue;
+            const bool answered = std::any_of(taken.begin(), taken.end(),
+                                              [&](qint64 t) { return t >= at[i - 1] && t < at[i]; });
+            QVERIFY2(!answered, qPrintable(QString("a heartbeat read answered at %1 ms was written again at %2 ms")
+                                               .arg(at[i - 1]).arg(at[i])));
+        }
         QVERIFY(title->isConnected());
         for (const QString& box : qAsConst(m_boxes))
             QVERIFY2(!box.contains(QString::fromUtf8("超时")) && !box.contains(QString::fromUtf8("失败"))

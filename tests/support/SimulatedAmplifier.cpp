@@ -168,6 +168,12 @@ int SimulatedAmplifier::pendingReplies() const
     return m_pending.size();
 }
 
+QList<qint64> SimulatedAmplifier::repliesTakenAt() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_takenAt;
+}
+
 int SimulatedAmplifier::inputReportReads() const
 {
     QMutexLocker lock(&m_mutex);
@@ -193,6 +199,7 @@ void SimulatedAmplifier::clearLog()
     m_features.clear();
     m_badChecksums = 0;
     m_delivered = 0;
+    m_takenAt.clear();
     m_reportReads = 0;
 }
 
@@ -298,6 +305,7 @@ int SimulatedAmplifier::getInputReport(quint8* data, int length)
     if (due()) {
         report = m_pending.takeFirst().report;
         m_current = report;
+        m_takenAt.append(m_clock.elapsed());
     } else if (m_reads == ReportReads::RepeatCurrent && !m_current.isEmpty()) {
         report = m_current;
     } else {

@@ -105,6 +105,9 @@ public:
     int badChecksumCount() const;
     int pendingReplies() const;
     int inputReportsDelivered() const;
+    // When each queued reply was taken (on the clock of Received::atMs);
+    // a current report read again is not counted.
+    QList<qint64> repliesTakenAt() const;
     int inputReportReads() const;  // GET_REPORT calls, failed ones too
     QList<QByteArray> featureReports() const;
     void clearLog();
@@ -150,4 +153,5 @@ private:
     bool m_refuseWrites = false;
     int m_badChecksums = 0;
     int m_delivered = 0;
+    QList<qint64> m_takenAt;
 };

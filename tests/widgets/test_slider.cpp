@@ -1,5 +1,6 @@
 #include "app/NumericAttr.h"
 #include "widgets/FrequencyIndex.h"
+#include "widgets/SharpPicture.h"
 #include "widgets/Slider.h"
 #include "widgets/StretchedImage.h"
 
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -95,6 +97,10 @@ private slots:
     void pressOnTheHandleDrags();
     void pressBesideTheHandlePages_data();
     void pressBesideTheHandlePages();
+    void handlePicturesFromASheet_data();
+    void handlePicturesFromASheet();
+    void enlargedHandleIsDrawnFromItsSource_data();
+    void enlargedHandleIsDrawnFromItsSource();
 };
 
 void TestSlider::frequencyIndexRoundTrip()
@@ -576,6 +582,133 @@ void TestSlider::pressBesideTheHandlePages()
     scene.move(at + QPoint(30, 0));
     scene.release(at + QPoint(30, 0));
     QCOMPARE(s->value(), 500 + side * 100);
+}
+
+void TestSlider::handlePicturesFromASheet_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("disabled");
+    QTest::newRow("all three, groove picture left out")
+        << "Slider::groove{border-image:url(:/g.png);}Slider::handle{image:url(:/n.png);}"
+           "Slider::handle:pressed{image:url(:/p.png);}Slider::handle:disabled{image:url(:/d.png);}"
+        << ":/n.png" << ":/p.png" << ":/d.png";
+    QTest::newRow("a handle's border-image is no picture")
+        << "QSlider::handle{border-image:url(:/b.png);}QSlider::handle:pressed{color:red; image: url( :/p.png );}"
+        << "" << ":/p.png" << "";
+    QTest::newRow("drawn handle") << "QSlider::handle{width:10px;border-radius:7px;background-color:#E6EAF0;}"
+                                  << "" << "" << "";
+    QTest::newRow("scoped, a hover rule between")
+        << "#row Slider::handle { image:url(:/n.png); }#row Slider::handle:hover{border:none;}" << ":/n.png" << ""
+        << "";
+}
+
+void TestSlider::handlePicturesFromASheet()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, normal);
+    QFETCH(QString, pressed);
+    QFETCH(QString, disabled);
+    const ScaledSlider::HandlePictures got = ScaledSlider::handlePicturesIn(sheet);
+    QCOMPARE(got.normal, normal);
+    QCOMPARE(got.pressed, pressed);
+    QCOMPARE(got.disabled, disabled);
+}
+
+void TestSlider::enlargedHandleIsDrawnFromItsSource_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("1.5x") << 1.5 << 1.0 << false;
+    QTest::newRow("1.5x pressed") << 1.5 << 1.0 << true;
+    QTest::newRow("2x") << 2.0 << 1.0 << false;
+    QTest::newRow("1.5x on a 2x screen") << 1.5 << 2.0 << false;
+    QTest::newRow("design size") << 1.0 << 1.0 << false;
+    QTest::newRow("design size pressed") << 1.0 << 1.0 << true;
+}
+
+// A picture handle, enlarged with the window, shows its source rendered at
+// the drawn size, not the 1x picture smoothly enlarged; at the design size the
+// sheet draws it as it always has.
+void TestSlider::enlargedHandleIsDrawnFromItsSource()
+{
+    QFETCH(double, factor);
+    QFETCH(qreal, dpr);
+    QFETCH(bool, pressed);
+    const QString picture =
+        pressed ? QStringLiteral(":/res/img/K64_PC/slider_click.png") : QStringLiteral(":/res/img/K64_PC/slider_but.png");
+    QSvgRenderer source(SharpPicture::sourcePath(picture));
+    QVERIFY2(source.isValid(), "the picture's source is not in the resources");
+    QCOMPARE(source.defaultSize(), QPixmap(picture).size());
+
+    // Over black and no groove: the handle's pixels are the picture's alone.
+    ScaledScene scene(factor);
+    QPalette black;
+    black.setColor(QPalette::Window, Qt::black);
+    scene.window.setPalette(black);
+    scene.slider->setStyleSheet(QStringLiteral("Slider::groove{border:none;}"
+                                               "Slider::handle{image:url(:/res/img/K64_PC/slider_but.png);}"
+                                               "Slider::handle:pressed{image:url(:/res/img/K64_PC/slider_click.png);}"));
+    if (pressed) {
+        scene.press(scene.slider->handleRect().center());
+        QVERIFY(scene.slider->isSliderDown());
+    }
+    const auto render = [&] {
+        QImage image = renderedImage(scene.window, dpr).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    const QImage drawn = render();
+
+    if (factor == 1) {
+        // The sheet's own drawing, pixel for pixel, with or without sources.
+        scene.slider->setHandlePictures({});
+        QVERIFY2(render() == drawn, "at the design size the handle is not the sheet's");
+        return;
+    }
+
+    const auto overBlack = [](const QImage& top) {
+        QImage out(top.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::black);
+        QPainter p(&out);
+        p.drawImage(0, 0, top);
+        return out;
+    };
+    const auto fromSource = [&](const QSize& size) {
+        QImage top(size, QImage::Format_ARGB32_Premultiplied);
+        top.fill(Qt::transparent);
+        QPainter p(&top);
+        p.setRenderHint(QPainter::Antialiasing);
+        source.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        p.end();
+        return overBlack(top);
+    };
+    // Somewhere in the drawn handle, at about the enlarged size, the source
+    // rendered at that size, every pixel.
+    const QRect handle(scene.slider->mapTo(&scene.window, scene.slider->handleRect().topLeft()) * dpr,
+                       scene.slider->handleRect().size() * dpr);
+    const int side = qRound(source.defaultSize().width() * factor * dpr);
+    bool found = false;
+    QSize foundSize;
+    for (int w = side - 1; w <= side + 1 && !found; ++w) {
+        for (int h = side - 1; h <= side + 1 && !found; ++h) {
+            const QImage want = fromSource(QSize(w, h));
+            for (int y = handle.top() - 1; y + h <= handle.bottom() + 2 && !found; ++y)
+                for (int x = handle.left() - 1; x + w <= handle.right() + 2 && !found; ++x)
+                    if (drawn.copy(x, y, w, h) == want) {
+                        found = true;
+                        foundSize = QSize(w, h);
+                    }
+        }
+    }
+    QVERIFY2(found, "the drawn handle is not its source rendered at its size");
+    // What the fixture tells apart: the 1x picture enlarged is another picture.
+    const QImage enlarged = overBlack(QImage(picture)
+                                          .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                          .scaled(foundSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QVERIFY(enlarged != fromSource(foundSize));
 }
 
 QTEST_MAIN(TestSlider)
