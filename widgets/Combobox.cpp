@@ -11,13 +11,14 @@ Combobox::Combobox(QWidget* parent) : QComboBox(parent)
 {
     // The list view is installed when the popup first opens: a page holds
     // dozens of boxes, and building each popup here was a tenth of its start.
-    setStyleSheet(StyleSheetMap["QComboBoxUniversal"]);
+    m_boxSheet = StyleSheetMap["QComboBoxUniversal"];
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Combobox::on_indexChanged);
 }
 
 void Combobox::showPopup()
 {
+    wearSheet();
     bringPopupUpToDate();
     if (!m_listViewInstalled) {
         m_listViewInstalled = true;
@@ -26,14 +27,45 @@ void Combobox::showPopup()
     QComboBox::showPopup();
 }
 
+void Combobox::setVisible(bool visible)
+{
+    if (visible)
+        wearSheet();
+    QComboBox::setVisible(visible);
+}
+
+void Combobox::paintEvent(QPaintEvent* event)
+{
+    wearSheet();
+    QComboBox::paintEvent(event);
+}
+
+void Combobox::setBoxSheet(const QString& sheet)
+{
+    m_boxSheet = sheet;
+    if (m_sheetWorn)
+        setStyleSheet(m_boxSheet);
+}
+
+void Combobox::wearSheet()
+{
+    if (m_sheetWorn)
+        return;
+    m_sheetWorn = true;
+    if (!m_boxSheet.isEmpty())
+        setStyleSheet(m_boxSheet);
+}
+
 QSize Combobox::sizeHint() const
 {
+    const_cast<Combobox*>(this)->wearSheet();
     const_cast<Combobox*>(this)->bringPopupUpToDate();
     return QComboBox::sizeHint();
 }
 
 QSize Combobox::minimumSizeHint() const
 {
+    const_cast<Combobox*>(this)->wearSheet();
     const_cast<Combobox*>(this)->bringPopupUpToDate();
     return QComboBox::minimumSizeHint();
 }
@@ -85,7 +117,7 @@ void Combobox::setupRect(Combobox* box, const QStringList& items, const QRect& g
 
 void Combobox::setupStyled(Combobox* box, const QString& style, const QStringList& items)
 {
-    box->setStyleSheet(style);
+    box->setBoxSheet(style);
     box->addItems(items);
 }
 

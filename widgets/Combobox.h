@@ -13,6 +13,7 @@ public:
     static void setup(Combobox* box, const QString& text, int x, int y, int w, int h,
                       const QString& style, const QStringList& items);
     static void setupRect(Combobox* box, const QStringList& items, const QRect& geometry);
+    // The sheet is worn from the box's first show (or first size asked) on.
     static void setupStyled(Combobox* box, const QString& style, const QStringList& items);
     static void appendItems(Combobox* box, const QStringList& items);
 
@@ -23,6 +24,10 @@ public:
     void showPopup() override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void setVisible(bool visible) override;
+    // The sheet the box wears once shown; until then it holds none of its own.
+    const QString& boxSheet() const { return m_boxSheet; }
+    void setBoxSheet(const QString& sheet);
     void setEmitFlag();
     bool suppressNextIndexSignal() const { return m_suppressNextIndexSignal; }
 
@@ -35,6 +40,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_suppressNextIndexSignal = false;
@@ -43,4 +49,11 @@ private:
     bool m_popupUpToDate = false;
     bool m_popupChangesPending = false;
     void bringPopupUpToDate();
+    // Most boxes wait hidden (a panel's unused lists, the title bar's link
+    // choices): each own sheet is parsed and polished for its box alone, so
+    // it is set when the box is first shown, or first drawn (a grab of a
+    // window never shown).
+    QString m_boxSheet;
+    bool m_sheetWorn = false;
+    void wearSheet();
 };

@@ -22,6 +22,7 @@
 #include "pages/eq/WidgetCurveConfigItem.h"
 #include "pages/eq/WidgetPass_2.h"
 #include "pages/eq/WidgetTop_2.h"
+#include "widgets/Combobox.h"
 #include "widgets/DialogReset.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/Slider.h"
@@ -976,6 +977,43 @@ private slots:
                      qPrintable(QString("%1 %2 in %3")
                                     .arg(c->metaObject()->className(), c->objectName(),
                                          c->parentWidget()->metaObject()->className())));
+    }
+
+    // A drop-down list waiting hidden holds no sheet of its own (none is
+    // parsed for it); shown, it wears the one it was built with and draws as
+    // a list styled so from the start.
+    void hiddenListsHoldNoSheet()
+    {
+        RV279_MainWindow* w = m_window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QList<Combobox*> boxes = w->findChildren<Combobox*>();
+        QVERIFY(boxes.size() >= 7);
+        int hidden = 0;
+        for (Combobox* box : boxes) {
+            QVERIFY(!box->boxSheet().isEmpty());
+            QCOMPARE(box->styleSheet().isEmpty(), !box->isVisible());
+            hidden += box->isVisible() ? 0 : 1;
+        }
+        QVERIFY(hidden >= 7);
+        Combobox* list = w->findChild<WidgetPass_2*>()->findChild<Combobox*>();
+        QVERIFY(list && !list->isVisible());
+        list->show();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->styleSheet(), list->boxSheet());
+        // Beside it, so that it takes the same rules from above.
+        auto* styled = new QComboBox(list->parentWidget());
+        styled->setStyleSheet(list->boxSheet());
+        for (int i = 0; i < list->count(); ++i)
+            styled->addItem(list->itemText(i));
+        styled->setCurrentIndex(list->currentIndex());
+        styled->setGeometry(list->geometry());
+        styled->show();
+        QCOMPARE(list->font(), styled->font());
+        QCOMPARE(list->sizeHint(), styled->sizeHint());
+        QCOMPARE(list->grab().toImage(), styled->grab().toImage());
+        delete styled;
+        list->hide();
     }
 
     // The title bar's menus and menu buttons hold their sheet split: a new

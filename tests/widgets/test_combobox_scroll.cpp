@@ -1,3 +1,4 @@
+#include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
 #include "widgets/Combobox.h"
 #include "widgets/PushButtonSystem.h"
@@ -30,6 +31,8 @@ private slots:
     void popupOpensWithAPlainListView();
     void popupIsBuiltWhenFirstWanted_data();
     void popupIsBuiltWhenFirstWanted();
+    void sheetIsWornFromFirstShow_data();
+    void sheetIsWornFromFirstShow();
     void leftAndRightWalkTheFocusGroup();
 
     void scrollOffsetsWalkBetweenLimits();
@@ -150,6 +153,74 @@ void TestComboboxScroll::popupIsBuiltWhenFirstWanted()
     window.setStyleSheet("Combobox{font-size:16px;}");
     QApplication::processEvents();
     QCOMPARE(QFontInfo(popup->font()).pixelSize(), 16);
+}
+
+void TestComboboxScroll::sheetIsWornFromFirstShow_data()
+{
+    // How the box first meets the user, or a caller that needs its size.
+    QTest::addColumn<QString>("first");
+    QTest::newRow("shown with its window") << "window";
+    QTest::newRow("shown later in a shown window") << "show";
+    QTest::newRow("size asked while hidden") << "size";
+    QTest::newRow("popup opened") << "popup";
+    QTest::newRow("drawn in a window never shown") << "grab";
+}
+
+void TestComboboxScroll::sheetIsWornFromFirstShow()
+{
+    QFETCH(QString, first);
+    const QString sheet = "QComboBox{font-size:21px;color:#FF0000;background-color:#103050;"
+                          "border:2px solid #30F030;padding:0px 12px 0px 3px;}";
+    const QString kept = StyleSheetMap.value("QComboBoxUniversal");
+    StyleSheetMap["QComboBoxUniversal"] = sheet;
+    QWidget window;
+    window.resize(300, 100);
+    auto* box = new Combobox(&window);
+    StyleSheetMap["QComboBoxUniversal"] = kept;
+    box->addItems({"first", "second"});
+    box->setGeometry(10, 10, 140, 40);
+    if (first != "window")
+        box->hide();
+    // The reference: a box styled so from the start.
+    auto* styled = new QComboBox(&window);
+    styled->setStyleSheet(sheet);
+    styled->addItems({"first", "second"});
+    styled->setGeometry(150, 10, 140, 40);
+    if (first == "grab") {
+        // A picture of a window never shown draws the box in its sheet.
+        QCOMPARE(box->grab().toImage(), styled->grab().toImage());
+        QCOMPARE(box->styleSheet(), sheet);
+        return;
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (first == "window") {
+        QCOMPARE(box->styleSheet(), sheet);
+    } else {
+        // Polished with its window, yet holding no sheet of its own.
+        QVERIFY(box->testAttribute(Qt::WA_WState_Polished));
+        QVERIFY(box->styleSheet().isEmpty());
+        QCOMPARE(box->boxSheet(), sheet);
+        if (first == "show") {
+            box->show();
+        } else if (first == "size") {
+            QCOMPARE(box->sizeHint(), styled->sizeHint());
+            QCOMPARE(box->minimumSizeHint(), styled->minimumSizeHint());
+            box->show();
+        } else {
+            box->show();
+            box->showPopup();
+            QCOMPARE(QFontInfo(box->view()->window()->font()).pixelSize(), 21);
+            box->hidePopup();
+        }
+        QCOMPARE(box->styleSheet(), sheet);
+    }
+    QCOMPARE(box->sizeHint(), styled->sizeHint());
+    QCOMPARE(QFontInfo(box->font()).pixelSize(), 21);
+    QCOMPARE(box->grab().toImage(), styled->grab().toImage());
+    // A sheet given later replaces the worn one at once.
+    box->setBoxSheet("QComboBox{font-size:9px;}");
+    QCOMPARE(QFontInfo(box->font()).pixelSize(), 9);
 }
 
 void TestComboboxScroll::leftAndRightWalkTheFocusGroup()
