@@ -53,14 +53,29 @@ bool BundledFonts::sameFont(const QString& systemPath, const QString& resourcePa
     return head.size() == n && std::memcmp(head.constData(), resource.data(), size_t(n)) == 0;
 }
 
-QString BundledFonts::load()
+BundledFonts::Plan BundledFonts::plan()
 {
-    QString family;
+    Plan plan;
     for (const Face& face : kFaces) {
         bool onSystem = false;
         for (const QString& path : systemFiles(face.style))
             onSystem = onSystem || sameFont(path, QString::fromLatin1(face.resource));
-        if (onSystem) {
+        plan.onSystem << onSystem;
+    }
+    return plan;
+}
+
+QString BundledFonts::load()
+{
+    return load(plan());
+}
+
+QString BundledFonts::load(const Plan& plan)
+{
+    QString family;
+    int index = 0;
+    for (const Face& face : kFaces) {
+        if (plan.onSystem.value(index++)) {
             if (face.namesFamily)
                 family = QString::fromLatin1(kFamily);
             continue;

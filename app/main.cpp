@@ -3,24 +3,28 @@
 #include "app/GlobalFlags.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/StartupEnvironment.h"
+#include "app/StartupTask.h"
 #include "communication/records/RecordMetaTypes.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "device/DeviceEnvironment.h"
 #include "device/DeviceLinkStartup.h"
 #include "mainwindow/RV279_MainWindow.h"
+#include "mainwindow/StyleSheetScaler.h"
 #include <QApplication>
 #include <QFont>
 #include <QDebug>
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <clocale>
 
 namespace {
 const char* const kInstanceKey = "R310-ZQ-6DSP";
 
-void loadApplicationFont()
+void loadApplicationFont(const BundledFonts::Plan& plan)
 {
-    const QString family = BundledFonts::load();
+    const QString family = BundledFonts::load(plan);
     if (family.isEmpty())
         return;
     QFont font(family);
@@ -51,16 +55,37 @@ int runWindow(QApplication& app, QWidget& window)
 int main(int argc, char* argv[])
 {
     StartupEnvironment::prepare();
+    // What the application object does first, done before the threads below
+    // start: the locale, and this thread known to Qt as its main one.
+    std::setlocale(LC_ALL, "");
+    QThread::currentThread();
+    // The parts of the start that need no application run beside its
+    // making: the font check (fontconfig reads its whole setup) and the style
+    // sheets on threads of their own, the XML description here.
+    BundledFonts::Plan fonts;
+    StartupTask fontCheck([&fonts]() { fonts = BundledFonts::plan(); });
+    StartupTask sheets([]() {
+        loadStyleSheets();
+        StyleSheetScaler::preload(StyleSheetMap);
+    });
     g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
+    // Qt's X11 connection takes this variable out of the environment as it
+    // starts, and the C library does not guard readers of the environment
+    // against that: with it set, the threads end before the application.
+    if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID")) {
+        fontCheck.wait();
+        sheets.wait();
+    }
 
     QApplication app(argc, argv);
+    fontCheck.wait();
+    sheets.wait();
     // The two USB loops live on the global pool for the whole run.
     QThreadPool::globalInstance()->setMaxThreadCount(qMax(2, QThread::idealThreadCount()));
-    loadApplicationFont();
+    loadApplicationFont(fonts);
     // The locale codec stays the system's (UTF-8), so file paths keep working;
     // the amplifier's own texts convert through DeviceTextCodec.
     registerRecordMetaTypes();
-    loadStyleSheets();
 
     // What the device layer reads of the rest of the program; set before its
     // thread starts. The description is read-only from here on.

@@ -1,6 +1,15 @@
 #include "mainwindow/StyleSheetScaler.h"
 #include <QStringList>
 #include <cmath>
+#include <memory>
+
+namespace {
+std::unique_ptr<StyleSheetScaler>& preloaded()
+{
+    static std::unique_ptr<StyleSheetScaler> scaler;
+    return scaler;
+}
+}  // namespace
 
 const QSet<QString>& StyleSheetScaler::scaledNames()
 {
@@ -39,6 +48,12 @@ void StyleSheetScaler::recordBase(const QMap<QString, QString>& store)
 {
     if (m_recorded)
         return;
+    std::unique_ptr<StyleSheetScaler>& ready = preloaded();
+    if (ready && ready->m_base == store) {
+        *this = std::move(*ready);
+        ready.reset();
+        return;
+    }
     m_recorded = true;
     m_base = store;
     // Sheets that are not scaled read the same at every width.
@@ -49,6 +64,13 @@ void StyleSheetScaler::recordBase(const QMap<QString, QString>& store)
         else
             m_unscaled.insert(it.key(), rewrite(it.value(), 1.0, false));
     }
+}
+
+void StyleSheetScaler::preload(const QMap<QString, QString>& store)
+{
+    auto scaler = std::make_unique<StyleSheetScaler>();
+    scaler->recordBase(store);
+    preloaded() = std::move(scaler);
 }
 
 void StyleSheetScaler::apply(QMap<QString, QString>* store, int width)

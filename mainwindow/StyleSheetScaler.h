@@ -18,6 +18,10 @@ public:
     bool baseRecorded() const { return m_recorded; }
     // First call only: remembers the store as the unscaled base.
     void recordBase(const QMap<QString, QString>& store);
+    // Records a store's base ahead of the window, on another thread while
+    // nothing else reads or writes the store. The first recordBase of that
+    // very store then takes it over instead of reading the store again.
+    static void preload(const QMap<QString, QString>& store);
     const QMap<QString, QString>& base() const { return m_base; }
 
     // Replaces the store by the base scaled to width / kBaseWidth. Nothing

@@ -91,6 +91,30 @@ private slots:
         QCOMPARE(StyleSheetScaler::rewrite(sheet, 1.5, true), expected("18", "22"));
     }
 
+    // A base recorded ahead serves the first record of that very store only.
+    void preloadedBaseServesItsOwnStore()
+    {
+        const QMap<QString, QString> early{{"WidgetDlgButton", "a{font-size:12px;}"}, {"Other", "b{color:red;}"}};
+        StyleSheetScaler::preload(early);
+        QMap<QString, QString> other{{"WidgetDlgButton", "a{font-size:20px;}"}};
+        StyleSheetScaler first;
+        first.recordBase(other);
+        first.apply(&other, 1800);
+        QCOMPARE(fontLine(other["WidgetDlgButton"]), QString("font-size:30px;"));
+        QCOMPARE(first.base().keys(), QStringList{"WidgetDlgButton"});
+
+        for (int round = 0; round < 2; ++round) {  // taken over, then recorded afresh
+            QMap<QString, QString> store = early;
+            StyleSheetScaler scaler;
+            scaler.recordBase(store);
+            QVERIFY(scaler.baseRecorded());
+            QCOMPARE(scaler.base(), early);
+            scaler.apply(&store, 1800);
+            QCOMPARE(fontLine(store["WidgetDlgButton"]), QString("font-size:18px;"));
+            QCOMPARE(store["Other"], QString("b\r\n{\r\ncolor:red;\r\n\r\n}\r\n\r\n"));
+        }
+    }
+
     void scalingNeverAccumulates()
     {
         QMap<QString, QString> store{{"WidgetDlgButton", "a{font-size:12px;}"}};
