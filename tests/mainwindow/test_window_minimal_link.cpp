@@ -96,8 +96,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(beats().size() >= before + 5, 15000);
         const QList<qint64> at = beats();
         const QList<qint64> taken = m_amp->repliesTakenAt();
+        // Beats are 400 ms apart by the timer, but a write that came late
+        // brings the next one nearer; a retry follows within a reply window
+        // or two.
         for (int i = 1; i < at.size(); ++i) {
-            if (at[i] - at[i - 1] > 400)
+            if (at[i] - at[i - 1] > 250)
                 continue;
             const bool answered = std::any_of(taken.begin(), taken.end(),
                                               [&](qint64 t) { return t >= at[i - 1] && t < at[i]; });
