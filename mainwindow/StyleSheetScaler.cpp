@@ -49,7 +49,7 @@ void StyleSheetScaler::recordBase(const QMap<QString, QString>& store)
     if (m_recorded)
         return;
     std::unique_ptr<StyleSheetScaler>& ready = preloaded();
-    if (ready && ready->m_base == store) {
+    if (ready && ready->base() == store) {
         *this = std::move(*ready);
         ready.reset();
         return;

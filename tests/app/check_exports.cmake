@@ -1,35 +1,35 @@
 # Every symbol the transports library leaves to its host must be one the
 # program exports: else the library would not load in the real program.
 # Usage: cmake -DNM=<nm> -DPROGRAM=<program> -DLIBRARY=<library> -P check_exports.cmake
-execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE wanted RESULT_VARIABLE rc1)
-execute_process(COMMAND ${NM} -D --defined-only ${PROGRAM} OUTPUT_VARIABLE offered RESULT_VARIABLE rc2)
+
+# The names nm lists for a file, less weak references (they may stay
+# unresolved) and versioned ones (they come from system libraries).
+function(symbol_names out)
+  execute_process(COMMAND ${NM} ${ARGN} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm ${ARGN} failed")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^ +w " OR line MATCHES "@")
+      continue()
+    endif()
+    string(REGEX REPLACE "^.* " "" name "${line}")
+    list(APPEND names "${name}")
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+symbol_names(wanted -D --undefined-only ${LIBRARY})
+symbol_names(exported -D --defined-only ${PROGRAM})
 # What the program itself defines: the rest (the C library, a sanitizer's
 # runtime) comes from elsewhere.
-execute_process(COMMAND ${NM} --defined-only ${PROGRAM} OUTPUT_VARIABLE defined RESULT_VARIABLE rc3)
-if(NOT rc1 EQUAL 0 OR NOT rc2 EQUAL 0 OR NOT rc3 EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY} or ${PROGRAM}")
-endif()
-string(REGEX MATCHALL "[^\n]+" definedLines "${defined}")
-set(own "")
-foreach(line IN LISTS definedLines)
-  string(REGEX REPLACE "^.* " "" name "${line}")
-  list(APPEND own "${name}")
-endforeach()
-string(REGEX MATCHALL "[^\n]+" offeredLines "${offered}")
-set(exported "")
-foreach(line IN LISTS offeredLines)
-  string(REGEX REPLACE "^.* " "" name "${line}")
-  list(APPEND exported "${name}")
-endforeach()
-string(REGEX MATCHALL "[^\n]+" wantedLines "${wanted}")
+symbol_names(own --defined-only ${PROGRAM})
+
 set(missing "")
 set(count 0)
-foreach(line IN LISTS wantedLines)
-  # Weak references may stay unresolved; versioned ones come from system libraries.
-  if(line MATCHES "^ +w " OR line MATCHES "@")
-    continue()
-  endif()
-  string(REGEX REPLACE "^.* " "" name "${line}")
+foreach(name IN LISTS wanted)
   list(FIND own "${name}" ours)
   if(ours EQUAL -1)
     continue()
