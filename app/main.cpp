@@ -3,6 +3,7 @@
 #include "app/GlobalFlags.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/StartupEnvironment.h"
+#include "app/StartupPictures.h"
 #include "app/StartupTask.h"
 #include "communication/records/RecordMetaTypes.h"
 #include "config/GlobalXMLConfiguration.h"
@@ -18,6 +19,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 
 namespace {
 const char* const kInstanceKey = "R310-ZQ-6DSP";
@@ -30,6 +32,20 @@ void loadApplicationFont(const BundledFonts::Plan& plan)
     QFont font(family);
     font.setPointSize(8);
     QApplication::setFont(font);
+}
+
+// Qt's X11 connection takes DESKTOP_STARTUP_ID out of the environment as it
+// starts, and the C library does not guard readers of the environment against
+// that. A platform plugin path of its own makes the application add a library
+// path, and so rescan the plugin lists a decoding thread reads. In either case
+// the start's threads end before the application is made.
+bool threadsEndBeforeApplication(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID") || qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        return true;
+    return std::any_of(argv + 1, argv + argc, [](const char* arg) {
+        return std::strcmp(arg, "-platformpluginpath") == 0 || std::strcmp(arg, "--platformpluginpath") == 0;
+    });
 }
 
 bool anyWindowVisible()
@@ -61,25 +77,29 @@ int main(int argc, char* argv[])
     QThread::currentThread();
     // The parts of the start that need no application run beside its
     // making: the font check (fontconfig reads its whole setup) and the style
-    // sheets on threads of their own, the XML description here.
+    // sheets and the pictures of the first paint on threads of their own, the
+    // XML description here.
     BundledFonts::Plan fonts;
+    StartupPictures pictures;
     StartupTask fontCheck([&fonts]() { fonts = BundledFonts::plan(); });
     StartupTask sheets([]() {
         loadStyleSheets();
         StyleSheetScaler::preload(StyleSheetMap);
     });
+    StartupPictures::prepare();
+    StartupTask pictureDecode([&pictures]() { pictures = StartupPictures::decode(StartupPictures::paths()); });
     g_xmlConfiguration.XMLInit1(QString(":/res/xml/64.xml"));
-    // Qt's X11 connection takes this variable out of the environment as it
-    // starts, and the C library does not guard readers of the environment
-    // against that: with it set, the threads end before the application.
-    if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID")) {
+    if (threadsEndBeforeApplication(argc, argv)) {
         fontCheck.wait();
         sheets.wait();
+        pictureDecode.wait();
     }
 
     QApplication app(argc, argv);
     fontCheck.wait();
     sheets.wait();
+    pictureDecode.wait();
+    pictures.install();
     // The two USB loops live on the global pool for the whole run.
     QThreadPool::globalInstance()->setMaxThreadCount(qMax(2, QThread::idealThreadCount()));
     loadApplicationFont(fonts);
