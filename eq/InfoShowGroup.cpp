@@ -5,6 +5,7 @@
 #include "eq/EQPointInfo.h"
 #include "eq/PushButtonEQ.h"
 #include "eq/PushButtonQ.h"
+#include "eq/ReadoutPlacement.h"
 #include "widgets/Label.h"
 #include "widgets/SheetFontSplit.h"
 
@@ -65,13 +66,45 @@ void InfoShowGroup::selectMarker(PushButtonEQ* marker, bool show)
     if (!show || !marker || !marker->band())
         return;
     m_selectedBand = marker->band();
+    m_shown = true;
     place();
 }
 
 void InfoShowGroup::updatePosition()
 {
-    if (m_selectedMarker && m_selectedMarker->band())
+    // A hidden read-out stays hidden: nobody asked for it again.
+    if (m_shown && m_selectedMarker && m_selectedMarker->band())
         place();
+}
+
+void InfoShowGroup::beginRefresh()
+{
+    if (m_refreshes++ == 0) {
+        m_refreshMarker = m_selectedMarker;
+        m_refreshBand = m_selectedBand;
+        m_refreshShown = m_shown;
+    }
+    holdPlacement();
+}
+
+void InfoShowGroup::endRefresh()
+{
+    if (m_refreshes == 0)
+        return;
+    if (--m_refreshes == 0) {
+        m_selectedMarker = m_refreshMarker;
+        m_selectedBand = m_refreshMarker ? m_refreshBand : nullptr;
+        m_shown = m_refreshShown && m_selectedBand;
+        // Held, nothing was placed: a hidden read-out has nothing to catch
+        // up, a shown one is placed for its own band once.
+        m_placePending = m_shown;
+        m_heldTextChanged = false;
+        if (!m_shown) {
+            m_layoutPending = false;
+            setAllVisible(false);
+        }
+    }
+    releasePlacement();
 }
 
 void InfoShowGroup::holdPlacement()
@@ -169,14 +202,30 @@ void InfoShowGroup::updateText()
     if (graph) {
         x = qBound(0, x, qMax(0, graph->width() - m_label->width()));
         y = qBound(0, y, qMax(0, graph->height() - m_label->height()));
+        m_label->move(clearPlace(graph, x, y));
+        return;
     }
     m_label->move(x, y);
+}
+
+QPoint InfoShowGroup::clearPlace(QWidget* graph, int x, int y) const
+{
+    // Text over a marker leaves neither readable (the markers of a flat
+    // curve stand in one row).
+    QList<QRect> taken;
+    for (QObject* o : graph->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isHidden() && (qobject_cast<PushButtonEQ*>(w) || qobject_cast<PushButtonQ*>(w)))
+            taken << w->geometry();
+    }
+    return ReadoutPlacement::clearOf(QRect(QPoint(x, y), m_label->size()), m_selectedMarker->geometry(), taken,
+                                     graph->rect());
 }
 
 QString InfoShowGroup::readoutText() const
 {
     const CurveInfo* info = m_selectedBand->curveInfo();
-    return QStringLiteral("F:%1Hz. G:%3dB. Q:%2")
+    return tr("F:%1Hz. G:%3dB. Q:%2")
         .arg(double(info->freq), 0, 'f', 0)
         .arg(double(info->q), 0, 'f', 1)
         .arg(double(info->gain), 0, 'f', 1);
@@ -184,7 +233,7 @@ QString InfoShowGroup::readoutText() const
 
 bool InfoShowGroup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && m_layoutPending && m_label && watched == m_label->parentWidget())
+    if (event->type() == QEvent::Show && m_layoutPending && m_shown && m_label && watched == m_label->parentWidget())
         updateText();
     return QObject::eventFilter(watched, event);
 }
@@ -209,10 +258,13 @@ void InfoShowGroup::hide()
         m_holds = holds;
     }
     setAllVisible(false);
+    m_shown = false;
+    m_refreshShown = false;
 }
 
 void InfoShowGroup::show()
 {
+    m_shown = m_selectedBand != nullptr;
     setAllVisible(true);
 }
 

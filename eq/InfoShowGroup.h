@@ -33,6 +33,13 @@ public:
     // the last hold ends: a refresh reports every band in turn.
     void holdPlacement();
     void releasePlacement();
+    // Reports of every band (a page shown, its rows rewritten) ask for no
+    // read-out: from begin to end the read-out keeps its band and stays shown
+    // or hidden as it was, placed once at the end. An explicit hide counts.
+    void beginRefresh();
+    void endRefresh();
+    // Asked for: a band was selected and no hide came since.
+    bool isShown() const { return m_shown; }
 
     PushButtonEQ* selectedMarker() const;
     EQPointInfo* selectedBand() const { return m_selectedBand; }
@@ -55,6 +62,8 @@ public slots:
 
 private:
     void place();
+    // Where the laid-out text covers no marker nor arrow of the graph.
+    QPoint clearPlace(QWidget* graph, int x, int y) const;
     QString readoutText() const;
     void arrowMoved(bool left, int x);
     void setAllVisible(bool visible);
@@ -72,4 +81,9 @@ private:
     bool m_placePending = false;
     bool m_heldTextChanged = false;
     EQPointInfo* m_selectedBand = nullptr;
+    bool m_shown = false;
+    int m_refreshes = 0;
+    QPointer<PushButtonEQ> m_refreshMarker;
+    EQPointInfo* m_refreshBand = nullptr;
+    bool m_refreshShown = false;
 };

@@ -244,9 +244,16 @@ void RV279_MainWindow::setBandRowsForEqPass(int ch, bool pass)
     if (!pass && !remembered)
         return;
     if (WidgetCurveConfig* panel = bandPanel(m_pages.value(ch))) {
+        // Rows rewritten by the switch report their bands: nobody asked for a read-out.
+        WidgetTop_2* page = m_pages.value(ch);
+        InfoShowGroup* readout = page->curve() ? page->curve()->paintingWidget()->infoGroup() : nullptr;
+        if (readout)
+            readout->beginRefresh();
         const QList<WidgetCurveConfigItem*>& rows = panel->rows();
         for (int i = 0; i < rows.size() && i < kBands; ++i)
             rows[i]->on_deal_EQPass_Change(pass ? 0.0f : m_savedBandGains[ch - 1].gain[i]);
+        if (readout)
+            readout->endRefresh();
         return;
     }
     // Not built yet: the model's bands as the rows would write them.

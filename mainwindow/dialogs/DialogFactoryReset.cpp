@@ -17,12 +17,6 @@
 using DialogStyles::byLanguage;
 using DialogStyles::px;
 
-namespace {
-const char* const kDangerButton =
-    "QPushButton{color:#FFFFFF;background-color:#D23C3C;border-color:#E35D5D;}"
-    "QPushButton:hover{background-color:#DC4A4A;}QPushButton:pressed{background-color:#B53030;}";
-}  // namespace
-
 DialogFactoryReset::DialogFactoryReset(int language, bool scaled, bool connected, QWidget* parent)
     : DialogReset(parent), m_connected(connected)
 {
@@ -62,7 +56,7 @@ DialogFactoryReset::DialogFactoryReset(int language, bool scaled, bool connected
     // OK wipes the amplifier: it wears the danger colour, unlike Cancel.
     PushButtonSystem::setup(m_ok, byLanguage(language, tr("确认"), QStringLiteral("OK")),
                             px(russian ? 113 : 33, scaled), px(137, scaled), px(120, scaled), px(26, scaled),
-                            buttonStyle + QLatin1String(kDangerButton));
+                            DialogReset::dangerButtonSheet());
     m_cancel = new PushButtonSystem(this);
     PushButtonSystem::setup(m_cancel, byLanguage(language, tr("取消"), QStringLiteral("Отмена")),
                             px(russian ? 256 : 176, scaled), px(137, scaled), px(120, scaled), px(26, scaled), buttonStyle);

@@ -5,16 +5,13 @@
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/DialogReset.h"
-#include "widgets/Label.h"
 
 #include <QColor>
 
 namespace DialogStyles {
 QString commonSheet()
 {
-    return StyleSheetMap["WidgetDlgMain"]
-        + QStringLiteral("QLabel{color:#E6EAF0;background-color:transparent;}"
-                         "Dialog{background-color:#141B26;color:#E6EAF0;border:1px solid #245A10;}");
+    return DialogReset::panelSheet();
 }
 
 QString readableColour(const QString& colour)
@@ -46,11 +43,7 @@ QString dividerStyle()
 
 void setupFrame(DialogReset* dialog, const QString& title, int w, int h, bool large)
 {
-    DialogReset::setup(dialog, title, 0, 0, px(w, large), px(h, large));
-    dialog->setStyleSheet(commonSheet());
-    if (dialog->titleLabel())
-        dialog->titleLabel()->setStyleSheet(StyleSheetMap["WidgetDlgResetLabel"]);
-    dialog->placeCloseButton(large);
+    DialogReset::setupPanel(dialog, title, w, h, large);
 }
 
 QString byLanguage(int language, const QString& english, const QString& russian)

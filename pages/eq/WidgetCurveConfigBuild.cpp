@@ -52,9 +52,6 @@ const char* const kSwitchOffStyle =
     "QPushButton{border-image:url(:/res/img/K64_PC/btn_PEQ.png);color:rgba(255, 255, 255, 1);font-size:12px;}"
     "QPushButton:hover{border-image:url(:/res/img/K64_PC/btn_PEQ_move.png);font-size:12px;}"
     "QPushButton:pressed{border-image:url(:/res/img/K64_PC/btn_PEQ.png);color:rgba(255, 255, 255, 1);font-size:12px;}";
-const char* const kDialogStyle =
-    "QLabel{color:rgba(255,255,255,1);background:#000000}"
-    "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}";
 
 NumericAttr numeric(float max, float min, float initial, float step, int decimals)
 {
@@ -393,10 +390,8 @@ void WidgetCurveConfig::on_deal_btn_Reset()
     PushButtonSystem::setup(all, a, 28 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
     PushButtonSystem::setup(current, c, 115 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
     PushButtonSystem::setup(cancel, x, 202 * k, 130 * k, 84 * k, 26 * k, buttonStyle);
-    DialogReset::setup(dialog, title, 354 * k, 166 * k, 315 * k, 194 * k);
+    DialogReset::setupPanel(dialog, title, 315, 194, m_scaled);
     Label::setup(message, text, 1 * k, 50 * k, 313 * k, 65 * k, StyleSheetMap["WidgetDlgResetLabel"]);
-    dialog->setStyleSheet(kDialogStyle);
-    dialog->placeCloseButton(m_scaled);
     form.end();
     const int result = dialog->exec();
     qDebug() << (result == 1 ? "确定" : "取消");

@@ -296,31 +296,31 @@ void WidgetPass_2::runBypassDialog(bool* confirmed)
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     const int k = m_scaled ? 2 : 1;
     DialogFormSheets form(m_scaled);  // the doubled form wears doubled sheets
-    const QString button = StyleSheetMap["WidgetDlgButton"];
-    const QString text = StyleSheetMap["WidgetDlgResetLabel"];
     if (m_language == 0 || m_language == 2) {
         const bool en = m_language == 0;
         const int w = en ? 335 : 490;
-        DialogReset::setup(dialog, en ? tr("  HPF Bypass") : tr("  ФВЧ Байпас"), 0, 0, w * k, 194 * k);
-        Label::setup(first, en ? tr("Warning!") : tr("Внимание!"), 1 * k, 60 * k, (w - 2) * k, 26 * k, text);
+        DialogReset::setupPanel(dialog, en ? tr("  HPF Bypass") : tr("  ФВЧ Байпас"), w, 194, m_scaled);
+        Label::setup(first, en ? tr("Warning!") : tr("Внимание!"), 1 * k, 60 * k, (w - 2) * k, 26 * k,
+                     StyleSheetMap["WidgetDlgTextWarn"]);
         Label::setup(second,
                      en ? tr("The high-pass filter will be disabled.")
                         : tr("Фильтр высоких частот будет отключен."),
-                     1 * k, 90 * k, (w - 2) * k, 26 * k, text);
+                     1 * k, 90 * k, (w - 2) * k, 26 * k, StyleSheetMap["WidgetDlgResetLabel"]);
         const int okX = en ? 33 : 113;
         const int cancelX = en ? 176 : 256;
-        PushButtonSystem::setup(ok, tr("OK"), okX * k, 137 * k, 120 * k, 26 * k, button);
+        // Without its high pass a tweeter takes the full range: OK wears the
+        // danger colour, and a stray Enter keeps the filter.
+        PushButtonSystem::setup(ok, tr("OK"), okX * k, 137 * k, 120 * k, 26 * k, DialogReset::dangerButtonSheet());
         PushButtonSystem::setup(cancel, en ? tr("Cancel") : tr("Отмена"), cancelX * k, 137 * k, 120 * k,
-                                26 * k, button);
+                                26 * k, StyleSheetMap["WidgetDlgButton"]);
     } else {
         dialog->setupTitleBar();
+        DialogReset::applyPanelLook(dialog, m_scaled);
     }
+    ok->setAutoDefault(false);
+    cancel->setDefault(true);
     first->setAlignment(Qt::AlignCenter);
     second->setAlignment(Qt::AlignCenter);
-    dialog->setStyleSheet(
-        "QLabel{color:rgba(255,255,255,1);background:#000000}"
-        "Dialog{background-color:#000000;color:rgba(255,255,255,1);border: 1px solid #245A10;}");
-    dialog->placeCloseButton(m_scaled);
     form.end();
     *confirmed = dialog->exec() == QDialog::Accepted;
     dialog->deleteLater();
@@ -339,6 +339,8 @@ void WidgetPass_2::on_deal_H_L_ByPass()
             const bool savedPending[2] = {m_requestPending[0], m_requestPending[1]};
             m_requestPending[0] = m_requestPending[1] = false;
             m_timer->stop();
+            // The switch shows bypassed only once the user has confirmed.
+            m_PushButton_H_Pass->setOff();
             bool confirmed = false;
             runBypassDialog(&confirmed);
             m_pendingRequest[0] = saved[0];
@@ -350,9 +352,9 @@ void WidgetPass_2::on_deal_H_L_ByPass()
             if (!confirmed) {
                 qDebug() << "取消 and return";
                 m_highInactive = wasInactive;
-                m_PushButton_H_Pass->setOff();
                 return;
             }
+            m_PushButton_H_Pass->setOn();
             qDebug() << "确认";
             emit evt_ByPass_H_L_Freq(0, 1, m_highHz);
             on_timeout();

@@ -132,12 +132,12 @@ void WidgetTop_2::on_balanceClicked()
 void WidgetTop_2::showEvent(QShowEvent* event)
 {
     Widget::showEvent(event);
-    // Every band is reported in turn; the read-out is placed once, at the last.
+    // Every band is reported in turn: the read-out stays as the user left it.
     InfoShowGroup* readout = m_curve->paintingWidget()->infoGroup();
     if (readout)
-        readout->holdPlacement();
+        readout->beginRefresh();
     m_curveConfig->refreshFromCurveData();
     m_pass->refreshFromCurveData();
     if (readout)
-        readout->releasePlacement();
+        readout->endRefresh();
 }

@@ -7,5 +7,9 @@
         <source>F: Q: G:</source>
         <translation>F: Q: G:</translation>
     </message>
+    <message>
+        <source>F:%1Hz. G:%3dB. Q:%2</source>
+        <translation>F:%1Гц. G:%3дБ. Q:%2</translation>
+    </message>
 </context>
 </TS>

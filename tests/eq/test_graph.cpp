@@ -17,6 +17,7 @@
 #include "eq/WidgetCurve.h"
 #include "eq/WidgetOnPainting.h"
 #include "widgets/Label.h"
+#include "widgets/PushButton.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -68,6 +69,8 @@ private slots:
     void readOut();
     void readOutInsideGraph_data();
     void readOutInsideGraph();
+    void readOutCoversNothing_data();
+    void readOutCoversNothing();
     void readOutOfHiddenPage();
     void readOutHeld_data();
     void readOutHeld();
@@ -351,20 +354,38 @@ void TestGraph::qArrows()
     QCOMPARE(left->maxX(), m->x() - 13 - 6);
 }
 
+// The markers and arrows the read-out covers; none.
+static QStringList coveredBy(WidgetOnPainting* graph)
+{
+    const QRect label = graph->infoGroup()->label()->geometry();
+    QStringList covered;
+    for (PushButton* b : graph->findChildren<PushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!b->isHidden() && b->geometry().intersects(label))
+            covered << QString("%1 at %2,%3").arg(b->text().isEmpty() ? QString("arrow") : b->text())
+                           .arg(b->x()).arg(b->y());
+    return covered;
+}
+
+// Beside its marker on the side its gain gives, unless markers stand there:
+// the others of a flat curve stand in the 0 dB row.
 void TestGraph::readOut_data()
 {
     QTest::addColumn<float>("gain");
     QTest::addColumn<bool>("below");
+    QTest::addColumn<int>("gap");
     QTest::addColumn<QString>("text");
-    QTest::newRow("negative") << -3.5f << false << "F:1000Hz. G:-3.5dB. Q:4.3";
-    QTest::newRow("0.04 shows 0.0, above") << 0.04f << false << "F:1000Hz. G:0.0dB. Q:4.3";
-    QTest::newRow("0.05 shows 0.1, below") << 0.05f << true << "F:1000Hz. G:0.1dB. Q:4.3";
+    QTest::newRow("negative: the row above, so below") << -3.5f << true << 0 << "F:1000Hz. G:-3.5dB. Q:4.3";
+    QTest::newRow("0.04 shows 0.0, above") << 0.04f << false << 0 << "F:1000Hz. G:0.0dB. Q:4.3";
+    // The marker stands a pixel above the row: the text goes a pixel lower.
+    QTest::newRow("0.05 shows 0.1, below the row") << 0.05f << true << 1 << "F:1000Hz. G:0.1dB. Q:4.3";
+    QTest::newRow("positive: the row below, so above") << 3.5f << false << 0 << "F:1000Hz. G:3.5dB. Q:4.3";
 }
 
 void TestGraph::readOut()
 {
     QFETCH(float, gain);
     QFETCH(bool, below);
+    QFETCH(int, gap);
     QFETCH(QString, text);
     mgr()->updateBand(1, 18, peakBand(1000, gain));
     emit m_curve->evt_ConfigChanged(18);
@@ -372,7 +393,8 @@ void TestGraph::readOut()
     PushButtonEQ* m = m_graph->marker(18);
     QCOMPARE(label->text(), text);
     QVERIFY(label->isVisible());
-    QCOMPARE(label->y(), below ? m->y() + m->height() : m->y() - label->height());
+    QCOMPARE(coveredBy(m_graph), QStringList());
+    QCOMPARE(label->y(), below ? m->y() + m->height() + gap : m->y() - label->height() - gap);
     QCOMPARE(label->x(), m->x() + m->width() / 2 - label->width() / 2);
 }
 
@@ -383,9 +405,10 @@ void TestGraph::readOutInsideGraph_data()
     QTest::addColumn<int>("band");
     QTest::addColumn<float>("freq");
     QTest::addColumn<float>("gain");
-    QTest::newRow("right edge, above") << 31 << 20000.f << 0.f;
-    QTest::newRow("right edge, below") << 31 << 20000.f << 3.f;
-    QTest::newRow("left edge") << 1 << 20.f << -3.f;
+    QTest::addColumn<bool>("below");
+    QTest::newRow("right edge, above") << 31 << 20000.f << 0.f << false;
+    QTest::newRow("right edge, raised: the row below, so above") << 31 << 20000.f << 3.f << false;
+    QTest::newRow("left edge, lowered: the row above, so below") << 1 << 20.f << -3.f << true;
 }
 
 void TestGraph::readOutInsideGraph()
@@ -393,6 +416,7 @@ void TestGraph::readOutInsideGraph()
     QFETCH(int, band);
     QFETCH(float, freq);
     QFETCH(float, gain);
+    QFETCH(bool, below);
     mgr()->updateBand(1, band, peakBand(freq, gain));
     emit m_curve->evt_ConfigChanged(band);
     Label* label = m_graph->infoGroup()->label();
@@ -403,7 +427,39 @@ void TestGraph::readOutInsideGraph()
     QCOMPARE(label->width(), label->sizeHint().width());  // not cut to fit
     const int centre = m->x() + m->width() / 2;
     QVERIFY(label->x() <= centre && centre < label->x() + label->width());
-    QCOMPARE(label->y(), gain > 0 ? m->y() + m->height() : m->y() - label->height());
+    QCOMPARE(coveredBy(m_graph), QStringList());
+    QCOMPARE(label->y(), below ? m->y() + m->height() : m->y() - label->height());
+}
+
+// Wherever a band stands among raised and lowered neighbours, its read-out
+// covers no marker and no arrow.
+void TestGraph::readOutCoversNothing_data()
+{
+    QTest::addColumn<int>("band");
+    QTest::addColumn<float>("gain");
+    for (int band : {1, 4, 15, 18, 22, 28, 31})
+        for (float gain : {-12.f, -6.f, -3.5f, -0.5f, 0.f, 0.5f, 3.5f, 6.f, 12.f})
+            QTest::newRow(qPrintable(QString("band %1 at %2 dB").arg(band).arg(gain))) << band << gain;
+}
+
+void TestGraph::readOutCoversNothing()
+{
+    QFETCH(int, band);
+    QFETCH(float, gain);
+    // Every third band raised, every fifth lowered.
+    for (int k = 1; k <= 31; ++k) {
+        CurveInfo b = *mgr()->bandInfo(1, k);
+        b.gain = k % 3 == 0 ? 4.5f : (k % 5 == 0 ? -4.5f : 0.f);
+        mgr()->updateBand(1, k, b);
+        emit m_curve->evt_ConfigChanged(k);
+    }
+    CurveInfo b = *mgr()->bandInfo(1, band);
+    b.gain = gain;
+    mgr()->updateBand(1, band, b);
+    emit m_curve->evt_ConfigChanged(band);
+    QVERIFY(m_graph->infoGroup()->label()->isVisible());
+    QCOMPARE(coveredBy(m_graph), QStringList());
+    QVERIFY(m_graph->rect().contains(m_graph->infoGroup()->label()->geometry()));
 }
 
 // A graph on a hidden page of a shown window takes the text at once and its
@@ -424,7 +480,8 @@ void TestGraph::readOutOfHiddenPage()
     PushButtonEQ* m = curve->paintingWidget()->marker(5);
     QVERIFY(label->isVisible());
     QCOMPARE(label->width(), label->sizeHint().width());
-    QCOMPARE(label->y(), m->y() - label->height());
+    // Below: the 0 dB row of the others is above.
+    QCOMPARE(label->y(), m->y() + m->height());
     QCOMPARE(label->x(), m->x() + m->width() / 2 - label->width() / 2);
 }
 

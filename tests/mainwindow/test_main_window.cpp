@@ -862,7 +862,10 @@ private slots:
         QWidget* focused = QApplication::focusWidget();
         const QString readout = graph->infoGroup()->label()->text();
         const QRect readoutAt = graph->infoGroup()->label()->geometry();
-        QCOMPARE(readoutAt.width(), graph->infoGroup()->label()->sizeHint().width());
+        // Shown for the clicked band only, and then fitted to its text.
+        QCOMPARE(graph->infoGroup()->label()->isVisible(), clickedBand != 0);
+        if (clickedBand)
+            QCOMPARE(readoutAt.width(), graph->infoGroup()->label()->sizeHint().width());
         // Not passed down the chain to a control nobody clicked: nothing holds it.
         QCOMPARE(focused, static_cast<QWidget*>(nullptr));
         // Nor is a value written again: no band row writes its band.
@@ -878,6 +881,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), focused);
             QCOMPARE(graph->infoGroup()->label()->text(), readout);
             QCOMPARE(graph->infoGroup()->label()->geometry(), readoutAt);
+            QCOMPARE(graph->infoGroup()->label()->isVisible(), clickedBand != 0);
             for (const auto& spy : writes)
                 QCOMPARE(spy->count(), 0);
         }
