@@ -7,8 +7,10 @@
 #include "LayoutPixels.h"
 #include "LayoutScale.h"
 #include "LayoutWalk.h"
+#include "ReadoutChecks.h"
 
 #include "app/Language.h"
+#include "eq/CurveDataManager.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
@@ -232,6 +234,46 @@ private slots:
             faults << LayoutPixels::alignedTextFaults(s, &checked);
         });
         QVERIFY2(checked >= 2, qPrintable(QString("%1 left-aligned buttons").arg(checked)));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // Nobody lit a band since the connect: no page shows a band read-out,
+    // the first page shown again neither.
+    void noReadoutUnasked_data() { addViews(); }
+    void noReadoutUnasked()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        QStringList faults;
+        tour()->visit(width, language, [&](const LayoutWalk::Scene& s) { faults << ReadoutChecks::unasked(s); });
+        tour()->visitPage(width, language, "ch1",
+                          [&](const LayoutWalk::Scene& s) { faults << ReadoutChecks::unasked(s); });
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // A band raised above 0 dB stands just above the 0 dB row of the others:
+    // its read-out covers none of them, and follows it through other sizes,
+    // languages and page switches. (Last of the window's cases: the band
+    // stays raised.)
+    void readoutCoversNoMarker_data() { addViews(); }
+    void readoutCoversNoMarker()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        constexpr int kBand = 18;
+        tour()->visitPage(width, language, "ch1", [](const LayoutWalk::Scene&) {});
+        RV279_MainWindow* w = tour()->window();
+        const CurveInfo* band = CurveDataManager::instance()->bandInfo(1, kBand);
+        QVERIFY(band);
+        if (band->gain != 3.5f)
+            ReadoutChecks::lightBand(w, kBand, "3.5");
+        QCOMPARE(CurveDataManager::instance()->bandInfo(1, kBand)->gain, 3.5f);
+        // Shown on other pages, then on its own again.
+        tour()->visitPage(width, language, "ch2", [](const LayoutWalk::Scene&) {});
+        const QString start = QString("F:%1").arg(double(band->freq), 0, 'f', 0);
+        QStringList faults;
+        tour()->visitPage(width, language, "ch1",
+                          [&](const LayoutWalk::Scene& s) { faults << ReadoutChecks::faults(s, start); });
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
