@@ -4,12 +4,14 @@
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 #include "device/DeviceLinkStartup.h"
+#include "device/protocol/EqBandEntry.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
 #include "pages/delayroute/WidgetRouteSetting.h"
+#include "pages/eq/WidgetCurveConfig.h"
 #include "tests/mainwindow/WholeWindowSetup.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+#include <cstring>
 
 namespace LayoutWalk {
 
@@ -39,6 +42,11 @@ const float kMasterVolume = -20.0f;
 // is in once it is.
 const float kReadMark = 7.0f;
 const int kMarkOffset = 56;
+// Where an output record keeps its bands, and a flat band's codes.
+const int kFirstBandOffset = 30;
+const int kBands = 31;
+const quint8 kFlatGainCode = 120;
+const quint8 kDefaultQCode = 43;
 // The names the amplifier holds: the defaults of the visible channels, and a
 // hidden one renamed, whose arrival says the name read is in.
 const char* const kAmplifierNames[] = {"Front L High", "Front R High", "Front L Low", "Front R Low",
@@ -77,6 +85,16 @@ WindowTour::WindowTour() : m(new Parts)
             const QByteArray name(kAmplifierNames[i]);
             names.replace(20 * i, name.size(), name);
         }
+        // The EQ as a factory reset leaves it, as users meet it: every band
+        // flat at its own frequency, the markers in one row.
+        for (int ch = 1; ch < m->amp->state().outputs.size(); ++ch)
+            for (int band = 0; band < kBands; ++band) {
+                EqBandEntry e;
+                e.frequency = WidgetCurveConfig::defaultFrequency(band + 1);
+                e.gainCode = kFlatGainCode;
+                e.qCode = kDefaultQCode;
+                std::memcpy(m->amp->state().outputs[ch].data() + kFirstBandOffset + 6 * band, &e, sizeof e);
+            }
     }
     DeviceLinkStartup::start();
     m->window = std::make_unique<RV279_MainWindow>();

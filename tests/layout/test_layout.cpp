@@ -252,9 +252,9 @@ private slots:
     }
 
     // A band raised above 0 dB stands just above the 0 dB row of the others:
-    // its read-out covers none of them, and follows it through other sizes,
-    // languages and page switches. (Last of the window's cases: the band
-    // stays raised.)
+    // its read-out covers none of them, as the user lit it and after a switch
+    // to another page and back. (Last of the window's cases: the band stays
+    // raised.)
     void readoutCoversNoMarker_data() { addViews(); }
     void readoutCoversNoMarker()
     {
@@ -265,13 +265,20 @@ private slots:
         RV279_MainWindow* w = tour()->window();
         const CurveInfo* band = CurveDataManager::instance()->bandInfo(1, kBand);
         QVERIFY(band);
-        if (band->gain != 3.5f)
-            ReadoutChecks::lightBand(w, kBand, "3.5");
+        // Lit by a click in every view; raised once.
+        ReadoutChecks::lightBand(w, kBand, band->gain != 3.5f ? QString("3.5") : QString());
         QCOMPARE(CurveDataManager::instance()->bandInfo(1, kBand)->gain, 3.5f);
-        // Shown on other pages, then on its own again.
-        tour()->visitPage(width, language, "ch2", [](const LayoutWalk::Scene&) {});
         const QString start = QString("F:%1").arg(double(band->freq), 0, 'f', 0);
         QStringList faults;
+        // As the user left it; then after other pages, on its own again.
+        LayoutWalk::Scene now;
+        now.page = "ch1";
+        now.language = LayoutWalk::languageName(language);
+        now.size = w->size();
+        now.root = w;
+        now.items = LayoutWalk::collect(w);
+        faults << ReadoutChecks::faults(now, start);
+        tour()->visitPage(width, language, "ch2", [](const LayoutWalk::Scene&) {});
         tour()->visitPage(width, language, "ch1",
                           [&](const LayoutWalk::Scene& s) { faults << ReadoutChecks::faults(s, start); });
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
