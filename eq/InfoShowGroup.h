@@ -4,6 +4,7 @@
 // the Q; dragging one reports a new Q, which the graph writes into the band.
 #include <QFont>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 class EQPointInfo;
