@@ -153,16 +153,28 @@ void LineEditNum::setValue(float v)
     emit evt_valueChanged(m_value);
 }
 
+float LineEditNum::steppedValue(int direction) const
+{
+    // The step as the decimal it was written as (0.1f is not 0.1), and the
+    // value as a whole number of steps: n steps are n x step, so no float
+    // error piles up from press to press and each press lands on the grid.
+    const double step = std::round(double(m_step) * 1e6) / 1e6;
+    if (!(step > 0))
+        return m_value;
+    const double n = std::round(double(m_value) / step) + (direction > 0 ? 1 : -1);
+    return float(n * step);
+}
+
 void LineEditNum::addValue()
 {
-    float v = m_value + m_step;
+    float v = steppedValue(+1);
     showValue(v);
     emit evt_valueChanged(m_value);
 }
 
 void LineEditNum::subValue()
 {
-    float v = m_value - m_step;
+    float v = steppedValue(-1);
     showValue(v);
     emit evt_valueChanged(m_value);
 }
