@@ -121,19 +121,22 @@ private slots:
     {
         QTest::addColumn<double>("gain");
         QTest::addColumn<int>("on");
-        QTest::newRow("0.0009 is zero") << 0.0009 << 0;
-        QTest::newRow("-0.001 is not") << -0.001 << 1;
-        QTest::newRow("0") << 0.0 << 0;
-        QTest::newRow("-12") << -12.0 << 1;
+        QTest::addColumn<int>("rowOn");  // the row keeps the gain on its tenths
+        QTest::newRow("0.0009 is zero") << 0.0009 << 0 << 0;
+        QTest::newRow("-0.001 is not, but is kept as 0.0") << -0.001 << 1 << 0;
+        QTest::newRow("-0.05 is kept as -0.1") << -0.05 << 1 << 1;
+        QTest::newRow("0") << 0.0 << 0 << 0;
+        QTest::newRow("-12") << -12.0 << 1 << 1;
     }
 
     void switchFollowsGainRule()
     {
         QFETCH(double, gain);
         QFETCH(int, on);
+        QFETCH(int, rowOn);
         row->on_SliderChanged(1.0);
         row->on_LineEditGainChanged(gain);
-        QCOMPARE(row->bandSwitchValue(), on);
+        QCOMPARE(row->bandSwitchValue(), rowOn);
         QCOMPARE(WidgetCurveConfigItem::gainIsOn(gain), on == 1);
     }
 
