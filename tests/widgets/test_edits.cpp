@@ -81,6 +81,8 @@ private slots:
     void limitsPullTheValue();
     void stepsStayOnTheGrid_data();
     void stepsStayOnTheGrid();
+    void stepFromBetweenTheSteps_data();
+    void stepFromBetweenTheSteps();
 
     void texteditCutsLongPasteInOneStep();
     void texteditKeepsByteLimitAtCharacterBoundary();
@@ -451,6 +453,46 @@ void TestEdits::stepsStayOnTheGrid()
         }
     }
     QVERIFY2(wrong == 0, qPrintable(QString("%1 presses off the grid, first %2").arg(wrong).arg(firstWrong)));
+}
+
+void TestEdits::stepFromBetweenTheSteps_data()
+{
+    QTest::addColumn<float>("step");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<float>("start");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("shown");
+    // A slider left the value between the shown numbers: one step from what is shown.
+    QTest::newRow("4.37 Up") << 0.1f << 1 << 4.37f << 1 << "4.5";
+    QTest::newRow("4.37 Down") << 0.1f << 1 << 4.37f << -1 << "4.3";
+    QTest::newRow("31.5 Hz Up") << 1.f << 0 << 31.5f << 1 << "33";
+    // A value off a coarse step's grid moves by the step, shown as the edit shows it.
+    QTest::newRow("10 cm Up by 0.78") << 0.78f << 2 << 10.f << 1 << "10.78";
+    QTest::newRow("10 cm Down by 0.78") << 0.78f << 2 << 10.f << -1 << "9.22";
+}
+
+void TestEdits::stepFromBetweenTheSteps()
+{
+    QFETCH(float, step);
+    QFETCH(int, decimals);
+    QFETCH(float, start);
+    QFETCH(int, direction);
+    QFETCH(QString, shown);
+    NumericAttr a;
+    a.step = step;
+    a.decimals = decimals;
+    a.minimum = 0;
+    a.maximum = 1000;
+    a.deviceScale = 1;
+    LineEditNum e;
+    LineEditNum::setup(&e, 0, 0, 80, 24, QString(), a);
+    e.on_updateUi(start);
+    if (direction > 0)
+        e.addValue();
+    else
+        e.subValue();
+    QCOMPARE(e.text(), shown);
+    QCOMPARE(e.value(), shown.toFloat());
 }
 
 void TestEdits::texteditCutsLongPasteInOneStep()
