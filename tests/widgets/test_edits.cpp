@@ -40,6 +40,18 @@ NumericAttr frequencyAttr()
     return a;
 }
 
+// An edit's record for stepping: a range, a step and the decimals shown.
+NumericAttr stepAttr(float step, int decimals, float minimum, float maximum)
+{
+    NumericAttr a;
+    a.step = step;
+    a.decimals = decimals;
+    a.minimum = minimum;
+    a.maximum = maximum;
+    a.initial = minimum;
+    a.deviceScale = 1;
+    return a;
+}
 
 void focusOut(QWidget* w)
 {
@@ -417,15 +429,8 @@ void TestEdits::stepsStayOnTheGrid()
     QFETCH(int, decimals);
     QFETCH(float, minimum);
     QFETCH(float, maximum);
-    NumericAttr a;
-    a.step = step;
-    a.decimals = decimals;
-    a.minimum = minimum;
-    a.maximum = maximum;
-    a.initial = minimum;
-    a.deviceScale = 1;
     LineEditNum e;
-    LineEditNum::setup(&e, 0, 0, 80, 24, QString(), a);
+    LineEditNum::setup(&e, 0, 0, 80, 24, QString(), stepAttr(step, decimals, minimum, maximum));
     const double quantum = std::round(double(step) * 1e6) / 1e6;
     const int first = int(std::ceil(minimum / quantum - 1e-6));
     const int last = int(std::floor(maximum / quantum + 1e-6));
@@ -478,14 +483,8 @@ void TestEdits::stepFromBetweenTheSteps()
     QFETCH(float, start);
     QFETCH(int, direction);
     QFETCH(QString, shown);
-    NumericAttr a;
-    a.step = step;
-    a.decimals = decimals;
-    a.minimum = 0;
-    a.maximum = 1000;
-    a.deviceScale = 1;
     LineEditNum e;
-    LineEditNum::setup(&e, 0, 0, 80, 24, QString(), a);
+    LineEditNum::setup(&e, 0, 0, 80, 24, QString(), stepAttr(step, decimals, 0, 1000));
     e.on_updateUi(start);
     if (direction > 0)
         e.addValue();
