@@ -153,16 +153,35 @@ void LineEditNum::setValue(float v)
     emit evt_valueChanged(m_value);
 }
 
+float LineEditNum::steppedValue(int direction) const
+{
+    // The step as the decimal it was written as (0.1f is not 0.1), and a value
+    // on the step's grid as a whole number of steps: n steps are n x step, so
+    // no float error piles up from press to press.
+    const double step = std::round(double(m_step) * 1e6) / 1e6;
+    if (!(step > 0))
+        return m_value;
+    const double units = double(m_value) / step;
+    const double n = std::round(units);
+    const int sign = direction > 0 ? 1 : -1;
+    double v = std::abs(units - n) < 1e-3 ? (n + sign) * step : double(m_value) + sign * step;
+    // Then the number as the edit shows it, where the step is no finer than that.
+    const double shown = std::pow(10.0, m_decimals);
+    if (step * shown >= 1.0 - 1e-9)
+        v = std::round(v * shown) / shown;
+    return float(v);
+}
+
 void LineEditNum::addValue()
 {
-    float v = m_value + m_step;
+    float v = steppedValue(+1);
     showValue(v);
     emit evt_valueChanged(m_value);
 }
 
 void LineEditNum::subValue()
 {
-    float v = m_value - m_step;
+    float v = steppedValue(-1);
     showValue(v);
     emit evt_valueChanged(m_value);
 }

@@ -83,6 +83,8 @@ protected:
 
 private:
     void clamp(float& v) const;
+    // One step up (direction > 0) or down from the value, on the step's grid.
+    float steppedValue(int direction) const;
     QString textFor(float v) const;
     QString textWithoutUnit() const;
     // Takes the typed text as the user's value; false when it is not a number,

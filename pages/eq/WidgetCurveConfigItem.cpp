@@ -8,6 +8,7 @@
 #include "config/StyleSheetMap.h"
 #include "eq/CurveDataManager.h"
 #include "eq/CurveInfo.h"
+#include "pages/eq/BandGrid.h"
 #include "widgets/FrequencyIndex.h"
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
@@ -103,8 +104,10 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
     connect(m_freqEdit, &LineEdit::evt_valueChanged, this,
             &WidgetCurveConfigItem::on_LineEditHzChanged);
     connect(m_gainSlider, &Slider::evt_valueChanged, this, &WidgetCurveConfigItem::on_SliderChanged);
-    connect(m_qEdit, &LineEdit::evt_valueChanged, this, &WidgetCurveConfigItem::evt_QvaleChanged);
-    connect(m_freqEdit, &LineEdit::evt_valueChanged, this, &WidgetCurveConfigItem::evt_FreqChanged);
+    // What the edits keep once the row has put a change on the band's steps.
+    connect(m_qEdit, &LineEdit::evt_valueChanged, this, [this]() { emit evt_QvaleChanged(m_qEdit->value()); });
+    connect(m_freqEdit, &LineEdit::evt_valueChanged, this,
+            [this]() { emit evt_FreqChanged(m_freqEdit->value()); });
     for (LineEditNum* e : {m_qEdit, m_gainEdit, m_freqEdit})
         connect(e, &LineEditNum::evt_itemActivate, this, &WidgetCurveConfigItem::on_itemEditActivate);
     connect(m_gainSlider, &Slider::evt_itemActivate, this,
@@ -152,10 +155,8 @@ void WidgetCurveConfigItem::setup(WidgetCurveConfigItem* row, int band, float fr
     Slider::setup(row->m_gainSlider, 0, 28, 26, 125, QString(), gain, QString());
     row->m_gainSlider->setHandlePictures(ScaledSlider::handlePicturesIn(QString::fromLatin1(kGainSliderStyle)));
 
-    connect(row->m_gainSlider, &Slider::evt_valueChanged, row->m_gainEdit, &LineEditNum::on_updateUi,
-            Qt::UniqueConnection);
-    connect(row->m_gainEdit, &LineEdit::evt_valueChanged, row->m_gainSlider, &Slider::on_updateUi,
-            Qt::UniqueConnection);
+    // The gain slider and edit mirror each other through the row's own slots,
+    // which put the gain on its step first.
     // Reports 0 once: the band goes into the model with its initial values.
     row->m_gainSlider->setRangeValue(12, -12, 0);
     row->m_settingUp = false;
@@ -218,8 +219,6 @@ void WidgetCurveConfigItem::setBandSwitch(uint8_t value)
 void WidgetCurveConfigItem::sendBandRequest()
 {
     const float freq = m_freqEdit->deviceValue();
-    const float gain = m_gainEdit->deviceValue();
-    const float q = m_qEdit->deviceValue();
     if (BulkLoadFlag || m_settingUp)
         return;
     auto* data = new RequestData();
@@ -229,14 +228,25 @@ void WidgetCurveConfigItem::sendBandRequest()
     const float wholeHz = static_cast<float>(std::trunc(freq + 0.5f));
     std::memcpy(data->payload, &wholeHz, sizeof wholeHz);
     // The edits clamp their values, so both codes lie inside a byte.
-    data->payload[4] = static_cast<quint8>(static_cast<int>(gain));
-    data->payload[5] = static_cast<quint8>(static_cast<int>(q));
+    // The nearest codes: a gain of 3.4 is 153.99998 in single precision.
+    data->payload[4] = BandGrid::gainCode(m_gainEdit->value());
+    data->payload[5] = BandGrid::qCode(m_qEdit->value());
     emit evt_dataChanged(data);
+}
+
+bool WidgetCurveConfigItem::putOnGrid(LineEditNum* edit, float (*grid)(float))
+{
+    float v = grid(edit->value());
+    if (v == edit->value())
+        return false;
+    edit->showValue(v);
+    return true;
 }
 
 void WidgetCurveConfigItem::on_LineEditQChanged(double)
 {
     qDebug() << " on_LineEditQChanged";
+    putOnGrid(m_qEdit, BandGrid::q);
     if (!m_curveManager)
         return;
     writeFromEdits();
@@ -245,14 +255,20 @@ void WidgetCurveConfigItem::on_LineEditQChanged(double)
 
 void WidgetCurveConfigItem::on_LineEditHzChanged(double)
 {
+    putOnGrid(m_freqEdit, BandGrid::frequency);
     if (!m_curveManager)
         return;
     writeFromEdits();
     sendBandRequest();
 }
 
-void WidgetCurveConfigItem::on_LineEditGainChanged(double value)
+void WidgetCurveConfigItem::on_LineEditGainChanged(double typed)
 {
+    // Typed hundredths, or a step that left a float between tenths: the tenth
+    // shown is the gain kept, drawn and sent.
+    float onGrid = BandGrid::gain(static_cast<float>(typed));
+    m_gainEdit->showValue(onGrid);
+    const double value = onGrid;
     m_gainSlider->on_updateUi(static_cast<float>(value));
     qDebug() << "on_LineEditGainChanged " << value;
     m_lastGain = m_savedGain = value;
@@ -267,10 +283,13 @@ void WidgetCurveConfigItem::on_LineEditGainChanged(double value)
     sendBandRequest();
 }
 
-void WidgetCurveConfigItem::on_SliderChanged(double value)
+void WidgetCurveConfigItem::on_SliderChanged(double position)
 {
+    // Between two tenths the handle stands for the nearer one.
+    const float value = BandGrid::gain(static_cast<float>(position));
+    m_gainSlider->on_updateUi(value);
     m_lastGain = m_savedGain = value;
-    m_gainEdit->on_updateUi(static_cast<float>(value));
+    m_gainEdit->on_updateUi(value);
     setSwitchFromGain(value);
     if (!m_curveManager)
         return;
@@ -287,8 +306,10 @@ void WidgetCurveConfigItem::on_SliderChanged(double value)
 
 void WidgetCurveConfigItem::on_panelFreqIndexChanged(float index)
 {
-    const float hz = FrequencyIndex::frequency(index);
+    const float hz = BandGrid::frequency(FrequencyIndex::frequency(index));
     m_freqEdit->on_updateUi(hz);
+    // The panel's slider and edit take the whole hertz kept here.
+    emit evt_FreqChanged(hz);
     setFrequencyEditLook(m_scaled ? StyleSheetMap["WidgetNQGFLineEdit222"] : QString());
     m_freqEdit->setFocus(Qt::OtherFocusReason);
     if (!m_curveManager)
@@ -300,12 +321,16 @@ void WidgetCurveConfigItem::on_panelFreqIndexChanged(float index)
 void WidgetCurveConfigItem::on_panelFreqChanged(float hz)
 {
     m_freqEdit->on_updateUi(hz);
+    if (putOnGrid(m_freqEdit, BandGrid::frequency))
+        emit evt_FreqChanged(m_freqEdit->value());
     on_LineEditHzChanged(hz);
 }
 
 void WidgetCurveConfigItem::on_panelQChanged(float q)
 {
     m_qEdit->on_updateUi(q);
+    if (putOnGrid(m_qEdit, BandGrid::q))
+        emit evt_QvaleChanged(m_qEdit->value());
     if (!m_curveManager)
         return;
     writeFromEdits();
@@ -319,7 +344,16 @@ void WidgetCurveConfigItem::on_CurveChanged(bool isSend)
     const CurveInfo* info = m_curveManager->bandInfo(m_channel, m_band);
     if (!info)
         return;
-    const CurveInfo band = *info;
+    CurveInfo band = *info;
+    // A marker dragged on the graph leaves the band between the amplifier's
+    // steps: the model takes the band on them before anything shows or sends it.
+    if (isSend) {
+        const CurveInfo onGrid = BandGrid::band(band);
+        if (onGrid.gain != band.gain || onGrid.q != band.q || onGrid.freq != band.freq) {
+            m_curveManager->updateBand(m_channel, m_band, onGrid);
+            band = onGrid;
+        }
+    }
     showGain(band.gain);
     if (m_freqEdit->value() != band.freq) {
         m_freqEdit->on_updateUi(band.freq);

@@ -103,6 +103,8 @@ private:
     void showGain(float gain);
     void setSwitchFromGain(double gain);
     static float roundedText(const LineEditNum* edit);
+    // Puts the edit's value on a band step; true when that changed it.
+    static bool putOnGrid(LineEditNum* edit, float (*grid)(float));
 
     bool m_styleGuard = false;
     bool m_scaled = false;

@@ -308,6 +308,10 @@ void WidgetPass_2::buildChannelControls()
     // Edit and phase switch side by side, ending where the gain edit ends.
     LineEditNum::setup(m_delayEdit, 163, 422, 68, 26, QStringLiteral(" "), delay);
     connect(m_delaySlider, &Slider::evt_valueChanged, this, &WidgetPass_2::on_Delay_Channel_Slider);
+    // A key or wheel step is one delay step: the slider's positions are 0.01 ms.
+    m_delaySlider->setSelfStepping(false);
+    connect(m_delaySlider, &Slider::evt_addValue, m_delayEdit, &LineEditNum::addValue);
+    connect(m_delaySlider, &Slider::evt_subValue, m_delayEdit, &LineEditNum::subValue);
     connect(m_delayEdit, &LineEdit::evt_valueChanged, this, &WidgetPass_2::on_Delay_Channel_Edit);
 
     m_phaseButton = new PushButtonSwitchText(this);

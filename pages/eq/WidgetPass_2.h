@@ -200,6 +200,8 @@ private:
     Side side(bool high);
     void writeBand(const Side& s, float freq);
     void writeBandAt(const Side& s);
+    // hz as the group's edit shows it; the group then keeps that number.
+    static float onShownStep(WidgetSliderGroup* group, float hz);
     void prepareRequest(const Side& s);
     void park(bool high, bool report);
     void setFamily(const Side& s, int family);

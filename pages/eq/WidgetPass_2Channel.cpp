@@ -21,8 +21,12 @@ float WidgetPass_2::quantiseDelay(float ms)
     return static_cast<float>((n / 23) * 23 / 1000.0);
 }
 
-void WidgetPass_2::on_Gain_Channel(float value)
+void WidgetPass_2::on_Gain_Channel(float given)
 {
+    // Typed hundredths or a handle between tenths: the tenth shown is kept and sent.
+    const float value = QString::number(double(given), 'f', m_gainEdit->decimals()).toFloat();
+    m_gainEdit->on_updateUi(value);
+    m_gainSlider->on_updateUi(value);
     qDebug() << "WidgetPass_2::on_Gain_Channel------" << value << "m_channel-----------" << m_channel;
     auto* data = new RequestData();
     data->payloadType = PAYLOAD_FLOAT;
@@ -36,6 +40,9 @@ void WidgetPass_2::on_Gain_Channel(float value)
 void WidgetPass_2::on_Delay_Channel_Slider(float value)
 {
     const float q = quantiseDelay(value);
+    // Positions nearer than a delay step: the delay kept stays, and is not written again.
+    if (q == m_delayEdit->value())
+        return;
     m_delayEdit->on_updateUi(q);
     emit evt_Channel_Dealys(m_channel, q);
 }

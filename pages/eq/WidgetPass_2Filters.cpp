@@ -174,9 +174,18 @@ void WidgetPass_2::setLpfControlsDisabled(bool disabled)
     setSideControlsEnabled(side(false), !disabled);
 }
 
+float WidgetPass_2::onShownStep(WidgetSliderGroup* group, float hz)
+{
+    // A slider or a marker lands between the steps the edit shows.
+    const float shown = QString::number(double(hz), 'f', group->edit()->decimals()).toFloat();
+    if (shown != group->edit()->value() || shown != hz)
+        group->on_curveChanged(shown);
+    return shown;
+}
+
 void WidgetPass_2::on_HzChanged_1(double value)
 {
-    m_highHz = static_cast<float>(value);
+    m_highHz = onShownStep(m_highHzGroup, static_cast<float>(value));
     m_lowHzGroup->setFrequencyLowerLimit(m_highHz);
     const Side s = side(true);
     writeBandAt(s);
@@ -186,7 +195,7 @@ void WidgetPass_2::on_HzChanged_1(double value)
 
 void WidgetPass_2::on_HzChanged_2(double value)
 {
-    m_lowHz = static_cast<float>(value);
+    m_lowHz = onShownStep(m_lowHzGroup, static_cast<float>(value));
     m_highHzGroup->setFrequencyUpperLimit(m_lowHz);
     const Side s = side(false);
     writeBandAt(s);
@@ -450,12 +459,19 @@ void WidgetPass_2::on_CurvePFChanged(int num)
     const CurveInfo* info = m_curveManager->bandInfo(m_channel, num);
     if (!info)
         return;
+    const float hz = onShownStep(high ? m_highHzGroup : m_lowHzGroup, info->freq);
+    if (hz != info->freq) {
+        // The curve takes the frequency the boxes keep and the request carries.
+        CurveInfo band = *info;
+        band.freq = hz;
+        m_curveManager->updateBand(m_channel, num, band);
+    }
     if (high) {
-        m_highHz = info->freq;
+        m_highHz = hz;
         m_highHzGroup->on_curveChanged(m_highHz);
         m_lowHzGroup->setFrequencyLowerLimit(m_highHz);
     } else {
-        m_lowHz = info->freq;
+        m_lowHz = hz;
         m_lowHzGroup->on_curveChanged(m_lowHz);
         m_highHzGroup->setFrequencyUpperLimit(m_lowHz);
     }

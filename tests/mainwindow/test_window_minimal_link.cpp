@@ -10,6 +10,7 @@
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetChannel_2.h"
+#include "tests/mainwindow/WholeWindowLink.h"
 #include "tests/mainwindow/WholeWindowSetup.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
@@ -63,14 +64,7 @@ private slots:
         m_window->show();
     }
 
-    void cleanupTestCase()
-    {
-        m_closer.stop();
-        DeviceLinkStartup::shutdown();
-        m_window.reset();
-        m_amp.reset();
-        SimulatedHidBackend::uninstall();
-    }
+    void cleanupTestCase() { WholeWindow::tearDown(m_closer, m_window, m_amp); }
 
     void connectsReadsAndHoldsTheHeartbeat()
     {

@@ -39,6 +39,7 @@
 #include "pages/eq/WidgetTop_2.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/WidgetSliderGroup.h"
+#include "tests/mainwindow/WholeWindowLink.h"
 #include "tests/mainwindow/WholeWindowSetup.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
@@ -315,7 +316,6 @@ private:
     QTemporaryDir m_dir;
     QTimer m_closer;
     bool m_markerSeen = false;
-    bool m_defaultLoaded = false;
     bool m_inputView = false;
 
     void writeBaseline(const QMap<int, int>& delayGroups)
@@ -327,26 +327,13 @@ private:
         for (int ch = 1; ch <= AmplifierState::INPUT_CHANNELS; ++ch)
             s.inputs[ch] = inputRecord(ch);
         s.channelNames = nameBlock();
-        QByteArray system(AmplifierState::SYSTEM_SIZE, '\0');
-        system[6] = 1;
-        std::memcpy(system.data() + 7, s.system.constData() + 7, 18);  // the version text
-        s.system = system;
-        s.setMasterVolume(-20.0f);
+        WholeWindow::plainSystemRecord(s, -20.0f);
     }
 
     // A read that the window ignores, behind everything sent before it:
     // once its reply is through, the writes before it are on the wire and
     // every earlier reply has reached the pages.
-    void sync()
-    {
-        m_markerSeen = false;
-        auto* r = new RequestData;
-        r->payloadType = PAYLOAD_NONE;
-        r->moduleId = MODULE_NOISE_THRESHOLD;
-        r->command = CMD_READ;
-        emit w()->evt_dataChanged(r);
-        QTRY_VERIFY_WITH_TIMEOUT(m_markerSeen, 15000);
-    }
+    void sync() { WholeWindow::sync(w(), &m_markerSeen); }
 
     QList<Wire> writesBeforeMarker() const
     {
@@ -360,14 +347,7 @@ private:
         return out;
     }
 
-    bool sawRead(quint8 lo, int byte0) const
-    {
-        for (const AmplifierFrame& f : m_amp->frames())
-            if (f.command == CMD_READ && f.addressHi == 0 && f.addressLo == lo
-                && (byte0 < 0 || (!f.payload.isEmpty() && quint8(f.payload[0]) == byte0)))
-                return true;
-        return false;
-    }
+    bool sawRead(quint8 lo, int byte0) const { return WholeWindow::sawRead(*m_amp, lo, byte0); }
 
     // The title bar's view switch when the view changes, else a full read of
     // it. atSwitch runs right after the switch, before any reply is taken in.
@@ -447,12 +427,7 @@ private:
     QByteArray saveModeFile()
     {
         const QString path = m_dir.filePath(QString("relay-%1.dat").arg(QTest::currentDataTag()));
-        QFile::remove(path);
-        w()->on_saveModeFile2(path);
-        if (!QTest::qWaitFor([&path]() { return QFileInfo(path).size() == ModeFile::kSize; }, 10000))
-            return QByteArray();
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return WholeWindow::saveModeFile(w(), path);
     }
 
 private slots:
@@ -466,48 +441,17 @@ private slots:
         writeBaseline({});
         DeviceLinkStartup::start();
         m_window = std::make_unique<RV279_MainWindow>();
-        connect(w(), &RV279_MainWindow::evt_systemFunc, this, [this](SystemData* d, bool) {
-            m_defaultLoaded = m_defaultLoaded || d->type == SYSTEM_LOAD_MODE_FILE;
-        }, Qt::DirectConnection);
-        QCOMPARE(DeviceLinkStartup::wireWindow(w()), 4);
-        // Seen as the device manager hands it on, before the window takes it;
-        // flagged behind the window's own handling of it.
-        connect(VirtualDeviceManager::instance(), &VirtualDeviceManager::evt_updateUi, this,
-                [this](RequestData* d) {
-                    if ((d->moduleId & 0xFFFF) == MODULE_NOISE_THRESHOLD)
-                        QMetaObject::invokeMethod(this, [this]() { m_markerSeen = true; }, Qt::QueuedConnection);
-                },
-                Qt::DirectConnection);
-        // A status box (a link lost under load) would wait for a user: it is
-        // closed and the case fails on what it then misses, instead of hanging.
-        connect(&m_closer, &QTimer::timeout, this, []() {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (d && !d->findChild<QPushButton*>("bypassOk")) {
-                qWarning() << "closing an unexpected modal dialog";
-                d->reject();
-            }
-        });
-        m_closer.start(200);
-        w()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w()));
-        // The built-in default file first, so that it cannot land on a read.
-        QTRY_VERIFY_WITH_TIMEOUT(m_defaultLoaded, 5000);
-        WidgetTitle_2* title = w()->titleBar();
-        QTRY_VERIFY_WITH_TIMEOUT(title->connectButton()->isEnabled(), 5000);
-        title->connectButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(title->isConnected(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(sawRead(0x04, 0x00), 15000);
+        WholeWindow::flagMarkerReplies(this, &m_markerSeen);
+        WholeWindow::openAndConnect(w(), *m_amp, m_closer, "bypassOk");
+        if (QTest::currentTestFailed())
+            return;
         sync();
         QCOMPARE(strips()->channelGain(2), -20.0f);
     }
 
     void cleanupTestCase()
     {
-        m_closer.stop();
-        DeviceLinkStartup::shutdown();
-        m_window.reset();
-        m_amp.reset();
-        SimulatedHidBackend::uninstall();
+        WholeWindow::tearDown(m_closer, m_window, m_amp);
         InputViewFlag = false;
     }
 

@@ -10,6 +10,7 @@
 #include "tests/widgets/SpyValues.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <QtTest>
 
 namespace {
@@ -39,6 +40,18 @@ NumericAttr frequencyAttr()
     return a;
 }
 
+// An edit's record for stepping: a range, a step and the decimals shown.
+NumericAttr stepAttr(float step, int decimals, float minimum, float maximum)
+{
+    NumericAttr a;
+    a.step = step;
+    a.decimals = decimals;
+    a.minimum = minimum;
+    a.maximum = maximum;
+    a.initial = minimum;
+    a.deviceScale = 1;
+    return a;
+}
 
 void focusOut(QWidget* w)
 {
@@ -78,6 +91,10 @@ private slots:
     void keySignalsInsteadOfFocus();
     void frequencyRoundTrip();
     void limitsPullTheValue();
+    void stepsStayOnTheGrid_data();
+    void stepsStayOnTheGrid();
+    void stepFromBetweenTheSteps_data();
+    void stepFromBetweenTheSteps();
 
     void texteditCutsLongPasteInOneStep();
     void texteditKeepsByteLimitAtCharacterBoundary();
@@ -389,6 +406,92 @@ void TestEdits::limitsPullTheValue()
     spy.clear();
     e.setUpperLimit(5000);  // value 2000 lies inside: nothing
     QCOMPARE(spy.count(), 0);
+}
+
+void TestEdits::stepsStayOnTheGrid_data()
+{
+    QTest::addColumn<float>("step");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<float>("minimum");
+    QTest::addColumn<float>("maximum");
+    QTest::newRow("band gain, 0.1 dB") << 0.1f << 1 << -12.f << 12.f;
+    QTest::newRow("band Q, 0.1") << 0.1f << 1 << 0.4f << 15.f;
+    QTest::newRow("delay, 0.023 ms") << 0.023f << 3 << 0.f << 20.01f;
+    QTest::newRow("frequency, 1 Hz") << 1.f << 0 << 20.f << 200.f;
+}
+
+// From every value the user can type, three presses each way land each time
+// on the value typed as that number: what a device code or a saved file is
+// made of is the number the edit shows.
+void TestEdits::stepsStayOnTheGrid()
+{
+    QFETCH(float, step);
+    QFETCH(int, decimals);
+    QFETCH(float, minimum);
+    QFETCH(float, maximum);
+    LineEditNum e;
+    LineEditNum::setup(&e, 0, 0, 80, 24, QString(), stepAttr(step, decimals, minimum, maximum));
+    const double quantum = std::round(double(step) * 1e6) / 1e6;
+    const int first = int(std::ceil(minimum / quantum - 1e-6));
+    const int last = int(std::floor(maximum / quantum + 1e-6));
+    int wrong = 0;
+    QString firstWrong;
+    for (int n = first; n <= last; ++n) {
+        for (int direction : {1, -1}) {
+            e.setText(QString::number(n * quantum, 'f', decimals));
+            QTest::keyClick(&e, Qt::Key_Return);
+            for (int press = 1; press <= 3; ++press) {
+                if (direction > 0)
+                    QTest::keyClick(&e, Qt::Key_Up);
+                else
+                    wheel(&e, -120);
+                const int m = qBound(first, n + direction * press, last);
+                const float expected = QString::number(m * quantum, 'f', decimals).toFloat();
+                const float boundExpected = qBound(minimum, expected, maximum);
+                if (e.value() != boundExpected || e.text() != QString::number(double(boundExpected), 'f', decimals)) {
+                    if (wrong++ == 0)
+                        firstWrong = QString("%1 %2 x%3: %4 (%5), expected %6")
+                                         .arg(n * quantum).arg(direction > 0 ? "Up" : "wheel down").arg(press)
+                                         .arg(double(e.value()), 0, 'g', 9).arg(e.text()).arg(double(boundExpected), 0, 'g', 9);
+                }
+            }
+        }
+    }
+    QVERIFY2(wrong == 0, qPrintable(QString("%1 presses off the grid, first %2").arg(wrong).arg(firstWrong)));
+}
+
+void TestEdits::stepFromBetweenTheSteps_data()
+{
+    QTest::addColumn<float>("step");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<float>("start");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("shown");
+    // A slider left the value between the shown numbers: one step from what is shown.
+    QTest::newRow("4.37 Up") << 0.1f << 1 << 4.37f << 1 << "4.5";
+    QTest::newRow("4.37 Down") << 0.1f << 1 << 4.37f << -1 << "4.3";
+    QTest::newRow("31.5 Hz Up") << 1.f << 0 << 31.5f << 1 << "33";
+    // A value off a coarse step's grid moves by the step, shown as the edit shows it.
+    QTest::newRow("10 cm Up by 0.78") << 0.78f << 2 << 10.f << 1 << "10.78";
+    QTest::newRow("10 cm Down by 0.78") << 0.78f << 2 << 10.f << -1 << "9.22";
+}
+
+void TestEdits::stepFromBetweenTheSteps()
+{
+    QFETCH(float, step);
+    QFETCH(int, decimals);
+    QFETCH(float, start);
+    QFETCH(int, direction);
+    QFETCH(QString, shown);
+    LineEditNum e;
+    LineEditNum::setup(&e, 0, 0, 80, 24, QString(), stepAttr(step, decimals, 0, 1000));
+    e.on_updateUi(start);
+    if (direction > 0)
+        e.addValue();
+    else
+        e.subValue();
+    QCOMPARE(e.text(), shown);
+    QCOMPARE(e.value(), shown.toFloat());
 }
 
 void TestEdits::texteditCutsLongPasteInOneStep()

@@ -101,6 +101,72 @@ private slots:
         QTest::newRow("Q 14.9") << "125" << 125.f << "14.9" << 149;
     }
 
+    // Whatever sets the band, between the amplifier's steps or not, the edit,
+    // the model and the write carry the one number on them.
+    void oneValueWhateverSetsIt_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<float>("given");
+        QTest::addColumn<float>("gain");
+        QTest::addColumn<float>("q");
+        QTest::addColumn<float>("hz");
+        QTest::newRow("fader between tenths") << "fader" << 3.37f << 3.4f << 4.3f << 50.f;
+        QTest::newRow("fader below zero") << "fader" << -5.36f << -5.4f << 4.3f << 50.f;
+        QTest::newRow("gain edit, hundredths") << "gain" << 3.14f << 3.1f << 4.3f << 50.f;
+        QTest::newRow("panel Q between tenths") << "q" << 4.37f << 0.f << 4.4f << 50.f;
+        QTest::newRow("panel Q 14.99") << "q" << 14.99f << 0.f << 15.f << 50.f;
+        QTest::newRow("panel frequency, tenths") << "hz" << 1234.6f << 0.f << 4.3f << 1235.f;
+        QTest::newRow("panel frequency slider") << "index" << 100.f << 0.f << 4.3f << 135.f;
+        QTest::newRow("marker between steps") << "marker" << 3.1567f << 3.2f << 4.3f << 50.f;
+    }
+
+    void oneValueWhateverSetsIt()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(float, given);
+        QFETCH(float, gain);
+        QFETCH(float, q);
+        QFETCH(float, hz);
+        QSignalSpy shownQ(row, &WidgetCurveConfigItem::evt_QvaleChanged);
+        QSignalSpy shownHz(row, &WidgetCurveConfigItem::evt_FreqChanged);
+        CurveDataManager* model = CurveDataManager::instance();
+        if (gesture == "fader") {
+            row->on_SliderChanged(given);
+        } else if (gesture == "gain") {
+            typeInto(row->gainEdit(), QString::number(double(given)));
+        } else if (gesture == "q") {
+            row->on_panelQChanged(given);
+        } else if (gesture == "hz") {
+            row->on_panelFreqChanged(given);
+        } else if (gesture == "index") {
+            row->on_panelFreqIndexChanged(given);
+        } else {
+            CurveInfo dragged = *model->bandInfo(kChannel, 5);
+            dragged.gain = given;
+            model->updateBand(kChannel, 5, dragged);
+            row->on_CurveChanged(true);
+        }
+        const CurveInfo* info = model->bandInfo(kChannel, 5);
+        QCOMPARE(row->gainEdit()->value(), gain);
+        QCOMPARE(row->gainSlider()->currentValue(), gain);
+        QCOMPARE(info->gain, gain);
+        QCOMPARE(row->qEdit()->value(), q);
+        QCOMPARE(info->q, q);
+        QCOMPARE(row->frequencyEdit()->value(), hz);
+        QCOMPARE(info->freq, hz);
+        QCOMPARE(sink.count(), 1);
+        QCOMPARE(int(sink.at(0).payload[4]), qRound(gain * 10) + 120);
+        QCOMPARE(int(sink.at(0).payload[5]), qRound(q * 10));
+        QCOMPARE(sink.payloadFloat(0), hz);
+        // The panel's controls, shown what came to them, take the number kept.
+        if (!shownQ.isEmpty())
+            QCOMPARE(shownQ.last().at(0).toFloat(), q);
+        if (!shownHz.isEmpty())
+            QCOMPARE(shownHz.last().at(0).toFloat(), hz);
+        QCOMPARE(shownQ.isEmpty(), gesture != "q");
+        QCOMPARE(shownHz.isEmpty(), gesture != "hz" && gesture != "index");
+    }
+
     void bandWritePayload()
     {
         QFETCH(QString, freq);
@@ -121,19 +187,22 @@ private slots:
     {
         QTest::addColumn<double>("gain");
         QTest::addColumn<int>("on");
-        QTest::newRow("0.0009 is zero") << 0.0009 << 0;
-        QTest::newRow("-0.001 is not") << -0.001 << 1;
-        QTest::newRow("0") << 0.0 << 0;
-        QTest::newRow("-12") << -12.0 << 1;
+        QTest::addColumn<int>("rowOn");  // the row keeps the gain on its tenths
+        QTest::newRow("0.0009 is zero") << 0.0009 << 0 << 0;
+        QTest::newRow("-0.001 is not, but is kept as 0.0") << -0.001 << 1 << 0;
+        QTest::newRow("-0.05 is kept as -0.1") << -0.05 << 1 << 1;
+        QTest::newRow("0") << 0.0 << 0 << 0;
+        QTest::newRow("-12") << -12.0 << 1 << 1;
     }
 
     void switchFollowsGainRule()
     {
         QFETCH(double, gain);
         QFETCH(int, on);
+        QFETCH(int, rowOn);
         row->on_SliderChanged(1.0);
         row->on_LineEditGainChanged(gain);
-        QCOMPARE(row->bandSwitchValue(), on);
+        QCOMPARE(row->bandSwitchValue(), rowOn);
         QCOMPARE(WidgetCurveConfigItem::gainIsOn(gain), on == 1);
     }
 
