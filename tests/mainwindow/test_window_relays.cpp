@@ -25,6 +25,8 @@
 #include "eq/WidgetOnPainting.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "mainwindow/dialogs/DialogBluetoothPin.h"
+#include "pages/channels/LinkMaskTable.h"
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetChannelItem_2.h"
 #include "pages/channels/WidgetChannel_2.h"
@@ -43,6 +45,7 @@
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "widgets/Label.h"
+#include "widgets/LineEdit.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonConnect.h"
@@ -51,7 +54,9 @@
 #include "widgets/Slider.h"
 #include "widgets/textedit.h"
 #include <QApplication>
+#include <QAction>
 #include <QDialog>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -175,6 +180,15 @@ void type(LineEditNum* edit, const QString& text)
     edit->clear();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Runs `answer` on the modal dialog that the next exec() shows.
+void inNextModal(const std::function<void(QDialog*)>& answer)
+{
+    QTimer::singleShot(0, [answer]() {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            answer(modal);
+    });
 }
 
 // Answers the modal dialog that the next exec() shows by pressing its button.
@@ -455,6 +469,30 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // A mode file as saved now, with each output record changed by `change`.
+    QByteArray changedModeFile(const std::function<void(int, OutputChannelRecord&)>& change)
+    {
+        QByteArray file = saveModeFile();
+        if (file.size() != ModeFile::kSize)
+            return QByteArray();
+        for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
+            QByteArray record = file.mid(ModeFile::recordOffset(ch), OutputChannelRecord::kSize);
+            patch<OutputChannelRecord>(record, [&](OutputChannelRecord& r) { change(ch, r); });
+            file.replace(ModeFile::recordOffset(ch), record.size(), record);
+        }
+        return file;
+    }
+
+    // The path of a mode file written with these bytes; empty when it could not be.
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile out(path);
+        if (bytes.size() != ModeFile::kSize || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -516,6 +554,8 @@ private slots:
     void delayGroupsFollowTheView();
     void readoutAfterTheFullRead();
     void modeFileInTheInputView();
+    void fileGainsOfOutputsNoReadBrings();
+    void bluetoothPinAsLastKnown();
 };
 
 void TestWindowRelays::relays_data()
@@ -1142,28 +1182,21 @@ void TestWindowRelays::modeFileInTheInputView()
     prepare(c);
     if (QTest::currentTestFailed())
         return;
-    QByteArray file = saveModeFile();
+    QByteArray file = changedModeFile([](int ch, OutputChannelRecord& r) {
+        r.routeMask = 1u << (ModeFile::kChannelCount - ch);
+        r.Delay_Link = ch <= 3 ? 2 : 0;
+        r.gain = -30.0f - ch;
+        r.Channel_Delay = 0.5f * ch;
+        r.hpf.frequency = 300.0f + 10.0f * ch;
+        r.bands[9].gainCode = 140;
+    });
     QCOMPARE(file.size(), ModeFile::kSize);
     for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
-        QByteArray record = file.mid(ModeFile::recordOffset(ch), OutputChannelRecord::kSize);
-        patch<OutputChannelRecord>(record, [ch](OutputChannelRecord& r) {
-            r.routeMask = 1u << (ModeFile::kChannelCount - ch);
-            r.Delay_Link = ch <= 3 ? 2 : 0;
-            r.gain = -30.0f - ch;
-            r.Channel_Delay = 0.5f * ch;
-            r.hpf.frequency = 300.0f + 10.0f * ch;
-            r.bands[9].gainCode = 140;
-        });
-        file.replace(ModeFile::recordOffset(ch), record.size(), record);
         const QByteArray name = ("File " + QByteArray::number(ch)).leftJustified(ModeFile::kNameSize, '\0');
         file.replace(ModeFile::nameOffset(ch), name.size(), name);
     }
-    const QString path = m_dir.filePath("input-view.dat");
-    {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(file), qint64(file.size()));
-    }
+    const QString path = writeFile("input-view.dat", file);
+    QVERIFY(!path.isEmpty());
     auto groups = [this]() {
         QList<int> g;
         for (int ch = 1; ch <= 6; ++ch)
@@ -1258,6 +1291,152 @@ void TestWindowRelays::modeFileInTheInputView()
     const int read = ModeFile::recordOffset(7);
     const QString inOutputView = firstDifference(saveModeFile().left(read), file.left(read));
     QVERIFY2(inOutputView.isEmpty(), qPrintable(inOutputView));
+}
+
+// Outputs 7 and 8 come in no full read: the gains a mode file gave them are
+// what a linked gain change writes for them, and what a file saved next holds.
+void TestWindowRelays::fileGainsOfOutputsNoReadBrings()
+{
+    RelayCase c;
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    const QString path = writeFile("outputs-7-8.dat", changedModeFile([](int ch, OutputChannelRecord& r) {
+        if (ch >= 7)
+            r.gain = float(-1 - ch);
+    }));
+    QVERIFY(!path.isEmpty());
+    m_amp->clearLog();
+    w()->on_loadModeFile(path);
+    auto lastChunkSent = [this]() {
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_WRITE && f.addressHi == 0 && f.addressLo == MODULE_MODE_FILE
+                && f.payload.size() > 4 && f.payload.at(0) == 1)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lastChunkSent(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(w()->gainDisplays()[7]->value(), -9.0f, 10000);
+    sync();
+    QCOMPARE(w()->gainDisplays()[6]->value(), -8.0f);
+
+    // Outputs 1 and 2 linked on the amplifier, and read again.
+    {
+        QMutexLocker lock(&m_amp->lock());
+        LinkMaskTable masks;
+        masks.setOwnBits(LinkMaskTable::kEntries);
+        masks.setEntry(0, 0x3);
+        masks.setEntry(1, 0x3);
+        m_amp->state().system.replace(70, LinkMaskTable::kBytes,
+                                      QByteArray(reinterpret_cast<const char*>(masks.bytes), LinkMaskTable::kBytes));
+    }
+    reread();
+    select(1);
+    QCOMPARE(CurveDataManager::instance()->linkedChannels(1).size(), 2);
+    sync();
+    m_amp->clearLog();
+
+    type(pass(1)->gainEdit(), "-15");
+    w()->on_WriteAllChannelGain_Timer();
+    const float linked = kOutputGain[2] + (-15.0f - kOutputGain[1]);
+    QByteArray gains;
+    for (int ch = 1; ch <= 10; ++ch)
+        gains += f32(ch == 1 ? -15.0f : ch == 2 ? linked : ch <= 6 ? kOutputGain[ch]
+                     : ch <= 8 ? float(-1 - ch) : 0.0f);
+    const QList<Wire> expected = {channelWrite(1, false, CH_GAIN, f32(-15.0f)), {0x00, 0xA0, gains}};
+    const QList<Wire> sent = writesSent(expected.size());
+    QVERIFY2(sent == expected, qPrintable(QString("sent:\n  %1\nexpected:\n  %2").arg(show(sent), show(expected))));
+
+    const QByteArray saved = saveModeFile();
+    QCOMPARE(saved.size(), ModeFile::kSize);
+    for (int ch : {7, 8})
+        QCOMPARE(saved.mid(ModeFile::recordOffset(ch) + 7, 4), f32(float(-1 - ch)));
+    QCOMPARE(saved.mid(ModeFile::recordOffset(2) + 7, 4), f32(linked));
+}
+
+// An amplifier that reports its Bluetooth PIN: the PIN dialog opens on it as
+// last known, in dots; OK keeps it, and a PIN typed anew replaces it from the
+// first key, with nothing of the old one shown.
+void TestWindowRelays::bluetoothPinAsLastKnown()
+{
+    RelayCase c;
+    c.amplifier = [](AmplifierState& s) {
+        s.setFirmwareVersion("ZQ-6DSP-V1.65");
+        s.system[142] = 1;
+        std::memcpy(s.system.data() + 143, "2580", 4);
+    };
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    WidgetTitle_2* bar = w()->titleBar();
+    QVERIFY(bar->bluetoothPinAction()->isVisible());
+    struct Seen {
+        QString text;
+        QString shown;
+        bool okEnabled = false;
+    };
+    // Opens the dialog, looks at it, does `act` on its PIN edit and presses OK.
+    auto openAndAccept = [bar](const std::function<void(LineEdit*)>& act, Seen* seen) {
+        inNextModal([act, seen](QDialog* d) {
+            auto* pin = qobject_cast<DialogBluetoothPin*>(d);
+            if (!pin)
+                return d->reject();
+            seen->text = pin->pinEdit()->text();
+            seen->shown = pin->pinEdit()->displayText();
+            seen->okEnabled = pin->okButton()->isEnabled();
+            pin->pinEdit()->setFocus();
+            act(pin->pinEdit());
+            if (pin->okButton()->isEnabled())
+                pin->okButton()->click();
+            else
+                pin->cancelButton()->click();
+        });
+        bar->bluetoothPinAction()->trigger();
+    };
+    const auto pinWrite = [](const QByteArray& bytes) { return Wire{0x00, 0xC2, bytes}; };
+
+    Seen first;
+    QString untouched;
+    openAndAccept([&untouched](LineEdit* e) { untouched = e->displayText(); }, &first);
+    QCOMPARE(first.text, QString("2580"));
+    QCOMPARE(first.shown.size(), 4);
+    QVERIFY(!first.shown.contains(QRegularExpression("[0-9]")));
+    QVERIFY(first.okEnabled);
+    QCOMPARE(writesSent(1), QList<Wire>{pinWrite("2580")});
+    QCOMPARE(bar->bluetoothPin(), QString("2580"));
+
+    // Typed anew: the first key starts the PIN, shown as typed.
+    m_amp->clearLog();
+    Seen second;
+    QString typed;
+    openAndAccept([&typed](LineEdit* e) {
+        QTest::keyClicks(e, "71");
+        typed = e->displayText();
+    }, &second);
+    QCOMPARE(second.text, QString("2580"));
+    QCOMPARE(typed, QString("71"));
+    QCOMPARE(writesSent(1), (QList<Wire>{pinWrite(QByteArray("71\0\0", 4))}));
+    QCOMPARE(bar->bluetoothPin(), QString("71"));
+
+    // The PIN accepted last is the one offered; a Backspace shows nothing of
+    // it, and with the entry empty nothing can be sent.
+    m_amp->clearLog();
+    Seen third;
+    QString afterBackspace = "unset";
+    openAndAccept([&afterBackspace](LineEdit* e) {
+        e->end(false);
+        QTest::keyClick(e, Qt::Key_Backspace);
+        afterBackspace = e->displayText();
+    }, &third);
+    QCOMPARE(third.text, QString("71"));
+    QCOMPARE(third.shown.size(), 2);
+    QCOMPARE(afterBackspace, QString());
+    QCOMPARE(writesSent(0), QList<Wire>{});
+    QCOMPARE(bar->bluetoothPin(), QString("71"));
+    {
+        QMutexLocker lock(&m_amp->lock());
+        m_amp->state().setFirmwareVersion("ZQ-6DSP-V1.0");
+    }
 }
 
 QTEST_MAIN(TestWindowRelays)
