@@ -11,6 +11,7 @@
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
 #include "device/DeviceLinkStartup.h"
+#include "device/ModuleAddressTable.h"
 #include "device/VirtualDeviceManager.h"
 #include "device/protocol/InputChannelRecord.h"
 #include "device/protocol/ModeFile.h"
@@ -30,11 +31,14 @@
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetChannelItem_2.h"
 #include "pages/channels/WidgetChannel_2.h"
+#include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DelayDisplayUnit.h"
 #include "pages/delayroute/DialogRoute_2.h"
 #include "pages/delayroute/WidgetCar.h"
 #include "pages/delayroute/Link_Delay.h"
+#include "pages/delayroute/DelayUnit.h"
+#include "pages/delayroute/TimeAlignment.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
 #include "pages/eq/WidgetPass_2.h"
@@ -57,10 +61,13 @@
 #include <QAction>
 #include <QDialog>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <QWheelEvent>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -275,6 +282,64 @@ QString firstDifference(const QByteArray& saved, const QByteArray& expected)
 }  // namespace
 
 class TestWindowRelays;
+
+// The wheel turned one notch over a widget.
+void turnWheel(QWidget* w, int delta)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent e(at, QPointF(w->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void mouseAt(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The handle taken and moved `pixels` toward higher values.
+void dragHandle(ScaledSlider* s, int pixels)
+{
+    const QPoint from = s->handleRect().center();
+    const QPoint to = from + (s->orientation() == Qt::Horizontal ? QPoint(pixels, 0) : QPoint(0, -pixels));
+    mouseAt(s, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouseAt(s, QEvent::MouseMove, to, Qt::LeftButton);
+    mouseAt(s, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// A press on the groove beside the handle, halfway to the farther end.
+void pressBesideHandle(ScaledSlider* s)
+{
+    const QRect h = s->handleRect();
+    const bool horizontal = s->orientation() == Qt::Horizontal;
+    const int before = horizontal ? h.left() : h.top();
+    const int after = (horizontal ? s->width() : s->height()) - 1 - (horizontal ? h.right() : h.bottom());
+    const int along = before > after ? before / 2 : (horizontal ? h.right() : h.bottom()) + after / 2 + 1;
+    const QPoint at = horizontal ? QPoint(along, h.center().y()) : QPoint(h.center().x(), along);
+    mouseAt(s, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouseAt(s, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+// A numeric control as the value table drives it: where it is, where its
+// writes go and where a mode file and a full read keep what it sends.
+struct ValueControl {
+    std::function<void(TestWindowRelays&)> open;  // on screen, ready for the gesture
+    std::function<void(TestWindowRelays&)> close; // as it was before open
+    std::function<Slider*(TestWindowRelays&)> slider;
+    std::function<LineEditNum*(TestWindowRelays&)> edit;
+    int moduleId = 0;         // where its writes go
+    int quantum = 1;          // its grid, in units of the read-out's last digit
+    bool inchOnWire = false;  // shown in inches, written in cm
+    int fileOffset = -1;      // of the float a mode file keeps it in; -1: none
+    bool reread = true;       // a full read shows what it wrote
+    QString typed;            // typed by the typing gesture
+    QString start;            // typed before the other gestures
+};
+Q_DECLARE_METATYPE(ValueControl)
+
+enum class Gesture { Type, Drag, PressBeside, Wheel, WheelOnEdit, Up, Down };
+Q_DECLARE_METATYPE(Gesture)
 
 struct RelayCase {
     bool inputView = false;
@@ -556,6 +621,8 @@ private slots:
     void modeFileInTheInputView();
     void fileGainsOfOutputsNoReadBrings();
     void bluetoothPinAsLastKnown();
+    void valuesAgree_data();
+    void valuesAgree();
 };
 
 void TestWindowRelays::relays_data()
@@ -1436,6 +1503,170 @@ void TestWindowRelays::bluetoothPinAsLastKnown()
     {
         QMutexLocker lock(&m_amp->lock());
         m_amp->state().setFirmwareVersion("ZQ-6DSP-V1.0");
+    }
+}
+
+// Every numeric control of the bars and the delay and routing pages, by every
+// gesture it takes and at both window sizes: the read-out, the write on the
+// wire, a mode file saved next and the read-out after a full read hold one
+// number, on the control's grid.
+void TestWindowRelays::valuesAgree_data()
+{
+    QTest::addColumn<ValueControl>("control");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<QSize>("size");
+    using T = TestWindowRelays;
+    QList<QPair<QString, ValueControl>> controls;
+    {
+        ValueControl c;
+        c.slider = [](T& t) { return t.w()->mainVolume()->volumeSlider(); };
+        c.edit = [](T& t) { return t.w()->mainVolume()->volumeEdit(); };
+        c.moduleId = MODULE_MASTER_VOLUME;
+        c.fileOffset = ModeFile::volumeOffset(1);
+        c.typed = "-12.34";
+        c.start = "-9.6";
+        controls.append({"master volume", c});
+    }
+    {
+        ValueControl c;
+        // They work hidden; shown, as the strip places them, they take the mouse.
+        c.open = [](T& t) {
+            t.select(2);
+            t.strips()->strip(2)->gainSlider()->show();
+            t.strips()->strip(2)->gainEdit()->show();
+        };
+        c.close = [](T& t) {
+            t.strips()->strip(2)->gainSlider()->hide();
+            t.strips()->strip(2)->gainEdit()->hide();
+        };
+        c.slider = [](T& t) { return t.strips()->strip(2)->gainSlider(); };
+        c.edit = [](T& t) { return t.strips()->strip(2)->gainEdit(); };
+        c.moduleId = channelModuleId(2, CH_GAIN);
+        c.fileOffset = ModeFile::recordOffset(2) + 7;
+        c.typed = "-12.34";
+        c.start = "-6.3";
+        controls.append({"strip gain", c});
+    }
+    // The delay page's top slider and edit of a unit, on output 2.
+    auto delay = [](int unit, Slider* DialogDelay::*slider, LineEditNum* DialogDelay::*edit, int quantum,
+                    const char* typed, const char* start) {
+        ValueControl c;
+        c.open = [unit](T& t) {
+            emit t.w()->bottomBar()->delaysButton()->clicked(false);
+            t.delayPage()->selectChannel(2);
+            t.delayPage()->switchUnit(unit);
+        };
+        c.slider = [slider](T& t) { return t.delayPage()->*slider; };
+        c.edit = [edit](T& t) { return t.delayPage()->*edit; };
+        const bool ms = unit == DELAY_UNIT_MS;
+        c.moduleId = channelModuleId(2, ms ? CH_DELAY : CH_DISTANCE);
+        c.quantum = quantum;
+        c.inchOnWire = unit == DELAY_UNIT_INCH;
+        // Distances go out as such: no record or file holds one.
+        c.fileOffset = ms ? ModeFile::recordOffset(2) + 11 : -1;
+        c.reread = ms;
+        c.typed = typed;
+        c.start = start;
+        return c;
+    };
+    controls.append({"delay in ms", delay(DELAY_UNIT_MS, &DialogDelay::m_sliderMs, &DialogDelay::m_editMs, 23, "3.5", "1.012")});
+    controls.append({"delay in cm", delay(DELAY_UNIT_CM, &DialogDelay::m_sliderCm, &DialogDelay::m_editCm, 78, "100", "39")});
+    controls.append({"delay in inches",
+                     delay(DELAY_UNIT_INCH, &DialogDelay::m_sliderInch, &DialogDelay::m_editInch, 31, "40", "15.5")});
+    {
+        ValueControl c;
+        c.open = [](T& t) { emit t.w()->bottomBar()->routeButton()->clicked(false); };
+        c.slider = [](T& t) { return t.w()->routePage()->m_volumeSlider; };
+        c.edit = [](T& t) { return t.w()->routePage()->m_volumeEdit; };
+        c.moduleId = MODULE_SOURCE_VOLUME_HIGH;
+        c.fileOffset = ModeFile::volumeOffset(2);
+        c.typed = "-12.34";
+        c.start = "-9.6";
+        controls.append({"source volume", c});
+    }
+    const QList<QPair<const char*, Gesture>> gestures = {
+        {"typed", Gesture::Type},        {"dragged", Gesture::Drag},          {"pressed beside", Gesture::PressBeside},
+        {"wheel", Gesture::Wheel},       {"wheel on edit", Gesture::WheelOnEdit}, {"Up", Gesture::Up},
+        {"Down", Gesture::Down}};
+    for (const QSize size : {QSize(1200, 700), QSize(1800, 1050)})
+        for (const auto& c : controls)
+            for (const auto& g : gestures)
+                QTest::addRow("%s, %s, %d", qPrintable(c.first), g.first, size.width()) << c.second << g.second << size;
+}
+
+void TestWindowRelays::valuesAgree()
+{
+    QFETCH(ValueControl, control);
+    QFETCH(Gesture, gesture);
+    QFETCH(QSize, size);
+    if (w()->size() != size) {
+        w()->resize(size);
+        QTRY_COMPARE(w()->size(), size);
+    }
+    RelayCase c;
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    if (control.open)
+        control.open(*this);
+    const auto closeAfter = qScopeGuard([&]() {
+        if (control.close)
+            control.close(*this);
+    });
+    Slider* slider = control.slider(*this);
+    LineEditNum* edit = control.edit(*this);
+    QVERIFY(slider && edit);
+    if (gesture != Gesture::Type) {
+        type(edit, control.start);
+        sync();
+        m_amp->clearLog();
+    }
+    switch (gesture) {
+    case Gesture::Type: type(edit, control.typed); break;
+    case Gesture::Drag: dragHandle(slider, 7); break;
+    case Gesture::PressBeside: pressBesideHandle(slider); break;
+    case Gesture::Wheel:
+    case Gesture::WheelOnEdit:
+        for (int i = 0; i < 3; ++i)
+            turnWheel(gesture == Gesture::Wheel ? static_cast<QWidget*>(slider) : edit, i == 1 ? -120 : 120);
+        break;
+    case Gesture::Up:
+    case Gesture::Down:
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit, gesture == Gesture::Up ? Qt::Key_Up : Qt::Key_Down);
+        break;
+    }
+    sync();
+    const ModuleAddress to = ModuleAddressTable::at(control.moduleId);
+    QList<float> written;
+    for (const AmplifierFrame& f : m_amp->frames())
+        if (f.command == CMD_WRITE && f.addressHi == to.hi && f.addressLo == to.lo && f.payload.size() == 4)
+            written << qFromLittleEndian<float>(f.payload.constData());
+    QVERIFY2(!written.isEmpty(), "nothing written");
+    const QString text = edit->text().remove(edit->unit());
+    const float shown = text.toFloat();
+    // Each value written is on the grid; the last is the one shown.
+    for (float v : written) {
+        const float unit = control.inchOnWire ? TimeAlignment::cmToInch(v) : v;
+        const double digits = std::pow(10.0, edit->decimals()) * double(unit);
+        QVERIFY2(std::abs(digits - std::round(digits)) < 1e-3 && qRound64(digits) % control.quantum == 0,
+                 qPrintable(QString("wrote %1, off its grid").arg(double(v), 0, 'g', 9)));
+    }
+    const float sent = written.last();
+    if (control.inchOnWire)
+        QCOMPARE(QString::number(double(TimeAlignment::cmToInch(sent)), 'f', edit->decimals()), text);
+    else
+        QVERIFY2(sent == shown, qPrintable(QString("shows %1, wrote %2").arg(text).arg(double(sent), 0, 'g', 9)));
+    if (control.fileOffset >= 0) {
+        const QByteArray image = saveModeFile();
+        QCOMPARE(image.size(), ModeFile::kSize);
+        QCOMPARE(qFromLittleEndian<float>(image.constData() + control.fileOffset), sent);
+    }
+    if (control.reread) {
+        reread();
+        if (control.open)
+            control.open(*this);
+        QCOMPARE(edit->text().remove(edit->unit()), text);
     }
 }
 
