@@ -27,6 +27,8 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "mainwindow/dialogs/DialogBluetoothPin.h"
+#include "mainwindow/dialogs/DialogNoiseThreshold.h"
+#include "mainwindow/dialogs/DialogRequests.h"
 #include "pages/channels/LinkMaskTable.h"
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetChannelItem_2.h"
@@ -548,6 +550,46 @@ private:
         return file;
     }
 
+    // A heartbeat read before the last write is answered with what the
+    // amplifier held then, and the window shows its master volume: once a
+    // heartbeat read after the last write is answered too, the window shows
+    // what the amplifier now holds.
+    void settleAfterWrites()
+    {
+        const ModuleAddress beat = ModuleAddressTable::at(MODULE_HEARTBEAT);
+        auto beatAfterLastWrite = [this, beat]() {
+            bool seen = false;
+            for (const AmplifierFrame& f : m_amp->frames()) {
+                if (f.command == CMD_WRITE)
+                    seen = false;
+                else if (f.command == CMD_READ && f.addressHi == beat.hi && f.addressLo == beat.lo)
+                    seen = true;
+            }
+            return seen;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(beatAfterLastWrite(), 10000);
+        sync();
+    }
+
+    void resizeTo(const QSize& size)
+    {
+        if (w()->size() == size)
+            return;
+        w()->resize(size);
+        QTRY_COMPARE(w()->size(), size);
+    }
+
+    // The floats written to a module since the log was cleared, in order.
+    QList<float> floatsWritten(int moduleId) const
+    {
+        const ModuleAddress to = ModuleAddressTable::at(moduleId);
+        QList<float> written;
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_WRITE && f.addressHi == to.hi && f.addressLo == to.lo && f.payload.size() == 4)
+                written << qFromLittleEndian<float>(f.payload.constData());
+        return written;
+    }
+
     // The path of a mode file written with these bytes; empty when it could not be.
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -623,6 +665,8 @@ private slots:
     void bluetoothPinAsLastKnown();
     void valuesAgree_data();
     void valuesAgree();
+    void noiseThresholdSetAsShown_data();
+    void noiseThresholdSetAsShown();
 };
 
 void TestWindowRelays::relays_data()
@@ -1599,10 +1643,7 @@ void TestWindowRelays::valuesAgree()
     QFETCH(ValueControl, control);
     QFETCH(Gesture, gesture);
     QFETCH(QSize, size);
-    if (w()->size() != size) {
-        w()->resize(size);
-        QTRY_COMPARE(w()->size(), size);
-    }
+    resizeTo(size);
     RelayCase c;
     prepare(c);
     if (QTest::currentTestFailed())
@@ -1619,6 +1660,7 @@ void TestWindowRelays::valuesAgree()
     if (gesture != Gesture::Type) {
         type(edit, control.start);
         sync();
+        settleAfterWrites();
         m_amp->clearLog();
     }
     switch (gesture) {
@@ -1637,11 +1679,8 @@ void TestWindowRelays::valuesAgree()
         break;
     }
     sync();
-    const ModuleAddress to = ModuleAddressTable::at(control.moduleId);
-    QList<float> written;
-    for (const AmplifierFrame& f : m_amp->frames())
-        if (f.command == CMD_WRITE && f.addressHi == to.hi && f.addressLo == to.lo && f.payload.size() == 4)
-            written << qFromLittleEndian<float>(f.payload.constData());
+    settleAfterWrites();
+    const QList<float> written = floatsWritten(control.moduleId);
     QVERIFY2(!written.isEmpty(), "nothing written");
     const QString text = edit->text().remove(edit->unit());
     const float shown = text.toFloat();
@@ -1651,6 +1690,14 @@ void TestWindowRelays::valuesAgree()
         const double digits = std::pow(10.0, edit->decimals()) * double(unit);
         QVERIFY2(std::abs(digits - std::round(digits)) < 1e-3 && qRound64(digits) % control.quantum == 0,
                  qPrintable(QString("wrote %1, off its grid").arg(double(v), 0, 'g', 9)));
+    }
+    // Each press moves the value its way (the link may merge writes close
+    // together, never reorder them).
+    if (gesture == Gesture::Up || gesture == Gesture::Down) {
+        for (int i = 1; i < written.size(); ++i)
+            QVERIFY2(gesture == Gesture::Up ? written[i] > written[i - 1] : written[i] < written[i - 1],
+                     qPrintable(QString("wrote %1 after %2").arg(double(written[i])).arg(double(written[i - 1]))));
+        QVERIFY(gesture == Gesture::Up ? shown > control.start.toFloat() : shown < control.start.toFloat());
     }
     const float sent = written.last();
     if (control.inchOnWire)
@@ -1668,6 +1715,65 @@ void TestWindowRelays::valuesAgree()
             control.open(*this);
         QCOMPARE(edit->text().remove(edit->unit()), text);
     }
+}
+
+void TestWindowRelays::noiseThresholdSetAsShown_data()
+{
+    QTest::addColumn<float>("held");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : {QSize(1200, 700), QSize(1800, 1050)}) {
+        QTest::addRow("-61.55, %d", size.width()) << -61.55f << size;
+        QTest::addRow("-72.349, %d", size.width()) << -72.349f << size;
+        QTest::addRow("-40, %d", size.width()) << -40.0f << size;  // above what the dialog shows
+    }
+}
+
+// The noise-gate threshold is read, not typed: what the dialog shows of the
+// amplifier's is what Set writes, and what it shows when read again.
+void TestWindowRelays::noiseThresholdSetAsShown()
+{
+    QFETCH(float, held);
+    QFETCH(QSize, size);
+    resizeTo(size);
+    RelayCase c;
+    c.amplifier = [](AmplifierState& s) {
+        s.system[103] = 3;  // the gate on
+        s.sourceState = 1;  // a high-level source playing: the threshold can be measured
+    };
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    WidgetTitle_2* bar = w()->titleBar();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->sourceActive(), 1, 5000);
+    // What the amplifier holds: a threshold it measured.
+    emit w()->evt_dataChanged(DialogRequests::noiseThresholdWrite(held));
+    sync();
+    auto readAndMaybeSet = [&](bool set) {
+        QString shown;
+        inNextModal([&shown, set](QDialog* d) {
+            auto* dialog = qobject_cast<DialogNoiseThreshold*>(d);
+            if (!dialog)
+                return d->reject();
+            dialog->getButton()->click();
+            if (QTest::qWaitFor([dialog]() { return dialog->setButton()->isEnabled(); }, 10000)) {
+                shown = dialog->thresholdEdit()->text().remove(dialog->thresholdEdit()->unit());
+                if (set)
+                    dialog->setButton()->click();
+            }
+            dialog->reject();
+        });
+        bar->on_action_11();
+        return shown;
+    };
+    m_amp->clearLog();
+    const QString shown = readAndMaybeSet(true);
+    QVERIFY(!shown.isEmpty());
+    sync();
+    const QList<float> written = floatsWritten(MODULE_NOISE_THRESHOLD);
+    QCOMPARE(written.size(), 1);
+    QVERIFY2(written.first() == shown.toFloat(),
+             qPrintable(QString("shows %1, wrote %2").arg(shown).arg(double(written.first()), 0, 'g', 9)));
+    QCOMPARE(readAndMaybeSet(false), shown);
 }
 
 QTEST_MAIN(TestWindowRelays)
