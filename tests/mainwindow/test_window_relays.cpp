@@ -1682,6 +1682,10 @@ void TestWindowRelays::valuesAgree()
     settleAfterWrites();
     const QList<float> written = floatsWritten(control.moduleId);
     QVERIFY2(!written.isEmpty(), "nothing written");
+    const ModuleAddress to = ModuleAddressTable::at(control.moduleId);
+    for (const AmplifierFrame& f : m_amp->frames())
+        QVERIFY2(f.command != CMD_WRITE || (f.addressHi == to.hi && f.addressLo == to.lo),
+                 qPrintable(QString("also wrote %1 %2").arg(f.addressHi).arg(f.addressLo)));
     const QString text = edit->text().remove(edit->unit());
     const float shown = text.toFloat();
     // Each value written is on the grid; the last is the one shown.
