@@ -189,6 +189,7 @@ void RV279_MainWindow::buildBottomBar()
     connect(m_widgetBottom, &Widget::evt_systemFunc, this, &RV279_MainWindow::evt_systemFunc);
     connect(m_widgetBottom, &WidgetBottom_2::evt_channelChecked, this, &RV279_MainWindow::on_channelChecked);
     connect(m_widgetBottom, &WidgetBottom_2::evt_linkChanged, this, &RV279_MainWindow::on_clearFocus);
+    connect(m_widgetBottom->channels(), &WidgetChannel_2::evt_gainSet, this, &RV279_MainWindow::showStripGain);
     connect(m_widgetBottom, &WidgetBottom_2::evt_routeSwitch, this, &RV279_MainWindow::on_newRoute);
     connect(m_widgetBottom, &WidgetBottom_2::evt_delaySwitch, this, &RV279_MainWindow::on_newDealy);
     connect(m_widgetBottom, &WidgetBottom_2::evt_EqualirSwitch, this, &RV279_MainWindow::on_mainshow);

@@ -353,6 +353,9 @@ private:
     int delayPagePolarity(int ch) const;
     int delayPageLinkGroup(int ch) const;
     void showLinkedGain(int ch, float gain);
+    // A strip's gain, which the strip has sent: the read-out and the pages
+    // show it, and a mode file saved next holds it.
+    void showStripGain(int ch, float gain);
     void applyLinkTable(const QByteArray& table, bool lrLinked);
     void applyGraphicEqToPages(bool graphic, bool stepMode);
     void applyGraphicEqToPage(int ch, bool graphic, bool stepMode);

@@ -514,6 +514,15 @@ void RV279_MainWindow::showLinkedGain(int ch, float gain)
         page->passPanel()->setGainValue(gain);
 }
 
+void RV279_MainWindow::showStripGain(int ch, float gain)
+{
+    if (ch >= 1 && ch <= kOutputs) {
+        m_channelGains[ch - 1] = gain;
+        m_gainDisplays[ch - 1]->on_updateUi(gain);
+    }
+    showLinkedGain(ch, gain);
+}
+
 void RV279_MainWindow::clearPageBandSwitches()
 {
     for (int ch = 1; ch <= kOutputs; ++ch) {

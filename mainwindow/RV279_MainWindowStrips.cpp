@@ -90,6 +90,9 @@ void RV279_MainWindow::applyFileChannelRecord(const SystemData* data)
     applyBandsToPage(ch, v);
     applyCrossoverGainToPage(ch, v);
     m_gainDisplays[ch - 1]->on_updateUi(v.gain);
+    // The all-gains write carries the outputs' gains, and no full read brings
+    // those of outputs 7 and 8: the file's are theirs from now on.
+    (InputViewFlag.load() ? m_otherViewGains : m_channelGains)[ch - 1] = v.gain;
     applyChannelToStripsAndDelay(ch, v, true);
     applyChannelTail(ch, v, true, false);
     rememberBandGains(ch, v);

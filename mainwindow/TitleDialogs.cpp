@@ -170,6 +170,7 @@ void TitleDialogs::sensitivity(WidgetTitle_2* bar)
 void TitleDialogs::bluetoothPin(WidgetTitle_2* bar)
 {
     auto* dialog = new DialogBluetoothPin(bar->currentLanguage(), bar->isScaled(), bar);
+    dialog->setKnownPin(bar->bluetoothPin());
     relayRecords(dialog, bar);
     QObject::connect(dialog, &DialogBluetoothPin::evt_pinAccepted, bar,
                      [bar](const QString& pin) { bar->rememberBluetoothPin(pin); });

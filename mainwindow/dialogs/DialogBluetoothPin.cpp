@@ -9,6 +9,8 @@
 #include "widgets/PushButtonSystem.h"
 
 #include <QDebug>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 
 using DialogStyles::byLanguage;
 using DialogStyles::px;
@@ -40,6 +42,8 @@ DialogBluetoothPin::DialogBluetoothPin(int language, bool scaled, QWidget* paren
                             StyleSheetMap["WidgetDlgButton"]);
     m_ok->setEnabled(false);
     connect(m_edit, &QLineEdit::textChanged, this, &DialogBluetoothPin::on_pinEdited);
+    connect(m_edit, &QLineEdit::textEdited, this, &DialogBluetoothPin::on_pinTyped);
+    m_edit->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &DialogBluetoothPin::on_okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &DialogBluetoothPin::on_cancelClicked);
 }
@@ -54,6 +58,49 @@ bool DialogBluetoothPin::isAcceptablePin(const QString& pin)
         if (c.unicode() < 0x20 || c.unicode() > 0x7E)
             return false;
     return true;
+}
+
+void DialogBluetoothPin::setKnownPin(const QString& pin)
+{
+    m_edit->setEchoMode(QLineEdit::Password);
+    m_edit->setText(pin);
+    m_edit->selectAll();
+    m_knownPinShown = true;
+}
+
+void DialogBluetoothPin::startNewPin()
+{
+    if (!m_knownPinShown)
+        return;
+    m_knownPinShown = false;
+    m_edit->clear();
+    m_edit->setEchoMode(QLineEdit::Normal);
+}
+
+bool DialogBluetoothPin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && m_knownPinShown) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->matches(QKeySequence::Paste)
+                || key->matches(QKeySequence::Cut) || (!text.isEmpty() && text.at(0).isPrint()))
+                startNewPin();
+        } else if (event->type() == QEvent::InputMethod) {
+            if (!static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+                startNewPin();
+        } else if (event->type() == QEvent::Drop) {
+            startNewPin();
+        }
+    }
+    return DialogReset::eventFilter(watched, event);
+}
+
+// An edit that came another way (a menu's paste) met the known PIN: the
+// entry starts afresh rather than show what is left of it.
+void DialogBluetoothPin::on_pinTyped()
+{
+    startNewPin();
 }
 
 QString DialogBluetoothPin::pin() const

@@ -18,6 +18,7 @@
 #include "widgets/SheetChange.h"
 #include "widgets/SheetFontSplit.h"
 #include "widgets/Slider.h"
+#include "widgets/SliderEditGrid.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -127,10 +128,8 @@ void WidgetChannelItem_2::setup(WidgetChannelItem_2* item, const QStringList& fr
             &WidgetChannelItem_2::on_MuteSwitchChanged);
     connect(item->m_soloSwitch, &PushButtonSwitch::evt_valueChanged, item,
             &WidgetChannelItem_2::evt_SoloChanged);
-    connect(item->m_gainSlider, &Slider::evt_valueChanged, item->m_gainEdit, &LineEditNum::on_updateUi);
-    connect(item->m_gainEdit, &LineEdit::evt_valueChanged, item->m_gainSlider, &Slider::on_updateUi);
-    connect(item->m_gainSlider, &Slider::evt_valueChanged, item, &WidgetChannelItem_2::evt_valueChanged);
-    connect(item->m_gainEdit, &LineEdit::evt_valueChanged, item, &WidgetChannelItem_2::evt_valueChanged);
+    SliderEditGrid::bind(item->m_gainSlider, item->m_gainEdit, item,
+                         [item](float dB) { emit item->evt_valueChanged(dB); });
     connect(item->m_gainSlider, &Slider::evt_itemActivate, item, &WidgetChannelItem_2::on_itemSliderActivate);
     connect(item->m_gainEdit, &LineEditNum::evt_itemActivate, item, &WidgetChannelItem_2::on_itemEditActivate);
     connect(item->m_linkSwitch, &PushButtonSwitch::evt_valueChanged, item, &WidgetChannelItem_2::on_linkChecked);

@@ -145,6 +145,7 @@ void WidgetChannel_2::on_valueChanged(float value)
         return;
     const QList<int> group = CurveDataManager::instance()->linkedChannels(s->channel());
     if (group.isEmpty()) {
+        emit evt_gainSet(s->channel(), value);
         sendChannelDB(s->channel(), value);
         return;
     }
@@ -154,6 +155,7 @@ void WidgetChannel_2::on_valueChanged(float value)
         if (!member)
             continue;
         member->on_updateUi(value);
+        emit evt_gainSet(m, value);
         if (first)
             sendChannelDB(m, value);
         first = false;

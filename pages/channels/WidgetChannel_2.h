@@ -74,6 +74,8 @@ signals:
     void evt_freqTypeChanged(int index, int value);
     void evt_channelChecked1(int num);
     void evt_linkChanged(int value);
+    // A gain the user set on a strip, for each strip that now shows it.
+    void evt_gainSet(int channel, float dB);
 
 public slots:
     void on_SynChMute(int index, int temp);

@@ -10,6 +10,7 @@
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/Slider.h"
+#include "widgets/SliderEditGrid.h"
 
 #include <QDebug>
 #include <cmath>
@@ -61,10 +62,7 @@ WidgetMainValume_2::WidgetMainValume_2(QWidget* parent) : Widget(parent)
     const QString sliderStyle = sheet("WidgetMainValumeSlider");
     Slider::setup(m_slider, 35, 25, 28, 124, sliderStyle, attr, sliderStyle);
 
-    connect(m_slider, &Slider::evt_valueChanged, m_edit, &LineEditNum::on_updateUi);
-    connect(m_edit, &LineEdit::evt_valueChanged, m_slider, &Slider::on_updateUi);
-    connect(m_slider, &Slider::evt_valueChanged, this, &WidgetMainValume_2::on_valueChanged);
-    connect(m_edit, &LineEdit::evt_valueChanged, this, &WidgetMainValume_2::on_valueChanged);
+    SliderEditGrid::bind(m_slider, m_edit, this, [this](float dB) { on_valueChanged(dB); });
     connect(m_slider, &Slider::evt_itemActivate, this, &WidgetMainValume_2::on_itemSliderActivate);
     connect(m_edit, &LineEditNum::evt_itemActivate, m_slider, &Slider::setActiveStyle);
     connect(m_mute, &PushButtonSwitch::evt_valueChanged, this, &WidgetMainValume_2::on_MuteChanged);

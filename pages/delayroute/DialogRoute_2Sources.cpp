@@ -11,6 +11,7 @@
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
+#include "widgets/SliderEditGrid.h"
 
 #include <QDebug>
 
@@ -119,10 +120,7 @@ void DialogRoute_2::buildSources()
     m_volumeEdit = new LineEditNum(this);
     LineEditNum::setup(m_volumeEdit, 1060, 408, 65, 33, kVolumeEditStyle, volumeAttr());
     m_volumeEdit->setAlignment(Qt::AlignCenter);
-    connect(m_volumeSlider, &Slider::evt_valueChanged, m_volumeEdit, &LineEditNum::on_updateUi);
-    connect(m_volumeEdit, &LineEdit::evt_valueChanged, m_volumeSlider, &Slider::on_updateUi);
-    connect(m_volumeSlider, &Slider::evt_valueChanged, this, &DialogRoute_2::on_dela_Slider_Edit_Volume);
-    connect(m_volumeEdit, &LineEdit::evt_valueChanged, this, &DialogRoute_2::on_dela_Slider_Edit_Volume);
+    SliderEditGrid::bind(m_volumeSlider, m_volumeEdit, this, [this](float dB) { on_dela_Slider_Edit_Volume(dB); });
 }
 
 void DialogRoute_2::on_Link_btn_Route()

@@ -11,6 +11,7 @@
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
 #include "device/DeviceLinkStartup.h"
+#include "device/ModuleAddressTable.h"
 #include "device/VirtualDeviceManager.h"
 #include "device/protocol/InputChannelRecord.h"
 #include "device/protocol/ModeFile.h"
@@ -25,14 +26,21 @@
 #include "eq/WidgetOnPainting.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "mainwindow/dialogs/DialogBluetoothPin.h"
+#include "mainwindow/dialogs/DialogNoiseThreshold.h"
+#include "mainwindow/dialogs/DialogRequests.h"
+#include "pages/channels/LinkMaskTable.h"
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/WidgetChannelItem_2.h"
 #include "pages/channels/WidgetChannel_2.h"
+#include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DelayDisplayUnit.h"
 #include "pages/delayroute/DialogRoute_2.h"
 #include "pages/delayroute/WidgetCar.h"
 #include "pages/delayroute/Link_Delay.h"
+#include "pages/delayroute/DelayUnit.h"
+#include "pages/delayroute/TimeAlignment.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
 #include "pages/eq/WidgetPass_2.h"
@@ -44,6 +52,7 @@
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "widgets/Label.h"
+#include "widgets/LineEdit.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonConnect.h"
@@ -52,11 +61,16 @@
 #include "widgets/Slider.h"
 #include "widgets/textedit.h"
 #include <QApplication>
+#include <QAction>
 #include <QDialog>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <QWheelEvent>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -178,6 +192,15 @@ void type(LineEditNum* edit, const QString& text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+// Runs `answer` on the modal dialog that the next exec() shows.
+void inNextModal(const std::function<void(QDialog*)>& answer)
+{
+    QTimer::singleShot(0, [answer]() {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            answer(modal);
+    });
+}
+
 // Answers the modal dialog that the next exec() shows by pressing its button.
 void pressInNextModal(const QString& buttonName)
 {
@@ -262,6 +285,64 @@ QString firstDifference(const QByteArray& saved, const QByteArray& expected)
 }  // namespace
 
 class TestWindowRelays;
+
+// The wheel turned one notch over a widget.
+void turnWheel(QWidget* w, int delta)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent e(at, QPointF(w->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void mouseAt(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The handle taken and moved `pixels` toward higher values.
+void dragHandle(ScaledSlider* s, int pixels)
+{
+    const QPoint from = s->handleRect().center();
+    const QPoint to = from + (s->orientation() == Qt::Horizontal ? QPoint(pixels, 0) : QPoint(0, -pixels));
+    mouseAt(s, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouseAt(s, QEvent::MouseMove, to, Qt::LeftButton);
+    mouseAt(s, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// A press on the groove beside the handle, halfway to the farther end.
+void pressBesideHandle(ScaledSlider* s)
+{
+    const QRect h = s->handleRect();
+    const bool horizontal = s->orientation() == Qt::Horizontal;
+    const int before = horizontal ? h.left() : h.top();
+    const int after = (horizontal ? s->width() : s->height()) - 1 - (horizontal ? h.right() : h.bottom());
+    const int along = before > after ? before / 2 : (horizontal ? h.right() : h.bottom()) + after / 2 + 1;
+    const QPoint at = horizontal ? QPoint(along, h.center().y()) : QPoint(h.center().x(), along);
+    mouseAt(s, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouseAt(s, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+// A numeric control as the value table drives it: where it is, where its
+// writes go and where a mode file and a full read keep what it sends.
+struct ValueControl {
+    std::function<void(TestWindowRelays&)> open;  // on screen, ready for the gesture
+    std::function<void(TestWindowRelays&)> close; // as it was before open
+    std::function<Slider*(TestWindowRelays&)> slider;
+    std::function<LineEditNum*(TestWindowRelays&)> edit;
+    int moduleId = 0;         // where its writes go
+    int quantum = 1;          // its grid, in units of the read-out's last digit
+    bool inchOnWire = false;  // shown in inches, written in cm
+    int fileOffset = -1;      // of the float a mode file keeps it in; -1: none
+    bool reread = true;       // a full read shows what it wrote
+    QString typed;            // typed by the typing gesture
+    QString start;            // typed before the other gestures
+};
+Q_DECLARE_METATYPE(ValueControl)
+
+enum class Gesture { Type, Drag, PressBeside, Wheel, WheelOnEdit, Up, Down };
+Q_DECLARE_METATYPE(Gesture)
 
 struct RelayCase {
     bool inputView = false;
@@ -430,6 +511,70 @@ private:
         return WholeWindow::saveModeFile(w(), path);
     }
 
+    // A mode file as saved now, with each output record changed by `change`.
+    QByteArray changedModeFile(const std::function<void(int, OutputChannelRecord&)>& change)
+    {
+        QByteArray file = saveModeFile();
+        if (file.size() != ModeFile::kSize)
+            return QByteArray();
+        for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
+            QByteArray record = file.mid(ModeFile::recordOffset(ch), OutputChannelRecord::kSize);
+            patch<OutputChannelRecord>(record, [&](OutputChannelRecord& r) { change(ch, r); });
+            file.replace(ModeFile::recordOffset(ch), record.size(), record);
+        }
+        return file;
+    }
+
+    // A heartbeat read before the last write is answered with what the
+    // amplifier held then, and the window shows its master volume: once a
+    // heartbeat read after the last write is answered too, the window shows
+    // what the amplifier now holds.
+    void settleAfterWrites()
+    {
+        const ModuleAddress beat = ModuleAddressTable::at(MODULE_HEARTBEAT);
+        auto beatAfterLastWrite = [this, beat]() {
+            bool seen = false;
+            for (const AmplifierFrame& f : m_amp->frames()) {
+                if (f.command == CMD_WRITE)
+                    seen = false;
+                else if (f.command == CMD_READ && f.addressHi == beat.hi && f.addressLo == beat.lo)
+                    seen = true;
+            }
+            return seen;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(beatAfterLastWrite(), 10000);
+        sync();
+    }
+
+    void resizeTo(const QSize& size)
+    {
+        if (w()->size() == size)
+            return;
+        w()->resize(size);
+        QTRY_COMPARE(w()->size(), size);
+    }
+
+    // The floats written to a module since the log was cleared, in order.
+    QList<float> floatsWritten(int moduleId) const
+    {
+        const ModuleAddress to = ModuleAddressTable::at(moduleId);
+        QList<float> written;
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_WRITE && f.addressHi == to.hi && f.addressLo == to.lo && f.payload.size() == 4)
+                written << qFromLittleEndian<float>(f.payload.constData());
+        return written;
+    }
+
+    // The path of a mode file written with these bytes; empty when it could not be.
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile out(path);
+        if (bytes.size() != ModeFile::kSize || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -460,6 +605,12 @@ private slots:
     void delayGroupsFollowTheView();
     void readoutAfterTheFullRead();
     void modeFileInTheInputView();
+    void fileGainsOfOutputsNoReadBrings();
+    void bluetoothPinAsLastKnown();
+    void valuesAgree_data();
+    void valuesAgree();
+    void noiseThresholdSetAsShown_data();
+    void noiseThresholdSetAsShown();
 };
 
 void TestWindowRelays::relays_data()
@@ -1086,28 +1237,21 @@ void TestWindowRelays::modeFileInTheInputView()
     prepare(c);
     if (QTest::currentTestFailed())
         return;
-    QByteArray file = saveModeFile();
+    QByteArray file = changedModeFile([](int ch, OutputChannelRecord& r) {
+        r.routeMask = 1u << (ModeFile::kChannelCount - ch);
+        r.Delay_Link = ch <= 3 ? 2 : 0;
+        r.gain = -30.0f - ch;
+        r.Channel_Delay = 0.5f * ch;
+        r.hpf.frequency = 300.0f + 10.0f * ch;
+        r.bands[9].gainCode = 140;
+    });
     QCOMPARE(file.size(), ModeFile::kSize);
     for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
-        QByteArray record = file.mid(ModeFile::recordOffset(ch), OutputChannelRecord::kSize);
-        patch<OutputChannelRecord>(record, [ch](OutputChannelRecord& r) {
-            r.routeMask = 1u << (ModeFile::kChannelCount - ch);
-            r.Delay_Link = ch <= 3 ? 2 : 0;
-            r.gain = -30.0f - ch;
-            r.Channel_Delay = 0.5f * ch;
-            r.hpf.frequency = 300.0f + 10.0f * ch;
-            r.bands[9].gainCode = 140;
-        });
-        file.replace(ModeFile::recordOffset(ch), record.size(), record);
         const QByteArray name = ("File " + QByteArray::number(ch)).leftJustified(ModeFile::kNameSize, '\0');
         file.replace(ModeFile::nameOffset(ch), name.size(), name);
     }
-    const QString path = m_dir.filePath("input-view.dat");
-    {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(file), qint64(file.size()));
-    }
+    const QString path = writeFile("input-view.dat", file);
+    QVERIFY(!path.isEmpty());
     auto groups = [this]() {
         QList<int> g;
         for (int ch = 1; ch <= 6; ++ch)
@@ -1202,6 +1346,382 @@ void TestWindowRelays::modeFileInTheInputView()
     const int read = ModeFile::recordOffset(7);
     const QString inOutputView = firstDifference(saveModeFile().left(read), file.left(read));
     QVERIFY2(inOutputView.isEmpty(), qPrintable(inOutputView));
+}
+
+// Outputs 7 and 8 come in no full read: the gains a mode file gave them are
+// what a linked gain change writes for them, and what a file saved next holds.
+void TestWindowRelays::fileGainsOfOutputsNoReadBrings()
+{
+    RelayCase c;
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    const QString path = writeFile("outputs-7-8.dat", changedModeFile([](int ch, OutputChannelRecord& r) {
+        if (ch >= 7)
+            r.gain = float(-1 - ch);
+    }));
+    QVERIFY(!path.isEmpty());
+    m_amp->clearLog();
+    w()->on_loadModeFile(path);
+    auto lastChunkSent = [this]() {
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_WRITE && f.addressHi == 0 && f.addressLo == MODULE_MODE_FILE
+                && f.payload.size() > 4 && f.payload.at(0) == 1)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lastChunkSent(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(w()->gainDisplays()[7]->value(), -9.0f, 10000);
+    sync();
+    QCOMPARE(w()->gainDisplays()[6]->value(), -8.0f);
+
+    // Outputs 1 and 2 linked on the amplifier, and read again.
+    {
+        QMutexLocker lock(&m_amp->lock());
+        LinkMaskTable masks;
+        masks.setOwnBits(LinkMaskTable::kEntries);
+        masks.setEntry(0, 0x3);
+        masks.setEntry(1, 0x3);
+        m_amp->state().system.replace(70, LinkMaskTable::kBytes,
+                                      QByteArray(reinterpret_cast<const char*>(masks.bytes), LinkMaskTable::kBytes));
+    }
+    reread();
+    select(1);
+    QCOMPARE(CurveDataManager::instance()->linkedChannels(1).size(), 2);
+    sync();
+    m_amp->clearLog();
+
+    type(pass(1)->gainEdit(), "-15");
+    w()->on_WriteAllChannelGain_Timer();
+    const float linked = kOutputGain[2] + (-15.0f - kOutputGain[1]);
+    QByteArray gains;
+    for (int ch = 1; ch <= 10; ++ch)
+        gains += f32(ch == 1 ? -15.0f : ch == 2 ? linked : ch <= 6 ? kOutputGain[ch]
+                     : ch <= 8 ? float(-1 - ch) : 0.0f);
+    const QList<Wire> expected = {channelWrite(1, false, CH_GAIN, f32(-15.0f)), {0x00, 0xA0, gains}};
+    const QList<Wire> sent = writesSent(expected.size());
+    QVERIFY2(sent == expected, qPrintable(QString("sent:\n  %1\nexpected:\n  %2").arg(show(sent), show(expected))));
+
+    const QByteArray saved = saveModeFile();
+    QCOMPARE(saved.size(), ModeFile::kSize);
+    for (int ch : {7, 8})
+        QCOMPARE(saved.mid(ModeFile::recordOffset(ch) + 7, 4), f32(float(-1 - ch)));
+    QCOMPARE(saved.mid(ModeFile::recordOffset(2) + 7, 4), f32(linked));
+}
+
+// An amplifier that reports its Bluetooth PIN: the PIN dialog opens on it as
+// last known, in dots; OK keeps it, and a PIN typed anew replaces it from the
+// first key, with nothing of the old one shown.
+void TestWindowRelays::bluetoothPinAsLastKnown()
+{
+    RelayCase c;
+    c.amplifier = [](AmplifierState& s) {
+        s.setFirmwareVersion("ZQ-6DSP-V1.65");
+        s.system[142] = 1;
+        std::memcpy(s.system.data() + 143, "2580", 4);
+    };
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    WidgetTitle_2* bar = w()->titleBar();
+    QVERIFY(bar->bluetoothPinAction()->isVisible());
+    struct Seen {
+        QString text;
+        QString shown;
+        bool okEnabled = false;
+    };
+    // Opens the dialog, looks at it, does `act` on its PIN edit and presses OK.
+    auto openAndAccept = [bar](const std::function<void(LineEdit*)>& act, Seen* seen) {
+        inNextModal([act, seen](QDialog* d) {
+            auto* pin = qobject_cast<DialogBluetoothPin*>(d);
+            if (!pin)
+                return d->reject();
+            seen->text = pin->pinEdit()->text();
+            seen->shown = pin->pinEdit()->displayText();
+            seen->okEnabled = pin->okButton()->isEnabled();
+            pin->pinEdit()->setFocus();
+            act(pin->pinEdit());
+            if (pin->okButton()->isEnabled())
+                pin->okButton()->click();
+            else
+                pin->cancelButton()->click();
+        });
+        bar->bluetoothPinAction()->trigger();
+    };
+    const auto pinWrite = [](const QByteArray& bytes) { return Wire{0x00, 0xC2, bytes}; };
+
+    Seen first;
+    QString untouched;
+    openAndAccept([&untouched](LineEdit* e) { untouched = e->displayText(); }, &first);
+    QCOMPARE(first.text, QString("2580"));
+    QCOMPARE(first.shown.size(), 4);
+    QVERIFY(!first.shown.contains(QRegularExpression("[0-9]")));
+    QVERIFY(first.okEnabled);
+    QCOMPARE(writesSent(1), QList<Wire>{pinWrite("2580")});
+    QCOMPARE(bar->bluetoothPin(), QString("2580"));
+
+    // Typed anew: the first key starts the PIN, shown as typed.
+    m_amp->clearLog();
+    Seen second;
+    QString typed;
+    openAndAccept([&typed](LineEdit* e) {
+        QTest::keyClicks(e, "71");
+        typed = e->displayText();
+    }, &second);
+    QCOMPARE(second.text, QString("2580"));
+    QCOMPARE(typed, QString("71"));
+    QCOMPARE(writesSent(1), (QList<Wire>{pinWrite(QByteArray("71\0\0", 4))}));
+    QCOMPARE(bar->bluetoothPin(), QString("71"));
+
+    // The PIN accepted last is the one offered; a Backspace shows nothing of
+    // it, and with the entry empty nothing can be sent.
+    m_amp->clearLog();
+    Seen third;
+    QString afterBackspace = "unset";
+    openAndAccept([&afterBackspace](LineEdit* e) {
+        e->end(false);
+        QTest::keyClick(e, Qt::Key_Backspace);
+        afterBackspace = e->displayText();
+    }, &third);
+    QCOMPARE(third.text, QString("71"));
+    QCOMPARE(third.shown.size(), 2);
+    QCOMPARE(afterBackspace, QString());
+    QCOMPARE(writesSent(0), QList<Wire>{});
+    QCOMPARE(bar->bluetoothPin(), QString("71"));
+    {
+        QMutexLocker lock(&m_amp->lock());
+        m_amp->state().setFirmwareVersion("ZQ-6DSP-V1.0");
+    }
+}
+
+// Every numeric control of the bars and the delay and routing pages, by every
+// gesture it takes and at both window sizes: the read-out, the write on the
+// wire, a mode file saved next and the read-out after a full read hold one
+// number, on the control's grid.
+void TestWindowRelays::valuesAgree_data()
+{
+    QTest::addColumn<ValueControl>("control");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<QSize>("size");
+    using T = TestWindowRelays;
+    QList<QPair<QString, ValueControl>> controls;
+    {
+        ValueControl c;
+        c.slider = [](T& t) { return t.w()->mainVolume()->volumeSlider(); };
+        c.edit = [](T& t) { return t.w()->mainVolume()->volumeEdit(); };
+        c.moduleId = MODULE_MASTER_VOLUME;
+        c.fileOffset = ModeFile::volumeOffset(1);
+        c.typed = "-12.34";
+        c.start = "-9.6";
+        controls.append({"master volume", c});
+    }
+    {
+        ValueControl c;
+        // They work hidden; shown, as the strip places them, they take the mouse.
+        c.open = [](T& t) {
+            t.select(2);
+            t.strips()->strip(2)->gainSlider()->show();
+            t.strips()->strip(2)->gainEdit()->show();
+        };
+        c.close = [](T& t) {
+            t.strips()->strip(2)->gainSlider()->hide();
+            t.strips()->strip(2)->gainEdit()->hide();
+        };
+        c.slider = [](T& t) { return t.strips()->strip(2)->gainSlider(); };
+        c.edit = [](T& t) { return t.strips()->strip(2)->gainEdit(); };
+        c.moduleId = channelModuleId(2, CH_GAIN);
+        c.fileOffset = ModeFile::recordOffset(2) + 7;
+        c.typed = "-12.34";
+        c.start = "-6.3";
+        controls.append({"strip gain", c});
+    }
+    // The delay page's top slider and edit of a unit, on output 2.
+    auto delay = [](int unit, Slider* DialogDelay::*slider, LineEditNum* DialogDelay::*edit, int quantum,
+                    const char* typed, const char* start) {
+        ValueControl c;
+        c.open = [unit](T& t) {
+            emit t.w()->bottomBar()->delaysButton()->clicked(false);
+            t.delayPage()->selectChannel(2);
+            t.delayPage()->switchUnit(unit);
+        };
+        c.slider = [slider](T& t) { return t.delayPage()->*slider; };
+        c.edit = [edit](T& t) { return t.delayPage()->*edit; };
+        const bool ms = unit == DELAY_UNIT_MS;
+        c.moduleId = channelModuleId(2, ms ? CH_DELAY : CH_DISTANCE);
+        c.quantum = quantum;
+        c.inchOnWire = unit == DELAY_UNIT_INCH;
+        // Distances go out as such: no record or file holds one.
+        c.fileOffset = ms ? ModeFile::recordOffset(2) + 11 : -1;
+        c.reread = ms;
+        c.typed = typed;
+        c.start = start;
+        return c;
+    };
+    controls.append({"delay in ms", delay(DELAY_UNIT_MS, &DialogDelay::m_sliderMs, &DialogDelay::m_editMs, 23, "3.5", "1.012")});
+    controls.append({"delay in cm", delay(DELAY_UNIT_CM, &DialogDelay::m_sliderCm, &DialogDelay::m_editCm, 78, "100", "39")});
+    controls.append({"delay in inches",
+                     delay(DELAY_UNIT_INCH, &DialogDelay::m_sliderInch, &DialogDelay::m_editInch, 31, "40", "15.5")});
+    {
+        ValueControl c;
+        c.open = [](T& t) { emit t.w()->bottomBar()->routeButton()->clicked(false); };
+        c.slider = [](T& t) { return t.w()->routePage()->m_volumeSlider; };
+        c.edit = [](T& t) { return t.w()->routePage()->m_volumeEdit; };
+        c.moduleId = MODULE_SOURCE_VOLUME_HIGH;
+        c.fileOffset = ModeFile::volumeOffset(2);
+        c.typed = "-12.34";
+        c.start = "-9.6";
+        controls.append({"source volume", c});
+    }
+    const QList<QPair<const char*, Gesture>> gestures = {
+        {"typed", Gesture::Type},        {"dragged", Gesture::Drag},          {"pressed beside", Gesture::PressBeside},
+        {"wheel", Gesture::Wheel},       {"wheel on edit", Gesture::WheelOnEdit}, {"Up", Gesture::Up},
+        {"Down", Gesture::Down}};
+    for (const QSize size : {QSize(1200, 700), QSize(1800, 1050)})
+        for (const auto& c : controls)
+            for (const auto& g : gestures)
+                QTest::addRow("%s, %s, %d", qPrintable(c.first), g.first, size.width()) << c.second << g.second << size;
+}
+
+void TestWindowRelays::valuesAgree()
+{
+    QFETCH(ValueControl, control);
+    QFETCH(Gesture, gesture);
+    QFETCH(QSize, size);
+    resizeTo(size);
+    RelayCase c;
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    if (control.open)
+        control.open(*this);
+    const auto closeAfter = qScopeGuard([&]() {
+        if (control.close)
+            control.close(*this);
+    });
+    Slider* slider = control.slider(*this);
+    LineEditNum* edit = control.edit(*this);
+    QVERIFY(slider && edit);
+    if (gesture != Gesture::Type) {
+        type(edit, control.start);
+        sync();
+        settleAfterWrites();
+        m_amp->clearLog();
+    }
+    switch (gesture) {
+    case Gesture::Type: type(edit, control.typed); break;
+    case Gesture::Drag: dragHandle(slider, 7); break;
+    case Gesture::PressBeside: pressBesideHandle(slider); break;
+    case Gesture::Wheel:
+    case Gesture::WheelOnEdit:
+        for (int i = 0; i < 3; ++i)
+            turnWheel(gesture == Gesture::Wheel ? static_cast<QWidget*>(slider) : edit, i == 1 ? -120 : 120);
+        break;
+    case Gesture::Up:
+    case Gesture::Down:
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit, gesture == Gesture::Up ? Qt::Key_Up : Qt::Key_Down);
+        break;
+    }
+    sync();
+    settleAfterWrites();
+    const QList<float> written = floatsWritten(control.moduleId);
+    QVERIFY2(!written.isEmpty(), "nothing written");
+    const ModuleAddress to = ModuleAddressTable::at(control.moduleId);
+    for (const AmplifierFrame& f : m_amp->frames())
+        QVERIFY2(f.command != CMD_WRITE || (f.addressHi == to.hi && f.addressLo == to.lo),
+                 qPrintable(QString("also wrote %1 %2").arg(f.addressHi).arg(f.addressLo)));
+    const QString text = edit->text().remove(edit->unit());
+    const float shown = text.toFloat();
+    // Each value written is on the grid; the last is the one shown.
+    for (float v : written) {
+        const float unit = control.inchOnWire ? TimeAlignment::cmToInch(v) : v;
+        const double digits = std::pow(10.0, edit->decimals()) * double(unit);
+        QVERIFY2(std::abs(digits - std::round(digits)) < 1e-3 && qRound64(digits) % control.quantum == 0,
+                 qPrintable(QString("wrote %1, off its grid").arg(double(v), 0, 'g', 9)));
+    }
+    // Each press moves the value its way (the link may merge writes close
+    // together, never reorder them).
+    if (gesture == Gesture::Up || gesture == Gesture::Down) {
+        for (int i = 1; i < written.size(); ++i)
+            QVERIFY2(gesture == Gesture::Up ? written[i] > written[i - 1] : written[i] < written[i - 1],
+                     qPrintable(QString("wrote %1 after %2").arg(double(written[i])).arg(double(written[i - 1]))));
+        QVERIFY(gesture == Gesture::Up ? shown > control.start.toFloat() : shown < control.start.toFloat());
+    }
+    const float sent = written.last();
+    if (control.inchOnWire)
+        QCOMPARE(QString::number(double(TimeAlignment::cmToInch(sent)), 'f', edit->decimals()), text);
+    else
+        QVERIFY2(sent == shown, qPrintable(QString("shows %1, wrote %2").arg(text).arg(double(sent), 0, 'g', 9)));
+    if (control.fileOffset >= 0) {
+        const QByteArray image = saveModeFile();
+        QCOMPARE(image.size(), ModeFile::kSize);
+        QCOMPARE(qFromLittleEndian<float>(image.constData() + control.fileOffset), sent);
+    }
+    if (control.reread) {
+        reread();
+        if (control.open)
+            control.open(*this);
+        QCOMPARE(edit->text().remove(edit->unit()), text);
+    }
+}
+
+void TestWindowRelays::noiseThresholdSetAsShown_data()
+{
+    QTest::addColumn<float>("held");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : {QSize(1200, 700), QSize(1800, 1050)}) {
+        QTest::addRow("-61.55, %d", size.width()) << -61.55f << size;
+        QTest::addRow("-72.349, %d", size.width()) << -72.349f << size;
+        QTest::addRow("-40, %d", size.width()) << -40.0f << size;  // above what the dialog shows
+    }
+}
+
+// The noise-gate threshold is read, not typed: what the dialog shows of the
+// amplifier's is what Set writes, and what it shows when read again.
+void TestWindowRelays::noiseThresholdSetAsShown()
+{
+    QFETCH(float, held);
+    QFETCH(QSize, size);
+    resizeTo(size);
+    RelayCase c;
+    c.amplifier = [](AmplifierState& s) {
+        s.system[103] = 3;  // the gate on
+        s.sourceState = 1;  // a high-level source playing: the threshold can be measured
+    };
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    WidgetTitle_2* bar = w()->titleBar();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->sourceActive(), 1, 5000);
+    // What the amplifier holds: a threshold it measured.
+    emit w()->evt_dataChanged(DialogRequests::noiseThresholdWrite(held));
+    sync();
+    auto readAndMaybeSet = [&](bool set) {
+        QString shown;
+        inNextModal([&shown, set](QDialog* d) {
+            auto* dialog = qobject_cast<DialogNoiseThreshold*>(d);
+            if (!dialog)
+                return d->reject();
+            dialog->getButton()->click();
+            if (QTest::qWaitFor([dialog]() { return dialog->setButton()->isEnabled(); }, 10000)) {
+                shown = dialog->thresholdEdit()->text().remove(dialog->thresholdEdit()->unit());
+                if (set)
+                    dialog->setButton()->click();
+            }
+            dialog->reject();
+        });
+        bar->on_action_11();
+        return shown;
+    };
+    m_amp->clearLog();
+    const QString shown = readAndMaybeSet(true);
+    QVERIFY(!shown.isEmpty());
+    sync();
+    const QList<float> written = floatsWritten(MODULE_NOISE_THRESHOLD);
+    QCOMPARE(written.size(), 1);
+    QVERIFY2(written.first() == shown.toFloat(),
+             qPrintable(QString("shows %1, wrote %2").arg(shown).arg(double(written.first()), 0, 'g', 9)));
+    QCOMPARE(readAndMaybeSet(false), shown);
 }
 
 QTEST_MAIN(TestWindowRelays)

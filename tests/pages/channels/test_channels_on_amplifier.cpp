@@ -250,7 +250,7 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<float>("dB");
-        QTest::newRow("slider") << "slider" << -49.37f;
+        QTest::newRow("slider") << "slider" << -49.4f;  // dragged to -49.37: the tenth shown
         QTest::newRow("edit") << "edit" << -12.3f;
         QTest::newRow("wheel") << "wheel" << -49.9f;
     }

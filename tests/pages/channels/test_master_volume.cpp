@@ -31,7 +31,8 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::newRow("slider wheel up") << "wheel slider" << -49.9f << "-49.9" << -4990;
         QTest::newRow("edit wheel down") << "wheel edit" << -50.1f << "-50.1" << -5010;
-        QTest::newRow("drag to -4937") << "drag" << -49.37f << "-49.4" << -4937;
+        // A drag between tenths lands on the tenth shown: one value is shown, kept and sent.
+        QTest::newRow("drag to -4937") << "drag" << -49.4f << "-49.4" << -4940;
         QTest::newRow("typed and Enter") << "type -12.3" << -12.3f << "-12.3" << -1230;
         QTest::newRow("typed above the range") << "type 9" << 6.0f << "6.0" << 600;
     }
