@@ -138,9 +138,10 @@ private slots:
         QTest::addColumn<int>("reads");
         QTest::addColumn<bool>("varying");
         QTest::newRow("fails when nothing is new") << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << true;
-        QTest::newRow("returns the current report") << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << false;
-        QTest::newRow("returns the current report, headers vary")
-            << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << true;
+        QTest::newRow("empty report when nothing is new")
+            << int(SimulatedAmplifier::ReportReads::EmptyWhenNothingNew) << false;
+        QTest::newRow("empty report when nothing is new, headers vary")
+            << int(SimulatedAmplifier::ReportReads::EmptyWhenNothingNew) << true;
         QTest::newRow("blocks up to 300 ms") << int(SimulatedAmplifier::ReportReads::Block) << false;
     }
 

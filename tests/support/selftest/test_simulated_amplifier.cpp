@@ -255,9 +255,9 @@ void TestSimulatedAmplifier::jitterKeepsTheOrder()
 void TestSimulatedAmplifier::reportReads_data()
 {
     QTest::addColumn<int>("reads");
-    QTest::addColumn<int>("secondRead");  // what a read with nothing new gives: -1 fails, 1 the last again
+    QTest::addColumn<int>("secondRead");  // what a read with nothing new gives: -1 fails, 0 an empty report
     QTest::newRow("fails when nothing is new") << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << -1;
-    QTest::newRow("returns the current report") << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << 1;
+    QTest::newRow("empty report when nothing is new") << int(SimulatedAmplifier::ReportReads::EmptyWhenNothingNew) << 0;
     QTest::newRow("blocks, then fails") << int(SimulatedAmplifier::ReportReads::Block) << -1;
 }
 
@@ -274,9 +274,11 @@ void TestSimulatedAmplifier::reportReads()
     QElapsedTimer took;
     took.start();
     const int n = amp.getInputReport(in, 257);
-    QCOMPARE(n > 0 ? 1 : -1, secondRead);
-    if (n > 0)
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(in + 3), 14), first);
+    QCOMPARE(n > 0 ? 0 : -1, secondRead);
+    if (n > 0) {
+        QCOMPARE(n, 257);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(in), 257), QByteArray(257, '\0'));
+    }
     if (reads == int(SimulatedAmplifier::ReportReads::Block)) {
         QVERIFY(took.elapsed() >= SimulatedAmplifier::BLOCK_MS - 10);
         // A reply that becomes due while it waits is returned then.
