@@ -438,6 +438,8 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
     }
     // Answered, given up or flushed: the write is no longer on its way.
     countWrite(*data, -1);
+    if ((data->moduleId & 0xFFFF) == MODULE_HEARTBEAT)
+        m_connection->heartbeatBack();
     if (status == COMMUNICATION_ERROR_TIMEOUT) {
         m_transfers->handleTimeout(*data);
         const int id = data->moduleId & 0xFFFF;
