@@ -201,18 +201,7 @@ void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest()
     if (longForm)
         amp->setReplyForm(SimulatedAmplifier::ReplyForm::Long);
     amp->setReplyJitterMs(jitterMs);
-    amp->addFrameHandler([raw](const AmplifierFrame& f, QList<QByteArray>* replies) {
-        QByteArray reply;
-        if (f.command == 0xB7) {
-            reply = raw->acknowledgement(f, raw->state().applyWrite(f));
-        } else {
-            int channel = -1;
-            const QByteArray data = raw->state().readData(f, &channel);
-            reply = raw->dataReply(f, data, channel);
-        }
-        replies->append(reply.append(char(raw->frameCount() - 1)));
-        return true;
-    });
+    tagReplies(raw);
     amp->setReplyDelayMs(latencyMs);
     connectTo();
 

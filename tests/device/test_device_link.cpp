@@ -35,14 +35,13 @@ QList<float> setAndReadBack(DeviceLinkFixture& f, const QList<float>& volumes, b
         QElapsedTimer took;
         took.start();
         f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(volumes[i])));
-        // The heartbeat goes once the write is out and its replies are read
-        // (or it is written for the last time), so that it shows the
-        // amplifier's own value: a write on its way would be shown instead.
+        // The heartbeat goes once the write is on the wire, behind it in the
+        // link's queue: a write still held back would be shown instead of
+        // what the amplifier says.
         const QByteArray written = DeviceLinkFixture::floatBytes(volumes[i]);
         if (!QTest::qWaitFor([&]() {
                 const QList<AmplifierFrame> sent = f.framesTo(0x00, 0x0C);
-                return sent.size() > writes && sent.last().payload == written
-                    && (f.amp->pendingReplies() == 0 || sent.size() - writes == 4);
+                return sent.size() > writes && sent.last().payload == written;
             }, 15000))
             return shown;
         const qint64 writeMs = took.elapsed();
@@ -59,7 +58,7 @@ QList<float> setAndReadBack(DeviceLinkFixture& f, const QList<float>& volumes, b
         float v = 0;
         std::memcpy(&v, beat()->payload + 3, 4);
         shown << v;
-        qInfo("volume %g: write written %d time(s), its replies read after %lld ms; heartbeat written "
+        qInfo("volume %g: write written %d time(s), first on the wire after %lld ms; heartbeat written "
               "%d time(s), shows %g after %lld ms",
               double(volumes[i]), f.framesTo(0x00, 0x0C).size() - writes, writeMs,
               f.framesTo(0x00, 0x15).size() - beats, double(v), took.elapsed() - writeMs);
@@ -459,7 +458,8 @@ private slots:
         f.systemFunc(SYSTEM_DISCONNECT);
         QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(f.comm->connectState(), int(LINK_IDLE), 5000);
-        qInfo("left in the amplifier at the close: %d", f.amp->pendingReplies());
+        // The close read out the acknowledgements still on their way.
+        QCOMPARE(f.amp->pendingReplies(), 0);
         f.amp->setReplyDelayMs(150);
         const int updates = f.updates.size();
         f.systemFunc(SYSTEM_CONNECT, 0);
