@@ -251,15 +251,14 @@ int SimulatedAmplifier::outputReport(const quint8* data, int length)
         ++m_badChecksums;
         return length;
     }
-    if (m_unanswered > 0) {
+    const bool unanswered = m_unanswered > 0;
+    if (unanswered)
         --m_unanswered;
-        return length;
-    }
-    answer(r.frame);
+    answer(r.frame, !unanswered);
     return length;
 }
 
-void SimulatedAmplifier::answer(const AmplifierFrame& frame)
+void SimulatedAmplifier::answer(const AmplifierFrame& frame, bool reply)
 {
     if (m_clock.elapsed() < m_bootUntilMs)
         return;
@@ -290,8 +289,10 @@ void SimulatedAmplifier::answer(const AmplifierFrame& frame)
             replies.append(dataReply(frame, data, channelCode));
         }
     }
-    for (const QByteArray& reply : qAsConst(replies))
-        enqueue(reply, due);
+    if (!reply)
+        return;
+    for (const QByteArray& r : qAsConst(replies))
+        enqueue(r, due);
 }
 
 void SimulatedAmplifier::enqueue(const QByteArray& reply, qint64 dueMs)

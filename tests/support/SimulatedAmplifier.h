@@ -138,7 +138,8 @@ private:
         qint64 dueMs;
     };
 
-    void answer(const AmplifierFrame& frame);
+    // Acts on a valid frame; its replies are queued unless reply is false.
+    void answer(const AmplifierFrame& frame, bool reply);
     void enqueue(const QByteArray& reply, qint64 dueMs);
     static QByteArray inputReportFor(const QByteArray& reply);
 
