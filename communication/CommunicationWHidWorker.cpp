@@ -206,6 +206,7 @@ void CommunicationWHidWorker::search()
             continue;
         qDebug() << "m_index = " << m_index;
         if (m_index == 0) {
+            drainPending();
             connected = true;
             linkState = LINK_OPEN;
             qDebug() << "connect success";
@@ -259,12 +260,38 @@ void CommunicationWHidWorker::on_closeCommunication()
 
 void CommunicationWHidWorker::settleWrites()
 {
+    // The send loop reads for what is still counted (a quiet window) while
+    // writes are held.
     QMutexLocker lock(&queueMutex);
     m_holdWrites = true;
+    m_work.wakeAll();
     QElapsedTimer waited;
     waited.start();
-    while (m_writeInFlight && waited.elapsed() < SETTLE_MS)
-        m_work.wait(&queueMutex, ulong(qMax<qint64>(1, SETTLE_MS - waited.elapsed())));
+    const auto busy = [this]() {
+        return m_writeInFlight || (connected && m_matcher.outstanding(m_clock.elapsed()) > 0);
+    };
+    while (busy() && waited.elapsed() < SETTLE_MS + LATE_REPLY_MS)
+        m_work.wait(&queueMutex, 20);
+}
+
+void CommunicationWHidWorker::drainPending()
+{
+    // Replies left in the device from before this open (another session's
+    // late answers) would be taken for this session's first requests.
+    std::shared_ptr<HidDevice> dev = device();
+    if (!dev)
+        return;
+    quint8 buffer[HidReportLayout::REPORT_SIZE];
+    int drained = 0;
+    for (int i = 0; i < MAX_DRAINED; ++i) {
+        std::memset(buffer, 0, sizeof buffer);
+        const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
+        if (received <= 0 || HidReportLayout::replyLengthOf(buffer, received) == 0)
+            break;
+        ++drained;
+    }
+    if (drained > 0)
+        qDebug() << "reports left from before the open, dropped:" << drained;
 }
 
 void CommunicationWHidWorker::releaseWrites()
@@ -283,8 +310,14 @@ void CommunicationWHidWorker::wakeLoops()
 bool CommunicationWHidWorker::waitForWork(const std::atomic<bool>& running, bool receive)
 {
     QMutexLocker lock(&queueMutex);
-    while (running
-           && !(connected && (!sendQueue.isEmpty() || (receive && t_sendSem.available() > 0))))
+    const auto work = [&]() {
+        if (!connected)
+            return false;
+        if (receive)
+            return t_sendSem.available() > 0;
+        return !sendQueue.isEmpty() || m_matcher.outstanding(m_clock.elapsed()) > 0;
+    };
+    while (running && !work())
         m_work.wait(&queueMutex);
     return running;
 }
@@ -313,25 +346,39 @@ void CommunicationWHidWorker::threadFuncSend()
 
         int delay = 0;
         bool haveFrame = false;
+        bool quiet = false;
         SystemRequest* expired = nullptr;
         {
             QMutexLocker lock(&queueMutex);
-            if (sendQueue.isEmpty() || m_holdWrites)
-                continue;
-            SystemRequest* head = sendQueue.first();
-            if (head->sendCount() >= (head->writeOnce() ? 1 : MAX_SENDS)) {
+            const SystemRequest* head = sendQueue.isEmpty() ? nullptr : sendQueue.first();
+            if (head && !m_holdWrites && head->sendCount() >= (head->writeOnce() ? 1 : MAX_SENDS)) {
                 expired = sendQueue.takeFirst();
+            } else if (mustStayQuiet()) {
+                quiet = true;
+            } else if (m_holdWrites || !head) {
+                // nothing to write
             } else {
                 HidReportLayout::buildOutputReport(report, head->frameData(), head->frameLength());
                 delay = head->delayMs();
                 haveFrame = true;
-                m_writeInFlight = true;
             }
+            m_writeInFlight = quiet || haveFrame;
+            m_quietWindow = quiet;
         }
         if (expired) {
             expired->setStatus(COMMUNICATION_ERROR_TIMEOUT);
             qDebug() << "request COMMUNICATION_ERROR_TIMEOUT" << static_cast<void*>(expired);
             handBack(expired, sendRunning);
+            continue;
+        }
+        if (quiet) {
+            t_sendSem.release(1);
+            wakeLoops();
+            waitForReplyWindow();
+            QMutexLocker lock(&queueMutex);
+            m_quietWindow = false;
+            m_writeInFlight = false;
+            m_work.wakeAll();
             continue;
         }
         if (!haveFrame)
@@ -429,26 +476,50 @@ int CommunicationWHidWorker::windowMsForHead() const
     return int(qMax<qint64>(REPLY_WINDOW_MS, left));
 }
 
+bool CommunicationWHidWorker::mustStayQuiet()
+{
+    const qint64 now = m_clock.elapsed();
+    if (m_matcher.outstanding(now) == 0)
+        return false;
+    const SystemRequest* head = sendQueue.isEmpty() ? nullptr : sendQueue.first();
+    // Replies still due are read as they come, also before the device goes.
+    if (m_holdWrites || !head)
+        return true;
+    // A lost reply would leave an earlier write's count to take the head's
+    // reply: the head is written once no such count is left. A write-once
+    // request waits for every count (a late refusal is not its own).
+    if (head->sendCount() == 0)
+        return head->writeOnce() || m_matcher.overlaps(head->expectation(), now);
+    return false;
+}
+
+quint64 CommunicationWHidWorker::writtenHeadSerial() const
+{
+    return !sendQueue.isEmpty() && sendQueue.first()->sendCount() > 0 ? m_serial : 0;
+}
+
 void CommunicationWHidWorker::runReplyWindow()
 {
     // The report id byte is 0 when the read is asked for.
     quint8 buffer[RECORD_BUFFER_SIZE];
     int windowMs;
+    bool quiet;
     {
         QMutexLocker lock(&queueMutex);
-        windowMs = windowMsForHead();
+        quiet = m_quietWindow;
+        windowMs = quiet ? LATE_REPLY_MS + REPLY_WINDOW_MS : windowMsForHead();
     }
-    QByteArray candidate;
-    bool haveCandidate = false;
     QElapsedTimer window;
     window.start();
     while (window.elapsed() < windowMs && recvRunning) {
         QThread::msleep(10);
         {
-            // A close or re-target waits for this window: past the usual
-            // window a slow reply is no longer waited for.
             QMutexLocker lock(&queueMutex);
-            if (m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS)
+            if (quiet && !mustStayQuiet())
+                break;
+            // A close or re-target waits for this window: past the usual
+            // window a slow reply is read in a quiet window.
+            if (!quiet && m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS)
                 break;
         }
         std::shared_ptr<HidDevice> dev = device();
@@ -456,70 +527,27 @@ void CommunicationWHidWorker::runReplyWindow()
             continue;
         std::memset(buffer, 0, sizeof buffer);
         const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-        if (received <= 0) {
-            QMutexLocker lock(&queueMutex);
-            m_matcher.noReport(m_clock.elapsed());
+        if (received <= 0)
             continue;
-        }
         const int length = HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
         const QByteArray reply(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET),
                                qMax(length, 0));
         SystemRequest* head = nullptr;
         {
             QMutexLocker lock(&queueMutex);
-            if (sendQueue.isEmpty()) {
-                qDebug() << "recv empty";
-                break;
-            }
             const ReplyMatcher::Verdict verdict =
-                m_matcher.judge(m_serial, sendQueue.first()->expectation(), reply, m_clock.elapsed());
-            if (verdict == ReplyMatcher::Candidate) {
-                candidate = reply;
-                haveCandidate = true;
-                continue;
-            }
-            if (verdict == ReplyMatcher::Drop) {
-                logMisfit(reply);
+                m_matcher.judge(writtenHeadSerial(), reply, m_clock.elapsed());
+            if (verdict != ReplyMatcher::Answer) {
+                if (sendQueue.isEmpty())
+                    qDebug() << "recv empty";
+                else if (verdict == ReplyMatcher::Drop && !reply.isEmpty())
+                    logMisfit(reply);
                 continue;
             }
             head = sendQueue.takeFirst();
-            m_matcher.answered(reply);
         }
         head->setReply(reinterpret_cast<const quint8*>(reply.constData()), reply.size());
         handBack(head, recvRunning);
-        probeDevice(*dev);
         return;
     }
-    if (!haveCandidate)
-        return;
-    SystemRequest* head = nullptr;
-    {
-        QMutexLocker lock(&queueMutex);
-        if (sendQueue.isEmpty())
-            return;
-        head = sendQueue.takeFirst();
-        m_matcher.answered(candidate);
-    }
-    head->setReply(reinterpret_cast<const quint8*>(candidate.constData()), candidate.size());
-    handBack(head, recvRunning);
-}
-
-void CommunicationWHidWorker::probeDevice(HidDevice& dev)
-{
-    {
-        QMutexLocker lock(&queueMutex);
-        if (!m_matcher.wantsProbe())
-            return;
-    }
-    quint8 buffer[HidReportLayout::REPORT_SIZE] = {};
-    QElapsedTimer took;
-    took.start();
-    const int received = dev.getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-    const int length = received > 0
-                           ? HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE)
-                           : -1;
-    const QByteArray reply(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET),
-                           qMax(length, 0));
-    QMutexLocker lock(&queueMutex);
-    m_matcher.probed(received > 0 ? &reply : nullptr, took.elapsed());
 }

@@ -16,14 +16,17 @@
 class HidDevice;
 
 // USB HID transport. Opens the n-th interface with the wanted vendor and
-// product id (HidConnectionInfo) through the process-wide HID backend and
-// moves frames with two loops on the global thread pool: the send loop writes
-// the head of the queue as one output report, the receive loop then polls
-// input reports for one reply window; the first report in the window that
-// answers the head (ReplyMatcher) is its reply. A request is written at most
-// four times, and given up (COMMUNICATION_ERROR_TIMEOUT) once its last window
-// and LATE_REPLY_MS since its first write have passed; a write-once request
-// gets one write and a window of LATE_REPLY_MS. While no device is open or
+// product id (HidConnectionInfo) through the process-wide HID backend, reads
+// out what the device still holds, and moves frames with two loops on the
+// global thread pool: the send loop writes the head of the queue as one
+// output report, the receive loop then polls input reports for one reply
+// window; the first report in the window that answers the head
+// (ReplyMatcher) is its reply. A request is written at most four times, and
+// given up (COMMUNICATION_ERROR_TIMEOUT) once its last window and
+// LATE_REPLY_MS since its first write have passed; a write-once request
+// gets one write and a window of LATE_REPLY_MS. A request's first write
+// waits, in a quiet window that only reads, until no earlier write is
+// counted, so the reply it takes is its own. While no device is open or
 // nothing is queued both loops sleep until there is work; with work they
 // keep their fixed pace (10 ms before each write, polls every 10 ms).
 class CommunicationWHidWorker : public CommunicationWorker {
@@ -35,6 +38,8 @@ public:
     // firmware poll's second) and its reply window.
     static constexpr int SETTLE_MS = 1300;
     static constexpr int LATE_REPLY_MS = ReplyMatcher::LATE_REPLY_MS;
+    // Reports read at an open at most (a device that never runs dry).
+    static constexpr int MAX_DRAINED = 256;
 
     explicit CommunicationWHidWorker(QObject* parent = nullptr);
     // Stops and joins both loops before any member goes.
@@ -66,16 +71,22 @@ private:
     // One reply window for the head's latest write.
     void runReplyWindow();
     int windowMsForHead() const;  // under queueMutex
-    void probeDevice(HidDevice& dev);
+    // Whether the send loop reads for earlier writes' replies instead of
+    // writing (a quiet window).
+    bool mustStayQuiet();  // under queueMutex
+    // The serial the head's writes are counted under; 0 while it has none.
+    quint64 writtenHeadSerial() const;  // under queueMutex
+    // At an open: reads until the device has nothing more.
+    void drainPending();
     static void logMisfit(const QByteArray& reply);
     // The loops block here while no device is open or nothing is queued
     // (the receive loop also runs while a write waits for its window);
     // false once the loop is to end.
     bool waitForWork(const std::atomic<bool>& running, bool receive);
     void wakeLoops();
-    // Before the device goes: no new write starts, and the one in flight
-    // gets its whole reply window, so that its answer is not left in the
-    // device to be taken for the next session's first reply.
+    // Before the device goes: no new write starts, the one in flight gets
+    // its reply window, and what is still counted is read out, so that no
+    // answer is left in the device for the next session's first requests.
     void settleWrites();
     void releaseWrites();
     // Hands a request back, or keeps it queued for the destructor when the
@@ -105,6 +116,7 @@ private:
     QWaitCondition m_work;
     bool m_holdWrites = false;    // under queueMutex
     bool m_writeInFlight = false; // under queueMutex: written, window not closed
+    bool m_quietWindow = false;   // under queueMutex: the window reads without a write
     ReplyMatcher m_matcher;       // under queueMutex
     quint64 m_serial = 0;         // under queueMutex: of the latest head written
     qint64 m_headFirstWriteMs = 0;  // under queueMutex

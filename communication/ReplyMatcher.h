@@ -7,43 +7,35 @@
 
 // Tells which input report answers the request in flight. Replies carry no
 // reference to their request; the amplifier answers every write, repeats
-// of a retried request included, in the order written. So each write is
-// counted, and a report read while earlier writes are unanswered is theirs
-// (dropped): the head takes only a reply made no earlier than its own first
-// write. A report that fits only the head while the count says otherwise
-// means a reply was lost: the count starts again there. A write is taken as
-// never answered when LATE_REPLY_MS after it the device has nothing new
-// (replies wait in the device until they are read).
-//
-// A device that returns its current report on every read (rather than
-// failing while nothing is new) cannot be counted: then the first report
-// of the head's kind that differs from the last one taken answers it, and
-// one equal to it only once the window has passed without another.
+// of a retried request included, once and in the order written, and its
+// reports fail (or wait) while no reply is pending. So each write is
+// counted, and a report answers the oldest counted write it fits: counted
+// writes before that one lost their replies. A report that fits no counted
+// write, or an empty one, answers nothing and uses up no count. A lost reply
+// cannot be told from a late one: a count lasts LATE_REPLY_MS from its write,
+// then the write is taken as never answered. A request whose reply a count
+// could take is written once no such count is left.
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;
-    // A read that takes longer waits for new reports (a blocking device).
-    static constexpr int BLOCKING_READ_MS = 50;
 
-    enum Verdict { Answer, Candidate, Drop };
-    enum Reports { Unknown, NewOnly, Repeated };
+    // Answer: the head's reply. Counted: an earlier write's reply. Drop: it
+    // fits nothing counted.
+    enum Verdict { Answer, Counted, Drop };
 
     void reset();
     void wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs);
-    Verdict judge(quint64 headSerial, const ReplyExpectation& head, const QByteArray& reply,
-                  qint64 nowMs);
-    void answered(const QByteArray& reply);
-    // A read found nothing new.
-    void noReport(qint64 nowMs) { expire(nowMs); }
+    // Judges a report for the head (headSerial 0: none written, e.g. while
+    // the counts of earlier requests settle).
+    Verdict judge(quint64 headSerial, const QByteArray& reply, qint64 nowMs);
 
-    // Whether one more read right after an answer would show what kind of
-    // device this is (nothing else is due from it then).
-    bool wantsProbe() const { return m_reports == Unknown && m_writes.isEmpty(); }
-    // The probe's outcome: no report (null), or the one read, and its cost.
-    void probed(const QByteArray* reply, qint64 tookMs);
-
-    Reports reports() const { return m_reports; }
-    int outstanding() const { return m_writes.size(); }
+    // Counted writes still within LATE_REPLY_MS.
+    int outstanding(qint64 nowMs);
+    // Whether a counted write could take a reply meant for a request that
+    // expects this (a reply lost on the way would leave its count to do so).
+    bool overlaps(const ReplyExpectation& next, qint64 nowMs);
+    // When the last count runs out; meaningful while outstanding() > 0.
+    qint64 quietAtMs() const;
 
 private:
     struct Write {
@@ -54,7 +46,4 @@ private:
     void expire(qint64 nowMs);
 
     QList<Write> m_writes;
-    QByteArray m_lastTaken;
-    bool m_haveTaken = false;
-    Reports m_reports = Unknown;
 };

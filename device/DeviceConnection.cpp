@@ -55,6 +55,7 @@ void DeviceConnection::connectToDevice(int index)
     m_attemptPending = false;
     m_connectCommands = 0;
     m_resultOwed = true;
+    m_heartbeatOut = false;
     auto* info = new HidConnectionInfo;
     info->vendorId = kVendorId;
     info->productId = kProductId;
@@ -78,6 +79,11 @@ void DeviceConnection::on_heartTimeOut()
 {
     m_linkState = CommunicationManager::instance()->connectState();
     if (m_linkState == LINK_OPEN && m_connected) {
+        // Replies late enough make a heartbeat last longer than a tick:
+        // one on its way is enough, more would only queue up.
+        if (m_heartbeatOut)
+            return;
+        m_heartbeatOut = true;
         sendRead(MODULE_HEARTBEAT);
     } else if (m_linkState == LINK_OPEN) {
         sendConnectCommand();

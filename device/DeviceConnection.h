@@ -38,6 +38,8 @@ public:
 
     // The version has been accepted and the link not lost since.
     bool isConnected() const { return m_connected; }
+    // A heartbeat read came back (answered, given up or flushed).
+    void heartbeatBack() { m_heartbeatOut = false; }
     // Stops or restarts the heartbeat (a transfer that must not be disturbed).
     void runHeartbeat(bool run);
     // Stops every timer; the executor's thread is ending.
@@ -85,4 +87,5 @@ private:
     QObject* m_linkSource = nullptr;  // the manager whose evt_linkSettled is watched
     bool m_closePending = false;      // the disconnect command is on its way
     int m_disconnectSession = 0;      // disconnects asked so far
+    bool m_heartbeatOut = false;      // the last tick's read has not come back
 };

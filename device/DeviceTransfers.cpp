@@ -87,3 +87,14 @@ void DeviceTransfers::handleTimeout(const RequestData& request)
         break;
     }
 }
+
+void DeviceTransfers::handleFlushed(const RequestData& request)
+{
+    if ((request.moduleId & 0xFFFF) == MODULE_MODE_FILE)
+        m_modeFile.onFlushed();
+}
+
+void DeviceTransfers::linkEnding()
+{
+    m_modeFile.onLinkEnding();
+}

@@ -28,6 +28,11 @@ public:
     // A request that went unanswered (COMMUNICATION_ERROR_TIMEOUT). The
     // executor still does its own link handling for module 10.
     void handleTimeout(const RequestData& request);
+    // A request handed back unsent or without an answer for another reason
+    // (flushed by a re-target).
+    void handleFlushed(const RequestData& request);
+    // The link is about to be closed or re-targeted.
+    void linkEnding();
 
     ModeFileTransfer& modeFile() { return m_modeFile; }
     FirmwareTransfer& firmware() { return m_firmware; }

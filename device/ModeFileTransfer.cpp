@@ -111,13 +111,12 @@ void ModeFileTransfer::uploadModeFile(const QString& path)
     const int remaining = m_size - m_position;
     if (remaining > TransferRequest::kModeChunkMax) {
         qDebug() << "uploadModeFile 传输ing ";
-        m_host->transferRequest(TransferRequest::modeChunk(false, m_buffer.constData() + m_position,
-                                                           TransferRequest::kModeChunkMax));
+        sendStep(TransferRequest::modeChunk(false, m_buffer.constData() + m_position,
+                                            TransferRequest::kModeChunkMax));
         m_position += TransferRequest::kModeChunkMax;
     } else {
         qDebug() << "uploadModeFile 传输end";
-        m_host->transferRequest(
-            TransferRequest::modeChunk(true, m_buffer.constData() + m_position, remaining));
+        sendStep(TransferRequest::modeChunk(true, m_buffer.constData() + m_position, remaining));
         m_position = m_size;
         m_host->transferReadBack(false);
     }
@@ -126,23 +125,55 @@ void ModeFileTransfer::uploadModeFile(const QString& path)
 void ModeFileTransfer::onAcknowledged()
 {
     // A late or repeated acknowledgement must not start a size-0 upload.
-    if (m_active)
+    if (stepBack() && m_active)
         uploadModeFile(QString());
 }
 
 void ModeFileTransfer::onFailed()
 {
-    if (!m_active)
+    if (!stepBack() || !m_active)
         return;
-    qWarning() << "uploadModeFile failed at" << m_position << "of" << m_size;
     // After the last chunk the read-back is armed already.
-    const bool readBackArmed = m_position >= m_size;
+    reportFailure(m_position < m_size);
+}
+
+void ModeFileTransfer::onFlushed()
+{
+    if (stepBack() && m_active)
+        reportFailure(false);
+}
+
+void ModeFileTransfer::onLinkEnding()
+{
+    if (m_active)
+        reportFailure(false);
+}
+
+void ModeFileTransfer::reportFailure(bool readBack)
+{
+    qWarning() << "uploadModeFile failed at" << m_position << "of" << m_size;
     SystemData* r = result(RESULT_MODE_FILE_UPLOAD_FAILED);
     r->setPath(m_path);
     endUpload();
     m_host->transferResult(r);
-    if (!readBackArmed)
+    if (readBack)
         m_host->transferReadBack(false);
+}
+
+void ModeFileTransfer::sendStep(RequestData* step)
+{
+    ++m_stepsOut;
+    m_host->transferRequest(step);
+}
+
+bool ModeFileTransfer::stepBack()
+{
+    if (m_stepsOut > 0)
+        --m_stepsOut;
+    if (m_stale == 0)
+        return true;
+    --m_stale;
+    return false;
 }
 
 void ModeFileTransfer::startUpload(const QString& path)
@@ -158,12 +189,14 @@ void ModeFileTransfer::startUpload(const QString& path)
     m_size = bytes.size();
     m_position = 0;
     m_active = true;
-    m_host->transferRequest(TransferRequest::writeU32(MODULE_MODE_FILE, quint32(m_size)));
+    sendStep(TransferRequest::writeU32(MODULE_MODE_FILE, quint32(m_size)));
     qDebug() << "uploadModeFile path = " << path << "size = " << m_size;
 }
 
 void ModeFileTransfer::endUpload()
 {
+    // A step still on its way answers nothing of a later upload.
+    m_stale = m_stepsOut;
     m_active = false;
     m_path.clear();
     m_buffer.clear();

@@ -4,6 +4,7 @@
 #include <QString>
 
 class TransferHost;
+struct RequestData;
 struct SystemData;
 
 // Saving and loading of mode files: the save writes the image built by the
@@ -26,11 +27,18 @@ public:
     // Second half of a load (a path), or one step on an acknowledgement of
     // module 5 (empty path while an upload runs).
     void uploadModeFile(const QString& path);
+    // Each step comes back once: acknowledged, failed or flushed. A step of
+    // an upload that has ended since is ignored.
     // REPLY_ACK of module 5. Ignored while no upload is active.
     void onAcknowledged();
     // A refusal or no answer to a step: the amplifier does not hold the
     // file whole. Reported, and the pages are read back from the amplifier.
     void onFailed();
+    // A step flushed by a re-target: the upload is reported as failed.
+    void onFlushed();
+    // The link is being closed or pointed elsewhere: an upload under way
+    // is reported as failed (the next connect reads everything anyway).
+    void onLinkEnding();
 
     bool uploadActive() const { return m_active; }
     int uploadSize() const { return m_size; }
@@ -39,6 +47,10 @@ public:
 private:
     void startUpload(const QString& path);
     void endUpload();
+    void sendStep(RequestData* step);
+    // A step came back; false when it belongs to an upload that has ended.
+    bool stepBack();
+    void reportFailure(bool readBack);
 
     TransferHost* m_host;
     bool m_active = false;
@@ -46,4 +58,6 @@ private:
     QByteArray m_buffer;
     int m_size = 0;
     int m_position = 0;
+    int m_stepsOut = 0;  // handed to the link, not back yet
+    int m_stale = 0;     // of those, steps of an ended upload
 };

@@ -324,7 +324,8 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
         size = HeartbeatData::kSize;
         break;
     case MODULE_FIRMWARE_VERSION:
-        size = 12;  // the version text, bytes 7..18
+        // The version text from byte 7, up to 12 bytes; it may be shorter.
+        size = 1;
         break;
     case RV278_System_GetModeName:
     case RV278_System_Read_Channel_Name:
@@ -437,6 +438,8 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
     }
     // Answered, given up or flushed: the write is no longer on its way.
     countWrite(*data, -1);
+    if ((data->moduleId & 0xFFFF) == MODULE_HEARTBEAT)
+        m_connection->heartbeatBack();
     if (status == COMMUNICATION_ERROR_TIMEOUT) {
         m_transfers->handleTimeout(*data);
         const int id = data->moduleId & 0xFFFF;
@@ -447,12 +450,10 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
         SystemRequest::deleteWithContext(request);
         return;
     }
-    if (status == COMMUNICATION_ERROR_LINK_CHANGED) {
-        qDebug() << "清理垃圾消息";
-        SystemRequest::deleteWithContext(request);
-        return;
-    }
     if (status != COMMUNICATION_OK) {
+        if (status == COMMUNICATION_ERROR_LINK_CHANGED)
+            qDebug() << "清理垃圾消息";
+        m_transfers->handleFlushed(*data);
         SystemRequest::deleteWithContext(request);
         return;
     }
@@ -741,10 +742,12 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
     case SYSTEM_CONNECT:
         qDebug() << "开始连接" << data->value;
         m_connection->setDelays({g_heartbeatMs.load(), g_connectCheckMs.load()});
+        m_transfers->linkEnding();
         m_connection->connectToDevice(data->value);
         break;
     case SYSTEM_DISCONNECT:
         m_connection->setDelays({g_heartbeatMs.load(), g_connectCheckMs.load()});
+        m_transfers->linkEnding();
         m_connection->disconnectDevice();
         break;
     case 3:

@@ -29,3 +29,12 @@ bool ReplyExpectation::fits(const quint8* reply, int length) const
         return false;
     return byte5 < 0 || (length > 5 && reply[5] == quint8(byte5));
 }
+
+bool ReplyExpectation::sharesReplyWith(const ReplyExpectation& other) const
+{
+    if (kind != Data && other.kind != Data)
+        return true;
+    if (kind == Acknowledgement || other.kind == Acknowledgement)
+        return false;
+    return byte5 < 0 || other.byte5 < 0 || byte5 == other.byte5;
+}

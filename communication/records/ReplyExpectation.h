@@ -23,4 +23,6 @@ struct ReplyExpectation {
     static ReplyExpectation forFrame(const quint8* frame, int frameLength);
 
     bool fits(const quint8* reply, int length) const;
+    // Whether one reply other than a refusal could answer both.
+    bool sharesReplyWith(const ReplyExpectation& other) const;
 };

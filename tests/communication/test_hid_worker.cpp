@@ -50,6 +50,10 @@ private slots:
     void replyCases();
     void eachReportReadTakesItsOwnReply_data();
     void eachReportReadTakesItsOwnReply();
+    void oneFaultCostsOneRequest_data();
+    void oneFaultCostsOneRequest();
+    void leftoverRepliesAreNotTaken_data();
+    void leftoverRepliesAreNotTaken();
     void writeOnceRequestGoesOutOnce_data();
     void writeOnceRequestGoesOutOnce();
     void replyLengthIsBounded_data();
@@ -64,6 +68,11 @@ private slots:
     void shutdownWithLoopsRunningIsClean();
 
 private:
+    // Replies carry the number of the frame they answer as their last byte.
+    static void tagReplies(SimulatedAmplifier* amp);
+    // Sends a request and waits for it; logs its writes and time to answer.
+    SystemRequest* exchange(const QByteArray& frame, const ReplyExpectation& expectation,
+                            const char* what);
     void connectTo(int index = 0);
     void send(const QByteArray& frame, int delayMs = 0);
     int state() const { return m_executor->connectState(); }
@@ -192,18 +201,7 @@ void TestHidWorker::lateRepliesAnswerOnlyTheirOwnRequest()
     if (longForm)
         amp->setReplyForm(SimulatedAmplifier::ReplyForm::Long);
     amp->setReplyJitterMs(jitterMs);
-    amp->addFrameHandler([raw](const AmplifierFrame& f, QList<QByteArray>* replies) {
-        QByteArray reply;
-        if (f.command == 0xB7) {
-            reply = raw->acknowledgement(f, raw->state().applyWrite(f));
-        } else {
-            int channel = -1;
-            const QByteArray data = raw->state().readData(f, &channel);
-            reply = raw->dataReply(f, data, channel);
-        }
-        replies->append(reply.append(char(raw->frameCount() - 1)));
-        return true;
-    });
+    tagReplies(raw);
     amp->setReplyDelayMs(latencyMs);
     connectTo();
 
@@ -367,9 +365,10 @@ void TestHidWorker::eachReportReadTakesItsOwnReply_data()
     QTest::addColumn<int>("reads");
     QTest::addColumn<bool>("varying");
     QTest::newRow("fails when nothing is new") << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << false;
-    QTest::newRow("returns the current report") << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << false;
-    QTest::newRow("returns the current report, headers vary")
-        << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << true;
+    QTest::newRow("empty report when nothing is new")
+        << int(SimulatedAmplifier::ReportReads::EmptyWhenNothingNew) << false;
+    QTest::newRow("empty report when nothing is new, headers vary")
+        << int(SimulatedAmplifier::ReportReads::EmptyWhenNothingNew) << true;
     QTest::newRow("blocks while nothing is new") << int(SimulatedAmplifier::ReportReads::Block) << false;
 }
 
@@ -414,6 +413,168 @@ void TestHidWorker::eachReportReadTakesItsOwnReply()
     // device before each write.
     QVERIFY2(amp->inputReportReads() <= 2 * volumes.size() * 11,
              qPrintable(QString::number(amp->inputReportReads())));
+}
+
+void TestHidWorker::tagReplies(SimulatedAmplifier* amp)
+{
+    amp->addFrameHandler([amp](const AmplifierFrame& f, QList<QByteArray>* replies) {
+        QByteArray reply;
+        if (f.command == 0xB7) {
+            reply = amp->acknowledgement(f, amp->state().applyWrite(f));
+        } else {
+            int channel = -1;
+            const QByteArray data = amp->state().readData(f, &channel);
+            reply = amp->dataReply(f, data, channel);
+        }
+        replies->append(reply.append(char(amp->frameCount() - 1)));
+        return true;
+    });
+}
+
+SystemRequest* TestHidWorker::exchange(const QByteArray& frame, const ReplyExpectation& expectation,
+                                       const char* what)
+{
+    const int before = m_back->count();
+    SystemRequest* r = RequestCollector::makeRequest(frame);
+    r->expectReply(expectation);
+    QElapsedTimer took;
+    took.start();
+    emit m_executor->evt_sendPacket(r);
+    if (!m_back->waitFor(before + 1, 15000))
+        return nullptr;
+    qInfo("%s: %d write(s), back after %lld ms, status %d", what, r->sendCount(), took.elapsed(),
+          r->status());
+    return m_back->at(before);
+}
+
+void TestHidWorker::oneFaultCostsOneRequest_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("minLength");
+    QTest::addColumn<int>("byte5");
+    QTest::addColumn<int>("reads");
+
+    const QByteArray channel1 = AmplifierFrame::build(0xB0, 0x00, 0x04, QByteArray(1, '\x01'));
+    const QByteArray gainA = AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000080BF"));
+    const QByteArray gainB = AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000000C0"));
+    const int data = ReplyExpectation::Data;
+    const int ack = ReplyExpectation::Acknowledgement;
+    const QList<QPair<const char*, int>> modes{
+        {"fails", int(SimulatedAmplifier::ReportReads::FailWhenNothingNew)},
+        {"blocks", int(SimulatedAmplifier::ReportReads::Block)}};
+    for (const char* fault : {"lost reply", "lost frame", "unanswered"}) {
+        for (const auto& mode : modes) {
+            QTest::addRow("heartbeat, %s, %s", fault, mode.first)
+                << fault << HEARTBEAT << HEARTBEAT << data << 14 << -1 << mode.second;
+            QTest::addRow("read, %s, %s", fault, mode.first)
+                << fault << channel1 << channel1 << data << 7 + 216 << 1 << mode.second;
+            QTest::addRow("write, %s, %s", fault, mode.first)
+                << fault << gainA << gainB << ack << 2 << -1 << mode.second;
+        }
+    }
+}
+
+void TestHidWorker::oneFaultCostsOneRequest()
+{
+    // One request meets the fault; the next one of its kind, right behind
+    // it, and the one after that are each written once and take the reply
+    // to their own write.
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(int, kind);
+    QFETCH(int, minLength);
+    QFETCH(int, byte5);
+    QFETCH(int, reads);
+    auto amp = m_hid->plugAmplifier();
+    amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
+    tagReplies(amp.get());
+    connectTo();
+    const ReplyExpectation expectation{ReplyExpectation::Kind(kind), minLength, byte5};
+
+    if (fault == "lost reply")
+        amp->dropReplies(1);
+    else if (fault == "lost frame")
+        amp->loseFrames(1);
+    else
+        amp->leaveUnanswered(CommunicationWHidWorker::MAX_SENDS);
+    SystemRequest* hit = exchange(first, expectation, qPrintable(fault));
+    QVERIFY(hit);
+    const int afterHit = amp->frameCount();
+    if (fault == "unanswered") {
+        QCOMPARE(hit->status(), int(COMMUNICATION_ERROR_TIMEOUT));
+        QCOMPARE(afterHit, CommunicationWHidWorker::MAX_SENDS);
+    } else {
+        QCOMPARE(hit->status(), int(COMMUNICATION_OK));
+        QCOMPARE(afterHit, 2);
+        QCOMPARE(int(quint8(hit->replyData()[hit->replyLength() - 1])), 1);
+    }
+
+    int written = afterHit;
+    for (const char* what : {"next request", "the one after"}) {
+        SystemRequest* r = exchange(second, expectation, what);
+        QVERIFY(r);
+        QCOMPARE(r->status(), int(COMMUNICATION_OK));
+        QCOMPARE(r->sendCount(), 1);
+        QCOMPARE(amp->frameCount(), written + 1);
+        QCOMPARE(int(quint8(r->replyData()[r->replyLength() - 1])), written);
+        ++written;
+    }
+}
+
+void TestHidWorker::leftoverRepliesAreNotTaken_data()
+{
+    QTest::addColumn<QString>("leftover");
+    QTest::addColumn<int>("reads");
+    for (const char* leftover : {"refusal before the open", "data reply before the open",
+                                 "late reply at a re-target"}) {
+        QTest::addRow("%s, fails", leftover)
+            << leftover << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
+        QTest::addRow("%s, blocks", leftover) << leftover << int(SimulatedAmplifier::ReportReads::Block);
+    }
+}
+
+void TestHidWorker::leftoverRepliesAreNotTaken()
+{
+    // The amplifier keeps what was not read across a close and an open: none
+    // of it answers the new connection's first requests.
+    QFETCH(QString, leftover);
+    QFETCH(int, reads);
+    auto amp = m_hid->plugAmplifier();
+    // A read that waits less than the late reply's latency: the request is
+    // written again in both modes.
+    amp->setReportReads(SimulatedAmplifier::ReportReads(reads), 50);
+    tagReplies(amp.get());
+    const ReplyExpectation beat = ReplyExpectation::data(14);
+    if (leftover == "late reply at a re-target") {
+        // Written again at 100 ms: the first reply answers it, the second
+        // one is still in the amplifier when the link is re-targeted.
+        amp->setReplyDelayMs(160);
+        connectTo();
+        SystemRequest* late = exchange(HEARTBEAT, beat, "late read");
+        QVERIFY(late);
+        QCOMPARE(late->sendCount(), 2);
+        connectTo();
+        amp->setReplyDelayMs(0);
+    } else {
+        amp->queueReply(leftover.startsWith("refusal") ? QByteArray::fromHex("EE55")
+                                                       : QByteArray(14, '\0') + char(100));
+        connectTo();
+    }
+    const int before = amp->frameCount();
+    SystemRequest* connect = exchange(CONNECT, ReplyExpectation::acknowledgement(), "connect");
+    QVERIFY(connect);
+    QCOMPARE(connect->sendCount(), 1);
+    QCOMPARE(bytes(connect->replyData(), 2), QByteArray::fromHex("EEBB"));
+    QCOMPARE(int(quint8(connect->replyData()[connect->replyLength() - 1])), before);
+    SystemRequest* read = exchange(HEARTBEAT, beat, "first read");
+    QVERIFY(read);
+    QCOMPARE(read->sendCount(), 1);
+    QCOMPARE(int(quint8(read->replyData()[read->replyLength() - 1])), before + 1);
+    QCOMPARE(amp->pendingReplies(), 0);
 }
 
 void TestHidWorker::writeOnceRequestGoesOutOnce_data()

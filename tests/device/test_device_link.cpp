@@ -17,6 +17,57 @@
 #include <functional>
 #include <cstring>
 
+namespace {
+
+// Sets each master volume and reads the heartbeat after it; what the
+// heartbeats show, with each exchange's writes and time logged.
+QList<float> setAndReadBack(DeviceLinkFixture& f, const QList<float>& volumes, bool lateFirst)
+{
+    QList<float> shown;
+    for (int i = 0; i < volumes.size(); ++i) {
+        const int writes = f.framesTo(0x00, 0x0C).size();
+        const int beats = f.framesTo(0x00, 0x15).size();
+        int updates = 0;
+        for (const DeviceLinkFixture::Update& u : f.updates)
+            updates += u.data->moduleId == MODULE_HEARTBEAT;
+        if (lateFirst && i == 0)
+            f.amp->delayNextReply(1500);
+        QElapsedTimer took;
+        took.start();
+        f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(volumes[i])));
+        // The heartbeat goes once the write is on the wire, behind it in the
+        // link's queue: a write still held back would be shown instead of
+        // what the amplifier says.
+        const QByteArray written = DeviceLinkFixture::floatBytes(volumes[i]);
+        if (!QTest::qWaitFor([&]() {
+                const QList<AmplifierFrame> sent = f.framesTo(0x00, 0x0C);
+                return sent.size() > writes && sent.last().payload == written;
+            }, 15000))
+            return shown;
+        const qint64 writeMs = took.elapsed();
+        f.send(f.read(MODULE_HEARTBEAT));
+        const auto beat = [&f, updates]() -> const RequestData* {
+            int n = 0;
+            for (const DeviceLinkFixture::Update& u : f.updates)
+                if (u.data->moduleId == MODULE_HEARTBEAT && ++n > updates)
+                    return u.data;
+            return nullptr;
+        };
+        if (!QTest::qWaitFor([&]() { return beat() != nullptr; }, 15000))
+            return shown;
+        float v = 0;
+        std::memcpy(&v, beat()->payload + 3, 4);
+        shown << v;
+        qInfo("volume %g: write written %d time(s), first on the wire after %lld ms; heartbeat written "
+              "%d time(s), shows %g after %lld ms",
+              double(volumes[i]), f.framesTo(0x00, 0x0C).size() - writes, writeMs,
+              f.framesTo(0x00, 0x15).size() - beats, double(v), took.elapsed() - writeMs);
+    }
+    return shown;
+}
+
+}  // namespace
+
 // Connection, heartbeat and version check against the simulated amplifier.
 class TestDeviceLink : public QObject {
     Q_OBJECT
@@ -47,21 +98,29 @@ private slots:
     {
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<int>("result");
-        QTest::newRow("tail of the expected text") << QByteArray("V1.00") << int(CONNECT_OK);
-        QTest::newRow("other version") << QByteArray("V2.00") << int(CONNECT_VERSION_MISMATCH);
-        QTest::newRow("other case") << QByteArray("v1.00") << int(CONNECT_VERSION_MISMATCH);
-        QTest::newRow("empty text") << QByteArray() << int(CONNECT_VERSION_MISMATCH);
+        QTest::addColumn<bool>("shortReply");  // the text alone, not zero-filled to 12 bytes
+        QTest::newRow("tail of the expected text") << QByteArray("V1.00") << int(CONNECT_OK) << false;
+        QTest::newRow("12-byte reply") << QByteArray("V1.00") << int(CONNECT_OK) << true;
+        QTest::newRow("other version") << QByteArray("V2.00") << int(CONNECT_VERSION_MISMATCH) << false;
+        QTest::newRow("other version, 12-byte reply") << QByteArray("V2.00") << int(CONNECT_VERSION_MISMATCH)
+                                                      << true;
+        QTest::newRow("other case") << QByteArray("v1.00") << int(CONNECT_VERSION_MISMATCH) << false;
+        QTest::newRow("empty text") << QByteArray() << int(CONNECT_VERSION_MISMATCH) << false;
     }
 
     void versionIsChecked()
     {
         QFETCH(QByteArray, version);
         QFETCH(int, result);
+        QFETCH(bool, shortReply);
         DeviceLinkFixture f(quick());
         f.amp->setFirmwareVersion(version);
+        f.amp->setShortVersionReply(shortReply);
         f.systemFunc(SYSTEM_CONNECT, 0);
         QVERIFY(f.waitResult(RESULT_CONNECTION, -1, 8000));
         QCOMPARE(f.results.first().value, result);
+        // One version read, answered at once.
+        QCOMPARE(f.framesTo(0x00, 0x09).size(), 1);
         if (result == CONNECT_OK)
             return;
         // Heartbeat stopped and the link closed: nothing more goes out.
@@ -137,21 +196,33 @@ private slots:
     {
         QTest::addColumn<int>("reads");
         QTest::addColumn<bool>("varying");
-        QTest::newRow("fails when nothing is new") << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << true;
-        QTest::newRow("returns the current report") << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << false;
-        QTest::newRow("returns the current report, headers vary")
-            << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << true;
-        QTest::newRow("blocks up to 300 ms") << int(SimulatedAmplifier::ReportReads::Block) << false;
+        QTest::addColumn<int>("latencyMs");
+        QTest::addColumn<int>("blockMs");
+        const int fails = int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
+        const int empty = int(SimulatedAmplifier::ReportReads::EmptyWhenNothingNew);
+        const int blocks = int(SimulatedAmplifier::ReportReads::Block);
+        QTest::newRow("fails when nothing is new") << fails << true << 0 << 0;
+        QTest::newRow("empty report when nothing is new") << empty << false << 0 << 0;
+        QTest::newRow("empty report when nothing is new, headers vary") << empty << true << 0 << 0;
+        QTest::newRow("empty report when nothing is new, replies 30 ms late") << empty << false << 30 << 0;
+        QTest::newRow("blocks up to 300 ms") << blocks << false << 0 << 300;
+        QTest::newRow("blocks up to 2.5 s") << blocks << false << 0 << 2500;
     }
 
     void linkHoldsForEachReportRead()
     {
         QFETCH(int, reads);
         QFETCH(bool, varying);
+        QFETCH(int, latencyMs);
+        QFETCH(int, blockMs);
         DeviceLinkFixture f(quick());
-        f.amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
+        f.amp->setReportReads(SimulatedAmplifier::ReportReads(reads), blockMs);
         f.amp->setVaryingHeaders(varying);
-        QVERIFY(f.connectAndRead());
+        f.amp->setReplyDelayMs(latencyMs);
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(f.connectAndRead(20000));
+        qInfo("connected and read in %lld ms, %d frames", took.elapsed(), f.amp->frameCount());
         f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(-7.0f)));
         const int beats = f.framesTo(0x00, 0x15).size();
         QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x15).size() >= beats + 3, 10000);
@@ -374,6 +445,53 @@ private slots:
         QCOMPARE(f.amp->state().masterVolume(), -20.0f);
         QVERIFY(!f.amp->state().linkOpen);
         QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+    }
+
+    void valuesReadBackAfterALateDisconnect()
+    {
+        // Replies 400 ms late when the user disconnects: the acknowledgements
+        // of the disconnect command's repeats are still on their way. After a
+        // reconnect (replies now 150 ms late) no value is read back shifted.
+        DeviceLinkFixture f(Timings{60000, 600000, 200, 50});
+        f.amp->setReplyDelayMs(400);
+        QVERIFY(f.connectAndRead(30000));
+        f.systemFunc(SYSTEM_DISCONNECT);
+        QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(f.comm->connectState(), int(LINK_IDLE), 5000);
+        // The close read out the acknowledgements still on their way.
+        QCOMPARE(f.amp->pendingReplies(), 0);
+        f.amp->setReplyDelayMs(150);
+        const int updates = f.updates.size();
+        f.systemFunc(SYSTEM_CONNECT, 0);
+        QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_OK, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_CONNECTION, CONNECT_OK), 2, 15000);
+        // The full read after the connect ends with the system record.
+        QVERIFY(QTest::qWaitFor([&]() {
+            for (int i = updates; i < f.updates.size(); ++i)
+                if (f.updates[i].data->moduleId == MODULE_CHANNEL_DATA && f.updates[i].data->payload[0] == 0)
+                    return true;
+            return false;
+        }, 30000));
+        const QList<float> volumes{-1, -2, -3, -4};
+        QCOMPARE(setAndReadBack(f, volumes, false), volumes);
+        QMutexLocker lock(&f.amp->lock());
+        QCOMPARE(f.amp->state().masterVolume(), -4.0f);
+        QCOMPARE(f.countResults(RESULT_CONNECTION, CONNECT_NO_REPLY), 0);
+    }
+
+    void oneVeryLateReplyKeepsTheLinkInStep()
+    {
+        // The first write's acknowledgement comes 1.5 s late (those behind it
+        // wait for it): the write is given up, and what comes late answers
+        // nothing that follows.
+        DeviceLinkFixture f(Timings{60000, 600000, 200, 50});
+        QVERIFY(f.connectAndRead());
+        const QList<float> volumes{-1, -2, -3, -4};
+        QCOMPARE(setAndReadBack(f, volumes, true), volumes);
+        QMutexLocker lock(&f.amp->lock());
+        QCOMPARE(f.amp->state().masterVolume(), -4.0f);
+        QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+        QCOMPARE(f.comm->connectState(), int(LINK_OPEN));
     }
 
     // A request made before a connect passes through the window's thread on

@@ -2,6 +2,7 @@
 // worker) against the simulated amplifier's transfer handlers.
 #include "DeviceLinkFixture.h"
 #include "FirmwareFiles.h"
+#include "communication/records/ConnectResult.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemResult.h"
 #include "device/ArchiveTransfer.h"
@@ -9,6 +10,7 @@
 #include "device/VirtualDeviceManager.h"
 #include "tests/support/SimulatedTransfers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +70,11 @@ private slots:
     void archiveImportLandsWholeUnderLatency();
     void modeFileUploadFailureIsReported_data();
     void modeFileUploadFailureIsReported();
+    void uploadAfterALostAcknowledgement_data();
+    void uploadAfterALostAcknowledgement();
+    void secondLoadStillReportsItsFailure();
+    void uploadCutShortByTheLinkIsReported_data();
+    void uploadCutShortByTheLinkIsReported();
 };
 
 void TestTransfersLink::defaultModeFileUpload()
@@ -325,6 +332,121 @@ void TestTransfersLink::modeFileUploadFailureIsReported()
     QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 1);
     QCOMPARE(f.framesTo(0x00, 0x05).size(), write);
     QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+}
+
+void TestTransfersLink::uploadAfterALostAcknowledgement_data()
+{
+    QTest::addColumn<int>("afterMs");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("0.5 s later") << 500;
+    QTest::newRow("1.5 s later") << 1500;
+    QTest::newRow("3 s later") << 3000;
+}
+
+// A write whose acknowledgement is lost is written again; the count of its
+// first write must not take an acknowledgement of the upload that follows.
+void TestTransfersLink::uploadAfterALostAcknowledgement()
+{
+    QFETCH(int, afterMs);
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    QVERIFY(f.connectAndRead());
+    const QString modePath = QStringLiteral(":/res/tr/Default_HLPF_data.dat");
+    QFile file(modePath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.readAll();
+
+    f.amp->dropReplies(1);
+    const int before = f.amp->frameCount();
+    f.send(f.write(12 /* master volume */, 4 /* float */, DeviceLinkFixture::floatBytes(-3.0f)));
+    if (afterMs > 0)
+        QTest::qWait(afterMs);
+    QElapsedTimer took;
+    took.start();
+    systemFunc(f, SYSTEM_LOAD_MODE_FILE, modePath);
+    QTRY_VERIFY_WITH_TIMEOUT(transfers->modeChunkFlags().contains(1)
+                                 || f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED) > 0,
+                             30000);
+    qInfo("volume write written %d time(s); upload of %d steps written %d time(s), whole after %lld ms",
+          f.framesTo(0x00, 0x0C).size(), 1 + 19, f.framesTo(0x00, 0x05).size(), took.elapsed());
+    QVERIFY(f.amp->frameCount() > before);
+    QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 0);
+    QCOMPARE(transfers->modeFile().toHex(), image.toHex());
+    QCOMPARE(f.framesTo(0x00, 0x05).size(), 1 + 19);
+    QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
+}
+
+// Two loads 60 ms apart, the amplifier refusing every last chunk: the
+// replaced upload's answer in flight does not drive the new one, and the
+// new one's refusal is reported and the pages are read again.
+void TestTransfersLink::secondLoadStillReportsItsFailure()
+{
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    SimulatedAmplifier* raw = f.amp.get();
+    f.amp->addFrameHandler([raw](const AmplifierFrame& fr, QList<QByteArray>* replies) {
+        const bool lastChunk = fr.command == 0xB7 && fr.addressLo == 0x05 && fr.payload.size() > 4
+            && fr.payload.at(0) == 1;
+        if (lastChunk)
+            replies->append(raw->acknowledgement(fr, false));
+        return lastChunk;
+    });
+    QVERIFY(f.connectAndRead());
+    const int names = f.framesTo(0x00, 0x65).size();
+    const QString path = QStringLiteral(":/res/tr/Default_HLPF_data.dat");
+    systemFunc(f, SYSTEM_LOAD_MODE_FILE, path);
+    QTest::qWait(60);
+    const int firstSteps = f.framesTo(0x00, 0x05).size();
+    systemFunc(f, SYSTEM_LOAD_MODE_FILE, path);
+    QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 20000));
+    QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x65).size() > names, 10000);
+    QTest::qWait(300);
+    qInfo("first upload cut after %d step(s); %d mode-file writes in all", firstSteps,
+          f.framesTo(0x00, 0x05).size());
+    QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 1);
+    // The second upload went out whole: its size word and all 19 chunks.
+    const QList<AmplifierFrame> steps = f.framesTo(0x00, 0x05);
+    int sizeWords = 0;
+    for (const AmplifierFrame& step : steps)
+        sizeWords += step.payload.size() == 4;
+    QCOMPARE(sizeWords, 2);
+    QCOMPARE(steps.last().payload.at(0), char(1));
+    int lastUpload = steps.size() - 1;
+    while (steps[lastUpload].payload.size() != 4)
+        --lastUpload;
+    QCOMPARE(steps.size() - lastUpload, 1 + 19);
+}
+
+void TestTransfersLink::uploadCutShortByTheLinkIsReported_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::newRow("disconnect") << int(SYSTEM_DISCONNECT);
+    QTest::newRow("connect again") << int(SYSTEM_CONNECT);
+}
+
+// The link goes down or is pointed at the amplifier anew while a mode file
+// is being uploaded: the upload is reported as failed, once, and no more of
+// it goes out.
+void TestTransfersLink::uploadCutShortByTheLinkIsReported()
+{
+    QFETCH(int, function);
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    QVERIFY(f.connectAndRead());
+    f.amp->setReplyDelayMs(150);
+    systemFunc(f, SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
+    QTRY_VERIFY_WITH_TIMEOUT(transfers->modeChunkLengths().size() >= 3, 20000);
+    f.systemFunc(function, 0);
+    QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 10000));
+    if (function == SYSTEM_DISCONNECT)
+        QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 10000));
+    else
+        QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_OK, 10000));
+    const int steps = f.framesTo(0x00, 0x05).size();
+    QTest::qWait(1500);
+    QCOMPARE(f.framesTo(0x00, 0x05).size(), steps);
+    QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 1);
+    QVERIFY(!transfers->modeChunkFlags().contains(1));
 }
 
 QTEST_GUILESS_MAIN(TestTransfersLink)

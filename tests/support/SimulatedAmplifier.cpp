@@ -40,10 +40,35 @@ void SimulatedAmplifier::setVaryingHeaders(bool varying)
     m_varying = varying;
 }
 
-void SimulatedAmplifier::setReportReads(ReportReads reads)
+void SimulatedAmplifier::setReportReads(ReportReads reads, int blockMs)
 {
     QMutexLocker lock(&m_mutex);
     m_reads = reads;
+    m_blockMs = blockMs;
+}
+
+void SimulatedAmplifier::loseFrames(int count)
+{
+    QMutexLocker lock(&m_mutex);
+    m_loseFrames = count;
+}
+
+void SimulatedAmplifier::leaveUnanswered(int frames)
+{
+    QMutexLocker lock(&m_mutex);
+    m_unanswered = frames;
+}
+
+void SimulatedAmplifier::delayNextReply(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_delayNext = ms;
+}
+
+void SimulatedAmplifier::setShortVersionReply(bool shortReply)
+{
+    QMutexLocker lock(&m_mutex);
+    m_shortVersion = shortReply;
 }
 
 QByteArray SimulatedAmplifier::acknowledgement(const AmplifierFrame& request, bool accepted)
@@ -215,16 +240,25 @@ int SimulatedAmplifier::outputReport(const quint8* data, int length)
     r.report = QByteArray(reinterpret_cast<const char*>(data), length);
     r.frame = AmplifierFrame::parse(r.report.mid(1));
     r.atMs = m_clock.elapsed();
+    if (m_loseFrames > 0) {
+        --m_loseFrames;
+        r.lost = true;
+        m_received.append(r);
+        return length;
+    }
     m_received.append(r);
     if (!r.frame.valid || !r.frame.checksumOk) {
         ++m_badChecksums;
         return length;
     }
-    answer(r.frame);
+    const bool unanswered = m_unanswered > 0;
+    if (unanswered)
+        --m_unanswered;
+    answer(r.frame, !unanswered);
     return length;
 }
 
-void SimulatedAmplifier::answer(const AmplifierFrame& frame)
+void SimulatedAmplifier::answer(const AmplifierFrame& frame, bool reply)
 {
     if (m_clock.elapsed() < m_bootUntilMs)
         return;
@@ -249,12 +283,16 @@ void SimulatedAmplifier::answer(const AmplifierFrame& frame)
             replies.append(acknowledgement(frame, false));
         } else {
             int channelCode = -1;
-            const QByteArray data = m_state.readData(frame, &channelCode);
+            QByteArray data = m_state.readData(frame, &channelCode);
+            if (m_shortVersion && frame.addressHi == 0x00 && frame.addressLo == 0x09)
+                data = m_state.firmwareVersion.left(12);
             replies.append(dataReply(frame, data, channelCode));
         }
     }
-    for (const QByteArray& reply : qAsConst(replies))
-        enqueue(reply, due);
+    if (!reply)
+        return;
+    for (const QByteArray& r : qAsConst(replies))
+        enqueue(r, due);
 }
 
 void SimulatedAmplifier::enqueue(const QByteArray& reply, qint64 dueMs)
@@ -264,6 +302,10 @@ void SimulatedAmplifier::enqueue(const QByteArray& reply, qint64 dueMs)
     if (m_drop > 0) {
         --m_drop;
         return;
+    }
+    if (m_delayNext > 0) {
+        dueMs += m_delayNext;
+        m_delayNext = 0;
     }
     QByteArray report = inputReportFor(reply);
     if (m_garble > 0) {
@@ -295,7 +337,7 @@ int SimulatedAmplifier::getInputReport(quint8* data, int length)
     if (!due() && m_reads == ReportReads::Block) {
         QElapsedTimer waited;
         waited.start();
-        while (!due() && waited.elapsed() < BLOCK_MS) {
+        while (!due() && waited.elapsed() < m_blockMs) {
             lock.unlock();
             QThread::msleep(2);
             lock.relock();
@@ -304,10 +346,9 @@ int SimulatedAmplifier::getInputReport(quint8* data, int length)
     QByteArray report;
     if (due()) {
         report = m_pending.takeFirst().report;
-        m_current = report;
         m_takenAt.append(m_clock.elapsed());
-    } else if (m_reads == ReportReads::RepeatCurrent && !m_current.isEmpty()) {
-        report = m_current;
+    } else if (m_reads == ReportReads::EmptyWhenNothingNew) {
+        report = inputReportFor(QByteArray());
     } else {
         return -1;
     }

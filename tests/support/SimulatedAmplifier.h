@@ -30,8 +30,10 @@
 // shape (EE BB or E0 A2, length word, command, address, checksum).
 // A GET_REPORT (input report) delivers the oldest reply that is due, as
 // report id 0, the reply length (u16 LE), the reply, zero fill; with no reply
-// due it fails (FailWhenNothingNew), returns the last report again
-// (RepeatCurrent), or waits up to 300 ms for one (Block).
+// due it fails (FailWhenNothingNew), returns a report of length 0
+// (EmptyWhenNothingNew), or waits up to blockMs (300 ms by default) for one
+// and then fails (Block). Replies wait in the amplifier until they are read,
+// across a close and a new open too.
 //
 // Faults, all settable at any time from the test thread:
 //   setReplyDelayMs(ms)    replies become due ms after their frame (late)
@@ -39,6 +41,14 @@
 //   setSilent(true)        frames are logged, never answered
 //   bootFor(ms)            silent for the next ms, as while it starts up
 //   dropReplies(n)         the next n replies are lost
+//   loseFrames(n)          the next n frames are lost on the way: logged
+//                          (Received::lost), never seen by the amplifier
+//   leaveUnanswered(n)     the next n frames are received and understood
+//                          but get no reply (4: a request and its repeats)
+//   delayNextReply(ms)     the next reply comes ms later than it would; those
+//                          behind it wait for it (the order holds)
+//   setShortVersionReply(true)  the version read is answered with the text
+//                          alone, not zero-filled to 12 bytes
 //   garbleReplies(n)       the next n replies have every byte inverted
 //   setRefuseWrites(true)  writes are answered EE 55 and change nothing
 //   setRefuseReads(true)   reads are answered EE 55
@@ -62,17 +72,18 @@ public:
         QByteArray report;     // the output report as written
         AmplifierFrame frame;  // parsed from report bytes 1..
         qint64 atMs;           // since the amplifier was made
+        bool lost = false;     // lost on the way (loseFrames)
     };
 
     enum class ReplyForm { Minimal, Long };
-    enum class ReportReads { FailWhenNothingNew, RepeatCurrent, Block };
+    enum class ReportReads { FailWhenNothingNew, EmptyWhenNothingNew, Block };
     static constexpr int BLOCK_MS = 300;
 
     SimulatedAmplifier();
 
     void setReplyForm(ReplyForm form);
     void setVaryingHeaders(bool varying);
-    void setReportReads(ReportReads reads);
+    void setReportReads(ReportReads reads, int blockMs = BLOCK_MS);
     // Replies in the amplifier's current form.
     QByteArray acknowledgement(const AmplifierFrame& request, bool accepted);
     QByteArray dataReply(const AmplifierFrame& request, const QByteArray& data, int channelCode = -1);
@@ -94,6 +105,10 @@ public:
     void setRefuseReads(bool refuse);
     void setSilent(bool silent);
     void dropReplies(int count);
+    void loseFrames(int count);
+    void leaveUnanswered(int frames);
+    void delayNextReply(int ms);
+    void setShortVersionReply(bool shortReply);
     void garbleReplies(int count);
     void setRefuseWrites(bool refuse);
     void queueReply(const QByteArray& reply);      // a reply, due now
@@ -105,8 +120,7 @@ public:
     int badChecksumCount() const;
     int pendingReplies() const;
     int inputReportsDelivered() const;
-    // When each queued reply was taken (on the clock of Received::atMs);
-    // a current report read again is not counted.
+    // When each queued reply was taken (on the clock of Received::atMs).
     QList<qint64> repliesTakenAt() const;
     int inputReportReads() const;  // GET_REPORT calls, failed ones too
     QList<QByteArray> featureReports() const;
@@ -124,7 +138,8 @@ private:
         qint64 dueMs;
     };
 
-    void answer(const AmplifierFrame& frame);
+    // Acts on a valid frame; its replies are queued unless reply is false.
+    void answer(const AmplifierFrame& frame, bool reply);
     void enqueue(const QByteArray& reply, qint64 dueMs);
     static QByteArray inputReportFor(const QByteArray& reply);
 
@@ -145,7 +160,11 @@ private:
     bool m_varying = false;
     quint8 m_headerCounter = 0;
     ReportReads m_reads = ReportReads::FailWhenNothingNew;
-    QByteArray m_current;  // the last report delivered
+    int m_blockMs = BLOCK_MS;
+    int m_loseFrames = 0;
+    int m_unanswered = 0;  // frames still to leave unanswered
+    int m_delayNext = 0;
+    bool m_shortVersion = false;
     int m_reportReads = 0;
     bool m_silent = false;
     int m_drop = 0;

@@ -43,6 +43,7 @@ private slots:
     void versionAndChannelReads_data();
     void versionAndChannelReads();
     void faultsShapeTheReplies();
+    void lostFramesUnansweredAndLateReplies();
     void refusedReadsAndBootSilence();
     void jitterKeepsTheOrder();
     void reportReads_data();
@@ -206,6 +207,49 @@ void TestSimulatedAmplifier::faultsShapeTheReplies()
     QCOMPARE(int(in[1] | in[2] << 8), good.size());
 }
 
+void TestSimulatedAmplifier::lostFramesUnansweredAndLateReplies()
+{
+    SimulatedAmplifier amp;
+    const QByteArray beat = QByteArray::fromHex("E0A20400B00015A5");
+    const QByteArray good = exchange(amp, beat);
+
+    // A lost frame is logged as written but changes and answers nothing.
+    amp.loseFrames(1);
+    QCOMPARE(exchange(amp, AmplifierFrame::build(0xB7, 0x00, 0x0C, floatBytes(-9.0f))), QByteArray());
+    QVERIFY(amp.received().last().lost);
+    QVERIFY(amp.state().masterVolume() != -9.0f);
+    // Unanswered frames are understood: the write takes effect.
+    amp.leaveUnanswered(2);
+    QCOMPARE(exchange(amp, AmplifierFrame::build(0xB7, 0x00, 0x0C, floatBytes(-8.0f))), QByteArray());
+    QCOMPARE(exchange(amp, beat), QByteArray());
+    QCOMPARE(amp.state().masterVolume(), -8.0f);
+    QCOMPARE(exchange(amp, beat).mid(7), QByteArray(good.mid(7)).replace(3, 4, floatBytes(-8.0f)));
+
+    // One reply late holds back the one behind it, which was due at once.
+    amp.delayNextReply(150);
+    QCOMPARE(exchange(amp, beat), QByteArray());
+    QCOMPARE(exchange(amp, QByteArray::fromHex("E0A20500B7000311AB")), QByteArray());
+    QCOMPARE(amp.pendingReplies(), 2);
+    QTest::qWait(200);
+    quint8 in[257] = {};
+    QCOMPARE(amp.getInputReport(in, 257), 257);
+    QCOMPARE(int(in[1]), good.size());
+    QCOMPARE(amp.getInputReport(in, 257), 257);
+    QCOMPARE(int(in[3]), 0xEE);
+
+    // The version text alone: 7 header bytes and "V1.00".
+    amp.setFirmwareVersion("V1.00");
+    amp.setShortVersionReply(true);
+    QCOMPARE(exchange(amp, QByteArray::fromHex("E0A20400B0000999")), QByteArray(7, '\0') + "V1.00");
+
+    // A read that waits as long as it is told, then fails.
+    amp.setReportReads(SimulatedAmplifier::ReportReads::Block, 120);
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(amp.getInputReport(in, 257), -1);
+    QVERIFY(took.elapsed() >= 110);
+}
+
 void TestSimulatedAmplifier::refusedReadsAndBootSilence()
 {
     SimulatedAmplifier amp;
@@ -255,9 +299,9 @@ void TestSimulatedAmplifier::jitterKeepsTheOrder()
 void TestSimulatedAmplifier::reportReads_data()
 {
     QTest::addColumn<int>("reads");
-    QTest::addColumn<int>("secondRead");  // what a read with nothing new gives: -1 fails, 1 the last again
+    QTest::addColumn<int>("secondRead");  // what a read with nothing new gives: -1 fails, 0 an empty report
     QTest::newRow("fails when nothing is new") << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << -1;
-    QTest::newRow("returns the current report") << int(SimulatedAmplifier::ReportReads::RepeatCurrent) << 1;
+    QTest::newRow("empty report when nothing is new") << int(SimulatedAmplifier::ReportReads::EmptyWhenNothingNew) << 0;
     QTest::newRow("blocks, then fails") << int(SimulatedAmplifier::ReportReads::Block) << -1;
 }
 
@@ -274,9 +318,11 @@ void TestSimulatedAmplifier::reportReads()
     QElapsedTimer took;
     took.start();
     const int n = amp.getInputReport(in, 257);
-    QCOMPARE(n > 0 ? 1 : -1, secondRead);
-    if (n > 0)
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(in + 3), 14), first);
+    QCOMPARE(n > 0 ? 0 : -1, secondRead);
+    if (n > 0) {
+        QCOMPARE(n, 257);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(in), 257), QByteArray(257, '\0'));
+    }
     if (reads == int(SimulatedAmplifier::ReportReads::Block)) {
         QVERIFY(took.elapsed() >= SimulatedAmplifier::BLOCK_MS - 10);
         // A reply that becomes due while it waits is returned then.
