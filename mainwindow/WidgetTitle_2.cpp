@@ -358,8 +358,9 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
     const QString menuStyle = StyleSheetMap["WidgetTitleMenu"];
     SheetFontSplit::setOwnSheet(m_presetsButton, menuStyle);
     SheetFontSplit::setOwnSheet(m_optionsButton, menuStyle);
+    const QString menus = menuSheet();
     for (QMenu* m : {m_presetsMenu, m_optionsMenu, m_languageMenu}) {
-        SheetFontSplit::setOwnSheet(m, menuStyle);
+        SheetFontSplit::setOwnSheet(m, menus);
         m->update();
     }
     const QString on = StyleSheetMap["WidgetTitleBtn_ON"];

@@ -233,6 +233,8 @@ private:
     void buildHiddenControls();
     void buildMenus();
     void styleMenu(QMenu* menu, bool popupFlags);
+    // The menus' sheet at the bar's width.
+    QString menuSheet() const;
     void updateMaximizeButton();
     void closeOnScreenKeyboard(bool request);
     void showPresetNumber();
