@@ -36,10 +36,13 @@ QString WidgetTitle_2::menuSheet() const
 
 void WidgetTitle_2::styleMenu(QMenu* menu, bool popupFlags)
 {
-    // Split, as a resize sets it.
-    SheetFontSplit::setOwnSheet(menu, menuSheet());
+    // Split, as it drops down; before the bar has its width, the store's.
+    SheetFontSplit::setOwnSheet(menu, StyleSheetMap["WidgetTitleMenu"]);
     if (!popupFlags)
         return;
+    // Restyled as it drops down, not at every step of a resize: its lengths
+    // change with the width, which a font alone does not carry.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu]() { SheetFontSplit::setOwnSheet(menu, menuSheet()); });
     menu->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     menu->setAttribute(Qt::WA_TranslucentBackground);
 }
