@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -158,11 +159,15 @@ void CurveData::drawGrid(QPaintDevice* device, const QColor& lineColor, const QF
     painter.setPen(labelColor);
     const QFontMetrics fm = painter.fontMetrics();
     const int fontHeight = fm.ascent() + fm.descent();
+    // One font height below the plot, but never so low that a descender
+    // ("ц" of "20кГц") falls off the device: its last row stays clear.
+    const int deviceHeight = int(device->height() / device->devicePixelRatioF());
+    const int labelBaseline = std::min(bottomEdge + fontHeight, deviceHeight - 1 - fm.descent());
     for (const CoordinatePointInfo* p : m_freqGrid) {
         if (p->label.isEmpty())
             continue;
         const int w = fm.horizontalAdvance(p->label);
-        painter.drawText(m_left + p->pixel - w / 2, bottomEdge + fontHeight, p->label);
+        painter.drawText(m_left + p->pixel - w / 2, labelBaseline, p->label);
     }
     for (const CoordinatePointInfo* p : m_levelGrid) {
         if (p->label.isEmpty())

@@ -358,9 +358,10 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
     const QString menuStyle = StyleSheetMap["WidgetTitleMenu"];
     SheetFontSplit::setOwnSheet(m_presetsButton, menuStyle);
     SheetFontSplit::setOwnSheet(m_optionsButton, menuStyle);
+    // The menus take the width's sheet as they drop down (styleMenu).
     for (QMenu* m : {m_presetsMenu, m_optionsMenu, m_languageMenu}) {
-        SheetFontSplit::setOwnSheet(m, menuStyle);
-        m->update();
+        if (m->isVisible())
+            SheetFontSplit::setOwnSheet(m, menuSheet());
     }
     const QString on = StyleSheetMap["WidgetTitleBtn_ON"];
     const QString off = StyleSheetMap["WidgetTitleBtn_OFF"];

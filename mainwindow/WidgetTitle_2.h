@@ -94,6 +94,9 @@ public:
     QMenu* optionsMenu() const { return m_optionsMenu; }
     QMenu* languageMenu() const { return m_languageMenu; }
     QMenu* sceneMenu() const { return m_sceneMenu; }
+    // The sheet the title menus wear as they drop down at the bar's width:
+    // every length grown by the window's factor.
+    QString menuSheet() const;
     QAction* bluetoothPinAction() const { return m_bluetoothPinAction; }
     QAction* powerOnDelayAction() const { return m_powerOnDelayAction; }
     QAction* noiseAction() const { return m_noiseAction; }

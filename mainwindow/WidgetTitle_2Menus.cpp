@@ -1,19 +1,48 @@
 // The title bar's menus: presets, options and language, and the scenes.
 #include "mainwindow/WidgetTitle_2.h"
 
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "widgets/PushButtonTitle.h"
+#include "widgets/SharpPicture.h"
 #include "widgets/SheetFontSplit.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
+
+QString WidgetTitle_2::menuSheet() const
+{
+    // A menu drops down outside the window but grows with it as one: its
+    // rows, padding and arrow by the window's factor, not only its font.
+    const double f = width() / double(kDesignWidth);
+    const QString design = designStyleSheets().value(QStringLiteral("WidgetTitleMenu"));
+    if (f == 1 || design.isEmpty())
+        return StyleSheetMap["WidgetTitleMenu"];
+    QString sheet = DialogFormSheets::scaled(design, f);
+    // Qt never draws a picture larger than it is; an SVG it draws at the
+    // size given.
+    static const QRegularExpression picture(QStringLiteral("url\\((:/res/img/[^)]+\\.png)\\)"));
+    QRegularExpressionMatchIterator it = picture.globalMatch(design);
+    while (it.hasNext()) {
+        const QString png = it.next().captured(1);
+        const QString svg = SharpPicture::sourcePath(png);
+        if (QFile::exists(svg))
+            sheet.replace(png, svg);
+    }
+    return sheet;
+}
 
 void WidgetTitle_2::styleMenu(QMenu* menu, bool popupFlags)
 {
-    // Split, as a resize sets it: a new width changes the font only.
+    // Split, as it drops down; before the bar has its width, the store's.
     SheetFontSplit::setOwnSheet(menu, StyleSheetMap["WidgetTitleMenu"]);
     if (!popupFlags)
         return;
+    // Restyled as it drops down, not at every step of a resize: its lengths
+    // change with the width, which a font alone does not carry.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu]() { SheetFontSplit::setOwnSheet(menu, menuSheet()); });
     menu->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     menu->setAttribute(Qt::WA_TranslucentBackground);
 }

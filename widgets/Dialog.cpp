@@ -51,19 +51,17 @@ void Dialog::placeCloseButton(bool large)
         m_closeButton->resize(22, 22);
         m_closeButton->move(w - 36, 9);
     } else {
-        // The doubled form's button is 44 wide, 50 in from the right edge;
-        // another large form's lies between that and the small one.
+        // The small form grown by the form's factor: the doubled button is
+        // 44 wide with its centre 50 in from the right edge and 40 down, and
+        // the title line, grown alike, stays level with it.
         const double f = m_largeFactor;
         const int side = int(22 * f);
         m_closeButton->resize(side, side);
-        m_closeButton->move(w - int(36 + 14 * (f - 1)), 9);
-        // The title line of the form, its text level with the close button.
+        m_closeButton->move(w - int(36 * f), int(9 * f));
         if (m_titleLabel) {
             const int edge = int(f);
-            const int h = int(37 * f);
-            m_titleLabel->setGeometry(edge, edge, w - 2 * edge, h);
-            const int shift = edge + h / 2 - (9 + side / 2);
-            m_titleLabel->setContentsMargins(0, shift < 0 ? -2 * shift : 0, 0, shift > 0 ? 2 * shift : 0);
+            m_titleLabel->setGeometry(edge, edge, w - 2 * edge, int(37 * f));
+            m_titleLabel->setContentsMargins(0, 0, 0, 0);
         }
     }
     setStyleSheetIfChanged(m_closeButton, formSheet("WidgetDlgClose"));

@@ -44,9 +44,10 @@ WidgetMainValume_2::WidgetMainValume_2(QWidget* parent) : Widget(parent)
     attr.requestId = MODULE_MASTER_VOLUME;
     attr.requestKind = PAYLOAD_FLOAT;
 
-    // Within the part of the bar the window shows (it sits at x -22), clear
-    // of the band rows beside it.
-    Label::setup(m_caption, tr("Master"), 22, 158, 53, 15, sheet("WidgetMainValumeLabelText"));
+    // Within the part of the bar the window shows (it sits at x -22) and
+    // right of where the Delays and Route pages begin (window x 5), so that
+    // nothing of it peeks out beside them; clear of the band rows beside it.
+    Label::setup(m_caption, tr("Master"), 27, 158, 48, 15, sheet("WidgetMainValumeLabelText"));
     m_caption->setAlignment(Qt::AlignCenter);
     Label::setup(m_linkLabel, tr("输出联调>>"), 16, 214, 80, 15, sheet("WidgetMainValumeLabelText"));
     m_linkLabel->hide();

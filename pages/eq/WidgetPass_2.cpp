@@ -293,7 +293,7 @@ void WidgetPass_2::buildChannelControls()
     // The edit draws its own box: a frame behind it would show as a second one.
     m_delayFrame->hide();
     NumericAttr delay;
-    delay.unit = tr("ms");
+    delay.unit = QStringLiteral(" ms");
     delay.maximum = 20.01f;
     delay.minimum = 0;
     delay.initial = 0;
@@ -305,8 +305,9 @@ void WidgetPass_2::buildChannelControls()
     m_delaySlider->setOrientation(Qt::Horizontal);
     Slider::setup(m_delaySlider, 62, 420, 101, 25, sliderStyle, delay, sliderStyle);
     m_delayEdit = new LineEditNum(this);
-    // Edit and phase switch side by side, ending where the gain edit ends.
-    LineEditNum::setup(m_delayEdit, 163, 422, 68, 26, QStringLiteral(" "), delay);
+    // Edit and phase switch side by side, level with each other, ending
+    // where the gain edit ends.
+    LineEditNum::setup(m_delayEdit, 163, 424, 68, 20, QStringLiteral(" "), delay);
     connect(m_delaySlider, &Slider::evt_valueChanged, this, &WidgetPass_2::on_Delay_Channel_Slider);
     // A key or wheel step is one delay step: the slider's positions are 0.01 ms.
     m_delaySlider->setSelfStepping(false);
@@ -430,7 +431,8 @@ void WidgetPass_2::retranslate(int language)
 
     m_gainLabel->setText(en ? QStringLiteral("Channel gain") : QString::fromUtf8("Ур.канала"));
     m_delayLabel->setText(en ? QStringLiteral("Delay") : QString::fromUtf8("Задержка"));
-    LineEditNum::setUnit(m_delayEdit, en ? tr("ms") : tr("мс"));
+    // Written as the Delays page writes it.
+    LineEditNum::setUnit(m_delayEdit, en ? QStringLiteral(" ms") : QString::fromUtf8(" мс"));
     m_delayEdit->on_updateUi(m_delayEdit->value());
 }
 

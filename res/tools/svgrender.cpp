@@ -1,5 +1,5 @@
-// Renders SVG sources into PNG images at their own size.
-// Usage: dsp_svgrender in1.svg out1.png [in2.svg out2.png ...]
+// Renders SVG sources into PNG images at their own size, or all at N x N.
+// Usage: dsp_svgrender [--size N] in1.svg out1.png [in2.svg out2.png ...]
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,9 +11,14 @@
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() % 2 != 0 || args.isEmpty()) {
-        std::fprintf(stderr, "usage: dsp_svgrender in.svg out.png [...]\n");
+    QStringList args = app.arguments().mid(1);
+    int side = 0;
+    if (args.size() >= 2 && args.first() == QLatin1String("--size")) {
+        side = args.at(1).toInt();
+        args = args.mid(2);
+    }
+    if (args.size() % 2 != 0 || args.isEmpty() || side < 0) {
+        std::fprintf(stderr, "usage: dsp_svgrender [--size N] in.svg out.png [...]\n");
         return 2;
     }
     for (int i = 0; i < args.size(); i += 2) {
@@ -22,14 +27,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "dsp_svgrender: cannot read %s\n", qPrintable(args[i]));
             return 1;
         }
-        QSize size = svg.defaultSize();
+        QSize size = side > 0 ? QSize(side, side) : svg.defaultSize();
         if (size.isEmpty())
             size = QSize(16, 16);
         QImage img(size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        svg.render(&p);
+        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
         p.end();
         QDir().mkpath(QFileInfo(args[i + 1]).absolutePath());
         if (!img.save(args[i + 1], "PNG")) {

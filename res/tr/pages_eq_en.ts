@@ -102,10 +102,6 @@
         <source>Delay</source>
         <translation>Delay</translation>
     </message>
-    <message>
-        <source>ms</source>
-        <translation>ms</translation>
-    </message>
 </context>
 <context>
     <name>WidgetTop_2</name>

@@ -110,10 +110,6 @@
         <source>Delay</source>
         <translation>Задержка</translation>
     </message>
-    <message>
-        <source>ms</source>
-        <translation>мс</translation>
-    </message>
 </context>
 <context>
     <name>WidgetTop_2</name>

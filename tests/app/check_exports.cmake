@@ -1,6 +1,8 @@
 # Every symbol the transports library leaves to its host must be one the
 # program exports: else the library would not load in the real program.
-# Usage: cmake -DNM=<nm> -DPROGRAM=<program> -DLIBRARY=<library> -P check_exports.cmake
+# And every name of INTERFACE (a file of demangled names, one a line, # for
+# comments) is among the program's dynamic symbols.
+# Usage: cmake -DNM=<nm> -DPROGRAM=<program> -DLIBRARY=<library> -DINTERFACE=<file> -P check_exports.cmake
 
 # The names nm lists for a file, less weak references (they may stay
 # unresolved) and versioned ones (they come from system libraries).
@@ -47,3 +49,32 @@ if(missing)
   message(FATAL_ERROR "not exported by the program: ${missing}")
 endif()
 message(STATUS "${count} symbols of the host, all exported")
+
+# Demangled, one a line: the names hold blanks and commas.
+execute_process(COMMAND ${NM} -D -C --defined-only ${PROGRAM} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm -C ${PROGRAM} failed")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(demangled "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  list(APPEND demangled "${name}")
+endforeach()
+file(STRINGS ${INTERFACE} interface REGEX "^[^#]")
+list(LENGTH interface wantedCount)
+if(wantedCount EQUAL 0)
+  message(FATAL_ERROR "${INTERFACE} names nothing")
+endif()
+set(absent "")
+foreach(name IN LISTS interface)
+  list(FIND demangled "${name}" at)
+  if(at EQUAL -1)
+    list(APPEND absent "${name}")
+  endif()
+endforeach()
+if(absent)
+  list(JOIN absent "\n  " absent)
+  message(FATAL_ERROR "the program does not export:\n  ${absent}")
+endif()
+message(STATUS "${wantedCount} members of the interface, all exported")

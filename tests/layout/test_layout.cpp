@@ -3,6 +3,7 @@
 // visible sibling controls overlap, no text is cut, and at 1800 every control
 // and its text are 1.5 times as large as at 1200 (in a dialog, the factor of
 // its own form).
+#include "LayoutCases.h"
 #include "LayoutChecks.h"
 #include "LayoutPixels.h"
 #include "LayoutScale.h"
@@ -57,15 +58,9 @@ const QList<Allowed>& allowed()
     return list;
 }
 
-void addViews()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("language");
-    for (int width : {1200, 1800})
-        for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
-            QTest::newRow(qPrintable(QString("%1 %2").arg(width).arg(LayoutWalk::languageName(language))))
-                << width << language;
-}
+using LayoutCases::addLanguages;
+using LayoutCases::addViews;
+using LayoutCases::report;
 
 // What does not scale with the window or with its dialog's form, and why.
 const QList<LayoutScale::Exempt>& unscaledByDesign()
@@ -74,13 +69,6 @@ const QList<LayoutScale::Exempt>& unscaledByDesign()
         {"\\bch\\d+$", "WidgetOnPainting#0/Label#0$", true, "the band read-out is fitted to its text"},
     };
     return list;
-}
-
-void addLanguages()
-{
-    QTest::addColumn<int>("language");
-    for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
-        QTest::newRow(qPrintable(LayoutWalk::languageName(language))) << language;
 }
 
 // LAYOUT_DUMP=<folder> writes every scene's items there, one file a scene.
@@ -98,13 +86,6 @@ void dump(const LayoutWalk::Scene& s)
             << ' ' << i.font.pixelSize() << "px \"" << i.text << "\"\n";
 }
 
-QString report(const QStringList& faults)
-{
-    // The message of a failed check is cut short: each fault gets its line.
-    for (const QString& f : faults.mid(0, 400))
-        qWarning().noquote() << "layout:" << f;
-    return QString::number(faults.size()) + " faults:\n" + faults.join('\n');
-}
 }  // namespace
 
 class TestLayout : public QObject {

@@ -1020,32 +1020,37 @@ private slots:
         list->hide();
     }
 
-    // The title bar's menus and menu buttons hold their sheet split: a new
-    // width changes their fonts, restyles nothing, and they look as under
-    // the whole sheet of that width.
+    // The title bar's menu buttons hold their sheet split: a new width
+    // changes their fonts, restyles nothing, and they look as under the whole
+    // sheet of that width. Their menus, hidden, are not restyled by a resize
+    // either: they drop down wearing the sheet of the width they open at.
     void titleMenusTakeNewSizesAsFonts()
     {
         RV279_MainWindow* w = m_window.get();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         WidgetTitle_2* bar = w->titleBar();
-        const QList<QWidget*> parts = QList<QWidget*>() << bar->presetsButton() << bar->optionsButton()
-                                                        << bar->presetsMenu() << bar->optionsMenu()
-                                                        << bar->languageMenu();
+        const QList<QWidget*> buttons = QList<QWidget*>() << bar->presetsButton() << bar->optionsButton();
+        const QList<QMenu*> menus = {bar->presetsMenu(), bar->optionsMenu(), bar->languageMenu()};
         EventTally restyles{QEvent::StyleChange};
+        QList<QWidget*> parts = buttons;
+        for (QMenu* m : menus)
+            parts << m;
         restyles.watchAll(parts);
         for (int width : {1800, 1500, 1200, 1800}) {
             w->resize(width, width * 7 / 12);
             QCoreApplication::processEvents();
             const QString whole = StyleSheetMap["WidgetTitleMenu"];
-            for (QWidget* part : parts) {
+            for (QWidget* part : buttons) {
                 const QString tag = QString("%1 %2").arg(part->metaObject()->className()).arg(width);
                 QVERIFY2(wearsSheet(part, whole), qPrintable(tag));
                 QVERIFY2(restyles.count(part, QEvent::StyleChange) == 0, qPrintable(tag));
             }
+            for (QMenu* m : menus)
+                QVERIFY2(restyles.count(m, QEvent::StyleChange) == 0, qPrintable(QString("QMenu %1").arg(width)));
         }
         // The same pixels and size as the whole sheet gives at 1800.
-        for (QWidget* part : parts) {
+        for (QWidget* part : buttons) {
             part->adjustSize();
             const QSize hint = part->sizeHint();
             const QImage split = part->grab().toImage();
@@ -1053,6 +1058,16 @@ private slots:
             part->adjustSize();
             QCOMPARE(part->sizeHint(), hint);
             QCOMPARE(part->grab().toImage(), split);
+        }
+        for (QMenu* m : menus) {
+            m->popup(QPoint(100, 100));
+            QVERIFY(QTest::qWaitForWindowExposed(m));
+            QVERIFY(wearsSheet(m, bar->menuSheet()));
+            const QSize hint = m->sizeHint();
+            m->hide();
+            m->setStyleSheet(bar->menuSheet());
+            m->adjustSize();
+            QCOMPARE(m->sizeHint(), hint);
         }
     }
 

@@ -46,8 +46,9 @@ void TestDialog::frameAndTitleBar_data()
     QTest::addColumn<QRect>("placedClose");
     QTest::newRow("design size") << QSize(315, 130) << false << QRect(267, 9, 22, 22)
                                  << QRect(279, 9, 22, 22);
+    // The doubled form is the small one doubled: 72 in and 18 down.
     QTest::newRow("scaled") << QSize(630, 260) << true << QRect(582, 9, 22, 22)
-                            << QRect(580, 9, 44, 44);
+                            << QRect(558, 18, 44, 44);
 }
 
 void TestDialog::frameAndTitleBar()

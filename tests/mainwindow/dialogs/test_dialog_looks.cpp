@@ -85,9 +85,9 @@ private slots:
             auto* frame = static_cast<Dialog*>(d.get());
             const QSize expected = scaled ? size * 2 : size;
             QCOMPARE(d->size(), expected);
-            const int side = scaled ? 44 : 22;
-            QCOMPARE(frame->closeButton()->geometry(),
-                     QRect(expected.width() - (scaled ? 50 : 36), 9, side, side));
+            // The doubled form is the small one doubled.
+            const int k = scaled ? 2 : 1;
+            QCOMPARE(frame->closeButton()->geometry(), QRect(expected.width() - 36 * k, 9 * k, 22 * k, 22 * k));
         }
     }
 

@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("link label") << "link label" << QRect(11, 59, 48, 20);
         QTest::newRow("delay label") << "delay label" << QRect(46, 95, 32, 24);
         QTest::newRow("delay read-out") << "delay" << QRect(46, 100, 32, 22);
-        QTest::newRow("master caption") << "master caption" << QRect(22, 158, 53, 15);
+        QTest::newRow("master caption") << "master caption" << QRect(27, 158, 48, 15);
         QTest::newRow("master link label") << "master link" << QRect(16, 214, 80, 15);
         QTest::newRow("master mute") << "master mute" << QRect(39, 160, 20, 20);
         QTest::newRow("master edit") << "master edit" << QRect(35, 1, 33, 19);

@@ -188,7 +188,7 @@ private slots:
         QTest::newRow("gain edit") << "gain edit" << QRect(192, 390, 70, 26);
         QTest::newRow("delay label") << "delay label" << QRect(0, 420, 76, 24);
         QTest::newRow("delay slider") << "delay slider" << QRect(62, 420, 101, 25);
-        QTest::newRow("delay edit") << "delay edit" << QRect(163, 422, 68, 26);
+        QTest::newRow("delay edit") << "delay edit" << QRect(163, 424, 68, 20);
         QTest::newRow("phase switch") << "phase" << QRect(233, 424, 28, 20);
     }
 
