@@ -15,6 +15,9 @@
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QtTest>
+
+#include "app/Language.h"
 
 namespace LayoutChecks {
 namespace {
@@ -222,5 +225,22 @@ QStringList unfitTexts(const LayoutWalk::Scene& s)
                        .arg(s.name(), describe(i)).arg(wide).arg(tall).arg(room.width()).arg(room.height());
     }
     return out;
+}
+
+QString report(const QStringList& faults)
+{
+    for (const QString& f : faults.mid(0, 400))
+        qWarning().noquote() << "layout:" << f;
+    return QString::number(faults.size()) + " faults:\n" + faults.join('\n');
+}
+
+void addViews()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("language");
+    for (int width : {1200, 1800})
+        for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
+            QTest::newRow(qPrintable(QString("%1 %2").arg(width).arg(LayoutWalk::languageName(language))))
+                << width << language;
 }
 }  // namespace LayoutChecks

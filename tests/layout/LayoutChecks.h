@@ -30,4 +30,11 @@ QStringList overlaps(const LayoutWalk::Scene& scene, const QList<Allowed>& allow
 QStringList unfitTexts(const LayoutWalk::Scene& scene);
 // The rectangle, in the widget's coordinates, the widget draws its text in.
 QRect textRoom(const QWidget* w);
+
+// A check's message: the count and every fault, each also on a warning line
+// of its own (the message of a failed check is cut short).
+QString report(const QStringList& faults);
+// The test data of the four views: "width" and "language" at 1200 and 1800,
+// in English and Russian.
+void addViews();
 }  // namespace LayoutChecks

@@ -29,6 +29,8 @@
 
 namespace {
 using LayoutChecks::Allowed;
+using LayoutChecks::addViews;
+using LayoutChecks::report;
 
 // Where controls lie on each other by design.
 const QList<Allowed>& allowed()
@@ -55,15 +57,6 @@ const QList<Allowed>& allowed()
     return list;
 }
 
-void addViews()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("language");
-    for (int width : {1200, 1800})
-        for (int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_RUSSIAN)})
-            QTest::newRow(qPrintable(QString("%1 %2").arg(width).arg(LayoutWalk::languageName(language))))
-                << width << language;
-}
 
 // What does not scale with the window or with its dialog's form, and why.
 const QList<LayoutScale::Exempt>& unscaledByDesign()
@@ -96,13 +89,6 @@ void dump(const LayoutWalk::Scene& s)
             << ' ' << i.font.pixelSize() << "px \"" << i.text << "\"\n";
 }
 
-QString report(const QStringList& faults)
-{
-    // The message of a failed check is cut short: each fault gets its line.
-    for (const QString& f : faults.mid(0, 400))
-        qWarning().noquote() << "layout:" << f;
-    return QString::number(faults.size()) + " faults:\n" + faults.join('\n');
-}
 }  // namespace
 
 class TestLayout : public QObject {
@@ -194,11 +180,12 @@ private slots:
                     if (!edit)
                         continue;
                     const int lines = edit->document()->firstBlock().layout()->lineCount();
+                    const QString name = edit->toPlainText();
                     if (width == 1200)
-                        lines1200.insert(i.text, lines);
-                    else if (lines != lines1200.value(i.text, lines))
+                        lines1200.insert(name, lines);
+                    else if (lines != lines1200.value(name, lines))
                         faults << QString("\"%1\": %2 lines at 1200, %3 at %4")
-                                      .arg(i.text).arg(lines1200.value(i.text)).arg(lines).arg(width);
+                                      .arg(name).arg(lines1200.value(name)).arg(lines).arg(width);
                 }
             });
         QCOMPARE(lines1200.size(), 6);
