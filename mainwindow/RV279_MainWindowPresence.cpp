@@ -62,7 +62,9 @@ void RV279_MainWindow::reconnectNow(ReconnectPolicy::Action action)
 {
     if (action == ReconnectPolicy::Wait)
         return;
-    if (m_connectResultDialog && m_connectResultDialog->isVisible())
+    // A failure box stays through the retries: their results update it on
+    // screen rather than close it and open another.
+    if (m_connectResultDialog && m_connectResultDialog->isVisible() && !m_connectResultModal)
         emit m_connectResultDialog->closeButton()->clicked(false);
     setConnectButtonShownEnabled(true);
     pressConnectButton(action == ReconnectPolicy::ResetAndPress);

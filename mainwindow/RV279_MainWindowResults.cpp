@@ -21,6 +21,12 @@
 namespace {
 
 enum StatusBox { BoxConnected, BoxDisconnected, BoxFailed, BoxTimeout, BoxVersion };
+
+bool textFits(QLabel* label)
+{
+    label->ensurePolished();
+    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
 }
 
 const char* RV279_MainWindow::statusBoxSheet()
@@ -32,11 +38,11 @@ const char* RV279_MainWindow::statusBoxSheet()
 
 // The two data-transfer boxes are built the first time they are shown, as
 // they were at start: the sheets of the design width, then the texts of the
-// language chosen since.
+// language chosen since. Each opens centred over the window, as every box.
 DialogReset* RV279_MainWindow::buildTransferDialog(Label** label)
 {
     const QMap<QString, QString> sheets = takeDesignSheets();
-    auto* dialog = new DialogReset(nullptr);
+    auto* dialog = new DialogReset(this);
     dialog->hide();
     *label = new Label(dialog);
     (*label)->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -237,29 +243,31 @@ void RV279_MainWindow::showStatusBox(int kind)
     default:
         break;
     }
-    const int wide = kind == BoxFailed ? 50 : 0;
-    const auto layOut = [&](DialogReset* box, Label* label) {
+    const int k = m_scaled ? 2 : 1;
+    const auto layOut = [&](DialogReset* box, Label* label, int boxWidth) {
         const DialogFormSheets form(m_scaled);
-        if (m_scaled) {
-            Label::setup(label, text, 2, 112, 626 + 2 * wide, 34, StyleSheetMap["WidgetDlgResetLabel"]);
-            DialogReset::setup(box, title, 0, 0, 630 + 2 * wide, 260);
-        } else {
-            Label::setup(label, text, 1, 56, 313 + wide, 17, StyleSheetMap["WidgetDlgResetLabel"]);
-            DialogReset::setup(box, title, 0, 0, 315 + wide, 130);
-        }
+        Label::setup(label, text, k, 56 * k, boxWidth - 2 * k, 17 * k, StyleSheetMap["WidgetDlgResetLabel"]);
+        DialogReset::setup(box, title, 0, 0, boxWidth, 130 * k);
         box->placeCloseButton(m_scaled);
     };
+    const int formWidth = (kind == BoxFailed ? 365 : 315) * k;
     // One box at a time: a failure while a failure box is on screen (the
-    // reconnect retries every few seconds) updates that box in place.
+    // reconnect retries every few seconds) updates that box in place, at the
+    // width it has, so that it does not jump between the texts.
     if (kind != BoxConnected && m_connectResultDialog && m_connectResultModal && m_connectResultLabel) {
-        layOut(m_connectResultDialog, m_connectResultLabel);
+        DialogReset* box = m_connectResultDialog;
+        // A box of the other form (the window was resized since) takes this one's.
+        const int boxWidth = box->height() == 130 * k ? box->width() : formWidth;
+        layOut(box, m_connectResultLabel, boxWidth);
+        if (!textFits(m_connectResultLabel))
+            layOut(box, m_connectResultLabel, qMax(boxWidth, formWidth));
         return;
     }
     closeModalStatusBox();
     auto* box = new DialogReset(this);
     auto* label = new Label(box);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    layOut(box, label);
+    layOut(box, label, formWidth);
     box->setStyleSheet(statusBoxSheet());
     m_connectResultDialog = box;
     m_connectResultLabel = label;

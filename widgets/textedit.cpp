@@ -2,19 +2,29 @@
 
 #include "app/DeviceTextCodec.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
-#include <QTextDocument>
+#include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QRegularExpression>
 #include <QTimer>
 
 textedit::textedit(QWidget* parent) : QTextEdit(parent)
 {
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // A word too long for a line is cut with an ellipsis, never split.
+    setWordWrapMode(QTextOption::WordWrap);
     setAlignment(Qt::AlignLeft);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QTextEdit::textChanged, this, &textedit::on_deal_MaxLenght);
+    connect(this, &QTextEdit::textChanged, this, &textedit::updateCut);
 }
 
 namespace {
@@ -36,6 +46,7 @@ void textedit::updateTextInset()
     const qreal margin = qMax<qreal>(0.0, kTextInset * m_scale - viewport()->x());
     if (document()->documentMargin() != margin)
         document()->setDocumentMargin(margin);
+    updateCut();
 }
 
 void textedit::resizeEvent(QResizeEvent* event)
@@ -49,6 +60,99 @@ void textedit::changeEvent(QEvent* event)
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::StyleChange)
         updateTextInset();
+    else if (event->type() == QEvent::FontChange)
+        updateCut();
+}
+
+QRect textedit::textRect() const
+{
+    const int m = qRound(document()->documentMargin());
+    return viewport()->rect().adjusted(m, m, -m, -m);
+}
+
+QStringList textedit::documentLines(bool* fits) const
+{
+    QTextDocument* doc = document();
+    const QRect room = textRect();
+    QStringList lines;
+    *fits = true;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        // Lays the block out as the box shows it.
+        const QRectF at = doc->documentLayout()->blockBoundingRect(b);
+        const QTextLayout* layout = b.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString text = b.text().mid(line.textStart(), line.textLength());
+            while (text.endsWith(' '))
+                text.chop(1);
+            lines << text;
+            // A pixel of a descender's antialiased edge may go.
+            const qreal bottom = at.top() + line.y() + line.height() - doc->documentMargin();
+            if (line.naturalTextWidth() > room.width() + 0.5 || bottom > room.height() + 1)
+                *fits = false;
+        }
+    }
+    return lines;
+}
+
+bool textedit::nameCut() const
+{
+    bool fits = true;
+    documentLines(&fits);
+    return !fits;
+}
+
+QStringList textedit::shownLines() const
+{
+    bool fits = true;
+    const QStringList lines = documentLines(&fits);
+    if (fits || hasFocus())
+        return lines;
+    // As many lines as the box holds, filled word by word; the last one, or
+    // one whose first word alone is too wide, ends in an ellipsis.
+    const QRect room = textRect();
+    const QFontMetrics fm(document()->defaultFont());
+    const int most = qMax(1, (room.height() + 1 - fm.height()) / fm.lineSpacing() + 1);
+    QStringList words = toPlainText().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    QStringList out;
+    while (!words.isEmpty() && out.size() < most) {
+        if (out.size() == most - 1 || fm.horizontalAdvance(words.first()) > room.width()) {
+            out << fm.elidedText(words.join(' '), Qt::ElideRight, room.width());
+            break;
+        }
+        QString line = words.takeFirst();
+        while (!words.isEmpty() && fm.horizontalAdvance(line + ' ' + words.first()) <= room.width())
+            line += ' ' + words.takeFirst();
+        out << line;
+    }
+    return out;
+}
+
+void textedit::updateCut()
+{
+    const bool cut = nameCut();
+    const QString tip = cut ? toPlainText() : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+    viewport()->update();
+}
+
+void textedit::paintEvent(QPaintEvent* event)
+{
+    if (hasFocus() || !nameCut()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    QPainter p(viewport());
+    p.setFont(document()->defaultFont());
+    p.setPen(palette().color(QPalette::Text));
+    const QFontMetrics fm(p.font());
+    const QRect room = textRect();
+    int y = room.top();
+    for (const QString& line : shownLines()) {
+        p.drawText(QRect(room.left(), y, room.width(), fm.height()), Qt::AlignLeft | Qt::AlignTop, line);
+        y += fm.lineSpacing();
+    }
 }
 
 void textedit::setDeviceByteLimit(int maxBytes)
@@ -113,8 +217,15 @@ void textedit::keyPressEvent(QKeyEvent* event)
     QTextEdit::keyPressEvent(event);
 }
 
+void textedit::focusOutEvent(QFocusEvent* event)
+{
+    QTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
 void textedit::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);
+    viewport()->update();
     QTimer::singleShot(0, this, &QTextEdit::selectAll);
 }

@@ -1,10 +1,15 @@
 #pragma once
 // One-line channel-name editor: at most 20 characters; Return emits instead of
-// breaking the line.
+// breaking the line. A name wraps between words only; one that does not fit
+// the box is shown cut with an ellipsis while it is not being edited, and the
+// whole name is then the box's tooltip.
+#include <QStringList>
 #include <QTextEdit>
 
 class textedit : public QTextEdit {
     Q_OBJECT
+    // What the box draws, a line each.
+    Q_PROPERTY(QString shownText READ shownText)
 public:
     static constexpr int kMaxLength = 20;
 
@@ -23,6 +28,9 @@ public:
     void setScale(qreal scale);
     qreal scale() const { return m_scale; }
 
+    QString shownText() const { return shownLines().join('\n'); }
+    bool nameCut() const;
+
 signals:
     void evt_returnPressed();
 
@@ -32,12 +40,19 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     static int allowedLength(const QString& text, int maxBytes);
     void updateTextInset();
+    // The document's lines, or the cut ones while it does not fit.
+    QStringList shownLines() const;
+    QStringList documentLines(bool* fits) const;
+    QRect textRect() const;
+    void updateCut();
 
     int m_maxBytes = 0;
     bool m_cutting = false;

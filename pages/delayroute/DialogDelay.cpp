@@ -225,8 +225,11 @@ void DialogDelay::buildWidgets()
     }
     for (int i = 0; i < kRows; ++i) {
         auto* l = new Label_2(this);
-        Label::setup(l, QString::fromLatin1(kDefaultNames[i]), 643, 155 + 50 * i, 170, 28, kNameStyle);
+        // Ends short of the row's delay edit; a longer name is cut there.
+        Label::setup(l, QString(), 643, 155 + 50 * i, 108, 28, kNameStyle);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->setToolTipWidget(m_selectButtons[i]);
+        l->setName(QString::fromLatin1(kDefaultNames[i]));
         m_channelNames.append(l);
     }
     for (int i = 0; i < kRows; ++i) {
@@ -488,8 +491,7 @@ void DialogDelay::setChannelName(int index, const QString& name)
 {
     if (index < 0 || index >= kRows)
         return;
-    m_channelNames[index]->clear();
-    m_channelNames[index]->setText(name);
+    m_channelNames[index]->setName(name);
 }
 
 QString DialogDelay::defaultName(int index)
@@ -499,7 +501,7 @@ QString DialogDelay::defaultName(int index)
 
 QString DialogDelay::channelName(int index) const
 {
-    return (index >= 0 && index < kRows) ? m_channelNames[index]->text() : QString();
+    return (index >= 0 && index < kRows) ? m_channelNames[index]->name() : QString();
 }
 
 void DialogDelay::limitVisibleChannels(bool eightChannels)

@@ -15,6 +15,9 @@
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QtTest>
+
+#include "app/Language.h"
 
 namespace LayoutChecks {
 namespace {

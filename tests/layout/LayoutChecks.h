@@ -30,4 +30,5 @@ QStringList overlaps(const LayoutWalk::Scene& scene, const QList<Allowed>& allow
 QStringList unfitTexts(const LayoutWalk::Scene& scene);
 // The rectangle, in the widget's coordinates, the widget draws its text in.
 QRect textRoom(const QWidget* w);
+
 }  // namespace LayoutChecks

@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace LayoutWalk {
 namespace {
@@ -88,8 +91,22 @@ QString shownText(const QWidget* w)
         return e->text().isEmpty() ? e->placeholderText() : e->displayText();
     if (auto* c = qobject_cast<const QComboBox*>(w))
         return c->currentText();
-    if (auto* t = qobject_cast<const QTextEdit*>(w))
-        return t->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) {
+        // A line each: the box's own account where it has one (it may cut
+        // a name), else the lines the document is laid out in.
+        const QVariant drawn = t->property("shownText");
+        if (drawn.isValid())
+            return drawn.toString();
+        QStringList lines;
+        QTextDocument* doc = t->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            doc->documentLayout()->blockBoundingRect(b);
+            const QTextLayout* layout = b.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i)
+                lines << b.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength()).trimmed();
+        }
+        return lines.join('\n');
+    }
     return {};
 }
 

@@ -177,11 +177,12 @@ private slots:
                     if (!edit)
                         continue;
                     const int lines = edit->document()->firstBlock().layout()->lineCount();
+                    const QString name = edit->toPlainText();
                     if (width == 1200)
-                        lines1200.insert(i.text, lines);
-                    else if (lines != lines1200.value(i.text, lines))
+                        lines1200.insert(name, lines);
+                    else if (lines != lines1200.value(name, lines))
                         faults << QString("\"%1\": %2 lines at 1200, %3 at %4")
-                                      .arg(i.text).arg(lines1200.value(i.text)).arg(lines).arg(width);
+                                      .arg(name).arg(lines1200.value(name)).arg(lines).arg(width);
                 }
             });
         QCOMPARE(lines1200.size(), 6);

@@ -215,7 +215,8 @@ private slots:
             addRow("mute", i, {908, 164 + 50 * i, 10, 10});
             addRow("row edit", i, {755, 156 + 50 * i, 75, 26});
             addRow("car read-out", i, {carReadOut[i], QSize(77, 28)});
-            addRow("name", i, {643, 155 + 50 * i, 170, 28});
+            // The name ends 4 px short of the row edit.
+            addRow("name", i, {643, 155 + 50 * i, 108, 28});
             addRow("car button", i, {carButton[i], QSize(46, 46)});
             addRow("solo", i, {880, 159 + 50 * i, 20, 20});
             addRow("phase", i, {832, 158 + 50 * i, 42, 20});
