@@ -489,6 +489,7 @@ private:
     WidgetTop_2* m_currentPage = nullptr;
     WidgetBottom_2* m_widgetBottom = nullptr;
     WidgetMainValume_2* m_mainVolume = nullptr;
+    int m_volumesSentAtHeartbeat = 0;  // m_mainVolume's count at the last heartbeat
     // What reached the delay and routing pages before they were built: the
     // last of each value their setters were given.
     struct DelayPageValues {

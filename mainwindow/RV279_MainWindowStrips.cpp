@@ -122,9 +122,17 @@ float RV279_MainWindow::masterVolumeShown() const
 void RV279_MainWindow::applyHeartbeat(const uint8_t* payload)
 {
     applySourceFlagsToTitle(payload);
+    // The link lays a volume being written over the heartbeat replies it
+    // takes in; one it took in before the user's write reached it still
+    // carries the old volume. Only the first heartbeat after the write can be
+    // such a one (the next is answered after the write has reached the
+    // link), so that one leaves the volume shown as the user set it.
+    const int sent = m_mainVolume->volumesSent();
+    const bool setSinceLastBeat = sent != m_volumesSentAtHeartbeat;
+    m_volumesSentAtHeartbeat = sent;
     float db = 0;
     std::memcpy(&db, payload + 3, 4);
-    if (std::isfinite(db))
+    if (std::isfinite(db) && !setSinceLastBeat)
         m_mainVolume->setVolume(db);
 }
 

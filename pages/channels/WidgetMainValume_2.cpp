@@ -79,6 +79,7 @@ void WidgetMainValume_2::on_itemSliderActivate()
 
 void WidgetMainValume_2::on_valueChanged(float value)
 {
+    ++m_volumesSent;
     emit evt_dataChanged(ChannelRequests::floatWrite(MODULE_MASTER_VOLUME, value));
     qDebug() << "on_ComboboxIndexChanged 系统音量= " << value;
 }

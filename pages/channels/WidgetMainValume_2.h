@@ -22,6 +22,8 @@ public:
     uint8_t muteState() const;
     float volume() const;
     void setVolume(float dB);
+    // How many volumes the user's gestures have sent so far.
+    int volumesSent() const { return m_volumesSent; }
     void appendFocusWidgets(QList<QWidget*>& widgets) const;
 
     Label* captionLabel() const { return m_caption; }
@@ -45,4 +47,5 @@ private:
     LineEditNum* m_edit = nullptr;
     PushButtonSwitch* m_mute = nullptr;
     Label* m_linkLabel = nullptr;
+    int m_volumesSent = 0;
 };

@@ -70,6 +70,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -531,19 +532,24 @@ private:
     // what the amplifier now holds.
     void settleAfterWrites()
     {
-        const ModuleAddress beat = ModuleAddressTable::at(MODULE_HEARTBEAT);
-        auto beatAfterLastWrite = [this, beat]() {
+        auto beatAfterLastWrite = [this]() {
             bool seen = false;
             for (const AmplifierFrame& f : m_amp->frames()) {
                 if (f.command == CMD_WRITE)
                     seen = false;
-                else if (f.command == CMD_READ && f.addressHi == beat.hi && f.addressLo == beat.lo)
+                else if (isHeartbeatRead(f))
                     seen = true;
             }
             return seen;
         };
         QTRY_VERIFY_WITH_TIMEOUT(beatAfterLastWrite(), 10000);
         sync();
+    }
+
+    static bool isHeartbeatRead(const AmplifierFrame& f)
+    {
+        const ModuleAddress beat = ModuleAddressTable::at(MODULE_HEARTBEAT);
+        return f.command == CMD_READ && f.addressHi == beat.hi && f.addressLo == beat.lo;
     }
 
     void resizeTo(const QSize& size)
@@ -611,6 +617,9 @@ private slots:
     void valuesAgree();
     void noiseThresholdSetAsShown_data();
     void noiseThresholdSetAsShown();
+    void masterVolumeKeptOverHeartbeats_data();
+    void masterVolumeKeptOverHeartbeats();
+    void masterVolumeSetOnTheAmplifierShows();
 };
 
 void TestWindowRelays::relays_data()
@@ -1722,6 +1731,145 @@ void TestWindowRelays::noiseThresholdSetAsShown()
     QVERIFY2(written.first() == shown.toFloat(),
              qPrintable(QString("shows %1, wrote %2").arg(shown).arg(double(written.first()), 0, 'g', 9)));
     QCOMPARE(readAndMaybeSet(false), shown);
+}
+
+void TestWindowRelays::masterVolumeKeptOverHeartbeats_data()
+{
+    QTest::addColumn<bool>("atReply");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("Up as a heartbeat read goes out") << false << 1;
+    QTest::newRow("Up as a heartbeat reply comes back") << true << 1;
+    QTest::newRow("dragged over three heartbeat reads") << false << 3;
+    QTest::newRow("dragged over three heartbeat replies") << true << 3;
+}
+
+// The master volume set while heartbeats come and go: a heartbeat asked for
+// before the latest write carries the volume before it. Each step of the
+// gesture comes as a heartbeat read reaches the amplifier (its reply late),
+// or as a heartbeat reply is on its way from the device link to the window.
+// The read-out never goes back, and ends on the value set.
+void TestWindowRelays::masterVolumeKeptOverHeartbeats()
+{
+    QFETCH(bool, atReply);
+    QFETCH(int, steps);
+    RelayCase c;
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    WidgetMainValume_2* volume = w()->mainVolume();
+    Slider* slider = volume->volumeSlider();
+    LineEditNum* edit = volume->volumeEdit();
+    const float before = volume->volume();
+    // Every value the read-out shows.
+    auto readOutValue = [edit](const QString& text) { return QString(text).remove(edit->unit()).toFloat(); };
+    QList<float> shown{readOutValue(edit->text())};
+    const QMetaObject::Connection readOut =
+        connect(edit, &QLineEdit::textChanged, this, [&shown, readOutValue](const QString& text) {
+            if (readOutValue(text) != shown.last())
+                shown << readOutValue(text);
+        });
+    // Step 0 takes the handle; each further one moves it up (a drag) or
+    // presses Up once.
+    const QPoint handle = slider->handleRect().center();
+    int done = 0;
+    auto step = [&]() {
+        if (done > steps)
+            return;
+        if (steps == 1) {
+            if (done == 1)
+                QTest::keyClick(edit, Qt::Key_Up);
+        } else if (done == 0) {
+            mouseAt(slider, QEvent::MouseButtonPress, handle, Qt::LeftButton);
+        } else {
+            mouseAt(slider, QEvent::MouseMove, handle - QPoint(0, 6 * done), Qt::LeftButton);
+            if (done == steps)
+                mouseAt(slider, QEvent::MouseButtonRelease, handle - QPoint(0, 6 * done), Qt::NoButton);
+        }
+        ++done;
+    };
+    step();
+    auto beatsRead = [this]() {
+        const QList<AmplifierFrame> frames = m_amp->frames();
+        return int(std::count_if(frames.begin(), frames.end(), &isHeartbeatRead));
+    };
+    QMetaObject::Connection replies;
+    QTimer reads;
+    int beatsSeen = beatsRead();
+    if (atReply) {
+        replies = connect(VirtualDeviceManager::instance(), &VirtualDeviceManager::evt_updateUi, this,
+                          [&step](RequestData* d) {
+                              if ((d->moduleId & 0xFFFF) == MODULE_HEARTBEAT)
+                                  step();
+                          },
+                          Qt::DirectConnection);
+    } else {
+        m_amp->setReplyDelayMs(300);
+        connect(&reads, &QTimer::timeout, this, [&]() {
+            const int n = beatsRead();
+            if (n > beatsSeen)
+                step();
+            beatsSeen = n;
+        });
+        reads.start(1);
+    }
+    const auto restore = qScopeGuard([&]() {
+        disconnect(readOut);
+        disconnect(replies);
+        reads.stop();
+        m_amp->setReplyDelayMs(0);
+        if (done > 0 && done <= steps && steps > 1)
+            mouseAt(slider, QEvent::MouseButtonRelease, handle, Qt::NoButton);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done > steps, 15000);
+    disconnect(replies);
+    reads.stop();
+    m_amp->setReplyDelayMs(0);
+    sync();
+    settleAfterWrites();
+    const QList<float> written = floatsWritten(MODULE_MASTER_VOLUME);
+    QVERIFY2(!written.isEmpty(), "nothing written");
+    QStringList seen;
+    for (float v : shown)
+        seen << QString::number(double(v));
+    for (int i = 1; i < shown.size(); ++i)
+        QVERIFY2(shown[i] > shown[i - 1], qPrintable(QString("showed %1").arg(seen.join(", "))));
+    QVERIFY(shown.last() > before);
+    QCOMPARE(shown.last(), written.last());
+    QCOMPARE(volume->volume(), written.last());
+    QMutexLocker lock(&m_amp->lock());
+    QCOMPARE(m_amp->state().masterVolume(), written.last());
+}
+
+// A volume changed on the amplifier itself shows once a heartbeat read after
+// the change is answered, also after the user has set one and a heartbeat
+// has come back since.
+void TestWindowRelays::masterVolumeSetOnTheAmplifierShows()
+{
+    RelayCase c;
+    prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    WidgetMainValume_2* volume = w()->mainVolume();
+    QTest::keyClick(volume->volumeEdit(), Qt::Key_Down);
+    sync();
+    settleAfterWrites();
+    const float set = volume->volume();
+    QCOMPARE(floatsWritten(MODULE_MASTER_VOLUME), QList<float>{set});
+    QVERIFY(set != -33.5f);
+    auto beatAfter = [this](int frames) {
+        const QList<AmplifierFrame> all = m_amp->frames();
+        return std::any_of(all.begin() + qMin(frames, all.size()), all.end(), &isHeartbeatRead);
+    };
+    int frames = 0;
+    {
+        QMutexLocker lock(&m_amp->lock());
+        m_amp->state().setMasterVolume(-33.5f);
+        frames = m_amp->frames().size();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(beatAfter(frames), 10000);
+    sync();
+    QCOMPARE(volume->volume(), -33.5f);
+    QCOMPARE(volume->volumeEdit()->value(), -33.5f);
 }
 
 QTEST_MAIN(TestWindowRelays)
