@@ -1,11 +1,16 @@
 #include "app/DeviceLimitInfo.h"
 #include "app/DeviceTextCodec.h"
 #include "app/NumericAttr.h"
+#include "app/SingleInstanceGuard.h"
 #include "app/StartupEnvironment.h"
 #include "app/UiConstants.h"
 #include "app/UiDefaults.h"
+#include <QProcess>
+#include <QSharedMemory>
 #include <QtEndian>
 #include <QtTest>
+#include <cstring>
+#include <thread>
 
 class TestAppCore : public QObject {
     Q_OBJECT
@@ -115,6 +120,76 @@ private slots:
             qputenv(name.constData(), old);
         else
             qunsetenv(name.constData());
+    }
+
+    // The guard's segment as another instance leaves it: the owner's process
+    // id in it, the owner still attached or not. The kernel may keep a killed
+    // owner attached for a moment after it is reported ended.
+    void guardTellsALiveOwnerFromADeadOne_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("owner running") << "running" << -1 << int(SingleInstanceGuard::AnotherRunning);
+        QTest::newRow("owner this process") << "self" << -1 << int(SingleInstanceGuard::AnotherRunning);
+        QTest::newRow("owner that names no process") << "none" << -1 << int(SingleInstanceGuard::AnotherRunning);
+        QTest::newRow("dead owner, let go of at once") << "dead" << 0 << int(SingleInstanceGuard::Acquired);
+        QTest::newRow("dead owner, let go of 300 ms later") << "dead" << 300 << int(SingleInstanceGuard::Acquired);
+        QTest::newRow("dead owner, never let go of") << "dead" << -1 << int(SingleInstanceGuard::AnotherRunning);
+        QTest::newRow("a one-byte segment") << "short" << -1 << int(SingleInstanceGuard::AnotherRunning);
+    }
+
+    void guardTellsALiveOwnerFromADeadOne()
+    {
+        QFETCH(QString, owner);
+        QFETCH(int, holdMs);
+        QFETCH(int, expected);
+        const QString key = QString("dsp-guard-test-%1").arg(QCoreApplication::applicationPid());
+
+        QProcess other;
+        qint64 ownerId = 0;
+        if (owner == "running" || owner == "dead") {
+            other.start("sleep", {"30"});
+            QVERIFY(other.waitForStarted());
+            ownerId = other.processId();
+            if (owner == "dead") {
+                other.kill();
+                QVERIFY(other.waitForFinished());
+            }
+        } else if (owner == "self") {
+            ownerId = QCoreApplication::applicationPid();
+        }
+
+        QSharedMemory held(key);
+        QVERIFY(held.create(owner == "short" ? 1 : int(sizeof ownerId)));
+        if (owner != "short")
+            std::memcpy(held.data(), &ownerId, sizeof ownerId);
+        std::thread letGo;
+        if (holdMs == 0)
+            held.detach();
+        else if (holdMs > 0)
+            letGo = std::thread([&held, holdMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                held.detach();
+            });
+
+        SingleInstanceGuard guard(key);
+        const int result = guard.acquire();
+        if (letGo.joinable())
+            letGo.join();
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished();
+        }
+        QCOMPARE(result, expected);
+        if (result == SingleInstanceGuard::Acquired) {
+            // The new owner is named in the segment it took.
+            QSharedMemory look(key);
+            QVERIFY(look.attach());
+            qint64 named = 0;
+            std::memcpy(&named, look.constData(), sizeof named);
+            QCOMPARE(named, QCoreApplication::applicationPid());
+        }
     }
 };
 
