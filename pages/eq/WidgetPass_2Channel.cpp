@@ -8,6 +8,7 @@
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/Slider.h"
+#include "widgets/SliderEditGrid.h"
 
 #include <QDebug>
 #include <cmath>
@@ -24,7 +25,7 @@ float WidgetPass_2::quantiseDelay(float ms)
 void WidgetPass_2::on_Gain_Channel(float given)
 {
     // Typed hundredths or a handle between tenths: the tenth shown is kept and sent.
-    const float value = QString::number(double(given), 'f', m_gainEdit->decimals()).toFloat();
+    const float value = SliderEditGrid::onGrid(given, m_gainEdit->decimals());
     m_gainEdit->on_updateUi(value);
     m_gainSlider->on_updateUi(value);
     qDebug() << "WidgetPass_2::on_Gain_Channel------" << value << "m_channel-----------" << m_channel;

@@ -18,6 +18,7 @@
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonSystem.h"
+#include "widgets/SliderEditGrid.h"
 #include "widgets/WidgetSliderGroup.h"
 
 #include <QDebug>
@@ -177,7 +178,7 @@ void WidgetPass_2::setLpfControlsDisabled(bool disabled)
 float WidgetPass_2::onShownStep(WidgetSliderGroup* group, float hz)
 {
     // A slider or a marker lands between the steps the edit shows.
-    const float shown = QString::number(double(hz), 'f', group->edit()->decimals()).toFloat();
+    const float shown = SliderEditGrid::onGrid(hz, group->edit()->decimals());
     if (shown != group->edit()->value() || shown != hz)
         group->on_curveChanged(shown);
     return shown;
