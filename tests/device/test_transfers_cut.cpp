@@ -93,6 +93,15 @@ class TestTransfersCut : public QObject
         return {};
     }
 
+    // Milliseconds from the cut to the first result of this type and value.
+    static qint64 reportedAfter(const DeviceLinkFixture& f, qint64 cutAt, int type, int value)
+    {
+        for (const DeviceLinkFixture::Result& r : f.results)
+            if (r.type == type && r.value == value)
+                return r.atMs - cutAt;
+        return -1;
+    }
+
     static int count(const QList<AmplifierFrame>& frames, quint8 lo)
     {
         int n = 0;
@@ -139,6 +148,7 @@ void TestTransfersCut::archiveCutByTheLink()
     f.systemFunc(import ? SYSTEM_IMPORT_ARCHIVE : SYSTEM_EXPORT_ARCHIVE, path);
     QTRY_VERIFY_WITH_TIMEOUT(count(f.amp->frames(), kArchiveLo) >= 4, 20000);
     const int atCut = f.amp->frameCount();
+    const qint64 cutAt = f.nowMs();
     const int chunksAtCut = count(f.amp->frames(), kArchiveLo);
     QVERIFY(cut(f, how, progressType, -2));
     const auto muteOnTheAmplifier = [&f]() {
@@ -163,9 +173,10 @@ void TestTransfersCut::archiveCutByTheLink()
     QStringList progress;
     for (int v : f.resultValues(progressType))
         progress << QString::number(v);
-    qInfo("%d chunks before the cut; after it: %s; progress %s; mute writes %s, amplifier mute %d",
+    qInfo("%d chunks before the cut; after it: %s; progress %s (-2 %lld ms after the cut); "
+          "mute writes %s, amplifier mute %d",
           chunksAtCut, qPrintable(describe(since)), qPrintable(progress.join(',')),
-          qPrintable(describe(mutes)), mute);
+          reportedAfter(f, cutAt, progressType, -2), qPrintable(describe(mutes)), mute);
 
     QCOMPARE(f.resultValues(progressType).count(-2), 1);
     QVERIFY(!f.resultValues(progressType).contains(-1));
@@ -207,6 +218,7 @@ void TestTransfersCut::firmwareCutByTheLink()
     // Two polls: the first block has gone and been acknowledged.
     QTRY_VERIFY_WITH_TIMEOUT(transfers->firmwarePolls() >= 2, 20000);
     const int atCut = f.amp->frameCount();
+    const qint64 cutAt = f.nowMs();
     QVERIFY(cut(f, how, RESULT_FIRMWARE, FirmwareTransfer::kResultLinkCut));
     if (how != Disconnect)  // the new link's heartbeat runs
         QTRY_VERIFY_WITH_TIMEOUT(count(afterTheLinkCommand(f, atCut, how), 0x15) > 0, 10000);
@@ -215,9 +227,10 @@ void TestTransfersCut::firmwareCutByTheLink()
 
     const QList<AmplifierFrame> since = f.amp->frames().mid(atCut);
     const QList<AmplifierFrame> after = afterTheLinkCommand(f, atCut, how);
-    qInfo("%d firmware frames before the cut; after it: %s; firmware results %d",
+    qInfo("%d firmware frames before the cut; after it: %s; firmware results %d (%lld ms after the cut)",
           count(f.amp->frames().mid(0, atCut), kFirmwareLo), qPrintable(describe(since)),
-          f.countResults(RESULT_FIRMWARE));
+          f.countResults(RESULT_FIRMWARE),
+          reportedAfter(f, cutAt, RESULT_FIRMWARE, FirmwareTransfer::kResultLinkCut));
     QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{FirmwareTransfer::kResultLinkCut});
     QVERIFY(!after.isEmpty());
     QCOMPARE(count(after, kFirmwareLo), 0);
