@@ -1,10 +1,10 @@
 #include "device/DeviceTransfers.h"
 
+#include "communication/records/FrameCommand.h"
 #include "communication/records/ReplyCode.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
-#include "communication/records/FrameCommand.h"
 #include "device/ArchiveTransfer.h"
 #include "device/TransferHost.h"
 #include "device/TransferRequest.h"

@@ -37,8 +37,6 @@ public:
     // A connect has passed the version check. An import's unmute that was
     // never acknowledged (the link went first) goes out now.
     void linkEstablished();
-    // An import's mute is on the amplifier until an unmute is acknowledged.
-    bool unmuteOwed() const { return m_unmuteOwed; }
 
     ModeFileTransfer& modeFile() { return m_modeFile; }
     FirmwareTransfer& firmware() { return m_firmware; }
@@ -53,5 +51,6 @@ private:
     FirmwareTransfer m_firmware;
     std::unique_ptr<ArchiveTransfer> m_export;
     std::unique_ptr<ArchiveTransfer> m_import;
+    // An import muted the amplifier and no unmute has been acknowledged since.
     bool m_unmuteOwed = false;
 };
