@@ -222,11 +222,20 @@ void ArchiveTransfer::importStep(bool refused)
 
 void ArchiveTransfer::chunkTimedOut()
 {
-    if (!m_active)
-        return;
     // An unanswered chunk would otherwise leave the transfer stalled and,
     // on an import, the amplifier muted.
-    qWarning() << (m_kind == Import ? "importAllFile chunk timed out"
-                                    : "exportAllFile chunk timed out");
+    abandon("chunk timed out");
+}
+
+void ArchiveTransfer::linkCut()
+{
+    abandon("cut by the link");
+}
+
+void ArchiveTransfer::abandon(const char* why)
+{
+    if (!m_active)
+        return;
+    qWarning() << (m_kind == Import ? "importAllFile" : "exportAllFile") << why;
     fail();
 }

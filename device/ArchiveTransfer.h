@@ -29,6 +29,9 @@ public:
     void importStep(bool refused);
     // The chunk request went unanswered: the transfer fails (-2).
     void chunkTimedOut();
+    // The link was closed, re-targeted or lost under the transfer: it fails
+    // (-2) and sends nothing more of itself.
+    void linkCut();
 
     Kind kind() const { return m_kind; }
     bool isActive() const { return m_active; }
@@ -46,6 +49,7 @@ public:
 private:
     void report(int done, int total);
     void fail();
+    void abandon(const char* why);
     void sendRead();
     void sendWrite(const ArchiveChunk& chunk);
     void setMute(bool on);

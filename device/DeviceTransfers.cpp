@@ -1,10 +1,13 @@
 #include "device/DeviceTransfers.h"
 
+#include "communication/records/FrameCommand.h"
 #include "communication/records/ReplyCode.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
 #include "device/ArchiveTransfer.h"
+#include "device/TransferHost.h"
+#include "device/TransferRequest.h"
 #include "device/protocol/ModuleId.h"
 
 DeviceTransfers::DeviceTransfers(TransferHost* host)
@@ -25,6 +28,8 @@ bool DeviceTransfers::handleSystemFunction(SystemData* request)
     case SYSTEM_IMPORT_ARCHIVE:
         m_import = std::make_unique<ArchiveTransfer>(ArchiveTransfer::Import, m_host);
         m_import->start(request->pathText());
+        // The start muted the amplifier.
+        m_unmuteOwed = m_unmuteOwed || m_import->isActive();
         return true;
     case SYSTEM_EXPORT_ARCHIVE:
         m_export = std::make_unique<ArchiveTransfer>(ArchiveTransfer::Export, m_host);
@@ -50,6 +55,12 @@ bool DeviceTransfers::handleReply(const RequestData& request, const quint8* repl
         return true;
     case MODULE_FIRMWARE_UPGRADE:
         m_firmware.onReply(request, reply, length);
+        return true;
+    case MODULE_MASTER_MUTE:
+        // Any acknowledged unmute, the import's or the user's, leaves the
+        // amplifier unmuted.
+        if (request.command == CMD_WRITE && request.payload[0] == 0 && code == REPLY_ACK)
+            m_unmuteOwed = false;
         return true;
     case MODULE_ALL_FILE:
         if (m_import && m_import->isActive()) {
@@ -90,11 +101,40 @@ void DeviceTransfers::handleTimeout(const RequestData& request)
 
 void DeviceTransfers::handleFlushed(const RequestData& request)
 {
-    if ((request.moduleId & 0xFFFF) == MODULE_MODE_FILE)
+    switch (request.moduleId & 0xFFFF) {
+    case MODULE_MODE_FILE:
         m_modeFile.onFlushed();
+        break;
+    case MODULE_FIRMWARE_UPGRADE:
+        m_firmware.linkCut();
+        break;
+    case MODULE_ALL_FILE:
+        cutArchives();
+        break;
+    default:
+        break;
+    }
 }
 
 void DeviceTransfers::linkEnding()
 {
     m_modeFile.onLinkEnding();
+    m_firmware.linkCut();
+    cutArchives();
+}
+
+void DeviceTransfers::cutArchives()
+{
+    // An import's failure sends its unmute; on a link already gone it stays
+    // owed until the next connect.
+    if (m_import)
+        m_import->linkCut();
+    if (m_export)
+        m_export->linkCut();
+}
+
+void DeviceTransfers::linkEstablished()
+{
+    if (m_unmuteOwed)
+        m_host->transferRequest(TransferRequest::writeU8(MODULE_MASTER_MUTE, 0));
 }

@@ -23,7 +23,7 @@ public:
     // SYSTEM_EXPORT_ARCHIVE and SYSTEM_FIRMWARE_UPGRADE: handled, true.
     // Any other code: false, untouched. The record stays the caller's.
     bool handleSystemFunction(SystemData* request);
-    // An answered request of module 5, 10 or 44: handled, true.
+    // An answered request of module 5, 10, 13 (mute) or 44: handled, true.
     bool handleReply(const RequestData& request, const quint8* reply, int length);
     // A request that went unanswered (COMMUNICATION_ERROR_TIMEOUT). The
     // executor still does its own link handling for module 10.
@@ -31,8 +31,12 @@ public:
     // A request handed back unsent or without an answer for another reason
     // (flushed by a re-target).
     void handleFlushed(const RequestData& request);
-    // The link is about to be closed or re-targeted.
+    // The link is about to be closed or re-targeted: every transfer under
+    // way is reported as failed and sends nothing more.
     void linkEnding();
+    // A connect has passed the version check. An import's unmute that was
+    // never acknowledged (the link went first) goes out now.
+    void linkEstablished();
 
     ModeFileTransfer& modeFile() { return m_modeFile; }
     FirmwareTransfer& firmware() { return m_firmware; }
@@ -40,9 +44,13 @@ public:
     ArchiveTransfer* importTransfer() const { return m_import.get(); }
 
 private:
+    void cutArchives();
+
     TransferHost* m_host;
     ModeFileTransfer m_modeFile;
     FirmwareTransfer m_firmware;
     std::unique_ptr<ArchiveTransfer> m_export;
     std::unique_ptr<ArchiveTransfer> m_import;
+    // An import muted the amplifier and no unmute has been acknowledged since.
+    bool m_unmuteOwed = false;
 };

@@ -59,12 +59,17 @@ void FirmwareTransfer::poll()
 
 void FirmwareTransfer::finish(int value)
 {
+    report(value);
+    m_host->transferHeartbeat(true);
+}
+
+void FirmwareTransfer::report(int value)
+{
     m_state = Idle;
     auto* r = new SystemData;
     r->type = RESULT_FIRMWARE;
     r->value = value;
     m_host->transferResult(r);
-    m_host->transferHeartbeat(true);
 }
 
 void FirmwareTransfer::sendBlock(const quint8* reply, int length)
@@ -136,5 +141,13 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
 
 void FirmwareTransfer::onTimeout()
 {
-    m_state = Idle;
+    linkCut();
+}
+
+void FirmwareTransfer::linkCut()
+{
+    if (m_state == Idle)
+        return;
+    qWarning() << "firmware transfer cut by the link";
+    report(kResultLinkCut);
 }

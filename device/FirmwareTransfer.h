@@ -23,6 +23,8 @@ public:
     static constexpr int kResultBadFile = -1;
     static constexpr int kResultOutOfBounds = -2;
     static constexpr int kResultRefused = 1;
+    // The link ended (closed, re-targeted or lost) before the transfer did.
+    static constexpr int kResultLinkCut = -3;
 
     enum State { Idle, Starting, Polling };
 
@@ -34,8 +36,12 @@ public:
     void startFirmwareUpgrade(const QString& path);
     // One reply to a module-10 request; request is the request it answers.
     void onReply(const RequestData& request, const quint8* reply, int length);
-    // A module-10 request went unanswered: the link is lost.
+    // A module-10 request went unanswered: the link is lost. A transfer
+    // under way is reported as cut; the heartbeat stays stopped.
     void onTimeout();
+    // The link is being closed or re-targeted: a transfer under way is
+    // reported as cut and sends nothing more. The heartbeat is the link's.
+    void linkCut();
 
     State state() const { return m_state; }
     int imageSize() const { return m_image.size(); }
@@ -43,6 +49,7 @@ public:
 private:
     void poll();
     void finish(int value);
+    void report(int value);
     void sendBlock(const quint8* reply, int length);
 
     TransferHost* m_host;

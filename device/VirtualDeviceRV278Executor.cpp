@@ -390,6 +390,7 @@ void VirtualDeviceRV278Executor::connectionResult(int type, int value)
 
 void VirtualDeviceRV278Executor::connectionEstablished()
 {
+    m_transfers->linkEstablished();
     if (DeviceEnvironment::inputView()) {
         readSystemPureProcessorSwitch();
         readAllPassSetting();
@@ -509,6 +510,7 @@ const QHash<int, VirtualDeviceRV278Executor::ReplyHandler>& VirtualDeviceRV278Ex
             {MODULE_AUX_VERSION, &E::replyAuxVersion},
             {MODULE_DEVICE_INFO, &E::replyDeviceInfo},
             {MODULE_ALL_FILE, &E::replyTransfer},
+            {MODULE_MASTER_MUTE, &E::replyTransfer},
             {RV278_System_GetModeName, &E::replyNameBlock},
             {RV278_System_Read_Channel_Name, &E::replyNameBlock},
             {RV278_System_Read_Module_Pass_Data, &E::replyBandMasks},
@@ -742,12 +744,12 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
     case SYSTEM_CONNECT:
         qDebug() << "开始连接" << data->value;
         m_connection->setDelays({g_heartbeatMs.load(), g_connectCheckMs.load()});
-        m_transfers->linkEnding();
+        endTransfers();
         m_connection->connectToDevice(data->value);
         break;
     case SYSTEM_DISCONNECT:
         m_connection->setDelays({g_heartbeatMs.load(), g_connectCheckMs.load()});
-        m_transfers->linkEnding();
+        endTransfers();
         m_connection->disconnectDevice();
         break;
     case 3:
@@ -779,6 +781,18 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
     else
         delete data;
     return false;
+}
+
+void VirtualDeviceRV278Executor::endTransfers()
+{
+    // An archive step waiting out the merge window would leave after the
+    // transfer ended, over whatever link is open by then.
+    if (m_heldFlag && m_held && (m_held->moduleId & 0xFFFF) == MODULE_ALL_FILE) {
+        delete m_held;
+        m_held = nullptr;
+        m_heldFlag = false;
+    }
+    m_transfers->linkEnding();
 }
 
 void VirtualDeviceRV278Executor::readAllModes() {}

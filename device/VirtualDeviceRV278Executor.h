@@ -81,6 +81,8 @@ private:
     static const QHash<int, ReplyHandler>& replyHandlers();
 
     void sendRead(int moduleId, int payloadType = 0, int byte0 = 0);
+    // The link is about to be closed or re-targeted: the transfers end.
+    void endTransfers();
     void runLater(int ms, std::function<void()> action);
 
     bool handleReply(RequestData* data, const QByteArray& reply);

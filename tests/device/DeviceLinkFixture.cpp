@@ -65,6 +65,14 @@ void DeviceLinkFixture::systemFunc(int type, int value)
     emit device->evt_systemFunc(d, false);
 }
 
+void DeviceLinkFixture::systemFunc(int type, const QString& path)
+{
+    auto* d = new SystemData;
+    d->type = type;
+    d->setPath(path);
+    emit device->evt_systemFunc(d, false);
+}
+
 void DeviceLinkFixture::send(RequestData* data)
 {
     emit device->evt_dataChanged(data);
@@ -136,6 +144,15 @@ int DeviceLinkFixture::countResults(int type, int value) const
         if (r.type == type && (value < 0 || r.value == value))
             ++n;
     return n;
+}
+
+QList<int> DeviceLinkFixture::resultValues(int type) const
+{
+    QList<int> out;
+    for (const Result& r : results)
+        if (r.type == type)
+            out << r.value;
+    return out;
 }
 
 bool DeviceLinkFixture::waitResult(int type, int value, int timeoutMs) const

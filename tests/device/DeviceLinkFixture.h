@@ -42,6 +42,8 @@ public:
 
     qint64 nowMs() const { return m_clock.elapsed(); }
     void systemFunc(int type, int value = 0);
+    // A system request that names a file (a transfer's).
+    void systemFunc(int type, const QString& path);
     void send(RequestData* data);
     RequestData* write(int moduleId, int payloadType, const QByteArray& payload);
     RequestData* read(int moduleId, int payloadType = 0, int byte0 = -1);
@@ -61,6 +63,8 @@ public:
     QList<Result> results;
     QList<Update> updates;
     int countResults(int type, int value = -1) const;
+    // The values of every result of this type, in order (-1 and -2 too).
+    QList<int> resultValues(int type) const;
     bool waitResult(int type, int value = -1, int timeoutMs = 10000) const;
     QList<AmplifierFrame> framesTo(quint8 hi, quint8 lo) const;
     // The frames after the first n of the log.

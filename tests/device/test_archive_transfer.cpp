@@ -82,6 +82,8 @@ private slots:
     void importRefusal_data();
     void importRefusal();
     void importChunkTimeout();
+    void importCutByTheLink_data();
+    void importCutByTheLink();
 };
 
 void TestArchiveTransfer::chunkHeader()
@@ -466,6 +468,57 @@ void TestArchiveTransfer::importChunkTimeout()
     // A late acknowledgement after the failure sends nothing more.
     host.clear();
     transfers.handleReply(*chunk, RecordingHost::bytes(RecordingHost::ack()), 2);
+    QVERIFY(host.requests.empty());
+}
+
+void TestArchiveTransfer::importCutByTheLink_data()
+{
+    QTest::addColumn<bool>("unmuteAnswered");
+    QTest::newRow("unmute acknowledged before the link closed") << true;
+    QTest::newRow("unmute flushed with the link") << false;
+}
+
+// The link ends under an import: it fails once and sends no more chunks; its
+// unmute goes out at once, and again after the next connect only if the
+// amplifier never acknowledged it.
+void TestArchiveTransfer::importCutByTheLink()
+{
+    QFETCH(bool, unmuteAnswered);
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    startImport(transfers, 52904);
+    std::unique_ptr<RequestData> mute = host.take();
+    transfers.handleReply(*mute, RecordingHost::bytes(RecordingHost::ack()), 2);
+    std::unique_ptr<RequestData> chunk = host.take();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cut by the link"));
+    transfers.linkEnding();
+    QCOMPARE(host.resultValues(RESULT_IMPORT_PROGRESS).count(-2), 1);
+    QCOMPARE(int(host.requests.size()), 1);
+    std::unique_ptr<RequestData> unmute = host.take();
+    QCOMPARE(unmute->moduleId, 13);
+    QCOMPARE(int(unmute->payload[0]), 0);
+    // The chunk in flight comes back: nothing follows it, nothing more is reported.
+    transfers.handleReply(*chunk, RecordingHost::bytes(RecordingHost::ack()), 2);
+    transfers.handleFlushed(*chunk);
+    transfers.linkEnding();
+    if (unmuteAnswered)
+        transfers.handleReply(*unmute, RecordingHost::bytes(RecordingHost::ack()), 2);
+    else
+        transfers.handleFlushed(*unmute);
+    QVERIFY(host.requests.empty());
+    QCOMPARE(host.resultValues(RESULT_IMPORT_PROGRESS).count(-2), 1);
+    transfers.linkEstablished();
+    if (unmuteAnswered) {
+        QVERIFY(host.requests.empty());
+        return;
+    }
+    QCOMPARE(int(host.requests.size()), 1);
+    QCOMPARE(host.last().moduleId, 13);
+    QCOMPARE(int(host.last().payload[0]), 0);
+    // Once acknowledged it is not owed again.
+    std::unique_ptr<RequestData> again = host.take();
+    transfers.handleReply(*again, RecordingHost::bytes(RecordingHost::ack()), 2);
+    transfers.linkEstablished();
     QVERIFY(host.requests.empty());
 }
 
