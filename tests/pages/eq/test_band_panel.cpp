@@ -141,7 +141,8 @@ private slots:
 
     // The band read-outs under the graph: each edit is overlapped by the next
     // band's, so a number must be drawn whole within the part left visible,
-    // clear of the next edit's frame; at the design size and scaled.
+    // clear of the next edit's frame, and centred in it as the gain read-outs
+    // above stand in theirs; at the design size and scaled.
     void frequencyReadoutsStayInTheirCells_data()
     {
         QTest::addColumn<int>("windowWidth");
@@ -158,11 +159,14 @@ private slots:
         const ScaledSheets sheets(windowWidth);
         host->resize(qRound(925 * ratio), qRound(300 * ratio));
         QCoreApplication::processEvents();
-        for (int band = 27; band <= 31; ++band) {
+        for (int band = 1; band <= 31; ++band) {
             LineEditNum* edit = panel->row(band)->frequencyEdit();
+            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask,
+                     panel->row(band)->gainEdit()->alignment() & Qt::AlignHorizontal_Mask);
             const int left = edit->mapTo(panel, QPoint()).x();
+            // Up to the next edit's left border, or its own right one.
             const int visible = band < 31 ? panel->row(band + 1)->frequencyEdit()->mapTo(panel, QPoint()).x() - left
-                                          : edit->width();
+                                          : edit->width() - 1;
             const QPair<int, int> shown = textColumns(edit->grab().toImage());
             // The same text where nothing can cut it.
             LineEditNum wide;
@@ -178,42 +182,9 @@ private slots:
             QVERIFY2(shown.first >= 1, qPrintable(where));
             QVERIFY2(shown.second <= visible - 2, qPrintable(where));
             QVERIFY2(shown.second - shown.first == whole.second - whole.first, qPrintable(where));
-        }
-    }
-
-    // Under the faders the frequency read-outs stand centred in their cells,
-    // as the gain read-outs above them do: at the design size and scaled.
-    void frequencyReadoutsCentredLikeTheGains_data()
-    {
-        QTest::addColumn<int>("windowWidth");
-        QTest::newRow("1200 x 700") << 1200;
-        QTest::newRow("1800 x 1050") << 1800;
-    }
-
-    void frequencyReadoutsCentredLikeTheGains()
-    {
-        QFETCH(int, windowWidth);
-        const double ratio = windowWidth / 1200.0;
-        const ScaledSheets sheets(windowWidth);
-        host->resize(qRound(925 * ratio), qRound(300 * ratio));
-        QCoreApplication::processEvents();
-        for (int band = 1; band <= 31; ++band) {
-            LineEditNum* edit = panel->row(band)->frequencyEdit();
-            LineEditNum* gain = panel->row(band)->gainEdit();
-            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, gain->alignment() & Qt::AlignHorizontal_Mask);
-            // The cell: from the edit's left border to where the next one's
-            // starts (its own right border for the last).
-            const int left = edit->mapTo(panel, QPoint()).x();
-            const int cell = band < 31 ? panel->row(band + 1)->frequencyEdit()->mapTo(panel, QPoint()).x() - left
-                                       : edit->width() - 1;
-            const QPair<int, int> ink = textColumns(edit->grab().toImage());
-            const double centre = (ink.first + ink.second + 1) / 2.0;
-            const QString where = QString("band %1 \"%2\": text in columns %3..%4, cell 0..%5")
-                                      .arg(band).arg(edit->text()).arg(ink.first).arg(ink.second).arg(cell);
-            QVERIFY2(ink.first >= 1 && ink.second < cell, qPrintable(where));
-            // Within the rounding of a centred line edit, which also keeps
-            // a pixel for the cursor.
-            QVERIFY2(std::abs(centre - (cell + 1) / 2.0) <= 1.5, qPrintable(where));
+            // Centred within the rounding of a centred line edit, which also
+            // keeps a pixel for the cursor.
+            QVERIFY2(std::abs((shown.first + shown.second + 1) / 2.0 - (visible + 1) / 2.0) <= 1.5, qPrintable(where));
         }
     }
 
