@@ -214,7 +214,9 @@ private slots:
     }
 
     // The EQ page's delay edit writes its unit as the Delays page does and
-    // stands level with the phase box beside it.
+    // stands level with the phase box beside it; the Delay row lines up with
+    // the Channel gain row above it: the same text sizes, the same box
+    // height, centred on its caption, ending where the gain edit ends.
     void eqDelayEditMatchesItsRow_data() { LayoutCases::addViews(); }
     void eqDelayEditMatchesItsRow()
     {
@@ -233,6 +235,17 @@ private slots:
             QCOMPARE(edit.top(), box.top());
             QCOMPARE(edit.bottom(), box.bottom());
             QVERIFY2(edit.right() < box.left(), qPrintable(s.name()));
+
+            const QRect gain = pass->gainEdit()->geometry();
+            const auto pixels = [](const QWidget* w) { return QFontInfo(w->font()).pixelSize(); };
+            QCOMPARE(pixels(pass->delayEdit()), pixels(pass->gainEdit()));
+            QCOMPARE(pixels(pass->delayLabel()), pixels(pass->gainLabel()));
+            QCOMPARE(edit.height(), gain.height());
+            QCOMPARE(box.right(), gain.right());
+            const QRect caption = pass->delayLabel()->geometry();
+            QVERIFY2(qAbs(edit.center().y() - caption.center().y()) <= 1,
+                     qPrintable(QString("%1: edit centred at %2, its caption at %3")
+                                    .arg(s.name()).arg(edit.center().y()).arg(caption.center().y())));
         });
     }
 
