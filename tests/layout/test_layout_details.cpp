@@ -249,6 +249,28 @@ private slots:
         });
     }
 
+    // On the Route page each source's volume read-out sits in its button and
+    // ends where the button ends.
+    void routeSourceVolumesEndWithTheirButtons_data() { LayoutCases::addViews(); }
+    void routeSourceVolumesEndWithTheirButtons()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        tour()->visitPage(width, language, "route", [&](const LayoutWalk::Scene& s) {
+            DialogRoute_2* route = tour()->window()->routePage();
+            QCOMPARE(route->m_sourceVolumeEdits.size(), route->m_sourceSelectButtons.size());
+            for (int k = 0; k < route->m_sourceVolumeEdits.size(); ++k) {
+                const QRect edit = route->m_sourceVolumeEdits.at(k)->geometry();
+                const QRect button = route->m_sourceSelectButtons.at(k)->geometry();
+                const QString where = QString("%1, source %2: edit %3..%4, button %5..%6")
+                                          .arg(s.name()).arg(k).arg(edit.left()).arg(edit.right())
+                                          .arg(button.left()).arg(button.right());
+                QVERIFY2(edit.right() == button.right(), qPrintable(where));
+                QVERIFY2(button.contains(edit), qPrintable(where));
+            }
+        });
+    }
+
     // An off lamp is a ring that shows what lies behind it: on the selected
     // strip as on the others, on the channel page and the Delays page.
     void offLampsAreHollowRings_data() { LayoutCases::addViews(); }
