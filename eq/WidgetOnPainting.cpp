@@ -23,6 +23,9 @@ constexpr double kTopRatio = 5.0 / 173;
 constexpr double kBottomRatio = 14.0 / 173;
 const QColor kLabelColor(201, 201, 201, 255);
 const QColor kEqPassColor(0x24, 0x5A, 0x10);  // channel 1's colour
+// The graph's width in the 1200-wide window, and the notice's size there.
+constexpr int kDesignWidth = 923;
+constexpr int kEqPassPixels = 20;
 
 QColor channelColor(int channel)
 {
@@ -36,7 +39,7 @@ QColor channelColor(int channel)
 WidgetOnPainting::WidgetOnPainting(int channel, QWidget* parent) : Widget(parent), m_channel(channel)
 {
     resize(996, 173);
-    resize(923, 167);
+    resize(kDesignWidth, 167);
     m_model = CurveDataManager::instance()->curveData(channel);
     // Before the markers come: they take their looks from it.
     setStyleSheet(PushButtonEQ::sharedSheet());
@@ -204,15 +207,16 @@ QImage WidgetOnPainting::newLayer() const
 void WidgetOnPainting::paintBackLayer(int W, int H)
 {
     m_backLayer = newLayer();
-    if (m_eqPassShown) {
-        QFont font(QString::fromUtf8("宋体"));
-        font.setPointSize(std::max(1, W * 70 / 996));
-        font.setWeight(QFont::Normal);
+    if (!m_backKey.eqPass.isEmpty()) {
+        // The program's font at the window's scale, small enough to stay
+        // above the markers on the 0 dB line.
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(std::max(1, qRound(kEqPassPixels * W / double(kDesignWidth))));
+        font.setWeight(QFont::Medium);
         font.setItalic(false);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 10.0);
         const int x = int(W * kLeftRatio + W * (1 - kLeftRatio) * 0.5);
         const int y = int(H * kTopRatio + H * (1 - kTopRatio - kBottomRatio) * 0.5) - 3 * (H / 20);
-        drawCenteredText(&m_backLayer, font, kEqPassColor, x, y, tr("EqPass"));
+        drawCenteredText(&m_backLayer, font, kEqPassColor, x, y, m_backKey.eqPass);
     }
     QFont labelFont(QStringLiteral("Arial"));
     labelFont.setPointSize(m_backKey.labelPointSize);
@@ -274,7 +278,7 @@ void WidgetOnPainting::paintEvent(QPaintEvent*)
     back.grid = m_model ? m_model->gridRevision() : 0;
     back.gridColor = m_gridLineColor.rgba();
     back.labelPointSize = std::max(1, labelPointSize());
-    back.eqPass = m_eqPassShown;
+    back.eqPass = m_eqPassShown ? tr("EqPass") : QString();
     if (!(back == m_backKey) || m_backLayer.isNull()) {
         m_backKey = back;
         paintBackLayer(W, H);

@@ -106,7 +106,7 @@ private:
         quint64 grid = 0;
         QRgb gridColor = 0;
         int labelPointSize = 0;
-        bool eqPass = false;
+        QString eqPass;  // the notice in the language of the day; empty: none
         bool operator==(const BackKey& o) const
         {
             return size == o.size && dpr == o.dpr && grid == o.grid && gridColor == o.gridColor

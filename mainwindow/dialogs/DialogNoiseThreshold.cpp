@@ -60,8 +60,9 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
 
     m_noiseSwitch = new PushButtonSwitchText(this);
     // Russian as the route matrix says it.
-    const QString offText = russian ? QString::fromUtf8("  ВЫКЛ") : tr("  OFF");
-    const QString onText = russian ? QString::fromUtf8("ВКЛ ") : tr("ON ");
+    // No padding spaces: the button centres its text.
+    const QString offText = russian ? QString::fromUtf8("ВЫКЛ") : tr("OFF");
+    const QString onText = russian ? QString::fromUtf8("ВКЛ") : tr("ON");
     PushButtonSwitchText::setup(m_noiseSwitch, offText, onText, px(l.switchAt.x(), scaled),
                                 px(l.switchAt.y(), scaled), px(54, scaled), px(17, scaled),
                                 StyleSheetMap["WidgetDlgNoise_ON"], StyleSheetMap["WidgetDlgNoise_OFF"], 3, 0,
@@ -72,13 +73,13 @@ DialogNoiseThreshold::DialogNoiseThreshold(int noiseEnable, int sourceMode, int 
                      scaledRect(l.caption, scaled), StyleSheetMap["WidgetDlgResetLabel"]);
     m_caption->setAlignment(Qt::AlignCenter);
     m_hint = new Label(this);
-    Label::setupRect(m_hint, byLanguage(language, tr(" Keep the volume to mininum"),
+    Label::setupRect(m_hint, byLanguage(language, tr(" Keep the volume to minimum"),
                                         QStringLiteral(" Установите громкость на минимум")),
                      scaledRect(l.hint, scaled), StyleSheetMap["WidgetDlgTextWarn"]);
     m_hint->setAlignment(Qt::AlignCenter);
 
     NumericAttr attr;
-    attr.unit = byLanguage(language, QStringLiteral(" dB"), QStringLiteral("  дБ"));
+    attr.unit = byLanguage(language, QStringLiteral(" dB"), QString::fromUtf8(" дБ"));
     attr.maximum = 10000;
     attr.minimum = -10000;
     attr.initial = kPlaceholderDb;

@@ -176,6 +176,7 @@ void DialogRoute_2::resizeEvent(QResizeEvent* event)
         w->setGeometry(truncToInt(sx * g.x()), truncToInt(sy * g.y()), truncToInt(sx * g.width()),
                        truncToInt(sy * g.height()));
     }
+    alignSourceVolumes();
     m_resizing = false;
     Widget::resizeEvent(event);
 }

@@ -85,5 +85,7 @@ private:
 
     void buildMatrix();
     void buildSources();
+    // Each source's volume read-out ends where its button ends.
+    void alignSourceVolumes();
     void connectMatrix(bool on);
 };

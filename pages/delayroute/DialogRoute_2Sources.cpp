@@ -103,7 +103,7 @@ void DialogRoute_2::buildSources()
         volume->setEnabled(false);
         volume->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_sourceVolumeEdits.append(volume);
-        LineEditNum::setup(volume, kNameX[k] + 80, 410, 40, 36, kSourceVolumeStyle, volumeAttr());
+        LineEditNum::setup(volume, kNameX[k] + 80, 410, 45, 36, kSourceVolumeStyle, volumeAttr());
         auto* sw = new PushButtonSwitch(this);
         m_sourceSwitches.append(sw);
         PushButtonSwitch::setup(sw, QString(), kNameX[k] + 105, 395, 11, 11, StyleSheetMap["WidgetChannelLink_ON"],
@@ -121,6 +121,16 @@ void DialogRoute_2::buildSources()
     LineEditNum::setup(m_volumeEdit, 1060, 408, 65, 33, kVolumeEditStyle, volumeAttr());
     m_volumeEdit->setAlignment(Qt::AlignCenter);
     SliderEditGrid::bind(m_volumeSlider, m_volumeEdit, this, [this](float dB) { on_dela_Slider_Edit_Volume(dB); });
+}
+
+void DialogRoute_2::alignSourceVolumes()
+{
+    // Scaled on their own, edit and button would round their ends apart.
+    for (int k = 0; k < m_sourceVolumeEdits.size() && k < m_sourceSelectButtons.size(); ++k) {
+        QRect edit = m_sourceVolumeEdits[k]->geometry();
+        edit.setRight(m_sourceSelectButtons[k]->geometry().right());
+        m_sourceVolumeEdits[k]->setGeometry(edit);
+    }
 }
 
 void DialogRoute_2::on_Link_btn_Route()

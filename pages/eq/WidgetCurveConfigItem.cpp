@@ -35,6 +35,8 @@ const char* const kGainEditName = "bandRowGainEdit";
 // out again in a font nobody sees.
 const char* const kHiddenQEditName = "bandRowHiddenQ";
 const char* const kSliderName = "bandRowSlider";
+// The panel's pitch for 31 bands (28) and the border it shares with the next.
+constexpr int kFrequencyEditWidth = 29;
 const char* const kLabelName = "bandRowLabel";
 const char* const kGainSliderStyle =
     // The groove's scale is drawn by the slider (bandGroove()): here it is
@@ -147,8 +149,14 @@ void WidgetCurveConfigItem::setup(WidgetCurveConfigItem* row, int band, float fr
 
     NumericAttr freq = attr(20000, 20, frequency, 1, 0, 0, 1, row->m_moduleId);
     freq.integerDisplay = true;
-    LineEditNum::setup(row->m_freqEdit, 0, 160, 33, 18, QString(), freq);
-    row->m_freqEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // One cell of the row pitch wide, sharing its right border with the next
+    // band's edit: the whole edit shows, so its number can stand centred
+    // under the gain edit's, as the gain edits' numbers do.
+    LineEditNum::setup(row->m_freqEdit, 0, 160, kFrequencyEditWidth, 18, QString(), freq);
+    row->m_freqEdit->setAlignment(Qt::AlignCenter);
+    // The line edit keeps 2 px inside its frame on each side; "20000" needs
+    // them to stand whole in the cell.
+    row->m_freqEdit->setTextMargins(-2, 0, -2, 0);
     LineEditNum::setup(row->m_qEdit, 0, 12, 30, 17, QString(), attr(15, 0.4f, q, 0.1f, 1, 0, 10, row->m_moduleId));
     const NumericAttr gain = attr(12, -12, 0, 0.1f, 1, 120, 10, row->m_moduleId);
     LineEditNum::setup(row->m_gainEdit, 0, 5, 26, 19, QString(), gain);

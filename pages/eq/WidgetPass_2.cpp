@@ -287,7 +287,7 @@ void WidgetPass_2::buildChannelControls()
     connect(m_gainSlider, &Slider::evt_valueChanged, this, &WidgetPass_2::on_Gain_Channel);
     connect(m_gainEdit, &LineEdit::evt_valueChanged, this, &WidgetPass_2::on_Gain_Channel);
 
-    m_delayLabel = label(this, tr("Delay"), 0, 420, 76, 24);
+    m_delayLabel = label(this, tr("Delay"), 0, 420, 76, 26);
     m_delayFrame = new PictureLabel(QStringLiteral(":/res/img/K64_PC/lineEdit_pass2.png"), this);
     m_delayFrame->setGeometry(169, 420, 93, 30);
     // The edit draws its own box: a frame behind it would show as a second one.
@@ -305,9 +305,10 @@ void WidgetPass_2::buildChannelControls()
     m_delaySlider->setOrientation(Qt::Horizontal);
     Slider::setup(m_delaySlider, 62, 420, 101, 25, sliderStyle, delay, sliderStyle);
     m_delayEdit = new LineEditNum(this);
-    // Edit and phase switch side by side, level with each other, ending
-    // where the gain edit ends.
-    LineEditNum::setup(m_delayEdit, 163, 424, 68, 20, QStringLiteral(" "), delay);
+    // A read-out as the gain edit above is: edit and phase switch side by
+    // side, as high as the gain edit and ending where it ends.
+    m_delayEdit->setObjectName(QLatin1String(kReadoutName));
+    LineEditNum::setup(m_delayEdit, 163, 420, 69, 26, QString(), delay);
     connect(m_delaySlider, &Slider::evt_valueChanged, this, &WidgetPass_2::on_Delay_Channel_Slider);
     // A key or wheel step is one delay step: the slider's positions are 0.01 ms.
     m_delaySlider->setSelfStepping(false);
@@ -316,7 +317,7 @@ void WidgetPass_2::buildChannelControls()
     connect(m_delayEdit, &LineEdit::evt_valueChanged, this, &WidgetPass_2::on_Delay_Channel_Edit);
 
     m_phaseButton = new PushButtonSwitchText(this);
-    PushButtonSwitchText::setup(m_phaseButton, tr("0°"), tr("180°"), 233, 424, 28, 20,
+    PushButtonSwitchText::setup(m_phaseButton, tr("0°"), tr("180°"), 234, 420, 28, 26,
                                 StyleSheetMap["WidgetDelayPhase_ON"], StyleSheetMap["WidgetDelayPhase_OFF"],
                                 1, 0, {});
     connect(m_phaseButton, &QPushButton::clicked, this, &WidgetPass_2::on_deal_btn_Phase);
@@ -361,12 +362,10 @@ void WidgetPass_2::restyleTexts()
                        static_cast<QWidget*>(m_highHzGroup->label()), static_cast<QWidget*>(m_lowHzGroup->label())})
         split.applyTo(w);
     for (QWidget* w : {static_cast<QWidget*>(m_gainEdit), static_cast<QWidget*>(m_gainLabel),
-                       static_cast<QWidget*>(m_delayLabel)}) {
+                       static_cast<QWidget*>(m_delayLabel), static_cast<QWidget*>(m_delayEdit)}) {
         if (w)
             split.applyTo(w);
     }
-    if (m_phaseButton)
-        SheetFontSplit::setOwnSheet(m_delayEdit, StyleSheetMap["WidgetDelayEditChannel"]);
 }
 
 void WidgetPass_2::showFilterTexts()

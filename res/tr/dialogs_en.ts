@@ -41,6 +41,18 @@
             <source>设置</source>
             <translation>Set</translation>
         </message>
+        <message>
+            <source> Keep the volume to minimum</source>
+            <translation> Keep the volume to minimum</translation>
+        </message>
+        <message>
+            <source>OFF</source>
+            <translation>OFF</translation>
+        </message>
+        <message>
+            <source>ON</source>
+            <translation>ON</translation>
+        </message>
     </context>
     <context>
         <name>DialogSourceGain</name>

@@ -33,6 +33,18 @@
             <source>设置</source>
             <translation>Установить</translation>
         </message>
+        <message>
+            <source> Keep the volume to minimum</source>
+            <translation> Установите громкость на минимум</translation>
+        </message>
+        <message>
+            <source>OFF</source>
+            <translation>ВЫКЛ</translation>
+        </message>
+        <message>
+            <source>ON</source>
+            <translation>ВКЛ</translation>
+        </message>
     </context>
     <context>
         <name>DialogSourceGain</name>

@@ -12,4 +12,11 @@
         <translation>F:%1Hz. G:%3dB. Q:%2</translation>
     </message>
 </context>
+<context>
+    <name>WidgetOnPainting</name>
+    <message>
+        <source>EqPass</source>
+        <translation>EQ pass</translation>
+    </message>
+</context>
 </TS>

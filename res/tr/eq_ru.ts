@@ -12,4 +12,11 @@
         <translation>F:%1Гц. G:%3дБ. Q:%2</translation>
     </message>
 </context>
+<context>
+    <name>WidgetOnPainting</name>
+    <message>
+        <source>EqPass</source>
+        <translation>Байпас EQ</translation>
+    </message>
+</context>
 </TS>

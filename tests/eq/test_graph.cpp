@@ -662,18 +662,24 @@ void TestGraph::paintedCurve()
     QVERIFY(!columnHasColour(img, int(hp->point(centre - 116)->x), 0, 166, own));
     QVERIFY(columnHasColour(img, int(hp->point(centre)->x), 95, 99, own));  // -3 dB
 
+    // The EQ-pass notice: in channel 1's colour over the middle of the plot,
+    // above the 0 dB line, and gone again when hidden.
     m_graph->setEqPassShown(true);
-    img = renderGraph(m_graph);
-    int notice = 0;
-    for (int x = 300; x < 450; ++x)
-        notice += columnHasColour(img, x, 30, 60, QColor(0x24, 0x5A, 0x10), 30) ? 1 : 0;
-    QVERIFY(notice > 20);
+    const QImage withNotice = renderGraph(m_graph);
     m_graph->setEqPassShown(false);
     img = renderGraph(m_graph);
-    notice = 0;
-    for (int x = 300; x < 450; ++x)  // left of the raised bands
-        notice += columnHasColour(img, x, 30, 60, QColor(0x24, 0x5A, 0x10), 30) ? 1 : 0;
-    QCOMPARE(notice, 0);
+    int inColour = 0;
+    QRect notice;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (withNotice.pixel(x, y) != img.pixel(x, y)) {
+                notice |= QRect(x, y, 1, 1);
+                inColour += columnHasColour(withNotice, x, y, y, QColor(0x24, 0x5A, 0x10), 30) ? 1 : 0;
+            }
+    QVERIFY(inColour > 20);
+    QVERIFY2(notice.left() > 300 && notice.right() < 650 && notice.bottom() < 76,
+             qPrintable(QString("notice at %1, %2, %3 x %4").arg(notice.x()).arg(notice.y()).arg(notice.width())
+                            .arg(notice.height())));
 }
 
 void TestGraph::overlayColours()

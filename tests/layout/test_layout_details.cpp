@@ -18,11 +18,14 @@
 #include "widgets/Label.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonSwitchText.h"
+#include "widgets/PushButtonSystem.h"
 #include "widgets/PushButtonTitle.h"
+#include "widgets/textedit.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -34,6 +37,24 @@ namespace {
 bool isLight(QRgb p)
 {
     return qGray(p) > 120;
+}
+
+// The colour most pixels of a picture have.
+QColor commonColour(const QImage& picture)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ++counts[img.pixel(x, y)];
+    QRgb most = 0;
+    int seen = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > seen) {
+            seen = it.value();
+            most = it.key();
+        }
+    return QColor(most);
 }
 
 // Largest difference of a channel.
@@ -214,7 +235,9 @@ private slots:
     }
 
     // The EQ page's delay edit writes its unit as the Delays page does and
-    // stands level with the phase box beside it.
+    // stands level with the phase box beside it; the Delay row lines up with
+    // the Channel gain row above it: the same text sizes, the same box
+    // height, centred on its caption, ending where the gain edit ends.
     void eqDelayEditMatchesItsRow_data() { LayoutCases::addViews(); }
     void eqDelayEditMatchesItsRow()
     {
@@ -233,6 +256,71 @@ private slots:
             QCOMPARE(edit.top(), box.top());
             QCOMPARE(edit.bottom(), box.bottom());
             QVERIFY2(edit.right() < box.left(), qPrintable(s.name()));
+
+            const QRect gain = pass->gainEdit()->geometry();
+            const auto pixels = [](const QWidget* w) { return QFontInfo(w->font()).pixelSize(); };
+            QCOMPARE(pixels(pass->delayEdit()), pixels(pass->gainEdit()));
+            QCOMPARE(pixels(pass->delayLabel()), pixels(pass->gainLabel()));
+            QCOMPARE(edit.height(), gain.height());
+            QCOMPARE(box.right(), gain.right());
+            const QRect caption = pass->delayLabel()->geometry();
+            QVERIFY2(qAbs(edit.center().y() - caption.center().y()) <= 1,
+                     qPrintable(QString("%1: edit centred at %2, its caption at %3")
+                                    .arg(s.name()).arg(edit.center().y()).arg(caption.center().y())));
+        });
+    }
+
+    // On the Route page each source's volume read-out sits in its button and
+    // ends where the button ends.
+    void routeSourceVolumesEndWithTheirButtons_data() { LayoutCases::addViews(); }
+    void routeSourceVolumesEndWithTheirButtons()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        tour()->visitPage(width, language, "route", [&](const LayoutWalk::Scene& s) {
+            DialogRoute_2* route = tour()->window()->routePage();
+            QCOMPARE(route->m_sourceVolumeEdits.size(), route->m_sourceSelectButtons.size());
+            for (int k = 0; k < route->m_sourceVolumeEdits.size(); ++k) {
+                const QRect edit = route->m_sourceVolumeEdits.at(k)->geometry();
+                const QRect button = route->m_sourceSelectButtons.at(k)->geometry();
+                const QString where = QString("%1, source %2: edit %3..%4, button %5..%6")
+                                          .arg(s.name()).arg(k).arg(edit.left()).arg(edit.right())
+                                          .arg(button.left()).arg(button.right());
+                QVERIFY2(edit.right() == button.right(), qPrintable(where));
+                QVERIFY2(button.contains(edit), qPrintable(where));
+            }
+        });
+    }
+
+    // A channel's name box reads as a name, not as a greyed-out control: at
+    // rest (the box is disabled until its pen is pressed) and while edited,
+    // neither its fill nor its text is the disabled look.
+    void nameBoxesHaveALookOfTheirOwn_data() { LayoutCases::addViews(); }
+    void nameBoxesHaveALookOfTheirOwn()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        const QColor disabledFill(0x19, 0x1F, 0x27), disabledText(0x75, 0x79, 0x7D);
+        tour()->visitPage(width, language, "ch1", [&](const LayoutWalk::Scene& s) {
+            RV279_MainWindow* w = tour()->window();
+            textedit* box = w->nameEdits().value(0);
+            QVERIFY2(box && box->isVisible(), qPrintable(s.name()));
+            const auto check = [&](const char* state) {
+                const QColor fill = commonColour(box->grab().toImage());
+                const QColor text = box->palette().color(QPalette::Text);
+                const QString where = QString("%1, %2: fill %3, text %4")
+                                          .arg(s.name(), state, fill.name(), text.name());
+                QVERIFY2(distance(fill.rgb(), disabledFill.rgb()) > 4, qPrintable(where));
+                QVERIFY2(distance(text.rgb(), disabledText.rgb()) > 4, qPrintable(where));
+                QVERIFY2(distance(text.rgb(), fill.rgb()) > 120, qPrintable(where));
+            };
+            QVERIFY(!box->isEnabled());
+            check("at rest");
+            w->namePens().at(0)->click();
+            QVERIFY(box->isEnabled());
+            check("editing");
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(!box->isEnabled());
         });
     }
 

@@ -93,7 +93,7 @@ inline QList<Place> noiseThreshold(bool russian, bool warning)
         {"", {0, 0, 315, 180}, {}, {}},
         {"PushButtonSwitchText#0", {154, 90, 54, 17}, "WidgetDlgNoise_ON", {}},
         {"text: Noise gate :", {74, 90, 75, 14}, "WidgetDlgResetLabel", {}},
-        {"text: Keep the volume to mininum", {1, 70, 313, 12}, "WidgetDlgTextWarn", {}},
+        {"text: Keep the volume to minimum", {1, 70, 313, 12}, "WidgetDlgTextWarn", {}},
         {"LineEditNum#0", {32, 120, 101, 26}, "WidgetDlgLineEdit", {}},
         {"text:Get", {144, 120, 64, 26}, "WidgetDlgButton", {}},
         {"text:Set", {219, 120, 64, 26}, "WidgetDlgButton", {}},

@@ -11,8 +11,33 @@
 #include "widgets/PushButtonSwitchText.h"
 #include "widgets/PushButtonSystem.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
+
+namespace {
+// Whether the light text inside a button's frame is centred in it, to a pixel.
+bool textCentred(QWidget* button)
+{
+    const QImage img = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int first = -1, last = -1;
+    for (int x = 2; x < img.width() - 2; ++x)
+        for (int y = 2; y < img.height() - 2; ++y)
+            if (qGray(img.pixel(x, y)) > 140) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    const double offset = (first + last + 1) / 2.0 - img.width() / 2.0;
+    if (first < 0 || std::abs(offset) > 1.0) {
+        qWarning("text in columns %d..%d of %d", first, last, img.width());
+        return false;
+    }
+    return true;
+}
+}  // namespace
 
 class TestNoiseDialogs : public QObject {
     Q_OBJECT
@@ -44,27 +69,48 @@ private slots:
         QCOMPARE(d.noiseEnable(), 0);
     }
 
-    // The gate's switch speaks the dialog's language, as the route matrix does.
+    // The dialog speaks its language, as the route matrix does, in both
+    // forms: the hint, the placeholder with its unit after one space, and the
+    // gate's switch, whose text stands centred in it, off and on.
     void gateSwitchTexts_data()
     {
         QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("doubled");
         QTest::addColumn<QString>("off");
         QTest::addColumn<QString>("on");
-        QTest::newRow("English") << 0 << "  OFF" << "ON ";
-        QTest::newRow("Russian") << 2 << QString::fromUtf8("  ВЫКЛ") << QString::fromUtf8("ВКЛ ");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("placeholder");
+        const QString ru[] = {QString::fromUtf8("ВЫКЛ"), QString::fromUtf8("ВКЛ"),
+                              QString::fromUtf8(" Установите громкость на минимум"), QString::fromUtf8("-88.0 дБ")};
+        for (bool doubled : {false, true}) {
+            const char* form = doubled ? ", doubled" : "";
+            QTest::newRow(qPrintable(QString("English%1").arg(form)))
+                << 0 << doubled << "OFF" << "ON" << " Keep the volume to minimum" << "-88.0 dB";
+            QTest::newRow(qPrintable(QString("Russian%1").arg(form))) << 2 << doubled << ru[0] << ru[1] << ru[2] << ru[3];
+        }
     }
     void gateSwitchTexts()
     {
         QFETCH(int, language);
+        QFETCH(bool, doubled);
         QFETCH(QString, off);
         QFETCH(QString, on);
+        QFETCH(QString, hint);
+        QFETCH(QString, placeholder);
+        DialogTestSupport::useLanguage(language);
         RecordSink sink;  // owns the gate write the click emits
-        DialogNoiseThreshold d(0, 1, 1, language, false);
+        DialogNoiseThreshold d(0, 1, 1, language, doubled);
         connect(&d, &DialogNoiseThreshold::evt_dataChanged, &sink, &RecordSink::take);
+        d.show();
+        QCOMPARE(d.hintLabel()->text(), hint);
+        QCOMPARE(d.thresholdEdit()->text(), placeholder);
         QCOMPARE(d.noiseSwitch()->text(), off);
+        QVERIFY2(textCentred(d.noiseSwitch()), qPrintable(off));
         d.noiseSwitch()->click();
         QCOMPARE(d.noiseSwitch()->text(), on);
+        QVERIFY2(textCentred(d.noiseSwitch()), qPrintable(on));
         QCOMPARE(sink.count(), 1);
+        DialogTestSupport::useLanguage(-1);
     }
 
     void setWaitsForAGetReply()

@@ -286,7 +286,7 @@ private slots:
         const int nameX[] = {110, 260, 410, 710, 560};
         for (int k = 0; k < 5; ++k) {
             addRow("name button", k, {nameX[k], 410, 125, 36});
-            addRow("source volume", k, {nameX[k] + 80, 410, 40, 36});
+            addRow("source volume", k, {nameX[k] + 80, 410, 45, 36});
             addRow("source switch", k, {nameX[k] + 105, 395, 11, 11});
         }
         addRow("volume slider", -1, {890, 408, 146, 32});

@@ -58,6 +58,18 @@ QPair<int, int> textColumns(const QImage& picture)
     }
     return {first, last};
 }
+
+// The window's sheets rescaled for a window width, until it goes.
+struct ScaledSheets {
+    const QMap<QString, QString> saved = StyleSheetMap;
+    explicit ScaledSheets(int windowWidth)
+    {
+        StyleSheetScaler scaler;
+        scaler.recordBase(StyleSheetMap);
+        scaler.apply(&StyleSheetMap, windowWidth);
+    }
+    ~ScaledSheets() { StyleSheetMap = saved; }
+};
 }  // namespace
 
 class TestBandPanel : public QObject {
@@ -129,7 +141,8 @@ private slots:
 
     // The band read-outs under the graph: each edit is overlapped by the next
     // band's, so a number must be drawn whole within the part left visible,
-    // clear of the next edit's frame; at the design size and scaled.
+    // clear of the next edit's frame, and centred in it as the gain read-outs
+    // above stand in theirs; at the design size and scaled.
     void frequencyReadoutsStayInTheirCells_data()
     {
         QTest::addColumn<int>("windowWidth");
@@ -143,21 +156,17 @@ private slots:
     {
         QFETCH(int, windowWidth);
         const double ratio = windowWidth / 1200.0;
-        // The window's rescaled sheets, for this case only.
-        struct Sheets {
-            const QMap<QString, QString> saved = StyleSheetMap;
-            ~Sheets() { StyleSheetMap = saved; }
-        } sheets;
-        StyleSheetScaler scaler;
-        scaler.recordBase(StyleSheetMap);
-        scaler.apply(&StyleSheetMap, windowWidth);
+        const ScaledSheets sheets(windowWidth);
         host->resize(qRound(925 * ratio), qRound(300 * ratio));
         QCoreApplication::processEvents();
-        for (int band = 27; band <= 31; ++band) {
+        for (int band = 1; band <= 31; ++band) {
             LineEditNum* edit = panel->row(band)->frequencyEdit();
+            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask,
+                     panel->row(band)->gainEdit()->alignment() & Qt::AlignHorizontal_Mask);
             const int left = edit->mapTo(panel, QPoint()).x();
+            // Up to the next edit's left border, or its own right one.
             const int visible = band < 31 ? panel->row(band + 1)->frequencyEdit()->mapTo(panel, QPoint()).x() - left
-                                          : edit->width();
+                                          : edit->width() - 1;
             const QPair<int, int> shown = textColumns(edit->grab().toImage());
             // The same text where nothing can cut it.
             LineEditNum wide;
@@ -173,6 +182,9 @@ private slots:
             QVERIFY2(shown.first >= 1, qPrintable(where));
             QVERIFY2(shown.second <= visible - 2, qPrintable(where));
             QVERIFY2(shown.second - shown.first == whole.second - whole.first, qPrintable(where));
+            // Centred within the rounding of a centred line edit, which also
+            // keeps a pixel for the cursor.
+            QVERIFY2(std::abs((shown.first + shown.second + 1) / 2.0 - (visible + 1) / 2.0) <= 1.5, qPrintable(where));
         }
     }
 

@@ -128,7 +128,7 @@ private slots:
         QTest::newRow("EQ reset button") << "eq reset" << QRect(122, 200, 88, 25);
         QTest::newRow("Q caption") << "caption Q" << QRect(517, 200, 30, 25);
         QTest::newRow("frequency caption") << "caption Freq" << QRect(300, 200, 50, 25);
-        QTest::newRow("row frequency edit") << "row freq" << QRect(0, 160, 33, 18);
+        QTest::newRow("row frequency edit") << "row freq" << QRect(0, 160, 29, 18);
         QTest::newRow("row gain edit") << "row gain" << QRect(0, 5, 26, 19);
         QTest::newRow("row gain slider") << "row slider" << QRect(0, 28, 26, 125);
         const int nameX[] = {63, 234, 350, 522, 707, 842, 911};

@@ -186,10 +186,10 @@ private slots:
         QTest::newRow("gain label") << "gain label" << QRect(0, 395, 76, 14);
         QTest::newRow("gain slider") << "gain slider" << QRect(77, 390, 111, 25);
         QTest::newRow("gain edit") << "gain edit" << QRect(192, 390, 70, 26);
-        QTest::newRow("delay label") << "delay label" << QRect(0, 420, 76, 24);
+        QTest::newRow("delay label") << "delay label" << QRect(0, 420, 76, 26);
         QTest::newRow("delay slider") << "delay slider" << QRect(62, 420, 101, 25);
-        QTest::newRow("delay edit") << "delay edit" << QRect(163, 424, 68, 20);
-        QTest::newRow("phase switch") << "phase" << QRect(233, 424, 28, 20);
+        QTest::newRow("delay edit") << "delay edit" << QRect(163, 420, 69, 26);
+        QTest::newRow("phase switch") << "phase" << QRect(234, 420, 28, 26);
     }
 
     void layoutAtTheDesignSize()
