@@ -29,6 +29,17 @@ void chooseIn(QFileDialog* fd, const QString& folder, const QString& name)
         edit->setText(name);
     QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
 }
+
+// The file dialog the first time it is met, shown in the folder.
+QFileDialog* firstFileDialog(QDialog* modal, bool& looked, const QString& folder)
+{
+    auto* fd = qobject_cast<QFileDialog*>(modal);
+    if (!fd || looked)
+        return nullptr;
+    looked = true;
+    fd->setDirectory(folder);
+    return fd;
+}
 }  // namespace
 
 class TestModeDialog : public QObject {
@@ -177,11 +188,9 @@ private slots:
         QStringList shown;
         bool looked = false;
         ModalAction act([&](QDialog* modal) {
-            auto* fd = qobject_cast<QFileDialog*>(modal);
-            if (!fd || looked)
+            QFileDialog* fd = firstFileDialog(modal, looked, dir.path());
+            if (!fd)
                 return;
-            looked = true;
-            fd->setDirectory(dir.path());
             auto* view = fd->findChild<QListView*>(QStringLiteral("listView"));
             QVERIFY(view && view->model());
             // The folder is read in the background: wait until every file it
@@ -223,11 +232,9 @@ private slots:
         int panes = 0;
         QStringList faults;
         ModalAction act([&](QDialog* modal) {
-            auto* fd = qobject_cast<QFileDialog*>(modal);
-            if (!fd || looked)
+            QFileDialog* fd = firstFileDialog(modal, looked, dir.path());
+            if (!fd)
                 return;
-            looked = true;
-            fd->setDirectory(dir.path());
             auto* details = fd->findChild<QTreeView*>(QStringLiteral("treeView"));
             if (!details || !details->model()) {
                 faults << "no details list";
