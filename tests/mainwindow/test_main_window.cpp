@@ -15,6 +15,8 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
@@ -103,6 +105,32 @@ void answerNextModal(bool accept)
     });
 }
 }  // namespace
+
+// What a lamp adds at a point inside its disc, against the window without
+// it: nothing (invalid) for a hollow ring, else its fill.
+QColor lampFill(QWidget* window, QWidget* lamp, const QPoint& inside)
+{
+    const QRect at(lamp->mapTo(window, inside), QSize(1, 1));
+    const QColor with = window->grab(at).toImage().pixelColor(0, 0);
+    lamp->hide();
+    const QColor without = window->grab(at).toImage().pixelColor(0, 0);
+    lamp->show();
+    return with == without ? QColor() : with;
+}
+
+// Off lamps read as rings, on ones as discs: mute lamps (filled red when on)
+// at their centre, the solo "S" left of its letter.
+QString lampFaults(QWidget* window, const QString& where, QWidget* mute, bool muted, QWidget* solo, bool soloed)
+{
+    QString out;
+    const QColor m = lampFill(window, mute, mute->rect().center());
+    if (muted != m.isValid() || (muted && m.red() < 2 * qMax(m.green(), m.blue())))
+        out += QString("%1 mute %2 %3; ").arg(where, muted ? "on" : "off", m.isValid() ? m.name() : "hollow");
+    const QColor s = lampFill(window, solo, QPoint(solo->width() / 5, solo->height() / 2));
+    if (soloed != s.isValid())
+        out += QString("%1 solo %2 %3; ").arg(where, soloed ? "on" : "off", s.isValid() ? s.name() : "hollow");
+    return out;
+}
 
 // Counts the timer events the application delivers, by receiver.
 class TimerEvents : public QObject {
@@ -1104,6 +1132,59 @@ private slots:
         // What the screen holds is where a fresh rendering puts every marker.
         const QImage onScreen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(onScreen, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Off is a hollow ring on every strip and Delays row, the selected one
+    // and those a solo disables alike; on is filled in its colour.
+    void offLampsAreRingsOnLampsDiscs_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1200") << 1200;
+        QTest::newRow("1800") << 1800;
+    }
+    void offLampsAreRingsOnLampsDiscs()
+    {
+        QFETCH(int, width);
+        RV279_MainWindow* w = m_window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(width, width * 7 / 12);
+        QTRY_COMPARE(w->isScaled(), width != RV279_MainWindow::kDesignWidth);
+        WidgetChannel_2* strips = w->bottomBar()->channels();
+        QCOMPARE(strips->currentChannel(), 1);
+        const auto stripFaults = [&](int soloed) {
+            QString out;
+            for (int ch = 1; ch <= 6; ++ch) {
+                WidgetChannelItem_2* s = strips->strip(ch);
+                out += lampFaults(w, QString("strip %1").arg(ch), s->muteSwitch(), soloed && ch != soloed,
+                                  s->soloSwitch(), ch == soloed);
+            }
+            return out;
+        };
+        QCOMPARE(stripFaults(0), QString());
+        strips->clickSolo(3, true);
+        QCOMPARE(stripFaults(3), QString());
+        strips->clickSolo(3, false);
+        QCOMPARE(stripFaults(0), QString());
+
+        emit w->bottomBar()->delaysButton()->clicked(false);
+        QCOMPARE(w->pageMode(), 2);
+        DialogDelay* page = w->delayPage();
+        QCOMPARE(page->selectedChannel(), 1);
+        const auto rowFaults = [&](int soloed) {
+            QString out;
+            for (int row = 0; row < 6; ++row)
+                out += lampFaults(w, QString("row %1").arg(row + 1), page->muteButton(row), soloed && row + 1 != soloed,
+                                  page->m_soloButtons[row], row + 1 == soloed);
+            return out;
+        };
+        QCOMPARE(rowFaults(0), QString());
+        page->m_soloButtons[1]->click();
+        QCOMPARE(rowFaults(2), QString());
+        // A solo switch takes no click for a moment after one.
+        QTRY_VERIFY_WITH_TIMEOUT(page->m_soloButtons[1]->isEnabled(), 5000);
+        page->m_soloButtons[1]->click();
+        QCOMPARE(rowFaults(0), QString());
     }
 
     void screenshotsAtBothSizesAndLanguages_data()
