@@ -20,6 +20,7 @@
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/Label_2.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
 #include "pages/eq/WidgetPass_2.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QMenu>
 #include <cstring>
 #include "widgets/Label.h"
@@ -130,6 +132,25 @@ QString lampFaults(QWidget* window, const QString& where, QWidget* mute, bool mu
     if (soloed != s.isValid())
         out += QString("%1 solo %2 %3; ").arg(where, soloed ? "on" : "off", s.isValid() ? s.name() : "hollow");
     return out;
+}
+
+// The columns of a widget's place in the window that hold text ink (set off
+// from the fill at its top left corner), first and last; -1 for none.
+QPair<int, int> inkColumns(QWidget* window, QWidget* w)
+{
+    const QImage shot = window->grab(QRect(w->mapTo(window, QPoint()), w->size())).toImage();
+    const int fill = qGray(shot.pixel(1, 1));
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qAbs(qGray(shot.pixel(x, y)) - fill) > 40) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
 }
 
 // Counts the timer events the application delivers, by receiver.
@@ -1185,6 +1206,70 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page->m_soloButtons[1]->isEnabled(), 5000);
         page->m_soloButtons[1]->click();
         QCOMPARE(rowFaults(0), QString());
+    }
+
+    // A name the amplifier can hold (20 bytes: ten Cyrillic letters) shows
+    // whole in its box on the strips, while shown and while edited, and on
+    // its Delays row, at both sizes.
+    void tenCyrillicLettersShowWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("name");
+        for (int width : {1200, 1800})
+            for (const char* name : {"Низкочасто", "Сабвуферны", "Шумоподавл"})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(width).arg(QString::fromUtf8(name))))
+                    << width << QString::fromUtf8(name);
+    }
+    void tenCyrillicLettersShowWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, name);
+        QCOMPARE(DeviceTextCodec::encode(name).size(), 20);
+        RV279_MainWindow* w = m_window.get();
+        w->titleBar()->on_action_7();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(width, width * 7 / 12);
+        QTRY_COMPARE(w->isScaled(), width != RV279_MainWindow::kDesignWidth);
+        textedit* box = w->nameEdits()[4];
+        QTest::mouseClick(w->namePens()[4], Qt::LeftButton);
+        QVERIFY(box->isEnabled());
+        box->setText(name);
+        emit box->evt_returnPressed();
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->toPlainText(), name);
+        // Shown: one whole line, drawn inside the box's text room.
+        const int room = box->viewport()->width() - 2 * qRound(box->document()->documentMargin());
+        QCOMPARE(box->shownText(), name);
+        QVERIFY2(QFontMetrics(box->document()->defaultFont()).horizontalAdvance(name) <= room,
+                 qPrintable(QString("%1 px in %2").arg(QFontMetrics(box->document()->defaultFont()).horizontalAdvance(name)).arg(room)));
+        const QPair<int, int> shown = inkColumns(w, box->viewport());
+        QVERIFY2(shown.first > 0 && shown.second < box->viewport()->width() - 1,
+                 qPrintable(QString("ink %1..%2").arg(shown.first).arg(shown.second)));
+        // Edited: the same, nothing scrolled past the left border.
+        QTest::mouseClick(w->namePens()[4], Qt::LeftButton);
+        QVERIFY(box->isEnabled());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_End);
+        QCoreApplication::processEvents();
+        QCOMPARE(box->shownText(), name);
+        QCOMPARE(box->horizontalScrollBar()->value(), 0);
+        const QPair<int, int> edited = inkColumns(w, box->viewport());
+        QVERIFY2(edited.first > 0 && edited.second < box->viewport()->width() - 1,
+                 qPrintable(QString("ink %1..%2").arg(edited.first).arg(edited.second)));
+        emit box->evt_returnPressed();
+
+        // The Delays row of that channel.
+        emit w->bottomBar()->delaysButton()->clicked(false);
+        QCOMPARE(w->pageMode(), 2);
+        Label_2* row = w->delayPage()->m_channelNames[4];
+        QCOMPARE(w->delayPage()->channelName(4), name);
+        QCOMPARE(row->text(), name);
+        QVERIFY2(QFontMetrics(row->shownFont()).horizontalAdvance(name) <= row->contentsRect().width(),
+                 qPrintable(QString("%1 px in %2").arg(QFontMetrics(row->shownFont()).horizontalAdvance(name))
+                                .arg(row->contentsRect().width())));
+        w->titleBar()->on_action_6();
     }
 
     void screenshotsAtBothSizesAndLanguages_data()
