@@ -34,7 +34,7 @@ QStringList StartupPictures::paths()
     static const char* const names[] = {
         "EQ_slider_pass", "btn_PEQ",         "btn_PEQ_move",  "btn_background1", "btn_background3",
         "btn_but",        "btn_click999",    "btn_cm_click2", "chan_EQ_scale",   "dropDown",
-        "edit_pen",       "edit_pen_click",  "lamp_accent",   "lamp_disabled",   "lamp_off",
+        "edit_pen",       "edit_pen_click",  "lamp_accent",   "lamp_accent_disabled", "lamp_disabled", "lamp_off",
         "lamp_on",        "lineEdit_pass2",  "logo",          "mute_off",        "scale",
         "scale_lineEdit", "solo_off",        "title_close",   "title_max",       "title_min",
         "under",          "under_click",     "upper",         "upper_click",

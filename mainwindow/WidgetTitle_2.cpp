@@ -32,6 +32,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
@@ -97,6 +98,7 @@ WidgetTitle_2::~WidgetTitle_2()
 {
     delete m_pSDPTimer;
     delete m_maxMinTimer;
+    QCoreApplication::removeTranslator(&m_qtRussianTranslator);
     QCoreApplication::removeTranslator(&m_russianTranslator);
     QCoreApplication::removeTranslator(&m_translator);
 }
@@ -825,6 +827,7 @@ void WidgetTitle_2::on_action_1()
 void WidgetTitle_2::on_action_6()
 {
     qDebug() << "English";
+    QCoreApplication::removeTranslator(&m_qtRussianTranslator);
     QCoreApplication::removeTranslator(&m_russianTranslator);
     // Installed once only: a translator listed twice would outlive its removal.
     QCoreApplication::removeTranslator(&m_translator);
@@ -856,6 +859,11 @@ void WidgetTitle_2::on_action_7()
     QCoreApplication::removeTranslator(&m_russianTranslator);
     m_russianTranslator.load(QString::fromLatin1(kRussianFile));
     QCoreApplication::installTranslator(&m_russianTranslator);
+    QCoreApplication::removeTranslator(&m_qtRussianTranslator);
+    // Missing where the system's Qt translations are not installed: Qt's
+    // dialogs then stay English.
+    if (m_qtRussianTranslator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtRussianTranslator);
     m_englishAction->setText(QStringLiteral("Английский"));
     m_russianAction->setText(QStringLiteral("Русский"));
     m_presetSaveAction->setText(QStringLiteral("Сохранить"));

@@ -324,6 +324,8 @@ private:
     QTranslator m_translator;
     // Stays installed while Russian is chosen, so texts made later are Russian.
     QTranslator m_russianTranslator;
+    // Qt's own texts (file dialogs, message-box buttons) in Russian.
+    QTranslator m_qtRussianTranslator;
     QString m_firmwareVersionText;
     float m_sourceGainHigh = 0;
     float m_sourceGainBluetooth = 0;

@@ -6,7 +6,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config git
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qtconnectivity5-dev
-  qttools5-dev qttools5-dev-tools libqt5svg5-dev
+  qttools5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
   libhidapi-dev libhidapi-hidraw0 libudev-dev udev libfontconfig-dev desktop-file-utils
   fonts-inter fonts-urw-base35 fonts-noto-mono fonts-droid-fallback gsfonts xvfb xauth
 )

@@ -1,6 +1,7 @@
 #include "widgets/textedit.h"
 
 #include "app/DeviceTextCodec.h"
+#include "widgets/FittedFont.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -128,8 +129,32 @@ QStringList textedit::shownLines() const
     return out;
 }
 
+QFont textedit::shownFont() const
+{
+    return document()->defaultFont();
+}
+
+void textedit::fitFont()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    // Laid out in each size tried, as the box would show it.
+    const QFont fitted = FittedFont::fitted(font(), [this](const QFont& f) {
+        if (document()->defaultFont() != f)
+            document()->setDefaultFont(f);
+        bool fits = true;
+        documentLines(&fits);
+        return fits;
+    });
+    if (document()->defaultFont() != fitted)
+        document()->setDefaultFont(fitted);
+    m_fitting = false;
+}
+
 void textedit::updateCut()
 {
+    fitFont();
     const bool cut = nameCut();
     const QString tip = cut ? toPlainText() : QString();
     if (toolTip() != tip)

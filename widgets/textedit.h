@@ -1,8 +1,9 @@
 #pragma once
 // One-line channel-name editor: at most 20 characters; Return emits instead of
 // breaking the line. A name wraps between words only; one that does not fit
-// the box is shown cut with an ellipsis while it is not being edited, and the
-// whole name is then the box's tooltip.
+// the box takes a smaller size of the font, and one that fits at none is
+// shown cut with an ellipsis while it is not being edited, the whole name
+// then being the box's tooltip.
 #include <QStringList>
 #include <QTextEdit>
 
@@ -10,6 +11,8 @@ class textedit : public QTextEdit {
     Q_OBJECT
     // What the box draws, a line each.
     Q_PROPERTY(QString shownText READ shownText)
+    // The font it draws them in.
+    Q_PROPERTY(QFont shownFont READ shownFont)
 public:
     static constexpr int kMaxLength = 20;
 
@@ -29,6 +32,7 @@ public:
     qreal scale() const { return m_scale; }
 
     QString shownText() const { return shownLines().join('\n'); }
+    QFont shownFont() const;
     bool nameCut() const;
 
 signals:
@@ -53,8 +57,11 @@ private:
     QStringList documentLines(bool* fits) const;
     QRect textRect() const;
     void updateCut();
+    // The document's font: the box's own, or a smaller size the name fits in.
+    void fitFont();
 
     int m_maxBytes = 0;
     bool m_cutting = false;
+    bool m_fitting = false;
     qreal m_scale = 1.0;
 };

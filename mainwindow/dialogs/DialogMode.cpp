@@ -9,8 +9,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QWidget>
 
 namespace {
@@ -20,6 +22,21 @@ const char kSlotOn[] =
 const char kSlotOff[] =
     "QPushButton{border-image:url(:/res/img/K64_PC/btn_M1_but1.png);color:rgba(255, 255, 255, 1);}"
     "QPushButton:hover{border-image:url(:/res/img/K64_PC/btn_M1_but_move1.png);color:rgba(255, 255, 255, 1);}";
+
+// Qt's own file dialog in the dialogs' look, its details list sized so that
+// size, type and date show whole and the name takes what is left.
+void styleFileDialog(QFileDialog& dialog)
+{
+    dialog.setStyleSheet(StyleSheetMap["WidgetDlgMain"] + StyleSheetMap["WidgetDlgFile"]);
+    dialog.resize(760, 460);
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
 }  // namespace
 
 DialogMode::DialogMode(QWidget* parent) : Dialog(parent)
@@ -193,6 +210,7 @@ QString DialogMode::chooseFile()
     const bool load = m_kind == MODE_DIALOG_LOAD;
     QFileDialog dialog(this, load ? tr("选择") : tr("保存"), QString(), load ? loadFilter() : saveFilter());
     dialog.setObjectName(QStringLiteral("modeFileDialog"));
+    styleFileDialog(dialog);
     if (load) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

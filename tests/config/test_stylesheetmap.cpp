@@ -35,7 +35,7 @@ private slots:
     {
         if (StyleSheetMap.isEmpty())
             QSKIP("no style sheets in the bundle yet");
-        QCOMPARE(StyleSheetMap.size(), 152);
+        QCOMPARE(StyleSheetMap.size(), 153);
         for (const char* name : {"WidgetMain", "QLabelUniversal", "WidgetTitleConnect", "WidgetDlgMain"})
             QVERIFY2(StyleSheetMap.contains(name), name);
         QVERIFY(StyleSheetMap.value("QLabelUniversal").contains("%3"));

@@ -198,7 +198,9 @@ QStringList unfitTexts(const LayoutWalk::Scene& s)
         if (text.isEmpty() || !i.widget)
             continue;
         const QRect room = textRoom(i.widget);
-        const QFontMetrics fm(i.widget->font());
+        // A box that fits a long name in a smaller size tells the one it draws.
+        const QVariant drawnIn = i.widget->property("shownFont");
+        const QFontMetrics fm(drawnIn.isValid() ? drawnIn.value<QFont>() : i.widget->font());
         const QStringList lines = text.split('\n');
         int wide = 0;
         for (const QString& line : lines)

@@ -15,9 +15,12 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
 #include "pages/channels/WidgetMainValume_2.h"
 #include "pages/delayroute/DialogDelay.h"
 #include "pages/delayroute/DialogRoute_2.h"
+#include "pages/delayroute/Label_2.h"
 #include "pages/eq/WidgetCurveConfig.h"
 #include "pages/eq/WidgetCurveConfigItem.h"
 #include "pages/eq/WidgetPass_2.h"
@@ -34,6 +37,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QMenu>
 #include <cstring>
 #include "widgets/Label.h"
@@ -103,6 +107,51 @@ void answerNextModal(bool accept)
     });
 }
 }  // namespace
+
+// What a lamp adds at a point inside its disc, against the window without
+// it: nothing (invalid) for a hollow ring, else its fill.
+QColor lampFill(QWidget* window, QWidget* lamp, const QPoint& inside)
+{
+    const QRect at(lamp->mapTo(window, inside), QSize(1, 1));
+    const QColor with = window->grab(at).toImage().pixelColor(0, 0);
+    lamp->hide();
+    const QColor without = window->grab(at).toImage().pixelColor(0, 0);
+    lamp->show();
+    return with == without ? QColor() : with;
+}
+
+// Off lamps read as rings, on ones as discs: mute lamps (filled red when on)
+// at their centre, the solo "S" left of its letter.
+QString lampFaults(QWidget* window, const QString& where, QWidget* mute, bool muted, QWidget* solo, bool soloed)
+{
+    QString out;
+    const QColor m = lampFill(window, mute, mute->rect().center());
+    if (muted != m.isValid() || (muted && m.red() < 2 * qMax(m.green(), m.blue())))
+        out += QString("%1 mute %2 %3; ").arg(where, muted ? "on" : "off", m.isValid() ? m.name() : "hollow");
+    const QColor s = lampFill(window, solo, QPoint(solo->width() / 5, solo->height() / 2));
+    if (soloed != s.isValid())
+        out += QString("%1 solo %2 %3; ").arg(where, soloed ? "on" : "off", s.isValid() ? s.name() : "hollow");
+    return out;
+}
+
+// The columns of a widget's place in the window that hold text ink (set off
+// from the fill at its top left corner), first and last; -1 for none.
+QPair<int, int> inkColumns(QWidget* window, QWidget* w)
+{
+    const QImage shot = window->grab(QRect(w->mapTo(window, QPoint()), w->size())).toImage();
+    const int fill = qGray(shot.pixel(1, 1));
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qAbs(qGray(shot.pixel(x, y)) - fill) > 40) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
 
 // Counts the timer events the application delivers, by receiver.
 class TimerEvents : public QObject {
@@ -1104,6 +1153,123 @@ private slots:
         // What the screen holds is where a fresh rendering puts every marker.
         const QImage onScreen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(onScreen, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Off is a hollow ring on every strip and Delays row, the selected one
+    // and those a solo disables alike; on is filled in its colour.
+    void offLampsAreRingsOnLampsDiscs_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1200") << 1200;
+        QTest::newRow("1800") << 1800;
+    }
+    void offLampsAreRingsOnLampsDiscs()
+    {
+        QFETCH(int, width);
+        RV279_MainWindow* w = m_window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(width, width * 7 / 12);
+        QTRY_COMPARE(w->isScaled(), width != RV279_MainWindow::kDesignWidth);
+        WidgetChannel_2* strips = w->bottomBar()->channels();
+        QCOMPARE(strips->currentChannel(), 1);
+        const auto stripFaults = [&](int soloed) {
+            QString out;
+            for (int ch = 1; ch <= 6; ++ch) {
+                WidgetChannelItem_2* s = strips->strip(ch);
+                out += lampFaults(w, QString("strip %1").arg(ch), s->muteSwitch(), soloed && ch != soloed,
+                                  s->soloSwitch(), ch == soloed);
+            }
+            return out;
+        };
+        QCOMPARE(stripFaults(0), QString());
+        strips->clickSolo(3, true);
+        QCOMPARE(stripFaults(3), QString());
+        strips->clickSolo(3, false);
+        QCOMPARE(stripFaults(0), QString());
+
+        emit w->bottomBar()->delaysButton()->clicked(false);
+        QCOMPARE(w->pageMode(), 2);
+        DialogDelay* page = w->delayPage();
+        QCOMPARE(page->selectedChannel(), 1);
+        const auto rowFaults = [&](int soloed) {
+            QString out;
+            for (int row = 0; row < 6; ++row)
+                out += lampFaults(w, QString("row %1").arg(row + 1), page->muteButton(row), soloed && row + 1 != soloed,
+                                  page->m_soloButtons[row], row + 1 == soloed);
+            return out;
+        };
+        QCOMPARE(rowFaults(0), QString());
+        page->m_soloButtons[1]->click();
+        QCOMPARE(rowFaults(2), QString());
+        // A solo switch takes no click for a moment after one.
+        QTRY_VERIFY_WITH_TIMEOUT(page->m_soloButtons[1]->isEnabled(), 5000);
+        page->m_soloButtons[1]->click();
+        QCOMPARE(rowFaults(0), QString());
+    }
+
+    // A name the amplifier can hold (20 bytes: ten Cyrillic letters) shows
+    // whole in its box on the strips, while shown and while edited, and on
+    // its Delays row, at both sizes.
+    void tenCyrillicLettersShowWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("name");
+        for (int width : {1200, 1800})
+            for (const char* name : {"Низкочасто", "Сабвуферны", "Шумоподавл"})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(width).arg(QString::fromUtf8(name))))
+                    << width << QString::fromUtf8(name);
+    }
+    void tenCyrillicLettersShowWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, name);
+        QCOMPARE(DeviceTextCodec::encode(name).size(), 20);
+        RV279_MainWindow* w = m_window.get();
+        w->titleBar()->on_action_7();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(width, width * 7 / 12);
+        QTRY_COMPARE(w->isScaled(), width != RV279_MainWindow::kDesignWidth);
+        textedit* box = w->nameEdits()[4];
+        QTest::mouseClick(w->namePens()[4], Qt::LeftButton);
+        QVERIFY(box->isEnabled());
+        box->setText(name);
+        emit box->evt_returnPressed();
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->toPlainText(), name);
+        // Shown: one whole line, drawn inside the box's text room.
+        const int room = box->viewport()->width() - 2 * qRound(box->document()->documentMargin());
+        QCOMPARE(box->shownText(), name);
+        QVERIFY2(QFontMetrics(box->document()->defaultFont()).horizontalAdvance(name) <= room,
+                 qPrintable(QString("%1 px in %2").arg(QFontMetrics(box->document()->defaultFont()).horizontalAdvance(name)).arg(room)));
+        const QPair<int, int> shown = inkColumns(w, box->viewport());
+        QVERIFY2(shown.first > 0 && shown.second < box->viewport()->width() - 1,
+                 qPrintable(QString("ink %1..%2").arg(shown.first).arg(shown.second)));
+        // Edited: the same, nothing scrolled past the left border.
+        QTest::mouseClick(w->namePens()[4], Qt::LeftButton);
+        QVERIFY(box->isEnabled());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_End);
+        QCoreApplication::processEvents();
+        QCOMPARE(box->shownText(), name);
+        QCOMPARE(box->horizontalScrollBar()->value(), 0);
+        const QPair<int, int> edited = inkColumns(w, box->viewport());
+        QVERIFY2(edited.first > 0 && edited.second < box->viewport()->width() - 1,
+                 qPrintable(QString("ink %1..%2").arg(edited.first).arg(edited.second)));
+        emit box->evt_returnPressed();
+
+        // The Delays row of that channel.
+        emit w->bottomBar()->delaysButton()->clicked(false);
+        QCOMPARE(w->pageMode(), 2);
+        Label_2* row = w->delayPage()->m_channelNames[4];
+        QCOMPARE(w->delayPage()->channelName(4), name);
+        QCOMPARE(row->text(), name);
+        QVERIFY2(QFontMetrics(row->shownFont()).horizontalAdvance(name) <= row->contentsRect().width(),
+                 qPrintable(QString("%1 px in %2").arg(QFontMetrics(row->shownFont()).horizontalAdvance(name))
+                                .arg(row->contentsRect().width())));
+        w->titleBar()->on_action_6();
     }
 
     void screenshotsAtBothSizesAndLanguages_data()

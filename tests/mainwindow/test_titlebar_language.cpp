@@ -10,7 +10,14 @@
 #include "widgets/PushButtonTitle.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -29,6 +36,21 @@ QStringList texts(const WidgetTitle_2& bar)
     for (PushButtonSwitch* b : bar.sourceButtons())
         out << b->text();
     out << bar.connectButton()->text();
+    return out;
+}
+
+// The captions and buttons of a Qt dialog, in a fixed order.
+QStringList dialogTexts(QDialog* d)
+{
+    QStringList out;
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        if (auto* l = d->findChild<QLabel*>(QLatin1String(name)))
+            out << l->text();
+    if (auto* box = qobject_cast<QMessageBox*>(d))
+        out << box->text();
+    for (QDialogButtonBox* buttons : d->findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* b : buttons->buttons())
+            out << b->text();
     return out;
 }
 
@@ -117,6 +139,63 @@ private slots:
         bar->on_action_7();
         QCOMPARE(bar->lowPriorityCombo()->itemText(1), QString(" Низкий ур."));
         QCOMPARE(bar->highPriorityCombo()->itemText(0), QString(" Блютуз"));
+    }
+
+    // Qt's own texts follow the switch: the Import and Export file dialogs
+    // and the question Qt asks before a file is replaced.
+    void fileDialogsFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QStringList>("import");
+        QTest::addColumn<QStringList>("exportTexts");
+        QTest::addColumn<QStringList>("question");
+        QTest::newRow("ru") << true
+                            << QStringList{"Перейти к:", "&Имя файла:", "Типы файлов:", "Открыть", "Отмена"}
+                            << QStringList{"Перейти к:", "&Имя файла:", "Типы файлов:", "&Сохранить", "Отмена"}
+                            << QStringList{"old.dat уже существует.\nЗаменить его?", "&Да", "&Нет"};
+        QTest::newRow("back to en") << false
+                                    << QStringList{"Look in:", "File &name:", "Files of type:", "Open", "Cancel"}
+                                    << QStringList{"Look in:", "File &name:", "Files of type:", "&Save", "Cancel"}
+                                    << QStringList{"old.dat already exists.\nDo you want to replace it?", "&Yes", "&No"};
+    }
+    void fileDialogsFollowTheLanguage()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QStringList, import);
+        QFETCH(QStringList, exportTexts);
+        QFETCH(QStringList, question);
+        bar->on_action_7();
+        if (!russian)
+            bar->on_action_6();
+        QStringList shown;
+        TitleBarTest::answerNextModal([&shown](QDialog* d) { shown = dialogTexts(d); });
+        bar->on_actionScene_3();
+        QCOMPARE(shown, import);
+
+        QTemporaryDir dir;
+        QFile old(dir.filePath("old.dat"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QStringList asked;
+        shown.clear();
+        TitleBarTest::answerNextModal([&](QDialog* d) {
+            shown = dialogTexts(d);
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            QVERIFY(fd);
+            fd->setDirectory(dir.path());
+            auto* edit = fd->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(edit);
+            edit->setText("old.dat");
+            TitleBarTest::answerNextModal([&asked](QDialog* box) {
+                asked = dialogTexts(box);
+                if (auto* mb = qobject_cast<QMessageBox*>(box))
+                    mb->button(QMessageBox::No)->click();
+            });
+            static_cast<QDialog*>(fd)->accept();
+        });
+        bar->on_actionScene_4();
+        QCOMPARE(shown, exportTexts);
+        QCOMPARE(asked, question);
     }
 
     void hiddenEntriesByLanguage()

@@ -55,7 +55,7 @@ const QList<Folder>& sheetTable()
         "WidgetDelayLabelChannel", "WidgetDelayLabelChannel_Dimout", "WidgetDelayPhase_OFF",
         "WidgetDelayPhase_ON"}},
     {"WidgetDlg", {"WidgetDlgBridgeLink_OFF", "WidgetDlgBridgeLink_ON", "WidgetDlgButton",
-        "WidgetDlgClose", "WidgetDlgLineEdit", "WidgetDlgM1_OFF", "WidgetDlgM1_ON", "WidgetDlgMain",
+        "WidgetDlgClose", "WidgetDlgFile", "WidgetDlgLineEdit", "WidgetDlgM1_OFF", "WidgetDlgM1_ON", "WidgetDlgMain",
         "WidgetDlgModeButton", "WidgetDlgMode_OFF", "WidgetDlgMode_ON", "WidgetDlgNoise_OFF",
         "WidgetDlgNoise_ON", "WidgetDlgPowerEdit", "WidgetDlgResetLabel", "WidgetDlgTextWarn",
         "WidgetDlgTitle"}},
@@ -307,8 +307,8 @@ private slots:
         for (const Folder& f : sheetTable())
             for (const QString& n : f.sheets)
                 expected << sheetPath(f.name, n);
-        QCOMPARE(expected.size(), 152);
-        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 152);
+        QCOMPARE(expected.size(), 153);
+        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 153);
 
         QStringList found;
         QDirIterator it(kQssRoot, QDir::Files, QDirIterator::Subdirectories);
@@ -322,7 +322,7 @@ private slots:
         for (const QString& path : found)
             baseNames << QFileInfo(path).baseName();
         baseNames.removeDuplicates();
-        QCOMPARE(baseNames.size(), 152);
+        QCOMPARE(baseNames.size(), 153);
     }
 
     void sheetText_data()

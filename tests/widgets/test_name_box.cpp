@@ -1,7 +1,8 @@
 // The channel-name box at the window's design size (80 x 44, 11 px): a name
-// that does not fit is drawn cut while the box is not being edited, whole
-// while it is; its text stays whole either way (it is what is saved and
-// sent), and the tooltip follows whether the name is cut.
+// that does not fit takes a smaller size of the font; one that fits at none
+// is drawn cut while the box is not being edited, whole while it is; its
+// text stays whole either way (it is what is saved and sent), and the
+// tooltip follows whether the name is cut.
 #include "widgets/textedit.h"
 
 #include <QtTest>
@@ -32,15 +33,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("two lines") << QString("Subwoofer Left Front") << false;
-        QTest::newRow("one long word") << QString::fromUtf8("Сабвуферны") << true;
-        QTest::newRow("wide letters") << QString(20, 'W') << true;
-        QTest::newRow("three lines") << QString("Tweeter Door Right 2") << true;
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("two lines") << QString("Subwoofer Left Front") << false << false;
+        QTest::newRow("one long word") << QString::fromUtf8("Сабвуферны") << false << true;
+        QTest::newRow("ten Cyrillic letters") << QString::fromUtf8("Низкочасто") << false << true;
+        QTest::newRow("wide letters") << QString(20, 'W') << true << false;
+        QTest::newRow("three lines") << QString("Tweeter Door Right 2") << false << true;
     }
     void cutWhileShownWholeWhileEdited()
     {
         QFETCH(QString, name);
         QFETCH(bool, cut);
+        QFETCH(bool, smaller);
         QWidget window;
         auto* box = new textedit(&window);
         style(*box);
@@ -51,6 +55,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(box->toPlainText(), name);
         QCOMPARE(box->nameCut(), cut);
+        QCOMPARE(box->shownFont().pixelSize() < 11, smaller);
         QCOMPARE(box->toolTip(), cut ? name : QString());
         // No line is drawn half below the box's edge: what does not fit ends
         // in an ellipsis above it.
@@ -72,6 +77,7 @@ private slots:
         QVERIFY(!box->nameCut());
         QCOMPARE(box->toolTip(), QString());
         QCOMPARE(box->shownText(), QString("Sub"));
+        QCOMPARE(box->shownFont().pixelSize(), 11);
     }
 };
 

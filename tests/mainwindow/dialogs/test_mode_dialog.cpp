@@ -9,11 +9,13 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -26,6 +28,17 @@ void chooseIn(QFileDialog* fd, const QString& folder, const QString& name)
     if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         edit->setText(name);
     QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+}
+
+// The file dialog the first time it is met, shown in the folder.
+QFileDialog* firstFileDialog(QDialog* modal, bool& looked, const QString& folder)
+{
+    auto* fd = qobject_cast<QFileDialog*>(modal);
+    if (!fd || looked)
+        return nullptr;
+    looked = true;
+    fd->setDirectory(folder);
+    return fd;
 }
 }  // namespace
 
@@ -175,11 +188,9 @@ private slots:
         QStringList shown;
         bool looked = false;
         ModalAction act([&](QDialog* modal) {
-            auto* fd = qobject_cast<QFileDialog*>(modal);
-            if (!fd || looked)
+            QFileDialog* fd = firstFileDialog(modal, looked, dir.path());
+            if (!fd)
                 return;
-            looked = true;
-            fd->setDirectory(dir.path());
             auto* view = fd->findChild<QListView*>(QStringLiteral("listView"));
             QVERIFY(view && view->model());
             // The folder is read in the background: wait until every file it
@@ -199,6 +210,64 @@ private slots:
         d.fileButton()->click();
         QVERIFY(looked);
         QCOMPARE(shown, listed);
+    }
+
+    // Qt's file dialog in the dark look: no white pane inside the frame, and
+    // the details list shows size, type and date whole beside the name.
+    void fileDialogTakesTheLook_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("import") << int(MODE_DIALOG_LOAD);
+        QTest::newRow("export") << int(MODE_DIALOG_SAVE);
+    }
+    void fileDialogTakesTheLook()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        QFile(dir.filePath("car.dat")).open(QIODevice::WriteOnly);
+        DialogMode d;
+        prepare(d, kind, 1);
+        d.show();
+        bool looked = false;
+        int panes = 0;
+        QStringList faults;
+        ModalAction act([&](QDialog* modal) {
+            QFileDialog* fd = firstFileDialog(modal, looked, dir.path());
+            if (!fd)
+                return;
+            auto* details = fd->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!details || !details->model()) {
+                faults << "no details list";
+                fd->reject();
+                return;
+            }
+            const QModelIndex root = details->rootIndex();
+            QTest::qWaitFor([&]() { return details->model()->rowCount(root) == 1; }, 5000);
+            QCoreApplication::processEvents();
+            for (QAbstractItemView* view : fd->findChildren<QAbstractItemView*>()) {
+                if (!view->isVisibleTo(fd))
+                    continue;
+                ++panes;
+                const QImage shot = view->viewport()->grab().toImage();
+                const QColor empty = shot.pixelColor(shot.width() - 3, shot.height() - 3);
+                if (qGray(empty.rgb()) >= 60)
+                    faults << view->objectName() + " pane " + empty.name();
+            }
+            QHeaderView* header = details->header();
+            const QFontMetrics fm(details->font());
+            for (int c = 1; c < header->count(); ++c) {
+                const QString cell = details->model()->index(0, c, root).data().toString();
+                if (fm.horizontalAdvance(cell) + 6 > header->sectionSize(c))
+                    faults << QString("%1: %2 in %3").arg(cell).arg(fm.horizontalAdvance(cell)).arg(header->sectionSize(c));
+            }
+            if (header->length() > details->viewport()->width())
+                faults << "details wider than its pane";
+            fd->reject();
+        });
+        d.fileButton()->click();
+        QVERIFY(looked);
+        QVERIFY(panes >= 2);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
     void fileChoice_data()
