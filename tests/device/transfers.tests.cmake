@@ -20,3 +20,6 @@ dsp_add_test(test_boot_loader SOURCES ${FILES_TEST_DIR}/test_boot_loader.cpp LIB
 dsp_add_test(test_transfers_link
   SOURCES ${FILES_TEST_DIR}/test_transfers_link.cpp
   LIBS dsp_devicelinkfixture dsp_res)
+dsp_add_test(test_transfer_replies
+  SOURCES ${FILES_TEST_DIR}/test_transfer_replies.cpp
+  LIBS dsp_devicelinkfixture dsp_res)
