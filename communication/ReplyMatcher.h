@@ -24,7 +24,7 @@
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;
-    static constexpr int KEPT_REPLY_MS = 3 * LATE_REPLY_MS;
+    static constexpr int KEPT_REPLY_MS = 2 * LATE_REPLY_MS;
 
     // Answer: the head's reply. Counted: an earlier write's reply. Drop: it
     // fits nothing counted.

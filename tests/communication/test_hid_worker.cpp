@@ -617,7 +617,7 @@ void TestHidWorker::writeOnceRequestTakesItsOwnRefusal_data()
 {
     QTest::addColumn<int>("lateMs");
     QTest::addColumn<int>("reads");
-    for (int late : {600, 1200, 1600, 2500}) {
+    for (int late : {600, 1200, 1600, 1900}) {
         QTest::addRow("earlier reply %d ms late, fails", late)
             << late << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
         QTest::addRow("earlier reply %d ms late, blocks", late)
