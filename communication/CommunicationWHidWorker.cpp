@@ -174,6 +174,7 @@ void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
     {
         QMutexLocker lock(&queueMutex);
         flushed.swap(sendQueue);
+        m_delayedHead = nullptr;
     }
     for (SystemRequest* request : qAsConst(flushed)) {
         request->setStatus(COMMUNICATION_ERROR_LINK_CHANGED);
@@ -344,7 +345,6 @@ void CommunicationWHidWorker::threadFuncSend()
         if (!connected || !sendRunning)
             continue;
 
-        int delay = 0;
         bool haveFrame = false;
         bool quiet = false;
         SystemRequest* expired = nullptr;
@@ -352,14 +352,13 @@ void CommunicationWHidWorker::threadFuncSend()
             QMutexLocker lock(&queueMutex);
             const SystemRequest* head = sendQueue.isEmpty() ? nullptr : sendQueue.first();
             if (head && !m_holdWrites && head->sendCount() >= (head->writeOnce() ? 1 : MAX_SENDS)) {
-                expired = sendQueue.takeFirst();
+                expired = takeHead();
             } else if (mustStayQuiet()) {
                 quiet = true;
             } else if (m_holdWrites || !head) {
                 // nothing to write
             } else {
                 HidReportLayout::buildOutputReport(report, head->frameData(), head->frameLength());
-                delay = head->delayMs();
                 haveFrame = true;
             }
             m_writeInFlight = quiet || haveFrame;
@@ -383,8 +382,6 @@ void CommunicationWHidWorker::threadFuncSend()
         }
         if (!haveFrame)
             continue;
-        if (delay > 0)
-            QThread::msleep(ulong(delay));
         {
             // Counted right before it goes out: its reply may come at once.
             QMutexLocker lock(&queueMutex);
@@ -479,18 +476,41 @@ int CommunicationWHidWorker::windowMsForHead() const
 bool CommunicationWHidWorker::mustStayQuiet()
 {
     const qint64 now = m_clock.elapsed();
+    const SystemRequest* head = sendQueue.isEmpty() ? nullptr : sendQueue.first();
+    if (head && !m_holdWrites && head->sendCount() == 0) {
+        // A send delay is spent reading, so that no reply waits unread
+        // behind it.
+        if (head->delayMs() > 0) {
+            if (m_delayedHead != head) {
+                m_delayedHead = head;
+                m_delayEndsMs = now + head->delayMs();
+            }
+            if (now < m_delayEndsMs)
+                return true;
+        }
+        // A write-once request takes the one reply it gets: nothing written
+        // before it, timed out or not, may still be counted.
+        if (head->writeOnce())
+            return m_matcher.counting();
+    }
     if (m_matcher.outstanding(now) == 0)
         return false;
-    const SystemRequest* head = sendQueue.isEmpty() ? nullptr : sendQueue.first();
     // Replies still due are read as they come, also before the device goes.
     if (m_holdWrites || !head)
         return true;
     // A lost reply would leave an earlier write's count to take the head's
-    // reply: the head is written once no such count is left. A write-once
-    // request waits for every count (a late refusal is not its own).
+    // reply: the head is written once no such live count is left.
     if (head->sendCount() == 0)
-        return head->writeOnce() || m_matcher.overlaps(head->expectation(), now);
+        return m_matcher.overlaps(head->expectation(), now);
     return false;
+}
+
+SystemRequest* CommunicationWHidWorker::takeHead()
+{
+    SystemRequest* head = sendQueue.takeFirst();
+    if (m_delayedHead == head)
+        m_delayedHead = nullptr;
+    return head;
 }
 
 quint64 CommunicationWHidWorker::writtenHeadSerial() const
@@ -527,11 +547,17 @@ void CommunicationWHidWorker::runReplyWindow()
             continue;
         std::memset(buffer, 0, sizeof buffer);
         const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-        if (received <= 0)
+        const int length = received <= 0
+            ? 0 : HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+        if (length <= 0) {
+            // The device has nothing: writes timed out long enough ago are
+            // taken as never answered.
+            QMutexLocker lock(&queueMutex);
+            m_matcher.settle(m_clock.elapsed());
             continue;
-        const int length = HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+        }
         const QByteArray reply(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET),
-                               qMax(length, 0));
+                               length);
         SystemRequest* head = nullptr;
         {
             QMutexLocker lock(&queueMutex);
@@ -544,7 +570,7 @@ void CommunicationWHidWorker::runReplyWindow()
                     logMisfit(reply);
                 continue;
             }
-            head = sendQueue.takeFirst();
+            head = takeHead();
         }
         head->setReply(reinterpret_cast<const quint8*>(reply.constData()), reply.size());
         handBack(head, recvRunning);

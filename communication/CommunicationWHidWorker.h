@@ -24,18 +24,21 @@ class HidDevice;
 // (ReplyMatcher) is its reply. A request is written at most four times, and
 // given up (COMMUNICATION_ERROR_TIMEOUT) once its last window and
 // LATE_REPLY_MS since its first write have passed; a write-once request
-// gets one write and a window of LATE_REPLY_MS. A request's first write
-// waits, in a quiet window that only reads, until no earlier write is
-// counted, so the reply it takes is its own. While no device is open or
-// nothing is queued both loops sleep until there is work; with work they
-// keep their fixed pace (10 ms before each write, polls every 10 ms).
+// (every transfer step) gets one write and a window of LATE_REPLY_MS. A
+// request's first write waits, in a quiet window that only reads, until no
+// earlier write is live-counted whose reply it could take; a write-once
+// request waits until nothing is counted at all, timed-out writes kept
+// included, so the reply it takes is its own however late an earlier one
+// comes (up to KEPT_REPLY_MS). A request's send delay is a quiet window too,
+// before its first write only. While no device is open or nothing is queued
+// both loops sleep until there is work; with work they keep their fixed pace
+// (10 ms before each write, polls every 10 ms).
 class CommunicationWHidWorker : public CommunicationWorker {
     Q_OBJECT
 public:
     static constexpr int MAX_SENDS = 4;
     static constexpr int REPLY_WINDOW_MS = 100;
-    // Longest wait of a close for the write in flight: its send delay (the
-    // firmware poll's second) and its reply window.
+    // Longest wait of a close for the write in flight and its reply window.
     static constexpr int SETTLE_MS = 1300;
     static constexpr int LATE_REPLY_MS = ReplyMatcher::LATE_REPLY_MS;
     // Reports read at an open at most (a device that never runs dry).
@@ -71,9 +74,10 @@ private:
     // One reply window for the head's latest write.
     void runReplyWindow();
     int windowMsForHead() const;  // under queueMutex
-    // Whether the send loop reads for earlier writes' replies instead of
-    // writing (a quiet window).
+    // Whether the send loop reads for earlier writes' replies, or waits out
+    // the head's send delay, instead of writing (a quiet window).
     bool mustStayQuiet();  // under queueMutex
+    SystemRequest* takeHead();  // under queueMutex
     // The serial the head's writes are counted under; 0 while it has none.
     quint64 writtenHeadSerial() const;  // under queueMutex
     // At an open: reads until the device has nothing more.
@@ -121,6 +125,8 @@ private:
     quint64 m_serial = 0;         // under queueMutex: of the latest head written
     qint64 m_headFirstWriteMs = 0;  // under queueMutex
     bool m_lastWriteFailed = false;   // under queueMutex
+    const SystemRequest* m_delayedHead = nullptr;  // under queueMutex: whose send delay runs
+    qint64 m_delayEndsMs = 0;         // under queueMutex
     QElapsedTimer m_clock;
     // Counts writes not yet taken up by the receive loop, and closed windows.
     QSemaphore t_sendSem;

@@ -11,13 +11,20 @@
 // reports fail (or wait) while no reply is pending. So each write is
 // counted, and a report answers the oldest counted write it fits: counted
 // writes before that one lost their replies. A report that fits no counted
-// write, or an empty one, answers nothing and uses up no count. A lost reply
-// cannot be told from a late one: a count lasts LATE_REPLY_MS from its write,
-// then the write is taken as never answered. A request whose reply a count
-// could take is written once no such count is left.
+// write, or an empty one, answers nothing and uses up no count.
+//
+// A lost reply cannot be told from a late one. A count is live for
+// LATE_REPLY_MS from its write: requests written again are paced by live
+// counts only. Past that the write has timed out but its reply may still
+// come, so it stays counted (late) until KEPT_REPLY_MS from its write have
+// passed and a read then finds nothing (settle()). A late count takes a
+// report that fits no live one, and is never taken for a later write's
+// answer; a write-once request is written once nothing is counted at all,
+// so the one reply it takes is its own.
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;
+    static constexpr int KEPT_REPLY_MS = 2 * LATE_REPLY_MS;
 
     // Answer: the head's reply. Counted: an earlier write's reply. Drop: it
     // fits nothing counted.
@@ -29,13 +36,15 @@ public:
     // the counts of earlier requests settle).
     Verdict judge(quint64 headSerial, const QByteArray& reply, qint64 nowMs);
 
-    // Counted writes still within LATE_REPLY_MS.
-    int outstanding(qint64 nowMs);
-    // Whether a counted write could take a reply meant for a request that
+    // Live counts: writes within LATE_REPLY_MS.
+    int outstanding(qint64 nowMs) const;
+    // Whether a live count could take a reply meant for a request that
     // expects this (a reply lost on the way would leave its count to do so).
-    bool overlaps(const ReplyExpectation& next, qint64 nowMs);
-    // When the last count runs out; meaningful while outstanding() > 0.
-    qint64 quietAtMs() const;
+    bool overlaps(const ReplyExpectation& next, qint64 nowMs) const;
+    // Whether any write, live or late, is still counted.
+    bool counting() const { return !m_writes.isEmpty(); }
+    // A read found nothing: late counts past KEPT_REPLY_MS are given up.
+    void settle(qint64 nowMs);
 
 private:
     struct Write {
@@ -43,7 +52,11 @@ private:
         ReplyExpectation expectation;
         qint64 atMs;
     };
-    void expire(qint64 nowMs);
+    // Index of the first live count (late ones come first: writes are
+    // counted in time order).
+    int firstLive(qint64 nowMs) const;
+    // Index of the oldest count in [from, to) the reply fits; -1 for none.
+    int fitting(const QByteArray& reply, int from, int to) const;
 
     QList<Write> m_writes;
 };

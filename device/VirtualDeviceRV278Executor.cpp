@@ -62,7 +62,7 @@ bool isBypassed(int id)
     }
 }
 
-// The firmware poll waits a second before each write; nothing else waits.
+// The firmware poll waits a second before it is written; nothing else waits.
 int sendDelayFor(const RequestData& r)
 {
     const bool firmwarePoll = (r.moduleId & 0xFFFF) == MODULE_FIRMWARE_UPGRADE && r.command == CMD_READ
@@ -293,6 +293,11 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
     // (two heartbeats, two reads of one channel); neither can two writes: an
     // acknowledgement taken for the next write's changes nothing.
     const int id = data.moduleId & 0xFFFF;
+    // A transfer step is written once and takes only its own reply: the
+    // amplifier appends each mode-file chunk it gets, and a step that took
+    // an earlier write's acknowledgement would hide its own refusal.
+    request->setWriteOnce(id == MODULE_MODE_FILE || id == MODULE_ALL_FILE
+                          || id == MODULE_FIRMWARE_UPGRADE);
     if (data.command != CMD_READ) {
         if (id == MODULE_NOISE_AUTO)
             request->expectReply(ReplyExpectation::acknowledgement(kData + 4));
@@ -300,8 +305,6 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
             request->expectReply({ReplyExpectation::AcknowledgementOrData, 2, -1});
         else
             request->expectReply(ReplyExpectation::acknowledgement());
-        // The amplifier appends each mode-file chunk it gets: never twice.
-        request->setWriteOnce(id == MODULE_MODE_FILE);
         return;
     }
     int size = 1;

@@ -25,6 +25,7 @@
 #include "device/protocol/RV279SystemData.h"
 #include "device/VirtualDeviceManager.h"
 #include "device/VirtualDeviceRV278Executor.h"
+#include "bench/device/BenchLoop.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include <QCoreApplication>
@@ -38,6 +39,9 @@
 #include <cstdio>
 #include <ctime>
 
+using BenchLoop::sleepInLoop;
+using BenchLoop::waitUntil;
+
 namespace {
 
 std::atomic<int> g_updates{0};
@@ -50,31 +54,6 @@ double cpuSeconds()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// Sleeps in an event loop, looking at done() every 2 ms, instead of spinning
-// through processEvents (which returns at once when nothing is pending).
-void waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    if (done())
-        return;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start(2);
-    loop.exec();
-}
-
-void sleepInLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Context switches (each a wakeup) of the process's threads, all of them or

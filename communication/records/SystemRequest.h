@@ -57,8 +57,9 @@ public:
     void expectReply(const ReplyExpectation& expectation);
     ReplyExpectation expectation() const;
 
-    // Written once and given a long window: a request the amplifier must
-    // not receive twice (a mode-file chunk names no offset).
+    // Written once and given a long window: a transfer step, which the
+    // amplifier must not receive twice (a mode-file chunk names no offset)
+    // and which must take no earlier write's reply.
     void setWriteOnce(bool once) { m_writeOnce = once; }
     bool writeOnce() const { return m_writeOnce; }
 

@@ -56,6 +56,8 @@ private slots:
     void leftoverRepliesAreNotTaken();
     void writeOnceRequestGoesOutOnce_data();
     void writeOnceRequestGoesOutOnce();
+    void writeOnceRequestTakesItsOwnRefusal_data();
+    void writeOnceRequestTakesItsOwnRefusal();
     void replyLengthIsBounded_data();
     void replyLengthIsBounded();
     void requestsQueuedBeforeConnectAreFlushed();
@@ -609,6 +611,59 @@ void TestHidWorker::writeOnceRequestGoesOutOnce()
     for (const AmplifierFrame& f : amp->frames())
         chunkWrites += f.raw == chunk;
     QCOMPARE(chunkWrites, 1);
+}
+
+void TestHidWorker::writeOnceRequestTakesItsOwnRefusal_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("reads");
+    for (int late : {600, 1200, 1600, 1900}) {
+        QTest::addRow("earlier reply %d ms late, fails", late)
+            << late << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
+        QTest::addRow("earlier reply %d ms late, blocks", late)
+            << late << int(SimulatedAmplifier::ReportReads::Block);
+    }
+}
+
+// An acknowledged write whose reply comes late, past its give-up time, then
+// a write-once request the amplifier refuses: the refusal, and nothing
+// else, is the write-once request's reply.
+void TestHidWorker::writeOnceRequestTakesItsOwnRefusal()
+{
+    QFETCH(int, lateMs);
+    QFETCH(int, reads);
+    auto amp = m_hid->plugAmplifier();
+    amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
+    tagReplies(amp.get());
+    SimulatedAmplifier* raw = amp.get();
+    amp->addFrameHandler([raw](const AmplifierFrame& f, QList<QByteArray>* replies) {
+        if (f.command != 0xB7 || f.addressLo != 0x05)
+            return false;
+        replies->append(raw->acknowledgement(f, false).append(char(raw->frameCount() - 1)));
+        return true;
+    });
+    connectTo();
+    amp->delayNextReply(lateMs);
+    send(CONNECT);
+    const QByteArray chunk = AmplifierFrame::build(0xB7, 0x00, 0x05, QByteArray(129, '\x11'));
+    SystemRequest* r = RequestCollector::makeRequest(chunk);
+    r->setWriteOnce(true);
+    emit m_executor->evt_sendPacket(r);
+    QVERIFY(m_back->waitFor(2, 15000));
+    const QList<AmplifierFrame> frames = amp->frames();
+    int chunkAt = -1;
+    for (int i = 0; i < frames.size(); ++i)
+        if (frames.at(i).raw == chunk)
+            chunkAt = chunkAt < 0 ? i : -2;
+    const SystemRequest* got = m_back->at(1);
+    qInfo("connect written %d time(s), status %d; chunk is frame %d of %d, written at %lld ms, "
+          "status %d, reply %s",
+          m_back->at(0)->sendCount(), m_back->at(0)->status(), chunkAt, int(frames.size()),
+          chunkAt >= 0 ? amp->received().at(chunkAt).atMs - amp->received().first().atMs : -1LL,
+          got->status(), bytes(got->replyData(), got->replyLength()).toHex().constData());
+    QVERIFY(chunkAt >= 0);  // written once
+    QCOMPARE(got->status(), int(COMMUNICATION_OK));
+    QCOMPARE(bytes(got->replyData(), got->replyLength()), QByteArray::fromHex("ee55") + char(chunkAt));
 }
 
 void TestHidWorker::replyLengthIsBounded_data()

@@ -23,3 +23,6 @@ dsp_add_test(test_transfers_link
 dsp_add_test(test_transfers_cut
   SOURCES ${FILES_TEST_DIR}/test_transfers_cut.cpp
   LIBS dsp_devicelinkfixture)
+dsp_add_test(test_transfer_replies
+  SOURCES ${FILES_TEST_DIR}/test_transfer_replies.cpp
+  LIBS dsp_devicelinkfixture dsp_res)

@@ -1,0 +1,165 @@
+// Transfer timings against the simulated amplifier answering at once: a
+// mode-file upload (size word and 19 chunks), an archive import (222 writes)
+// and an archive export (222 reads), through the whole device link with the
+// product's timings (heartbeat included).
+// Run on demand: build-rel/bench/device/bench_transfers
+#include "communication/CommunicationManager.h"
+#include "communication/records/CommunicationType.h"
+#include "communication/records/ConnectResult.h"
+#include "communication/records/RecordMetaTypes.h"
+#include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemResult.h"
+#include "device/DeviceEnvironment.h"
+#include "device/TransferFile.h"
+#include "device/VirtualDeviceManager.h"
+#include "bench/device/BenchLoop.h"
+#include "tests/support/SimulatedAmplifier.h"
+#include "tests/support/SimulatedHidBackend.h"
+#include "tests/support/SimulatedTransfers.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+
+using BenchLoop::sleepInLoop;
+using BenchLoop::waitUntil;
+
+namespace {
+
+std::atomic<int> g_connected{0};
+std::atomic<int> g_import{0};
+std::atomic<int> g_export{0};
+std::atomic<int> g_modeFailed{0};
+
+void systemFunc(VirtualDeviceManager* device, int type, const QString& path = QString())
+{
+    auto* d = new SystemData;
+    d->type = type;
+    if (!path.isEmpty())
+        d->setPath(path);
+    emit device->evt_systemFunc(d, false);
+}
+
+void line(const char* what, const QList<double>& ms, int steps, bool ok)
+{
+    double min = ms.value(0), max = ms.value(0), sum = 0;
+    for (double v : ms) {
+        min = qMin(min, v);
+        max = qMax(max, v);
+        sum += v;
+    }
+    const double mean = ms.isEmpty() ? 0 : sum / ms.size();
+    std::printf("%s: %.0f ms mean (min %.0f, max %.0f) for %d steps, %.1f ms each%s\n", what, mean, min,
+                max, steps, mean / steps, ok ? "" : "; NOT ALL COMPLETED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    registerRecordMetaTypes();
+    DeviceEnvironment::setInputViewSource([]() { return false; });
+    DeviceEnvironment::setFirmwareVersionSource([]() { return QString("R310 ZQ-6DSP-V1.00"); });
+
+    auto hid = SimulatedHidBackend::install();
+    auto amp = hid->plugAmplifier();
+    amp->setFirmwareVersion("ZQ-6DSP-V1.0");
+    QByteArray info(45, 0);
+    info[3] = 2;
+    const float limits[] = {20, 20000, 2200, 1000, 300, 2200, 300, 600, 1600};
+    memcpy(info.data() + 9, limits, sizeof limits);
+    amp->state().deviceInfo = info;
+    auto transfers = SimulatedTransfers::install(*amp);
+
+    CommunicationManager* comm = CommunicationManager::instance();
+    comm->selectCommunication(COMMUNICATION_TYPE_USB_HID);
+    VirtualDeviceManager* device = VirtualDeviceManager::instance();
+    QObject::connect(comm, SIGNAL(evt_recvMessage(SystemRequest*)), device, SIGNAL(evt_recvMsg(SystemRequest*)),
+                     Qt::QueuedConnection);
+    QObject::connect(device, SIGNAL(evt_sendMsg(void*)), comm, SIGNAL(evt_sendPacket(void*)), Qt::QueuedConnection);
+    QObject::connect(device, &VirtualDeviceManager::evt_updateUi, [](RequestData* d) { delete d; });
+    QObject::connect(device, &VirtualDeviceManager::evt_systemResult, [](SystemData* d) {
+        if (d->type == RESULT_CONNECTION && d->value == CONNECT_OK)
+            g_connected = 1;
+        if (d->type == RESULT_IMPORT_PROGRESS && d->value < 0)
+            g_import = d->value;
+        if (d->type == RESULT_EXPORT_PROGRESS && d->value < 0)
+            g_export = d->value;
+        if (d->type == RESULT_MODE_FILE_UPLOAD_FAILED)
+            ++g_modeFailed;
+        delete d;
+    });
+
+    systemFunc(device, SYSTEM_CONNECT);
+    waitUntil([]() { return g_connected.load() == 1; }, 10000);
+    if (!g_connected) {
+        std::printf("no connection\n");
+        return 1;
+    }
+    sleepInLoop(3000);  // the full read after the match
+
+    QByteArray archive(52904, '\0');
+    for (int i = 128; i < archive.size(); ++i)
+        archive[i] = char((i * 7 + i / 97) & 0xFF);
+    const QString dir = QDir::tempPath() + "/bench_transfers";
+    QDir().mkpath(dir);
+    const QString in = dir + "/import.bin";
+    TransferFile::writeFile(in, archive);
+
+    const int rounds = 3;
+    QList<double> mode, imported, exported;
+    bool modeOk = true, importOk = true, exportOk = true;
+    for (int i = 0; i < rounds; ++i) {
+        const int modeFrames = amp->frameCount();
+        QElapsedTimer t;
+        t.start();
+        systemFunc(device, SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
+        // Done when the last chunk is in and its acknowledgement taken: the
+        // read-back that follows is a read of the channel names.
+        waitUntil([&]() {
+            if (!transfers->modeChunkFlags().contains(1))
+                return false;
+            for (const SimulatedAmplifier::Received& r : amp->received().mid(modeFrames))
+                if (r.frame.command == 0xB0 && r.frame.addressLo == 0x65)
+                    return true;
+            return false;
+        }, 60000);
+        mode << double(t.elapsed());
+        modeOk = modeOk && transfers->modeChunkFlags().contains(1) && g_modeFailed == 0;
+        sleepInLoop(1500);
+
+        g_import = 0;
+        t.restart();
+        systemFunc(device, SYSTEM_IMPORT_ARCHIVE, in);
+        waitUntil([]() { return g_import.load() != 0; }, 120000);
+        imported << double(t.elapsed());
+        importOk = importOk && g_import == -1 && transfers->archive().mid(128) == archive.mid(128);
+        sleepInLoop(1500);
+
+        g_export = 0;
+        t.restart();
+        systemFunc(device, SYSTEM_EXPORT_ARCHIVE, dir + "/export.bin");
+        waitUntil([]() { return g_export.load() != 0; }, 120000);
+        exported << double(t.elapsed());
+        exportOk = exportOk && g_export == -1;
+        sleepInLoop(1500);
+    }
+    // The mode-file line ends at the read-back's first frame, which waits
+    // the product's 500 ms re-read delay.
+    line("mode-file upload (to the read-back's first frame)", mode, 20, modeOk);
+    line("archive import", imported, 222, importOk);
+    line("archive export", exported, 222, exportOk);
+
+    device->stopDeviceThread();
+    delete comm;
+    delete device;
+    SimulatedHidBackend::uninstall();
+    return 0;
+}
