@@ -854,7 +854,11 @@ private slots:
             PushButtonEQ* marker = graph->marker(clickedBand);
             QTest::mouseClick(marker, Qt::LeftButton, Qt::NoModifier, QPoint(marker->width() / 2, marker->height() / 2));
             QCOMPARE(graph->selectedMarker(), marker);
-            // The click's own focus goes with the next show.
+            // Shown for the clicked band, fitted to its text.
+            QVERIFY(graph->infoGroup()->label()->isVisible());
+            QCOMPARE(graph->infoGroup()->label()->width(), graph->infoGroup()->label()->sizeHint().width());
+            // The click's own focus goes with the next show, and the
+            // marker's light and its read-out with it.
             w->on_channelChecked(1);
             w->on_channelChecked(2);
         }
@@ -862,10 +866,9 @@ private slots:
         QWidget* focused = QApplication::focusWidget();
         const QString readout = graph->infoGroup()->label()->text();
         const QRect readoutAt = graph->infoGroup()->label()->geometry();
-        // Shown for the clicked band only, and then fitted to its text.
-        QCOMPARE(graph->infoGroup()->label()->isVisible(), clickedBand != 0);
-        if (clickedBand)
-            QCOMPARE(readoutAt.width(), graph->infoGroup()->label()->sizeHint().width());
+        QVERIFY(!graph->infoGroup()->label()->isVisible());
+        for (PushButtonEQ* m : graph->markers())
+            QVERIFY(!m->isHighlighted());
         // Not passed down the chain to a control nobody clicked: nothing holds it.
         QCOMPARE(focused, static_cast<QWidget*>(nullptr));
         // Nor is a value written again: no band row writes its band.
@@ -881,7 +884,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), focused);
             QCOMPARE(graph->infoGroup()->label()->text(), readout);
             QCOMPARE(graph->infoGroup()->label()->geometry(), readoutAt);
-            QCOMPARE(graph->infoGroup()->label()->isVisible(), clickedBand != 0);
+            QVERIFY(!graph->infoGroup()->label()->isVisible());
             for (const auto& spy : writes)
                 QCOMPARE(spy->count(), 0);
         }
