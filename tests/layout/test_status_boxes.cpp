@@ -104,6 +104,24 @@ class TestStatusBoxes : public QObject {
         QTest::qWait(50);
     }
 
+    // Connected, shown at that size and language, the connected box of the
+    // last reconnect gone.
+    bool connectedInView(int width, int language)
+    {
+        WidgetTitle_2* title = m_window->titleBar();
+        if (!QTest::qWaitFor([title]() { return title->isConnected(); }, 20000))
+            return false;
+        setView(width, language);
+        return QTest::qWaitFor([this]() { return statusBoxes().isEmpty(); }, 10000);
+    }
+
+    // The news of a reconnect that found no amplifier.
+    static QString failureText(int language)
+    {
+        return language == LANGUAGE_RUSSIAN ? QString::fromUtf8("Ошибка при подключении устройства!")
+                                            : QCoreApplication::translate("RV279_MainWindow", "连接设备失败!");
+    }
+
     static QString where(const QRect& r)
     {
         return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -171,10 +189,7 @@ private slots:
         QFETCH(int, language);
         RV279_MainWindow* w = m_window.get();
         WidgetTitle_2* title = w->titleBar();
-        QVERIFY(QTest::qWaitFor([title]() { return title->isConnected(); }, 20000));
-        setView(width, language);
-        // The connected box of the last reconnect has gone.
-        QVERIFY(QTest::qWaitFor([this]() { return statusBoxes().isEmpty(); }, 10000));
+        QVERIFY(connectedInView(width, language));
 
         // Watched from timers and signals: the failure box runs its own event
         // loop, so nothing here returns until it has closed.
@@ -233,9 +248,7 @@ private slots:
             faults << QString("its widths %1 for %2").arg(seen.join(", "), texts.join("; "));
         }
         // It told the retries' news: the amplifier was not found.
-        const QString notFound = language == LANGUAGE_RUSSIAN
-                                     ? QString::fromUtf8("Ошибка при подключении устройства!")
-                                     : QCoreApplication::translate("RV279_MainWindow", "连接设备失败!");
+        const QString notFound = failureText(language);
         if (texts.isEmpty() || !texts.last().contains(notFound))
             faults << "its last news: " + texts.join("; ");
 
@@ -262,14 +275,9 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, language);
-        RV279_MainWindow* w = m_window.get();
-        WidgetTitle_2* title = w->titleBar();
-        QVERIFY(QTest::qWaitFor([title]() { return title->isConnected(); }, 20000));
-        setView(width, language);
-        QVERIFY(QTest::qWaitFor([this]() { return statusBoxes().isEmpty(); }, 10000));
-        const QString failed = language == LANGUAGE_RUSSIAN
-                                   ? QString::fromUtf8("Ошибка при подключении устройства!")
-                                   : QCoreApplication::translate("RV279_MainWindow", "连接设备失败!");
+        WidgetTitle_2* title = m_window->titleBar();
+        QVERIFY(connectedInView(width, language));
+        const QString failed = failureText(language);
 
         // The box's width and its title's font, by the way it was reached
         // and the news it shows; taken from a timer, as each box runs its
