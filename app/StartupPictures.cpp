@@ -35,7 +35,8 @@ QStringList StartupPictures::paths()
         "EQ_slider_pass", "btn_PEQ",         "btn_PEQ_move",  "btn_background1", "btn_background3",
         "btn_but",        "btn_click999",    "btn_cm_click2", "chan_EQ_scale",   "dropDown",
         "edit_pen",       "edit_pen_click",  "lamp_accent",   "lamp_accent_disabled", "lamp_disabled", "lamp_off",
-        "lamp_on",        "lineEdit_pass2",  "logo",          "mute_off",        "scale",
+        "lamp_on",        "lineEdit_pass2",  "logo",          "mute_off",        "q_arrow_left",
+        "q_arrow_left_disabled", "q_arrow_right", "q_arrow_right_disabled", "scale",
         "scale_lineEdit", "solo_off",        "title_close",   "title_max",       "title_min",
         "under",          "under_click",     "upper",         "upper_click",
     };

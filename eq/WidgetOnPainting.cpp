@@ -9,6 +9,7 @@
 #include "eq/OverlayChannelList.h"
 #include "eq/PixelMath.h"
 #include "eq/PushButtonEQ.h"
+#include "eq/PushButtonQ.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -54,6 +55,11 @@ WidgetOnPainting::WidgetOnPainting(int channel, QWidget* parent) : Widget(parent
         connect(m_infoGroup, &InfoShowGroup::evt_QButtonMoved, this, &WidgetOnPainting::on_QButtonMoved);
         connect(m_infoGroup, &InfoShowGroup::evt_QButtonClick, this, &WidgetOnPainting::on_QButtonClick);
         m_infoGroup->hide();
+        // The arrows travel past the neighbouring markers: they pass beneath them.
+        if (PushButtonEQ* lowest = findChild<PushButtonEQ*>(QString(), Qt::FindDirectChildrenOnly)) {
+            m_infoGroup->leftButton()->stackUnder(lowest);
+            m_infoGroup->rightButton()->stackUnder(lowest);
+        }
     }
     buildGrid();
 }

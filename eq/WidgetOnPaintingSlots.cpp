@@ -218,9 +218,10 @@ void WidgetOnPainting::on_ConfigLightChanged(int num, bool flag)
     m->setHighlighted(flag);
     if (!m_infoGroup)
         return;
-    if (isCrossoverKey(num))
+    // The read-out and its Q arrows are the lit marker's: they go with its light.
+    if (isCrossoverKey(num) || (!flag && m_infoGroup->selectedMarker() == m))
         m_infoGroup->hide();
-    else
+    else if (flag)
         m_infoGroup->selectMarker(m, true);
 }
 

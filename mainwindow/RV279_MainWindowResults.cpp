@@ -22,11 +22,8 @@ namespace {
 
 enum StatusBox { BoxConnected, BoxDisconnected, BoxFailed, BoxTimeout, BoxVersion };
 
-bool textFits(QLabel* label)
-{
-    label->ensurePolished();
-    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
-}
+// Wide enough for the longest status text in either language.
+constexpr int kStatusBoxWidth = 315;
 }
 
 const char* RV279_MainWindow::statusBoxSheet()
@@ -250,17 +247,13 @@ void RV279_MainWindow::showStatusBox(int kind)
         DialogReset::setup(box, title, 0, 0, boxWidth, 130 * k);
         box->placeCloseButton(m_scaled);
     };
-    const int formWidth = (kind == BoxFailed ? 365 : 315) * k;
-    // One box at a time: a failure while a failure box is on screen (the
-    // reconnect retries every few seconds) updates that box in place, at the
-    // width it has, so that it does not jump between the texts.
+    // Every status box has one width, so that a text looks the same however
+    // its box was reached: one box at a time, a failure while a failure box
+    // is on screen (the reconnect retries every few seconds) updates that box
+    // in place, and it does not jump between the texts.
+    const int formWidth = kStatusBoxWidth * k;
     if (kind != BoxConnected && m_connectResultDialog && m_connectResultModal && m_connectResultLabel) {
-        DialogReset* box = m_connectResultDialog;
-        // A box of the other form (the window was resized since) takes this one's.
-        const int boxWidth = box->height() == 130 * k ? box->width() : formWidth;
-        layOut(box, m_connectResultLabel, boxWidth);
-        if (!textFits(m_connectResultLabel))
-            layOut(box, m_connectResultLabel, qMax(boxWidth, formWidth));
+        layOut(m_connectResultDialog, m_connectResultLabel, formWidth);
         return;
     }
     closeModalStatusBox();

@@ -32,6 +32,10 @@ void Dialog::setupTitleBar()
         connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
     }
     PushButtonTitle::setup(m_closeButton, QString(), w - 48, 9, 22, 22, StyleSheetMap["WidgetDlgClose"]);
+    // On screen, the first resize has given the title its form's message
+    // sheet: a title bar built again for a box shown keeps the look it has.
+    if (isVisible())
+        setStyleSheetIfChanged(m_titleLabel, formSheet("WidgetDlgResetLabel"));
     applyForm();
 }
 

@@ -155,6 +155,8 @@ void DialogDelay::on_delayvalueChanged_ms(float value)
         return;
     const int e = m_New_Channel;
     const float d = quantizeMs(sanitizeDelay(value, float(kMaxMs)));
+    // The slider goes on from the value shown, whichever of the two moved.
+    m_sliderMs->on_updateUi(d);
     m_editMs->on_updateUi(d);
     const float delta = msDelta(d, m_msValues[e]);
     applyLinkedDelta(e, delta);

@@ -555,10 +555,15 @@ void TestGraph::panelSlots()
     PushButtonEQ* five = m_graph->marker(5);
     emit m_curve->evt_ConfigLightChanged(5, true);
     QVERIFY(five->isHighlighted());
+    QVERIFY(group->label()->isVisible());
+    // The read-out and its arrows go with the marker's light, and come back with it.
     emit m_curve->evt_ConfigLightChanged(5, false);
     QVERIFY(!five->isHighlighted());
     QCOMPARE(group->selectedMarker(), five);
-    QVERIFY(group->label()->isVisible());
+    QVERIFY(!group->label()->isVisible());
+    QVERIFY(!group->leftButton()->isVisible() && !group->rightButton()->isVisible());
+    emit m_curve->evt_ConfigLightChanged(5, true);
+    QVERIFY(group->label()->isVisible() && group->leftButton()->isVisible());
     emit m_curve->evt_ConfigLightChanged(BAND_KEY_LPF, true);
     QVERIFY(!group->label()->isVisible());
 

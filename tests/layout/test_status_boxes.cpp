@@ -14,9 +14,11 @@
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "widgets/DialogReset.h"
+#include "widgets/Label.h"
 #include "widgets/PushButtonConnect.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -102,6 +104,24 @@ class TestStatusBoxes : public QObject {
         QTest::qWait(50);
     }
 
+    // Connected, shown at that size and language, the connected box of the
+    // last reconnect gone.
+    bool connectedInView(int width, int language)
+    {
+        WidgetTitle_2* title = m_window->titleBar();
+        if (!QTest::qWaitFor([title]() { return title->isConnected(); }, 20000))
+            return false;
+        setView(width, language);
+        return QTest::qWaitFor([this]() { return statusBoxes().isEmpty(); }, 10000);
+    }
+
+    // The news of a reconnect that found no amplifier.
+    static QString failureText(int language)
+    {
+        return language == LANGUAGE_RUSSIAN ? QString::fromUtf8("Ошибка при подключении устройства!")
+                                            : QCoreApplication::translate("RV279_MainWindow", "连接设备失败!");
+    }
+
     static QString where(const QRect& r)
     {
         return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -169,10 +189,7 @@ private slots:
         QFETCH(int, language);
         RV279_MainWindow* w = m_window.get();
         WidgetTitle_2* title = w->titleBar();
-        QVERIFY(QTest::qWaitFor([title]() { return title->isConnected(); }, 20000));
-        setView(width, language);
-        // The connected box of the last reconnect has gone.
-        QVERIFY(QTest::qWaitFor([this]() { return statusBoxes().isEmpty(); }, 10000));
+        QVERIFY(connectedInView(width, language));
 
         // Watched from timers and signals: the failure box runs its own event
         // loop, so nothing here returns until it has closed.
@@ -231,9 +248,7 @@ private slots:
             faults << QString("its widths %1 for %2").arg(seen.join(", "), texts.join("; "));
         }
         // It told the retries' news: the amplifier was not found.
-        const QString notFound = language == LANGUAGE_RUSSIAN
-                                     ? QString::fromUtf8("Ошибка при подключении устройства!")
-                                     : QCoreApplication::translate("RV279_MainWindow", "连接设备失败!");
+        const QString notFound = failureText(language);
         if (texts.isEmpty() || !texts.last().contains(notFound))
             faults << "its last news: " + texts.join("; ");
 
@@ -248,6 +263,74 @@ private slots:
         if (const QString off = offCentre(transfer); !off.isEmpty())
             faults << "the transfer box is not centred over the window: " + off;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // The failure's news reaches the user two ways: on a lost link, in the
+    // time-out box on screen updated in place by the retries, and in a box
+    // of its own when Connect is pressed while the amplifier is gone. Its
+    // box has one width either way, and its title one font, the one a box
+    // is first shown with.
+    void failureBoxLooksTheSameEitherWay_data() { oneBoxThroughTheRetriesThenTransferOverTheWindow_data(); }
+    void failureBoxLooksTheSameEitherWay()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        WidgetTitle_2* title = m_window->titleBar();
+        QVERIFY(connectedInView(width, language));
+        const QString failed = failureText(language);
+
+        // The box's width and its title's font, by the way it was reached
+        // and the news it shows; taken from a timer, as each box runs its
+        // own event loop.
+        enum Way { LostLink, ConnectPressed, Done };
+        Way way = LostLink;
+        QMap<QString, QString> looks;
+        auto look = [&]() {
+            const QList<QWidget*> shown = statusBoxes();
+            if (way == Done || shown.size() != 1)
+                return;
+            auto* box = qobject_cast<DialogReset*>(shown.first());
+            Label* heading = box->titleLabel();
+            heading->ensurePolished();
+            const QFontInfo font(heading->font());
+            const QString news = textOf(box).remove(heading->text().trimmed()).remove(" | ").trimmed();
+            const QString key = QString("%1, \"%2\"").arg(way == LostLink ? "lost link" : "Connect pressed", news);
+            if (!looks.contains(key))
+                looks.insert(key, QString("box %1 wide, title %2 px weight %3")
+                                      .arg(box->width()).arg(font.pixelSize()).arg(font.weight()));
+            if (news != failed)
+                return;
+            // Closed as a user closes it; Connect pressed while still gone.
+            box->reject();
+            if (way == LostLink) {
+                way = ConnectPressed;
+                QTimer::singleShot(0, title->connectButton(), [title]() { title->connectButton()->click(); });
+            } else {
+                way = Done;
+            }
+        };
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, look);
+        sampler.start(20);
+        setAmplifierGone(true);
+        const bool seen = QTest::qWaitFor([&]() { return way == Done; }, 60000);
+        sampler.stop();
+        setAmplifierGone(false);
+        QVERIFY(QTest::qWaitFor([title]() { return title->isConnected(); }, 30000));
+
+        QStringList all;
+        for (auto it = looks.cbegin(); it != looks.cend(); ++it)
+            all << it.key() + ": " + it.value();
+        QVERIFY2(seen, qPrintable("the failure was not shown both ways: " + all.join("; ")));
+        const QString lost = looks.value(QString("lost link, \"%1\"").arg(failed));
+        const QString pressed = looks.value(QString("Connect pressed, \"%1\"").arg(failed));
+        QVERIFY2(!lost.isEmpty() && lost == pressed, qPrintable(all.join("\n")));
+        // The box updated in place keeps the look it was first shown with.
+        QSet<QString> lostLooks;
+        for (auto it = looks.cbegin(); it != looks.cend(); ++it)
+            if (it.key().startsWith("lost link"))
+                lostLooks.insert(it.value());
+        QVERIFY2(lostLooks.size() == 1, qPrintable(all.join("\n")));
     }
 };
 

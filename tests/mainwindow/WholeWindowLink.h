@@ -134,4 +134,27 @@ inline void tearDown(QTimer& closer, std::unique_ptr<RV279_MainWindow>& window,
     amp.reset();
     SimulatedHidBackend::uninstall();
 }
+
+// One window on the device link in front of one simulated amplifier, as the
+// tests above set them up and take them down.
+struct Rig {
+    std::shared_ptr<SimulatedHidBackend> hid;
+    std::shared_ptr<SimulatedAmplifier> amp;
+    std::unique_ptr<RV279_MainWindow> window;
+    QTimer closer;
+    bool markerSeen = false;
+
+    void open(QObject* context)
+    {
+        hid = SimulatedHidBackend::install();
+        amp = hid->plugAmplifier();
+        amp->setFirmwareVersion("ZQ-6DSP-V1.0");
+        DeviceLinkStartup::start();
+        window = std::make_unique<RV279_MainWindow>();
+        flagMarkerReplies(context, &markerSeen);
+        openAndConnect(window.get(), *amp, closer);
+    }
+    void sync() { WholeWindow::sync(window.get(), &markerSeen); }
+    void close() { tearDown(closer, window, amp); }
+};
 }  // namespace WholeWindow

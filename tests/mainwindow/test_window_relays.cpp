@@ -51,6 +51,7 @@
 #include "tests/mainwindow/WholeWindowSetup.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
+#include "tests/support/UserGestures.h"
 #include "widgets/Label.h"
 #include "widgets/LineEdit.h"
 #include "widgets/LineEditNum.h"
@@ -286,31 +287,6 @@ QString firstDifference(const QByteArray& saved, const QByteArray& expected)
 }  // namespace
 
 class TestWindowRelays;
-
-// The wheel turned one notch over a widget.
-void turnWheel(QWidget* w, int delta)
-{
-    const QPointF at = QRectF(w->rect()).center();
-    QWheelEvent e(at, QPointF(w->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
-}
-
-void mouseAt(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
-{
-    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// The handle taken and moved `pixels` toward higher values.
-void dragHandle(ScaledSlider* s, int pixels)
-{
-    const QPoint from = s->handleRect().center();
-    const QPoint to = from + (s->orientation() == Qt::Horizontal ? QPoint(pixels, 0) : QPoint(0, -pixels));
-    mouseAt(s, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    mouseAt(s, QEvent::MouseMove, to, Qt::LeftButton);
-    mouseAt(s, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
 
 // A press on the groove beside the handle, halfway to the farther end.
 void pressBesideHandle(ScaledSlider* s)

@@ -9,6 +9,7 @@
 #include "pages/delayroute/WidgetCar.h"
 #include "tests/pages/delayroute/PageLinkCheck.h"
 #include "tests/pages/delayroute/PageTestSetup.h"
+#include "tests/support/UserGestures.h"
 #include "widgets/LineEditNum.h"
 #include "widgets/PushButtonChoose.h"
 #include "widgets/PushButtonSwitch.h"
@@ -57,8 +58,13 @@ float floatOfFrame(const AmplifierFrame& f)
         std::memcpy(&v, f.payload.constData(), 4);
     return v;
 }
+
+enum class EditGesture { Typed, KeyUp, WheelDown };
+enum class SliderGesture { WheelUp, KeyDown, Drag };
 }  // namespace
 
+Q_DECLARE_METATYPE(EditGesture)
+Q_DECLARE_METATYPE(SliderGesture)
 Q_DECLARE_METATYPE(QList<ChannelDelay>)
 
 class TestDelayRouteLink : public QObject {
@@ -245,6 +251,82 @@ private slots:
         QCOMPARE(reported.size(), linked ? 1 : 0);
         if (linked)
             QCOMPARE(reported.at(0).at(0).toInt(), 4);
+    }
+
+    // The ms slider at the top goes on from the delay the edit beside it
+    // shows, however the edit got there: what the slider then gives is one
+    // number shown, sent and held. Channel 1 holds 3.496 ms from the amplifier.
+    void msSliderGoesOnFromTheEditedDelay_data()
+    {
+        QTest::addColumn<EditGesture>("edit");
+        QTest::addColumn<SliderGesture>("slider");
+        QTest::addColumn<float>("edited");
+        QTest::addColumn<float>("expected");  // negative where only the direction is known
+        const struct {
+            const char* name;
+            EditGesture gesture;
+            float ms;
+        } edits[] = {{"typed 5", EditGesture::Typed, 5.014f},
+                     {"edit Up", EditGesture::KeyUp, 3.519f},
+                     {"edit wheel down", EditGesture::WheelDown, 3.473f}};
+        for (const auto& e : edits) {
+            QTest::addRow("%s, slider wheel up", e.name) << e.gesture << SliderGesture::WheelUp << e.ms << e.ms + 0.023f;
+            QTest::addRow("%s, slider Down", e.name) << e.gesture << SliderGesture::KeyDown << e.ms << e.ms - 0.023f;
+            QTest::addRow("%s, slider drag", e.name) << e.gesture << SliderGesture::Drag << e.ms << -1.0f;
+        }
+    }
+
+    void msSliderGoesOnFromTheEditedDelay()
+    {
+        QFETCH(EditGesture, edit);
+        QFETCH(SliderGesture, slider);
+        QFETCH(float, edited);
+        QFETCH(float, expected);
+        DeviceLinkFixture link(DeviceLinkFixture::openOnly());
+        QVERIFY(link.openLink());
+        DialogDelay page;
+        forwardToLink(&page, link);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(page.unitButton(DELAY_UNIT_MS), Qt::LeftButton);
+        page.SetChannelDelay(1, 3.496f);
+        LineEditNum* top = page.m_editMs;
+        Slider* ms = page.m_sliderMs;
+        switch (edit) {
+        case EditGesture::Typed: type(top, "5"); break;
+        case EditGesture::KeyUp: QTest::keyClick(top, Qt::Key_Up); break;
+        case EditGesture::WheelDown: turnWheel(top, -120); break;
+        }
+        QVERIFY2(near(top->value(), edited, 1e-4f), qPrintable(top->text()));
+        const float handleAfterEdit = ms->currentValue();
+        const bool handleFollowed = ms->showsValue(edited);
+
+        switch (slider) {
+        case SliderGesture::WheelUp: turnWheel(ms, 120); break;
+        case SliderGesture::KeyDown: QTest::keyClick(ms, Qt::Key_Down); break;
+        case SliderGesture::Drag: dragHandle(ms, 12); break;
+        }
+        const float shown = top->value();
+        if (expected >= 0)
+            QVERIFY2(near(shown, expected, 1e-4f), qPrintable(top->text()));
+        else
+            QVERIFY2(shown > edited + 0.1f, qPrintable(top->text()));
+        QCOMPARE(page.channelDelayMs(1), shown);
+        QVERIFY2(ms->showsValue(shown), qPrintable(QString("the slider shows %1").arg(ms->currentValue())));
+        QCOMPARE(page.m_rowEdits[0]->value(), shown);
+        QCOMPARE(page.m_carEdits[0]->value(), shown);
+        // The amplifier's last delay for channel 1 is the one shown, and no
+        // other channel was written.
+        const ModuleAddress a = ModuleAddressTable::at(channelModuleId(1, CH_DELAY));
+        QVERIFY(link.amp->waitForFrames(2, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(floatOfFrame(link.amp->frames().constLast()), shown, 5000);
+        QCOMPARE(link.amp->frames().constFirst().payload.left(4), DeviceLinkFixture::floatBytes(edited));
+        for (const AmplifierFrame& f : link.amp->frames())
+            QVERIFY(f.addressHi == a.hi && f.addressLo == a.lo);
+        if (slider != SliderGesture::Drag)
+            QCOMPARE(link.amp->frameCount(), 2);
+        // The handle had moved with the edit, as it is drawn there.
+        QVERIFY2(handleFollowed, qPrintable(QString("the slider stayed at %1").arg(handleAfterEdit)));
     }
 
     void routingWrites()
