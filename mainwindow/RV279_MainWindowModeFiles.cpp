@@ -20,11 +20,12 @@ namespace {
 const char* const kDefaultModeFile = ":/res/tr/Default_HLPF_data.dat";
 }
 
-void RV279_MainWindow::emitSystemFunc(int type, const QString& path, const QByteArray& data)
+void RV279_MainWindow::emitSystemFunc(int type, const QString& path, const QByteArray& data, quint8 flag)
 {
     auto* request = new SystemData;
     request->tag = 2;
     request->type = type;
+    request->flag = flag;
     if (!path.isEmpty())
         request->setPath(path);  // UTF-8: the path stays Unicode
     if (!data.isEmpty())
@@ -86,8 +87,11 @@ void RV279_MainWindow::on_loadModeFile(QString str)
         return;
     }
     on_resetUI();
-    emitSystemFunc(SYSTEM_LOAD_MODE_FILE, str);
-    if (!m_defaultFileLoading) {
+    // The built-in file is for the pages alone. A user's file goes to a
+    // connected amplifier; without one the device link shows it and says so.
+    emitSystemFunc(SYSTEM_LOAD_MODE_FILE, str, QByteArray(),
+                   m_defaultFileLoading ? MODE_FILE_SHOW_ONLY : MODE_FILE_SHOW_AND_SEND);
+    if (!m_defaultFileLoading && connectionShown()) {
         ensureLoadingDialog()->show();
         m_loadingDialog->closeButton()->show();
         QTimer::singleShot(kFileLoadDialogMs, this, [this]() {

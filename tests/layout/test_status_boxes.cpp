@@ -11,6 +11,7 @@
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "tests/mainwindow/WholeWindowSetup.h"
+#include "tests/mainwindow/WindowBoxes.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "widgets/DialogReset.h"
@@ -26,21 +27,8 @@
 namespace {
 // Retries watched with the failure box on screen.
 constexpr int kRetries = 3;
-
-QString textOf(const QWidget* box)
-{
-    QStringList texts;
-    for (const QLabel* l : box->findChildren<QLabel*>())
-        if (!l->text().trimmed().isEmpty())
-            texts << l->text().trimmed();
-    return texts.join(" | ");
-}
-
-bool isTransferBox(const QWidget* box)
-{
-    const QString text = textOf(box);
-    return text.contains("Transmitting data...") || text.contains(QString::fromUtf8("Загрузка данных..."));
-}
+using WindowBoxes::isTransferBox;
+using WindowBoxes::textOf;
 }  // namespace
 
 class TestStatusBoxes : public QObject {
@@ -71,18 +59,8 @@ class TestStatusBoxes : public QObject {
         return out;
     }
 
-    // The transfer box may be up for a moment only (the full read is quick):
-    // each is caught as it is shown.
-    struct ShowWatch : QObject {
-        QList<QPointer<QWidget>> shown;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                if (auto* box = qobject_cast<DialogReset*>(o); box && isTransferBox(box) && !shown.contains(box))
-                    shown << box;
-            return false;
-        }
-    };
+    // The transfer box may be up for a moment only (the full read is quick).
+    using ShowWatch = WindowBoxes::TransferBoxWatch;
 
     void setView(int width, int language)
     {
