@@ -130,7 +130,6 @@ void RV279_MainWindow::on_systemResult(SystemData* data)
     case RESULT_MODE_FILE_UPLOAD_FAILED:
         // The pages show the file, the amplifier does not hold it: its own
         // values are read back when the link is still up.
-        hideLoadingDialog();
         if (data->flag)
             showMessage(tr("The mode file did not reach the amplifier whole; the amplifier's settings "
                            "are read again:\n%1").arg(data->pathText()));

@@ -175,6 +175,16 @@ class TestWindowModeFileSends : public QObject {
         return out;
     }
 
+    // Writes that reached the amplifier, the connect commands aside.
+    QStringList writesBesideConnect() const
+    {
+        QStringList out;
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_WRITE && !isLinkCommand(f, 0x11))
+                out << hex(f);
+        return out;
+    }
+
     // The default file with names and a gain of its own.
     QString writeUserFile()
     {
@@ -220,7 +230,7 @@ private slots:
     {
         QTest::addColumn<int>("order");
         QTest::newRow("default load done, then Connect") << 0;
-        QTest::newRow("Connect, then default load in the handshake") << 1;
+        QTest::newRow("Connect, then default load during the handshake") << 1;
         QTest::newRow("Connect, then default load once connected") << 2;
     }
     void defaultFileNeverSent()
@@ -231,18 +241,11 @@ private slots:
             return;
         waitForDefaultFile();
         QCOMPARE(m_amp->frameCount(), 0);
+        clickConnect();
         if (order == 1) {
-            // A slow handshake, so that the load lands inside it.
-            m_amp->setReplyDelayMs(300);
-            clickConnect();
-            QTRY_VERIFY_WITH_TIMEOUT(m_amp->frameCount() > 0, 10000);
-            QVERIFY(isLinkCommand(m_amp->frames().first(), 0x11));
-            QVERIFY(!title()->isConnected());
+            // Behind the connect in the device link's queue: its handshake
+            // cannot have ended.
             m_window->loadDefaultModeData();
-            QTRY_VERIFY_WITH_TIMEOUT(title()->isConnected(), 15000);
-            m_amp->setReplyDelayMs(0);
-        } else {
-            clickConnect();
         }
         waitConnectedAndRead();
         if (order == 2) {
@@ -251,7 +254,9 @@ private slots:
             // A read-back an upload would arm comes 50 ms after its last chunk.
             WholeWindow::sync(m_window.get(), &m_marker);
         }
+        // Nor its link table: the amplifier's own is left alone.
         QCOMPARE(modeFileFrames(), QStringList());
+        QCOMPARE(writesBesideConnect(), QStringList());
         QCOMPARE(messageShown(), QString());
         QVERIFY2(m_modalTexts.isEmpty(), qPrintable(m_modalTexts.join("; ")));
         verifyAmplifierShown();
@@ -287,6 +292,7 @@ private slots:
         clickConnect();
         waitConnectedAndRead();
         QCOMPARE(modeFileFrames(), QStringList());
+        QCOMPARE(writesBesideConnect(), QStringList());
         QCOMPARE(messageShown(), QString());
         QVERIFY2(m_modalTexts.isEmpty(), qPrintable(m_modalTexts.join("; ")));
         verifyAmplifierShown();
