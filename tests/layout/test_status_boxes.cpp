@@ -7,6 +7,7 @@
 #include "app/Language.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
 #include "device/DeviceLinkStartup.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
@@ -106,6 +107,12 @@ private slots:
         m_amp->setFirmwareVersion("ZQ-6DSP-V1.0");
         DeviceLinkStartup::start();
         m_window = std::make_unique<RV279_MainWindow>();
+        // Connected after the built-in default file has loaded, as a user
+        // connects: that file is never sent and leaves no box behind.
+        bool defaultLoaded = false;
+        QMetaObject::Connection loads = connect(m_window.get(), &RV279_MainWindow::evt_systemFunc, this,
+            [&defaultLoaded](SystemData* d, bool) { defaultLoaded = defaultLoaded || d->type == SYSTEM_LOAD_MODE_FILE; },
+            Qt::DirectConnection);
         QCOMPARE(DeviceLinkStartup::wireWindow(m_window.get()), 4);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -118,6 +125,8 @@ private slots:
         m_dataErrorCloser.start(100);
         WidgetTitle_2* title = m_window->titleBar();
         QVERIFY(QTest::qWaitFor([title]() { return title->connectButton()->isEnabled(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&defaultLoaded]() { return defaultLoaded; }, 10000));
+        disconnect(loads);
         title->connectButton()->click();
         QVERIFY(QTest::qWaitFor([title]() { return title->isConnected(); }, 20000));
     }
