@@ -6,7 +6,9 @@
 #include "communication/records/FrameCommand.h"
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
+#include "communication/records/SystemResult.h"
 #include "device/DeviceLinkStartup.h"
+#include "device/VirtualDeviceManager.h"
 #include "device/protocol/ModeFile.h"
 #include "device/protocol/ModuleId.h"
 #include "device/protocol/OutputChannelRecord.h"
@@ -79,6 +81,7 @@ class TestWindowModeFileSends : public QObject {
     QTimer m_closer;
     QStringList m_modalTexts;  // modal boxes the closer answered
     bool m_marker = false;
+    int m_filesShown = 0;  // mode-file loads whose results the window has taken
     QTemporaryDir m_dir;
     QMap<QString, QString> m_sheets;
 
@@ -114,6 +117,13 @@ class TestWindowModeFileSends : public QObject {
         m_window = std::make_unique<RV279_MainWindow>();
         QCOMPARE(DeviceLinkStartup::wireWindow(m_window.get()), 4);
         WholeWindow::flagMarkerReplies(m_window.get(), &m_marker);
+        m_filesShown = 0;
+        RV279_MainWindow* window = m_window.get();
+        connect(VirtualDeviceManager::instance(), &VirtualDeviceManager::evt_systemResult, window,
+                [this, window](SystemData* d) {
+                    if (d->type == RESULT_CHANNEL_NAME && d->index == ModeFile::kChannelCount)
+                        QMetaObject::invokeMethod(window, [this]() { ++m_filesShown; }, Qt::QueuedConnection);
+                }, Qt::DirectConnection);
         m_modalTexts.clear();
         connect(&m_closer, &QTimer::timeout, this, [this]() {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -127,10 +137,12 @@ class TestWindowModeFileSends : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(title()->connectButton()->isEnabled(), 5000);
     }
 
-    // The window's own default load has filled the pages.
+    // The window's own default load has filled the pages: its last result
+    // is through the window (flagged behind the window's own handling).
     void waitForDefaultFile()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(name(1), QString("Front L High"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_filesShown > 0, 10000);
+        QCOMPARE(name(1), QString("Front L High"));
     }
 
     void clickConnect()
