@@ -38,6 +38,8 @@ public:
 
     // The version has been accepted and the link not lost since.
     bool isConnected() const { return m_connected; }
+    // A connect has been asked and has had no result yet.
+    bool isConnecting() const { return m_resultOwed; }
     // A heartbeat read came back (answered, given up or flushed).
     void heartbeatBack() { m_heartbeatOut = false; }
     // Stops or restarts the heartbeat (a transfer that must not be disturbed).

@@ -23,7 +23,7 @@ bool DeviceTransfers::handleSystemFunction(SystemData* request)
         m_modeFile.saveModeFile(request);
         return true;
     case SYSTEM_LOAD_MODE_FILE:
-        m_modeFile.loadModeFile(request->pathText());
+        m_modeFile.loadModeFile(request->pathText(), request->flag != MODE_FILE_SHOW_ONLY);
         return true;
     case SYSTEM_IMPORT_ARCHIVE:
         m_import = std::make_unique<ArchiveTransfer>(ArchiveTransfer::Import, m_host);

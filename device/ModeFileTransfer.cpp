@@ -42,11 +42,23 @@ bool ModeFileTransfer::saveModeFile(SystemData* request)
     return ok;
 }
 
-void ModeFileTransfer::loadModeFile(const QString& path)
+void ModeFileTransfer::loadModeFile(const QString& path, bool send)
 {
     endUpload();
-    if (parseFileData(path))
-        uploadModeFile(path);
+    if (!send && m_host->transferLinkWanted())
+        return;
+    if (!parseFileData(path) || !send)
+        return;
+    if (!m_host->transferConnected()) {
+        // Queued, the upload would wait for a connect the user made to read
+        // the amplifier, and overwrite it then.
+        qDebug() << "mode file shown, not sent: no amplifier connected" << path;
+        SystemData* r = result(RESULT_MODE_FILE_NOT_SENT);
+        r->setPath(path);
+        m_host->transferResult(r);
+        return;
+    }
+    uploadModeFile(path);
 }
 
 bool ModeFileTransfer::parseFileData(const QString& path)
@@ -134,7 +146,10 @@ void ModeFileTransfer::onFailed()
     if (!stepBack() || !m_active)
         return;
     // After the last chunk the read-back is armed already.
-    reportFailure(m_position < m_size);
+    const bool armed = m_position >= m_size;
+    reportFailure(true);
+    if (!armed)
+        m_host->transferReadBack(false);
 }
 
 void ModeFileTransfer::onFlushed()
@@ -149,15 +164,14 @@ void ModeFileTransfer::onLinkEnding()
         reportFailure(false);
 }
 
-void ModeFileTransfer::reportFailure(bool readBack)
+void ModeFileTransfer::reportFailure(bool readBackFollows)
 {
     qWarning() << "uploadModeFile failed at" << m_position << "of" << m_size;
     SystemData* r = result(RESULT_MODE_FILE_UPLOAD_FAILED);
     r->setPath(m_path);
+    r->flag = readBackFollows ? 1 : 0;
     endUpload();
     m_host->transferResult(r);
-    if (readBack)
-        m_host->transferReadBack(false);
 }
 
 void ModeFileTransfer::sendStep(RequestData* step)

@@ -10,7 +10,8 @@ struct SystemData;
 // Saving and loading of mode files: the save writes the image built by the
 // main window, the load applies a file's values to the pages (as results)
 // and then uploads the whole file through module 5, one chunk per
-// acknowledgement, before everything is read back.
+// acknowledgement, before everything is read back. Only a connected
+// amplifier gets a file; the built-in default file is never sent.
 class ModeFileTransfer {
 public:
     static constexpr int kUploadCapacity = 12800;
@@ -20,8 +21,12 @@ public:
     // SYSTEM_SAVE_MODE_FILE: writes the request's image; the image is freed.
     // A failed write is logged and reported as RESULT_MODE_FILE_SAVE_FAILED.
     bool saveModeFile(SystemData* request);
-    // SYSTEM_LOAD_MODE_FILE.
-    void loadModeFile(const QString& path);
+    // SYSTEM_LOAD_MODE_FILE. With send false (the built-in default file) the
+    // pages alone take the file, and only while no connect is under way or
+    // done: the amplifier's own values come with the connect's full read.
+    // A file to send while the version check has not passed is shown and
+    // reported as RESULT_MODE_FILE_NOT_SENT; nothing waits for a connect.
+    void loadModeFile(const QString& path, bool send = true);
     // First half of a load: emits the results; false when the file is refused.
     bool parseFileData(const QString& path);
     // Second half of a load (a path), or one step on an acknowledgement of
@@ -33,6 +38,7 @@ public:
     void onAcknowledged();
     // A refusal or no answer to a step: the amplifier does not hold the
     // file whole. Reported, and the pages are read back from the amplifier.
+    // A failure's result says whether a read-back follows (flag).
     void onFailed();
     // A step flushed by a re-target: the upload is reported as failed.
     void onFlushed();
@@ -50,7 +56,7 @@ private:
     void sendStep(RequestData* step);
     // A step came back; false when it belongs to an upload that has ended.
     bool stepBack();
-    void reportFailure(bool readBack);
+    void reportFailure(bool readBackFollows);
 
     TransferHost* m_host;
     bool m_active = false;

@@ -19,4 +19,6 @@ public:
     // Stops or restarts the heartbeat timer.
     virtual void transferHeartbeat(bool run) = 0;
     virtual bool transferConnected() const = 0;
+    // A connect is under way or the link is up.
+    virtual bool transferLinkWanted() const { return transferConnected(); }
 };

@@ -864,3 +864,8 @@ bool VirtualDeviceRV278Executor::transferConnected() const
 {
     return m_connection->isConnected();
 }
+
+bool VirtualDeviceRV278Executor::transferLinkWanted() const
+{
+    return m_connection->isConnected() || m_connection->isConnecting();
+}

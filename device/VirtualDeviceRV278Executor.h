@@ -38,6 +38,7 @@ public:
     void transferReadBack(bool switchAndPass) override;
     void transferHeartbeat(bool run) override;
     bool transferConnected() const override;
+    bool transferLinkWanted() const override;
 
     // What the connection state machine uses of the executor.
     void connectionRequest(RequestData* request) override;

@@ -286,7 +286,8 @@ private:
 
     // Mode files (RV279_MainWindowModeFiles.cpp).
     QByteArray buildModeFileImage();
-    void emitSystemFunc(int type, const QString& path = QString(), const QByteArray& data = QByteArray());
+    void emitSystemFunc(int type, const QString& path = QString(), const QByteArray& data = QByteArray(),
+                        quint8 flag = 0);
 
     // USB presence (RV279_MainWindowPresence.cpp).
     void scanHidDevices();

@@ -7,6 +7,8 @@
 #include "device/protocol/ModeFile.h"
 #include "mainwindow/ModeFileCheck.h"
 #include "mainwindow/ModeRecordPacker.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannel_2.h"
 #include "widgets/DialogReset.h"
 #include "widgets/PushButtonSwitch.h"
 #include "widgets/PushButtonTitle.h"
@@ -20,11 +22,12 @@ namespace {
 const char* const kDefaultModeFile = ":/res/tr/Default_HLPF_data.dat";
 }
 
-void RV279_MainWindow::emitSystemFunc(int type, const QString& path, const QByteArray& data)
+void RV279_MainWindow::emitSystemFunc(int type, const QString& path, const QByteArray& data, quint8 flag)
 {
     auto* request = new SystemData;
     request->tag = 2;
     request->type = type;
+    request->flag = flag;
     if (!path.isEmpty())
         request->setPath(path);  // UTF-8: the path stays Unicode
     if (!data.isEmpty())
@@ -85,9 +88,17 @@ void RV279_MainWindow::on_loadModeFile(QString str)
         showMessage(ModeFileCheck::describe(outcome, str));
         return;
     }
-    on_resetUI();
-    emitSystemFunc(SYSTEM_LOAD_MODE_FILE, str);
-    if (!m_defaultFileLoading) {
+    // The built-in file is for the pages alone. A user's file goes to a
+    // connected amplifier; without one the device link shows it and says so.
+    // The links are cleared either way, the amplifier's only with a file it gets.
+    const bool toAmplifier = !m_defaultFileLoading && connectionShown();
+    if (toAmplifier)
+        on_resetUI();
+    else
+        m_widgetBottom->channels()->clearLinks();
+    emitSystemFunc(SYSTEM_LOAD_MODE_FILE, str, QByteArray(),
+                   m_defaultFileLoading ? MODE_FILE_SHOW_ONLY : MODE_FILE_SHOW_AND_SEND);
+    if (toAmplifier) {
         ensureLoadingDialog()->show();
         m_loadingDialog->closeButton()->show();
         QTimer::singleShot(kFileLoadDialogMs, this, [this]() {

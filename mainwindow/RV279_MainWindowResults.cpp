@@ -126,9 +126,17 @@ void RV279_MainWindow::on_systemResult(SystemData* data)
         break;
     case RESULT_MODE_FILE_UPLOAD_FAILED:
         // The pages show the file, the amplifier does not hold it: its own
-        // values are being read back.
-        showMessage(tr("The mode file did not reach the amplifier whole; the amplifier's settings "
-                       "are read again:\n%1").arg(data->pathText()));
+        // values are read back when the link is still up.
+        if (data->flag)
+            showMessage(tr("The mode file did not reach the amplifier whole; the amplifier's settings "
+                           "are read again:\n%1").arg(data->pathText()));
+        else
+            showMessage(tr("The mode file did not reach the amplifier whole:\n%1").arg(data->pathText()));
+        break;
+    case RESULT_MODE_FILE_NOT_SENT:
+        // Nothing waits for a connect; the user knows at once.
+        hideLoadingDialog();
+        showMessage(tr("The file is shown but was not sent: no amplifier is connected."));
         break;
     case RESULT_MODE_FILE_REFUSED:
         // Nothing of the file was applied: no transfer to wait for.

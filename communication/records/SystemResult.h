@@ -15,5 +15,7 @@ enum SystemResult : int {
     RESULT_CHANNEL_NAME = 18,      // index = channel 1..8, item = 20-byte name copy
     RESULT_MODE_FILE_SAVE_FAILED = 19,  // path = the mode file that could not be written
     RESULT_MODE_FILE_REFUSED = 20,      // path = the mode file not loaded: a value in it is not a finite number
-    RESULT_MODE_FILE_UPLOAD_FAILED = 21 // path = the mode file the amplifier did not receive whole
+    RESULT_MODE_FILE_UPLOAD_FAILED = 21, // path = the mode file the amplifier did not receive whole;
+                                         // flag 1: its settings are read back
+    RESULT_MODE_FILE_NOT_SENT = 22       // path = a mode file shown in the pages, not sent: no amplifier connected
 };

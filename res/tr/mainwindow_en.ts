@@ -45,6 +45,22 @@
         <translation>The mode file could not be saved:
 %1</translation>
     </message>
+    <message>
+        <source>The mode file did not reach the amplifier whole; the amplifier's settings are read again:
+%1</source>
+        <translation>The mode file did not reach the amplifier whole; the amplifier's settings are read again:
+%1</translation>
+    </message>
+    <message>
+        <source>The mode file did not reach the amplifier whole:
+%1</source>
+        <translation>The mode file did not reach the amplifier whole:
+%1</translation>
+    </message>
+    <message>
+        <source>The file is shown but was not sent: no amplifier is connected.</source>
+        <translation>The file is shown but was not sent: no amplifier is connected.</translation>
+    </message>
 </context>
 <context>
     <name>ModeFileCheck</name>

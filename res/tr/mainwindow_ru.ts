@@ -45,6 +45,22 @@
         <translation>Не удалось сохранить файл режима:
 %1</translation>
     </message>
+    <message>
+        <source>The mode file did not reach the amplifier whole; the amplifier's settings are read again:
+%1</source>
+        <translation>Файл режима дошёл до усилителя не целиком; настройки усилителя считываются заново:
+%1</translation>
+    </message>
+    <message>
+        <source>The mode file did not reach the amplifier whole:
+%1</source>
+        <translation>Файл режима дошёл до усилителя не целиком:
+%1</translation>
+    </message>
+    <message>
+        <source>The file is shown but was not sent: no amplifier is connected.</source>
+        <translation>Файл показан, но не отправлен: усилитель не подключён.</translation>
+    </message>
 </context>
 <context>
     <name>ModeFileCheck</name>

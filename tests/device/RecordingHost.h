@@ -20,6 +20,7 @@ public:
     void transferReadBack(bool switchAndPass) override { readBacks.push_back(switchAndPass); }
     void transferHeartbeat(bool run) override { heartbeat.push_back(run); }
     bool transferConnected() const override { return connected; }
+    bool transferLinkWanted() const override { return connected || connecting; }
 
     RequestData &last() { return *requests.back(); }
     std::unique_ptr<RequestData> take()
@@ -49,6 +50,7 @@ public:
     static const quint8 *bytes(const QByteArray &b) { return reinterpret_cast<const quint8 *>(b.constData()); }
 
     bool connected = true;
+    bool connecting = false;  // a connect under way, its version check not passed
     std::vector<std::unique_ptr<RequestData>> requests;
     std::vector<std::unique_ptr<SystemData>> results;
     std::vector<bool> readBacks;

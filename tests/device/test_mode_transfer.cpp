@@ -60,6 +60,10 @@ private slots:
     void badFilesSendNothing();
     void nonFiniteValuesRefused_data();
     void nonFiniteValuesRefused();
+    void loadSendsOnlyToAConnectedAmplifier_data();
+    void loadSendsOnlyToAConnectedAmplifier();
+    void failureSaysWhetherAReadBackFollows_data();
+    void failureSaysWhetherAReadBackFollows();
     void strayAcknowledgementIgnored();
     void newLoadRestartsUpload();
     void saveWritesImage();
@@ -229,6 +233,103 @@ void TestModeTransfer::nonFiniteValuesRefused()
     QCOMPARE(host.results[0]->pathText(), path);
     QVERIFY(host.requests.empty());
     QVERIFY(!transfers.modeFile().uploadActive());
+}
+
+// A user's file goes to a connected amplifier only; without one it is shown
+// and reported unsent. The built-in file is shown only while no connect is
+// under way or done (the connect's full read brings the amplifier's values).
+void TestModeTransfer::loadSendsOnlyToAConnectedAmplifier_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("connecting");
+    QTest::addColumn<int>("pageResults");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("notSent");
+    const int user = MODE_FILE_SHOW_AND_SEND;
+    const int builtIn = MODE_FILE_SHOW_ONLY;
+    QTest::newRow("user's file, connected") << user << true << false << 27 << true << false;
+    QTest::newRow("user's file, no amplifier") << user << false << false << 27 << false << true;
+    QTest::newRow("user's file, in the handshake") << user << false << true << 27 << false << true;
+    QTest::newRow("built-in file, no amplifier") << builtIn << false << false << 27 << false << false;
+    QTest::newRow("built-in file, in the handshake") << builtIn << false << true << 0 << false << false;
+    QTest::newRow("built-in file, connected") << builtIn << true << false << 0 << false << false;
+}
+
+void TestModeTransfer::loadSendsOnlyToAConnectedAmplifier()
+{
+    QFETCH(int, flag);
+    QFETCH(bool, connected);
+    QFETCH(bool, connecting);
+    QFETCH(int, pageResults);
+    QFETCH(bool, sent);
+    QFETCH(bool, notSent);
+    RecordingHost host;
+    host.connected = connected;
+    host.connecting = connecting;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(loadRequest(":/res/tr/Default_HLPF_data.dat"));
+    req->flag = quint8(flag);
+    transfers.handleSystemFunction(req.get());
+    QCOMPARE(int(host.requests.size()), sent ? 1 : 0);
+    QCOMPARE(transfers.modeFile().uploadActive(), sent);
+    QCOMPARE(int(host.results.size()), pageResults + (notSent ? 1 : 0));
+    if (notSent) {
+        QCOMPARE(host.results.back()->type, int(RESULT_MODE_FILE_NOT_SENT));
+        QCOMPARE(host.results.back()->pathText(), QString(":/res/tr/Default_HLPF_data.dat"));
+    }
+    // Nothing is left for a connect.
+    host.clear();
+    transfers.linkEnding();
+    QVERIFY(host.results.empty() || sent);
+    QVERIFY(host.requests.empty());
+}
+
+// The failure's flag says whether the pages are read again: after a refused
+// step (read at once, or already armed by the last chunk), not when the link
+// ends or the step is flushed.
+void TestModeTransfer::failureSaysWhetherAReadBackFollows_data()
+{
+    QTest::addColumn<int>("acknowledged");  // steps acknowledged before the end
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("readBacks");
+    QTest::newRow("fifth step refused") << 4 << "refused" << 1 << 1;
+    QTest::newRow("last chunk refused") << 19 << "refused" << 1 << 1;
+    QTest::newRow("fifth step unanswered") << 4 << "timeout" << 1 << 1;
+    QTest::newRow("link ends at the fifth step") << 4 << "link" << 0 << 0;
+    QTest::newRow("fifth step flushed") << 4 << "flushed" << 0 << 0;
+}
+
+void TestModeTransfer::failureSaysWhetherAReadBackFollows()
+{
+    QFETCH(int, acknowledged);
+    QFETCH(QString, end);
+    QFETCH(int, flag);
+    QFETCH(int, readBacks);
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> req(loadRequest(":/res/tr/Default_HLPF_data.dat"));
+    transfers.handleSystemFunction(req.get());
+    host.results.clear();
+    for (int i = 0; i < acknowledged; ++i) {
+        std::unique_ptr<RequestData> step = host.take();
+        transfers.handleReply(*step, RecordingHost::bytes(RecordingHost::ack()), 2);
+    }
+    std::unique_ptr<RequestData> step = host.take();
+    if (end == "refused")
+        transfers.handleReply(*step, RecordingHost::bytes(RecordingHost::refused()), 2);
+    else if (end == "timeout")
+        transfers.handleTimeout(*step);
+    else if (end == "flushed")
+        transfers.handleFlushed(*step);
+    else
+        transfers.linkEnding();
+    QCOMPARE(host.results.size(), size_t(1));
+    QCOMPARE(host.results[0]->type, int(RESULT_MODE_FILE_UPLOAD_FAILED));
+    QCOMPARE(int(host.results[0]->flag), flag);
+    QCOMPARE(int(host.readBacks.size()), readBacks);
+    QVERIFY(host.requests.empty());
 }
 
 void TestModeTransfer::strayAcknowledgementIgnored()

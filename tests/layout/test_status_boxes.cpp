@@ -7,10 +7,12 @@
 #include "app/Language.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
+#include "communication/records/SystemFunction.h"
 #include "device/DeviceLinkStartup.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "tests/mainwindow/WholeWindowSetup.h"
+#include "tests/mainwindow/WindowBoxes.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "widgets/DialogReset.h"
@@ -28,21 +30,8 @@
 namespace {
 // Retries watched with the failure box on screen.
 constexpr int kRetries = 3;
-
-QString textOf(const QWidget* box)
-{
-    QStringList texts;
-    for (const QLabel* l : box->findChildren<QLabel*>())
-        if (!l->text().trimmed().isEmpty())
-            texts << l->text().trimmed();
-    return texts.join(" | ");
-}
-
-bool isTransferBox(const QWidget* box)
-{
-    const QString text = textOf(box);
-    return text.contains("Transmitting data...") || text.contains(QString::fromUtf8("Загрузка данных..."));
-}
+using WindowBoxes::isTransferBox;
+using WindowBoxes::textOf;
 }  // namespace
 
 class TestStatusBoxes : public QObject {
@@ -73,18 +62,8 @@ class TestStatusBoxes : public QObject {
         return out;
     }
 
-    // The transfer box may be up for a moment only (the full read is quick):
-    // each is caught as it is shown.
-    struct ShowWatch : QObject {
-        QList<QPointer<QWidget>> shown;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                if (auto* box = qobject_cast<DialogReset*>(o); box && isTransferBox(box) && !shown.contains(box))
-                    shown << box;
-            return false;
-        }
-    };
+    // The transfer box may be up for a moment only (the full read is quick).
+    using ShowWatch = WindowBoxes::TransferBoxWatch;
 
     void setView(int width, int language)
     {
@@ -148,6 +127,12 @@ private slots:
         m_amp->setFirmwareVersion("ZQ-6DSP-V1.0");
         DeviceLinkStartup::start();
         m_window = std::make_unique<RV279_MainWindow>();
+        // Connected after the built-in default file has loaded, as a user
+        // connects: that file is never sent and leaves no box behind.
+        bool defaultLoaded = false;
+        QMetaObject::Connection loads = connect(m_window.get(), &RV279_MainWindow::evt_systemFunc, this,
+            [&defaultLoaded](SystemData* d, bool) { defaultLoaded = defaultLoaded || d->type == SYSTEM_LOAD_MODE_FILE; },
+            Qt::DirectConnection);
         QCOMPARE(DeviceLinkStartup::wireWindow(m_window.get()), 4);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -160,6 +145,8 @@ private slots:
         m_dataErrorCloser.start(100);
         WidgetTitle_2* title = m_window->titleBar();
         QVERIFY(QTest::qWaitFor([title]() { return title->connectButton()->isEnabled(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&defaultLoaded]() { return defaultLoaded; }, 10000));
+        disconnect(loads);
         title->connectButton()->click();
         QVERIFY(QTest::qWaitFor([title]() { return title->isConnected(); }, 20000));
     }

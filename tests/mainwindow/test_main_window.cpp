@@ -479,24 +479,43 @@ private slots:
         QVERIFY(!m_window->loadingDialog()->isVisible());
     }
 
+    // A good file is asked to be shown and sent; the loading dialog opens
+    // only while an amplifier is connected, which is then sent the cleared
+    // link table too. Without one the device link says the file was not sent.
+    void aGoodModeFileIsLoadedWithTheLoadingDialog_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("no amplifier") << false;
+    }
     void aGoodModeFileIsLoadedWithTheLoadingDialog()
     {
+        QFETCH(bool, connected);
+        if (connected) {
+            m_window->on_systemResult(result(RESULT_CONNECTION, CONNECT_OK));
+            QTRY_VERIFY(m_window->titleBar()->isConnected());
+        }
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromUtf8("хороший.dat"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ModeFile().image());
         f.close();
+        m_sent.clear();
         m_window->on_loadModeFile(path);
         QCOMPARE(m_sent.functions.size(), size_t(1));
         QCOMPARE(m_sent.functions[0]->type, int(SYSTEM_LOAD_MODE_FILE));
         QCOMPARE(m_sent.functions[0]->pathText(), path);
-        QVERIFY(m_window->loadingDialog()->isVisible());
-        // The built-in default file shows no dialog.
+        QCOMPARE(int(m_sent.functions[0]->flag), int(MODE_FILE_SHOW_AND_SEND));
+        QCOMPARE(m_sent.requests.size(), size_t(connected ? 1 : 0));
+        QCOMPARE(m_window->loadingDialog()->isVisible(), connected);
+        // The built-in default file is for the pages alone and shows no dialog.
         m_window->loadingDialog()->hide();
         m_sent.clear();
         m_window->loadDefaultModeData();
         QCOMPARE(m_sent.functions.size(), size_t(1));
+        QCOMPARE(int(m_sent.functions[0]->flag), int(MODE_FILE_SHOW_ONLY));
+        QCOMPARE(m_sent.requests.size(), size_t(0));
         QVERIFY(!m_window->loadingDialog()->isVisible());
     }
 

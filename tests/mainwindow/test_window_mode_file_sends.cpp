@@ -1,0 +1,401 @@
+// Mode files at the whole window against the simulated amplifier: what
+// reaches the amplifier and what the window says. The built-in default file
+// fills the pages and is never sent, whenever the connect comes; a user's
+// file loaded with no amplifier is shown and said to be unsent; an upload
+// that fails says it is read back only when a read-back follows.
+#include "communication/records/FrameCommand.h"
+#include "config/StyleSheetMap.h"
+#include "config/UIGlobalConfig.h"
+#include "communication/records/SystemResult.h"
+#include "device/DeviceLinkStartup.h"
+#include "device/VirtualDeviceManager.h"
+#include "device/protocol/ModeFile.h"
+#include "device/protocol/ModuleId.h"
+#include "device/protocol/OutputChannelRecord.h"
+#include "mainwindow/RV279_MainWindow.h"
+#include "mainwindow/WidgetTitle_2.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannel_2.h"
+#include "pages/delayroute/DialogDelay.h"
+#include "tests/mainwindow/WholeWindowLink.h"
+#include "tests/mainwindow/WholeWindowSetup.h"
+#include "tests/mainwindow/WindowBoxes.h"
+#include "tests/support/SimulatedAmplifier.h"
+#include "tests/support/SimulatedHidBackend.h"
+#include "widgets/DialogReset.h"
+#include "widgets/PushButtonConnect.h"
+#include "widgets/PushButtonTitle.h"
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+
+namespace {
+// What the amplifier holds: output 3 at -75 dB (shown -60) and names of its own.
+constexpr float kAmpGain3 = -75.0f;
+constexpr float kAmpGain3Shown = -60.0f;
+
+QString ampName(int ch)
+{
+    return QString("Amp %1").arg(ch);
+}
+
+bool isModeFileFrame(const AmplifierFrame& f)
+{
+    return f.addressHi == 0 && f.addressLo == MODULE_MODE_FILE;
+}
+
+bool isChannelRead(const AmplifierFrame& f)
+{
+    return f.command == CMD_READ && f.addressHi == 0 && f.addressLo == MODULE_CHANNEL_DATA;
+}
+
+bool isLinkCommand(const AmplifierFrame& f, quint8 byte)
+{
+    return f.command == CMD_WRITE && f.addressHi == 0 && f.addressLo == RV278_System_Connect_Status
+           && !f.payload.isEmpty() && quint8(f.payload[0]) == byte;
+}
+
+using WindowBoxes::textOf;
+
+QString hex(const AmplifierFrame& f)
+{
+    return QString("%1 %2 %3 %4").arg(f.command, 2, 16, QChar('0')).arg(f.addressHi, 2, 16, QChar('0'))
+        .arg(f.addressLo, 2, 16, QChar('0')).arg(QString(f.payload.left(6).toHex(' ')));
+}
+
+const char* const kNotSent = "The file is shown but was not sent: no amplifier is connected.";
+}  // namespace
+
+class TestWindowModeFileSends : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<SimulatedHidBackend> m_hid;
+    std::shared_ptr<SimulatedAmplifier> m_amp;
+    std::unique_ptr<RV279_MainWindow> m_window;
+    QTimer m_closer;
+    QStringList m_modalTexts;  // modal boxes the closer answered
+    bool m_marker = false;
+    int m_filesShown = 0;  // mode-file loads whose results the window has taken
+    QTemporaryDir m_dir;
+    QMap<QString, QString> m_sheets;
+
+    WidgetTitle_2* title() const { return m_window->titleBar(); }
+    float gain3() const { return m_window->bottomBar()->channels()->channelGain(3); }
+    QString name(int ch) const { return m_window->delayPage()->channelName(ch - 1); }
+
+    // A fresh amplifier and window, wired as start-up wires them; modal
+    // boxes are answered as a user would, and their texts kept.
+    void start()
+    {
+        StyleSheetMap = m_sheets;
+        UIGlobalConfig::instance()->reset();
+        m_hid = SimulatedHidBackend::install();
+        m_amp = m_hid->plugAmplifier();
+        m_amp->setFirmwareVersion("ZQ-6DSP-V1.0");
+        QFile builtIn(":/res/tr/Default_HLPF_data.dat");
+        QVERIFY(builtIn.open(QIODevice::ReadOnly));
+        const QByteArray defaults = builtIn.readAll();
+        {
+            // Records of sound bands (fresh ones would ask for a factory
+            // reset), output 3 quieter than the built-in file's.
+            QMutexLocker lock(&m_amp->lock());
+            AmplifierState& s = m_amp->state();
+            WholeWindow::plainSystemRecord(s, 0.0f);
+            for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch)
+                s.outputs[ch] = defaults.mid(ModeFile::recordOffset(ch), OutputChannelRecord::kSize);
+            qToLittleEndian<float>(kAmpGain3, s.outputs[3].data() + 7);
+            for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch)
+                s.channelNames.replace(20 * (ch - 1), 20, ampName(ch).toLatin1().leftJustified(20, '\0'));
+        }
+        DeviceLinkStartup::start();
+        m_window = std::make_unique<RV279_MainWindow>();
+        QCOMPARE(DeviceLinkStartup::wireWindow(m_window.get()), 4);
+        WholeWindow::flagMarkerReplies(m_window.get(), &m_marker);
+        m_filesShown = 0;
+        RV279_MainWindow* window = m_window.get();
+        connect(VirtualDeviceManager::instance(), &VirtualDeviceManager::evt_systemResult, window,
+                [this, window](SystemData* d) {
+                    if (d->type == RESULT_CHANNEL_NAME && d->index == ModeFile::kChannelCount)
+                        QMetaObject::invokeMethod(window, [this]() { ++m_filesShown; }, Qt::QueuedConnection);
+                }, Qt::DirectConnection);
+        m_modalTexts.clear();
+        connect(&m_closer, &QTimer::timeout, this, [this]() {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                m_modalTexts << textOf(d);
+                d->reject();
+            }
+        });
+        m_closer.start(200);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(title()->connectButton()->isEnabled(), 5000);
+    }
+
+    // The window's own default load has filled the pages: its last result
+    // is through the window (flagged behind the window's own handling).
+    void waitForDefaultFile()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_filesShown > 0, 10000);
+        QCOMPARE(name(1), QString("Front L High"));
+    }
+
+    void clickConnect()
+    {
+        QVERIFY(!title()->isConnected());
+        title()->connectButton()->click();
+    }
+
+    // Connected, the full read through and taken in.
+    void waitConnectedAndRead()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(title()->isConnected(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(WholeWindow::sawRead(*m_amp, MODULE_CHANNEL_DATA, 0x00), 15000);
+        WholeWindow::sync(m_window.get(), &m_marker);
+    }
+
+    // The text of the message box over the window, if one is shown.
+    QString messageShown() const
+    {
+        DialogReset* box = m_window->messageDialog();
+        if (!box || !box->isVisible())
+            return QString();
+        for (const QLabel* l : box->findChildren<QLabel*>())
+            if (l->wordWrap())
+                return l->text();
+        return textOf(box);
+    }
+
+    void verifyAmplifierShown()
+    {
+        QCOMPARE(gain3(), kAmpGain3Shown);
+        for (int ch = 1; ch <= 6; ++ch)
+            QCOMPARE(name(ch), ampName(ch));
+    }
+
+    QStringList modeFileFrames() const
+    {
+        QStringList out;
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (isModeFileFrame(f))
+                out << hex(f);
+        return out;
+    }
+
+    // Writes that reached the amplifier, the connect commands aside.
+    QStringList writesBesideConnect() const
+    {
+        QStringList out;
+        for (const AmplifierFrame& f : m_amp->frames())
+            if (f.command == CMD_WRITE && !isLinkCommand(f, 0x11))
+                out << hex(f);
+        return out;
+    }
+
+    // The default file with names and a gain of its own.
+    QString writeUserFile()
+    {
+        QFile in(":/res/tr/Default_HLPF_data.dat");
+        if (!in.open(QIODevice::ReadOnly))
+            return QString();
+        QByteArray file = in.readAll();
+        for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
+            const QByteArray n = ("File " + QByteArray::number(ch)).leftJustified(ModeFile::kNameSize, '\0');
+            file.replace(ModeFile::nameOffset(ch), n.size(), n);
+        }
+        qToLittleEndian<float>(-10.0f, file.data() + ModeFile::recordOffset(3) + 7);
+        const QString path = m_dir.filePath("user.dat");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+            return QString();
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WholeWindow::setUp();
+        m_sheets = StyleSheetMap;
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup()
+    {
+        m_closer.stop();
+        m_closer.disconnect();
+        DeviceLinkStartup::shutdown();
+        m_window.reset();
+        m_amp.reset();
+        m_hid.reset();
+        SimulatedHidBackend::uninstall();
+    }
+
+    // The built-in file before the connect, while the handshake runs, and
+    // once connected: nothing of it reaches the amplifier, no box is left,
+    // and the pages show what the amplifier holds.
+    void defaultFileNeverSent_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::newRow("default load done, then Connect") << 0;
+        QTest::newRow("Connect, then default load during the handshake") << 1;
+        QTest::newRow("Connect, then default load once connected") << 2;
+    }
+    void defaultFileNeverSent()
+    {
+        QFETCH(int, order);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        waitForDefaultFile();
+        QCOMPARE(m_amp->frameCount(), 0);
+        clickConnect();
+        if (order == 1) {
+            // Behind the connect in the device link's queue: its handshake
+            // cannot have ended.
+            m_window->loadDefaultModeData();
+        }
+        waitConnectedAndRead();
+        if (order == 2) {
+            m_window->loadDefaultModeData();
+            WholeWindow::sync(m_window.get(), &m_marker);
+            // A read-back an upload would arm comes 50 ms after its last chunk.
+            WholeWindow::sync(m_window.get(), &m_marker);
+        }
+        // Nor its link table: the amplifier's own is left alone.
+        QCOMPARE(modeFileFrames(), QStringList());
+        QCOMPARE(writesBesideConnect(), QStringList());
+        QCOMPARE(messageShown(), QString());
+        QVERIFY2(m_modalTexts.isEmpty(), qPrintable(m_modalTexts.join("; ")));
+        verifyAmplifierShown();
+    }
+
+    // Loaded with no amplifier: the pages show the file, one box says it was
+    // not sent and no transfer box opens; the connect afterwards reports no
+    // failure and shows the amplifier's values.
+    void importWithoutAmplifier()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        waitForDefaultFile();
+        const QString path = writeUserFile();
+        QVERIFY(!path.isEmpty());
+        WindowBoxes::TransferBoxWatch transfers;
+        qApp->installEventFilter(&transfers);
+        m_window->on_loadModeFile(path);
+        QTRY_COMPARE_WITH_TIMEOUT(name(1), QString("File 1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(messageShown(), QString::fromLatin1(kNotSent), 10000);
+        QCOMPARE(gain3(), -10.0f);
+        int boxes = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            boxes += qobject_cast<DialogReset*>(t) && t->isVisible() ? 1 : 0;
+        QCOMPARE(boxes, 1);
+        qApp->removeEventFilter(&transfers);
+        QCOMPARE(transfers.shown.size(), 0);
+
+        // Closed as the user closes it, then Connect.
+        emit m_window->messageDialog()->closeButton()->clicked(false);
+        QTRY_COMPARE_WITH_TIMEOUT(messageShown(), QString(), 5000);
+        clickConnect();
+        waitConnectedAndRead();
+        QCOMPARE(modeFileFrames(), QStringList());
+        QCOMPARE(writesBesideConnect(), QStringList());
+        QCOMPARE(messageShown(), QString());
+        QVERIFY2(m_modalTexts.isEmpty(), qPrintable(m_modalTexts.join("; ")));
+        verifyAmplifierShown();
+    }
+
+    // An upload stopped at its fifth step, by a Disconnect or by the
+    // amplifier refusing the step: the text claims a read-back only when the
+    // frames show one.
+    void failedUploadSaysWhatFollows_data()
+    {
+        QTest::addColumn<bool>("disconnect");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Disconnect mid-upload") << true
+            << QString("The mode file did not reach the amplifier whole:\n%1");
+        QTest::newRow("step refused") << false
+            << QString("The mode file did not reach the amplifier whole; the amplifier's settings are read again:\n%1");
+    }
+    void failedUploadSaysWhatFollows()
+    {
+        QFETCH(bool, disconnect);
+        QFETCH(QString, text);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        waitForDefaultFile();
+        clickConnect();
+        waitConnectedAndRead();
+        const QString path = writeUserFile();
+        QVERIFY(!path.isEmpty());
+
+        // The fifth step (size, then chunks) is held until the Disconnect
+        // has been taken in, then left unanswered; or refused.
+        auto held = std::make_shared<std::atomic<int>>(0);  // 1 held, 2 let go
+        int steps = 0;
+        m_amp->addFrameHandler([held, disconnect, steps, this](const AmplifierFrame& f, QList<QByteArray>* replies) mutable {
+            if (!isModeFileFrame(f) || ++steps != 5)
+                return false;
+            if (!disconnect) {
+                replies->append(m_amp->acknowledgement(f, false));
+                return true;
+            }
+            held->store(1);
+            QElapsedTimer waited;
+            waited.start();
+            while (held->load() != 2 && waited.elapsed() < 30000)
+                QThread::msleep(5);
+            return true;
+        });
+        m_amp->clearLog();
+        m_window->on_loadModeFile(path);
+        const QString expected = text.arg(path);
+        if (disconnect) {
+            QTRY_COMPARE_WITH_TIMEOUT(held->load(), 1, 15000);
+            title()->connectButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!messageShown().isEmpty(), 15000);
+            held->store(2);
+            QTRY_VERIFY_WITH_TIMEOUT(!title()->isConnected(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_modalTexts.isEmpty(), 15000);
+            // Connected again: what went out in between is on the log.
+            clickConnect();
+            waitConnectedAndRead();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!messageShown().isEmpty(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(WholeWindow::sawRead(*m_amp, MODULE_CHANNEL_DATA, 0x00), 15000);
+            WholeWindow::sync(m_window.get(), &m_marker);
+        }
+        QCOMPARE(messageShown(), expected);
+
+        // The frames from the fifth step on: no further step, and channel
+        // reads before the next connect command only where a read-back is said.
+        QStringList after;
+        int stepsSeen = 0;
+        bool reads = false;
+        for (const AmplifierFrame& f : m_amp->frames()) {
+            if (isModeFileFrame(f))
+                ++stepsSeen;
+            else if (stepsSeen == 5 && isLinkCommand(f, 0x11))
+                break;
+            else if (stepsSeen == 5)
+                reads = reads || isChannelRead(f);
+            if (stepsSeen == 5)
+                after << hex(f);
+        }
+        qInfo().noquote() << "from the fifth step on:" << after.join("; ");
+        QCOMPARE(stepsSeen, 5);
+        QCOMPARE(reads, !disconnect);
+        if (disconnect)
+            QVERIFY2(after.join(";").contains("b7 00 03 aa"), qPrintable(after.join("; ")));
+        verifyAmplifierShown();
+    }
+};
+
+QTEST_MAIN(TestWindowModeFileSends)
+#include "test_window_mode_file_sends.moc"
