@@ -1706,6 +1706,10 @@ void TestWindowRelays::noiseThresholdSetAsShown()
     emit w()->evt_dataChanged(DialogRequests::noiseThresholdWrite(held));
     sync();
     auto readAndMaybeSet = [&](bool set) {
+        // The dialog is the test's to answer: the closer, firing while it is
+        // waited on, would reject it under the test's hands.
+        m_closer.stop();
+        const auto resume = qScopeGuard([this]() { m_closer.start(); });
         QString shown;
         inNextModal([&shown, set](QDialog* d) {
             auto* dialog = qobject_cast<DialogNoiseThreshold*>(d);
