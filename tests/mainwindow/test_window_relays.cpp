@@ -1711,10 +1711,12 @@ void TestWindowRelays::noiseThresholdSetAsShown()
         m_closer.stop();
         const auto resume = qScopeGuard([this]() { m_closer.start(); });
         QString shown;
-        inNextModal([&shown, set](QDialog* d) {
+        inNextModal([this, &shown, set](QDialog* d) {
             auto* dialog = qobject_cast<DialogNoiseThreshold*>(d);
-            if (!dialog)
+            if (!dialog) {
+                m_closer.start();  // another box: the noise dialog is then the closer's again
                 return d->reject();
+            }
             dialog->getButton()->click();
             if (QTest::qWaitFor([dialog]() { return dialog->setButton()->isEnabled(); }, 10000)) {
                 shown = dialog->thresholdEdit()->text().remove(dialog->thresholdEdit()->unit());
