@@ -19,7 +19,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QtTest>
 #include <cstring>
@@ -52,13 +54,42 @@ inline void sendMarkerRead(RV279_MainWindow* window)
     emit window->evt_dataChanged(r);
 }
 
+// What the closer of openAndConnect has closed, oldest first: a box's class
+// and texts.
+inline QStringList& closedBoxes()
+{
+    static QStringList boxes;
+    return boxes;
+}
+
+inline QString describeBox(const QWidget* box)
+{
+    QStringList texts;
+    for (const QLabel* l : box->findChildren<QLabel*>())
+        if (!l->text().trimmed().isEmpty())
+            texts << l->text().trimmed();
+    return QString("%1 \"%2\"").arg(QString::fromLatin1(box->metaObject()->className()), texts.join(" / "));
+}
+
 // Waits until the marker read sent now is answered and taken in (*seen is
-// flagged by flagMarkerReplies).
+// flagged by flagMarkerReplies). The wait is by the clock: QTRY counts its
+// rounds, which a box's loop inside a round stretches, and on a miss waits
+// twice its time again (a link lost while waiting took 46 s, not 15); a miss
+// is told at once, with the boxes that came meanwhile.
 inline void sync(RV279_MainWindow* window, bool* seen)
 {
+    constexpr int kTimeoutMs = 15000;
     *seen = false;
+    const int boxesBefore = closedBoxes().size();
     sendMarkerRead(window);
-    QTRY_VERIFY_WITH_TIMEOUT(*seen, 15000);
+    if (QTest::qWaitFor([seen]() { return *seen; }, kTimeoutMs))
+        return;
+    const QStringList boxes = closedBoxes().mid(boxesBefore);
+    QFAIL(qPrintable(QString("the marker read was not answered within %1 ms; the title bar shows %2; "
+                             "boxes closed meanwhile: %3")
+                         .arg(kTimeoutMs)
+                         .arg(window->titleBar()->isConnected() ? "connected" : "not connected")
+                         .arg(boxes.isEmpty() ? QString("none") : boxes.join("; "))));
 }
 
 // The amplifier's system record cleared but for its version text, byte 6
@@ -98,10 +129,15 @@ inline void openAndConnect(RV279_MainWindow* window, SimulatedAmplifier& amp, QT
     const QString keptButton = kept ? QString::fromLatin1(kept) : QString();
     QObject::connect(&closer, &QTimer::timeout, window, [keptButton]() {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d && (keptButton.isEmpty() || !d->findChild<QPushButton*>(keptButton))) {
-            qWarning() << "closing an unexpected modal dialog";
-            d->reject();
-        }
+        if (!d || (!keptButton.isEmpty() && d->findChild<QPushButton*>(keptButton)))
+            return;
+        const QString box = describeBox(d);
+        qWarning().noquote() << "closing an unexpected modal dialog:" << box;
+        closedBoxes() << box;
+        // Rejected from the event loop, not inside this slot: a timer does not
+        // fire again while its own slot runs, so a box whose loop the
+        // rejection opened here would never be closed.
+        QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
     });
     closer.start(200);
     window->show();

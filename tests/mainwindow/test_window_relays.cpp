@@ -1682,11 +1682,17 @@ void TestWindowRelays::noiseThresholdSetAsShown()
     emit w()->evt_dataChanged(DialogRequests::noiseThresholdWrite(held));
     sync();
     auto readAndMaybeSet = [&](bool set) {
+        // The dialog is the test's to answer: the closer, firing while it is
+        // waited on, would reject it under the test's hands.
+        m_closer.stop();
+        const auto resume = qScopeGuard([this]() { m_closer.start(); });
         QString shown;
-        inNextModal([&shown, set](QDialog* d) {
+        inNextModal([this, &shown, set](QDialog* d) {
             auto* dialog = qobject_cast<DialogNoiseThreshold*>(d);
-            if (!dialog)
+            if (!dialog) {
+                m_closer.start();  // another box: the noise dialog is then the closer's again
                 return d->reject();
+            }
             dialog->getButton()->click();
             if (QTest::qWaitFor([dialog]() { return dialog->setButton()->isEnabled(); }, 10000)) {
                 shown = dialog->thresholdEdit()->text().remove(dialog->thresholdEdit()->unit());

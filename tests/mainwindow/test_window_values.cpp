@@ -305,8 +305,15 @@ private:
         WholeWindow::plainSystemRecord(s, -20.0f);
     }
 
-    // A read the window ignores, behind everything sent before it.
-    void sync() { WholeWindow::sync(w(), &m_markerSeen); }
+    // A read the window ignores, behind everything sent before it. The
+    // crossover holds its edits back a tick: the marker waits for them, or a
+    // loaded machine sent it first and the held write came after it.
+    void sync()
+    {
+        QVERIFY2(QTest::qWaitFor([this]() { return !pass()->requestPending(); }, 5000),
+                 "the crossover still holds an edit back");
+        WholeWindow::sync(w(), &m_markerSeen);
+    }
 
     bool sawRead(quint8 lo, int byte0) const { return WholeWindow::sawRead(*m_amp, lo, byte0); }
 
