@@ -348,10 +348,14 @@ void CommunicationWHidWorker::threadFuncSend()
         bool haveFrame = false;
         bool quiet = false;
         SystemRequest* expired = nullptr;
+        SystemRequest* withdrawn = nullptr;
         {
             QMutexLocker lock(&queueMutex);
             const SystemRequest* head = sendQueue.isEmpty() ? nullptr : sendQueue.first();
-            if (head && !m_holdWrites && head->sendCount() >= (head->writeOnce() ? 1 : MAX_SENDS)) {
+            if (head && head->withdrawn()) {
+                // Its counts stay: a reply to a write it had still comes.
+                withdrawn = takeHead();
+            } else if (head && !m_holdWrites && head->sendCount() >= (head->writeOnce() ? 1 : MAX_SENDS)) {
                 expired = takeHead();
             } else if (mustStayQuiet()) {
                 quiet = true;
@@ -363,6 +367,11 @@ void CommunicationWHidWorker::threadFuncSend()
             }
             m_writeInFlight = quiet || haveFrame;
             m_quietWindow = quiet;
+        }
+        if (withdrawn) {
+            withdrawn->setStatus(COMMUNICATION_ERROR_LINK_CHANGED);
+            handBack(withdrawn, sendRunning);
+            continue;
         }
         if (expired) {
             expired->setStatus(COMMUNICATION_ERROR_TIMEOUT);
@@ -466,7 +475,11 @@ int CommunicationWHidWorker::windowMsForHead() const
     if (head->writeOnce())
         return LATE_REPLY_MS;
     // Nothing comes late from a device that took no write.
-    if (head->sendCount() < MAX_SENDS || m_lastWriteFailed)
+    if (m_lastWriteFailed)
+        return REPLY_WINDOW_MS;
+    if (head->transferStep() == SystemRequest::Step::Spaced)
+        return SPACED_WINDOW_MS;
+    if (head->sendCount() < MAX_SENDS)
         return REPLY_WINDOW_MS;
     // The last write's window lasts until a slow reply to the first may come.
     const qint64 left = m_headFirstWriteMs + LATE_REPLY_MS - m_clock.elapsed();
@@ -477,6 +490,9 @@ bool CommunicationWHidWorker::mustStayQuiet()
 {
     const qint64 now = m_clock.elapsed();
     const SystemRequest* head = sendQueue.isEmpty() ? nullptr : sendQueue.first();
+    // A withdrawn head is handed back at once, also from its send delay.
+    if (head && head->withdrawn())
+        return false;
     if (head && !m_holdWrites && head->sendCount() == 0) {
         // A send delay is spent reading, so that no reply waits unread
         // behind it.
@@ -488,9 +504,9 @@ bool CommunicationWHidWorker::mustStayQuiet()
             if (now < m_delayEndsMs)
                 return true;
         }
-        // A write-once request takes the one reply it gets: nothing written
-        // before it, timed out or not, may still be counted.
-        if (head->writeOnce())
+        // A transfer step takes only its own replies: nothing written before
+        // it, timed out or not, may still be counted.
+        if (head->transferStep() != SystemRequest::Step::None)
             return m_matcher.counting();
     }
     if (m_matcher.outstanding(now) == 0)

@@ -23,21 +23,27 @@ class HidDevice;
 // window; the first report in the window that answers the head
 // (ReplyMatcher) is its reply. A request is written at most four times, and
 // given up (COMMUNICATION_ERROR_TIMEOUT) once its last window and
-// LATE_REPLY_MS since its first write have passed; a write-once request
-// (every transfer step) gets one write and a window of LATE_REPLY_MS. A
-// request's first write waits, in a quiet window that only reads, until no
-// earlier write is live-counted whose reply it could take; a write-once
-// request waits until nothing is counted at all, timed-out writes kept
-// included, so the reply it takes is its own however late an earlier one
-// comes (up to KEPT_REPLY_MS). A request's send delay is a quiet window too,
-// before its first write only. While no device is open or nothing is queued
-// both loops sleep until there is work; with work they keep their fixed pace
-// (10 ms before each write, polls every 10 ms).
+// LATE_REPLY_MS since its first write have passed; a write-once transfer
+// step (mode-file and archive steps) gets one write and a window of
+// LATE_REPLY_MS, a spaced one (firmware polls and blocks) four writes with
+// windows of SPACED_WINDOW_MS. A request's first write waits, in a quiet
+// window that only reads, until no earlier write is live-counted whose reply
+// it could take; a transfer step waits until nothing is counted at all,
+// timed-out writes kept included, so the reply it takes is its own however
+// late an earlier one comes (up to KEPT_REPLY_MS). A request's send delay is
+// a quiet window too, before its first write only. A withdrawn request is
+// handed back flushed instead of being written (again). While no device is
+// open or nothing is queued both loops sleep until there is work; with work
+// they keep their fixed pace (10 ms before each write, polls every 10 ms).
 class CommunicationWHidWorker : public CommunicationWorker {
     Q_OBJECT
 public:
     static constexpr int MAX_SENDS = 4;
     static constexpr int REPLY_WINDOW_MS = 100;
+    // A spaced step is written again a second after the usual window, as
+    // an amplifier busy flashing may stay silent for seconds; its last
+    // write gets as long.
+    static constexpr int SPACED_WINDOW_MS = 1000 + REPLY_WINDOW_MS;
     // Longest wait of a close for the write in flight and its reply window.
     static constexpr int SETTLE_MS = 1300;
     static constexpr int LATE_REPLY_MS = ReplyMatcher::LATE_REPLY_MS;

@@ -33,8 +33,21 @@ bool ReplyMatcher::overlaps(const ReplyExpectation& next, qint64 nowMs) const
 
 void ReplyMatcher::settle(qint64 nowMs)
 {
-    while (!m_writes.isEmpty() && m_writes.first().atMs + KEPT_REPLY_MS <= nowMs)
-        m_writes.removeFirst();
+    // A request's writes are given up together, KEPT_REPLY_MS after its last
+    // one: replies come in order, so while the last write may still be
+    // answered, so may the ones before it (a reply later than KEPT_REPLY_MS
+    // would otherwise find one count too few, and a repeat's reply would be
+    // taken for the next request's).
+    while (!m_writes.isEmpty()) {
+        const quint64 serial = m_writes.first().serial;
+        int end = 0;
+        qint64 lastMs = 0;
+        while (end < m_writes.size() && m_writes.at(end).serial == serial)
+            lastMs = m_writes.at(end++).atMs;
+        if (lastMs + KEPT_REPLY_MS > nowMs)
+            return;
+        m_writes.erase(m_writes.begin(), m_writes.begin() + end);
+    }
 }
 
 int ReplyMatcher::fitting(const QByteArray& reply, int from, int to) const

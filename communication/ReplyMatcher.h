@@ -16,11 +16,11 @@
 // A lost reply cannot be told from a late one. A count is live for
 // LATE_REPLY_MS from its write: requests written again are paced by live
 // counts only. Past that the write has timed out but its reply may still
-// come, so it stays counted (late) until KEPT_REPLY_MS from its write have
-// passed and a read then finds nothing (settle()). A late count takes a
-// report that fits no live one, and is never taken for a later write's
-// answer; a write-once request is written once nothing is counted at all,
-// so the one reply it takes is its own.
+// come, so it stays counted (late) until KEPT_REPLY_MS from its request's
+// last write have passed and a read then finds nothing (settle()). A late
+// count takes a report that fits no live one, and is never taken for a
+// later write's answer; a transfer step is written once nothing is counted
+// at all, so the replies it takes are its own.
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;
@@ -43,7 +43,8 @@ public:
     bool overlaps(const ReplyExpectation& next, qint64 nowMs) const;
     // Whether any write, live or late, is still counted.
     bool counting() const { return !m_writes.isEmpty(); }
-    // A read found nothing: late counts past KEPT_REPLY_MS are given up.
+    // A read found nothing: the counts of a request whose last write is
+    // KEPT_REPLY_MS old are given up.
     void settle(qint64 nowMs);
 
 private:

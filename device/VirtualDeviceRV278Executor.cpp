@@ -223,6 +223,8 @@ void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
     }
     request->setFrameLength(n);
     expectReply(request, *data);
+    if ((data->moduleId & 0xFFFF) == MODULE_FIRMWARE_UPGRADE)
+        request->setWithdrawal(m_firmwareCut);
     countWrite(*data, 1);
     emit evt_sendMsg(request);
 }
@@ -293,11 +295,18 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
     // (two heartbeats, two reads of one channel); neither can two writes: an
     // acknowledgement taken for the next write's changes nothing.
     const int id = data.moduleId & 0xFFFF;
-    // A transfer step is written once and takes only its own reply: the
-    // amplifier appends each mode-file chunk it gets, and a step that took
-    // an earlier write's acknowledgement would hide its own refusal.
-    request->setWriteOnce(id == MODULE_MODE_FILE || id == MODULE_ALL_FILE
-                          || id == MODULE_FIRMWARE_UPGRADE);
+    // A transfer step takes only its own reply: a step that took an earlier
+    // write's acknowledgement would hide its own refusal. It is written once
+    // (the amplifier appends each mode-file chunk it gets), but for the
+    // firmware polls and blocks: a slow amplifier, busy flashing, is ridden
+    // out by writing them again a second apart, which is harmless (a poll is
+    // a read, a block lands at the offset the amplifier asked for).
+    const bool firmwareStart = id == MODULE_FIRMWARE_UPGRADE && data.command == CMD_WRITE
+        && data.payloadType == PAYLOAD_U8;
+    if (id == MODULE_MODE_FILE || id == MODULE_ALL_FILE || firmwareStart)
+        request->setTransferStep(SystemRequest::Step::Once);
+    else if (id == MODULE_FIRMWARE_UPGRADE)
+        request->setTransferStep(SystemRequest::Step::Spaced);
     if (data.command != CMD_READ) {
         if (id == MODULE_NOISE_AUTO)
             request->expectReply(ReplyExpectation::acknowledgement(kData + 4));
@@ -788,6 +797,10 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
 
 void VirtualDeviceRV278Executor::endTransfers()
 {
+    // A firmware step still on its way (a poll waiting out its send delay)
+    // is not written: nothing of a cut transfer goes out.
+    m_firmwareCut->store(true);
+    m_firmwareCut = std::make_shared<std::atomic<bool>>(false);
     // An archive step waiting out the merge window would leave after the
     // transfer ended, over whatever link is open by then.
     if (m_heldFlag && m_held && (m_held->moduleId & 0xFFFF) == MODULE_ALL_FILE) {

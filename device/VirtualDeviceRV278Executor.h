@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,6 +143,9 @@ private:
     static quint32 writeKey(int moduleId, int addressHi) { return quint32(moduleId) << 8 | quint8(addressHi); }
     QHash<quint32, SentWrites> m_sentWrites;  // by writeKey
     quint64 m_writeOrder = 0;
+    // Raised when the transfers end: the firmware steps sent until then are
+    // withdrawn from the link.
+    std::shared_ptr<std::atomic<bool>> m_firmwareCut = std::make_shared<std::atomic<bool>>(false);
 
     // Channel data store: slot 0 unused, 1..17 the channels of either view.
     RV279SystemData m_systemRecord;

@@ -29,8 +29,9 @@ void SystemRequest::clear()
     m_status = 0;
     m_expectation = ReplyExpectation();
     m_expectationSet = false;
-    m_writeOnce = false;
+    m_step = Step::None;
     m_linkRequest = 0;
+    m_withdrawal.reset();
 }
 
 void SystemRequest::setFrameLength(int n)

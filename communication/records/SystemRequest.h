@@ -6,6 +6,9 @@
 #include <QMetaType>
 #include <QtGlobal>
 
+#include <atomic>
+#include <memory>
+
 struct RequestData;
 
 // One frame on its way to the amplifier and back. The RequestData it wraps
@@ -57,11 +60,23 @@ public:
     void expectReply(const ReplyExpectation& expectation);
     ReplyExpectation expectation() const;
 
-    // Written once and given a long window: a transfer step, which the
-    // amplifier must not receive twice (a mode-file chunk names no offset)
-    // and which must take no earlier write's reply.
-    void setWriteOnce(bool once) { m_writeOnce = once; }
-    bool writeOnce() const { return m_writeOnce; }
+    // How a transfer step goes out. A step takes only its own reply: its
+    // first write waits until no earlier write is counted at all.
+    //   Once:   written once, with a long window: the amplifier must not get
+    //           it twice (it appends each mode-file chunk it gets).
+    //   Spaced: written up to four times a second apart, so that a slow
+    //           amplifier is ridden out (a firmware poll is a read, and a
+    //           firmware block lands at the offset the amplifier asked for).
+    enum class Step { None, Once, Spaced };
+    void setTransferStep(Step step) { m_step = step; }
+    Step transferStep() const { return m_step; }
+    void setWriteOnce(bool once) { m_step = once ? Step::Once : Step::None; }
+    bool writeOnce() const { return m_step == Step::Once; }
+
+    // Raised by the sender once the request is no longer wanted (its
+    // transfer was cut): it is not written again and comes back flushed.
+    void setWithdrawal(std::shared_ptr<const std::atomic<bool>> flag) { m_withdrawal = std::move(flag); }
+    bool withdrawn() const { return m_withdrawal && m_withdrawal->load(); }
 
 private:
     qint32 m_delayMs;
@@ -74,8 +89,9 @@ private:
     qint32 m_status;
     ReplyExpectation m_expectation;
     bool m_expectationSet;
-    bool m_writeOnce;
+    Step m_step;
     qint32 m_linkRequest;
+    std::shared_ptr<const std::atomic<bool>> m_withdrawal;
 };
 
 Q_DECLARE_METATYPE(SystemRequest*)

@@ -15,6 +15,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -58,6 +59,10 @@ private slots:
     void writeOnceRequestGoesOutOnce();
     void writeOnceRequestTakesItsOwnRefusal_data();
     void writeOnceRequestTakesItsOwnRefusal();
+    void spacedStepsTakeOnlyTheirOwnReplies_data();
+    void spacedStepsTakeOnlyTheirOwnReplies();
+    void withdrawnRequestIsNotWrittenAgain_data();
+    void withdrawnRequestIsNotWrittenAgain();
     void replyLengthIsBounded_data();
     void replyLengthIsBounded();
     void requestsQueuedBeforeConnectAreFlushed();
@@ -664,6 +669,112 @@ void TestHidWorker::writeOnceRequestTakesItsOwnRefusal()
     QVERIFY(chunkAt >= 0);  // written once
     QCOMPARE(got->status(), int(COMMUNICATION_OK));
     QCOMPARE(bytes(got->replyData(), got->replyLength()), QByteArray::fromHex("ee55") + char(chunkAt));
+}
+
+void TestHidWorker::spacedStepsTakeOnlyTheirOwnReplies_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::newRow("answered at once") << 0;
+    QTest::newRow("first reply 1.2 s late") << 1200;
+    QTest::newRow("first reply 2.5 s late") << 2500;
+    QTest::newRow("first reply 3.5 s late") << 3500;
+}
+
+// A spaced transfer step (a firmware poll) whose first reply comes late is
+// written again a window apart; the replies to its repeats, which come
+// behind the late one, answer none of the requests after it: a spaced
+// write, a write-once step and an ordinary read.
+void TestHidWorker::spacedStepsTakeOnlyTheirOwnReplies()
+{
+    QFETCH(int, lateMs);
+    auto amp = m_hid->plugAmplifier();
+    tagReplies(amp.get());
+    connectTo();
+    amp->delayNextReply(lateMs);
+    struct Asked {
+        QByteArray frame;
+        SystemRequest::Step step;
+        ReplyExpectation expectation;
+    };
+    const QList<Asked> asked{
+        {AmplifierFrame::build(0xB0, 0x00, 0x0A, QByteArray(1, 'V')), SystemRequest::Step::Spaced,
+         ReplyExpectation::data(8)},
+        {AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000020C1")), SystemRequest::Step::Spaced,
+         ReplyExpectation{ReplyExpectation::AcknowledgementOrData, 2, -1}},
+        {AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000040C1")), SystemRequest::Step::Once,
+         ReplyExpectation::acknowledgement()},
+        {HEARTBEAT, SystemRequest::Step::None, ReplyExpectation::data(14)},
+    };
+    for (const Asked& a : asked) {
+        SystemRequest* r = RequestCollector::makeRequest(a.frame);
+        r->setTransferStep(a.step);
+        r->expectReply(a.expectation);
+        emit m_executor->evt_sendPacket(r);
+    }
+    QVERIFY(m_back->waitFor(asked.size(), 30000));
+    const QList<SimulatedAmplifier::Received> log = amp->received();
+    QStringList writes;
+    for (int i = 0; i < asked.size(); ++i) {
+        const SystemRequest* r = m_back->at(i);
+        QVERIFY2(r->status() == COMMUNICATION_OK, qPrintable(asked[i].frame.toHex()));
+        QList<int> own;
+        for (int k = 0; k < log.size(); ++k)
+            if (log[k].frame.raw == asked[i].frame)
+                own << k;
+        writes << QString::number(own.size());
+        QCOMPARE(own.size(), r->sendCount());
+        const int answered = quint8(r->replyData()[r->replyLength() - 1]);
+        QVERIFY2(own.contains(answered), qPrintable(QString("request %1 answered by frame %2").arg(i).arg(answered)));
+        // Writes of one spaced step are a spaced window apart.
+        for (int k = 1; k < own.size(); ++k)
+            QVERIFY(log[own[k]].atMs - log[own[k - 1]].atMs >= CommunicationWHidWorker::SPACED_WINDOW_MS - 10);
+    }
+    qInfo("writes per request: %s", qPrintable(writes.join(' ')));
+    // The poll was written again while its first reply was late.
+    QCOMPARE(m_back->at(0)->sendCount() > 1, lateMs > CommunicationWHidWorker::SPACED_WINDOW_MS);
+    QCOMPARE(m_back->at(1)->sendCount(), 1);
+}
+
+void TestHidWorker::withdrawnRequestIsNotWrittenAgain_data()
+{
+    QTest::addColumn<bool>("afterAWrite");
+    QTest::newRow("in its send delay") << false;
+    QTest::newRow("after its first write") << true;
+}
+
+// A request withdrawn by its sender (a cut transfer) is handed back flushed
+// and not written (again); the request behind it goes out.
+void TestHidWorker::withdrawnRequestIsNotWrittenAgain()
+{
+    QFETCH(bool, afterAWrite);
+    auto amp = m_hid->plugAmplifier();
+    connectTo();
+    const QByteArray poll = AmplifierFrame::build(0xB0, 0x00, 0x0A, QByteArray(1, 'V'));
+    auto cut = std::make_shared<std::atomic<bool>>(false);
+    SystemRequest* r = RequestCollector::makeRequest(poll, afterAWrite ? 0 : 1000);
+    r->setTransferStep(SystemRequest::Step::Spaced);
+    r->setWithdrawal(cut);
+    if (afterAWrite)
+        amp->setSilent(true);
+    const int reads = amp->inputReportReads();
+    emit m_executor->evt_sendPacket(r);
+    send(CONNECT);
+    // In the send delay the worker reads; after a write it waits for a reply.
+    if (afterAWrite)
+        QVERIFY(amp->waitForFrames(1));
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(amp->inputReportReads() > reads + 2, 5000);
+    amp->setSilent(false);
+    cut->store(true);
+    QVERIFY(m_back->waitFor(2, 10000));
+    QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_ERROR_LINK_CHANGED));
+    QCOMPARE(m_back->at(0)->sendCount(), afterAWrite ? 1 : 0);
+    QCOMPARE(m_back->at(1)->status(), int(COMMUNICATION_OK));
+    int polls = 0;
+    for (const AmplifierFrame& f : amp->frames())
+        polls += f.raw == poll;
+    QCOMPARE(polls, afterAWrite ? 1 : 0);
+    QCOMPARE(amp->frames().last().raw, CONNECT);
 }
 
 void TestHidWorker::replyLengthIsBounded_data()

@@ -234,8 +234,8 @@ void TestTransfersCut::firmwareCutByTheLink()
     QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{FirmwareTransfer::kResultLinkCut});
     QVERIFY(!after.isEmpty());
     QCOMPARE(count(after, kFirmwareLo), 0);
-    // A poll waits a second before it is written: the one handed to the
-    // link before the cut may still go, on the old link.
+    // At most the step that was on the wire when the cut came: a poll still
+    // waiting out its send delay is withdrawn (or flushed by the re-target).
     QVERIFY2(count(since, kFirmwareLo) <= 1, qPrintable(describe(since)));
 }
 

@@ -26,3 +26,7 @@ dsp_add_test(test_transfers_cut
 dsp_add_test(test_transfer_replies
   SOURCES ${FILES_TEST_DIR}/test_transfer_replies.cpp
   LIBS dsp_devicelinkfixture dsp_res)
+dsp_add_test(test_firmware_link
+  SOURCES ${FILES_TEST_DIR}/test_firmware_link.cpp
+  LIBS dsp_devicelinkfixture
+  FUNCTIONS slowAmplifierAfterABlock disconnectDuringAPollsSendDelay)

@@ -116,6 +116,8 @@ bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByte
     const char letter = frame.payload.at(0);
     if (frame.command == kWrite && letter == 'U' && frame.payload.size() == 1) {
         m_fwNext = 0;
+        m_fwAsked = false;
+        m_fwBlocks.clear();
         m_fwReceived = QByteArray(m_fwSize, '\0');
         replies->append(m_amp->acknowledgement(frame, true));
         return true;
@@ -123,6 +125,8 @@ bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByte
     if (frame.command == kWrite && letter == 'V') {
         const QByteArray block = frame.payload.mid(1);
         m_fwReceived.replace(int(m_fwLastOffset), block.size(), block);
+        m_fwBlocks.append({m_fwLastOffset, block});
+        m_fwAsked = false;
         if (m_fwDirect && int(m_fwNext) < m_fwSize)
             replies->append(m_amp->dataReply(frame, nextFirmwareAnswer()));
         else
@@ -145,10 +149,17 @@ QByteArray SimulatedTransfers::nextFirmwareAnswer()
     } else if (m_fwOverride) {
         m_fwOverride = false;
         m_fwLastOffset = m_fwOverrideOffset;
+        m_fwLastLength = m_fwOverrideLength;
+        m_fwAsked = true;
         data.append('V').append(u32(m_fwOverrideOffset)).append(u32(m_fwOverrideLength));
+    } else if (m_fwAsked) {
+        // A poll before the block asked for came: it is still wanted.
+        data.append('V').append(u32(m_fwLastOffset)).append(u32(m_fwLastLength));
     } else if (int(m_fwNext) < m_fwSize) {
         const quint32 length = quint32(qMin(m_fwBlock, m_fwSize - int(m_fwNext)));
         m_fwLastOffset = m_fwNext;
+        m_fwLastLength = length;
+        m_fwAsked = true;
         data.append('V').append(u32(m_fwNext)).append(u32(length));
         m_fwNext += length;
     } else {
@@ -181,6 +192,11 @@ void SimulatedTransfers::setFirmwareBusyPolls(int count) { QMutexLocker l(&m_mut
 void SimulatedTransfers::setFirmwareStatus(quint8 status) { QMutexLocker l(&m_mutex); m_fwStatus = status; }
 QByteArray SimulatedTransfers::firmwareReceived() const { QMutexLocker l(&m_mutex); return m_fwReceived; }
 int SimulatedTransfers::firmwarePolls() const { QMutexLocker l(&m_mutex); return m_fwPolls; }
+QList<SimulatedTransfers::FirmwareBlock> SimulatedTransfers::firmwareBlocks() const
+{
+    QMutexLocker l(&m_mutex);
+    return m_fwBlocks;
+}
 
 void SimulatedTransfers::answerBlocksWithNextRequest(bool direct) { QMutexLocker l(&m_mutex); m_fwDirect = direct; }
 

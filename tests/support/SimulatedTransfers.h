@@ -17,9 +17,11 @@ class SimulatedAmplifier;
 //          answered with that header and the bytes of the held archive; a
 //          write of header and data is stored and acknowledged
 //   00 0A  device-driven firmware: 'U' is acknowledged; each 'V' poll is
-//          answered 'X' (busy, as often as set), 'V' with the next block of
-//          blockSize bytes, and 'W' with the final status once the whole
-//          image was asked for; a block write is stored and acknowledged
+//          answered 'X' (busy, as often as set), 'V' with the block it
+//          still lacks (the one asked for last, until a block has come; then
+//          the next one of blockSize bytes), and 'W' with the final status
+//          once the whole image was asked for; a block write is stored at the
+//          offset asked for last (the frame names none) and acknowledged
 // Refusals and silences can be set per chunk.
 //
 //   auto amp = hid->plugAmplifier();
@@ -64,6 +66,12 @@ public:
     void askFirmwareBlock(quint32 offset, quint32 length);
     QByteArray firmwareReceived() const;  // the image as rebuilt from blocks
     int firmwarePolls() const;
+    // Every block write in order: the offset it was stored at, its bytes.
+    struct FirmwareBlock {
+        quint32 offset;
+        QByteArray bytes;
+    };
+    QList<FirmwareBlock> firmwareBlocks() const;
 
 private:
     bool handle(const struct AmplifierFrame& frame, QList<QByteArray>* replies);
@@ -102,6 +110,9 @@ private:
     quint32 m_fwOverrideLength = 0;
     QByteArray m_fwReceived;
     quint32 m_fwLastOffset = 0;
+    quint32 m_fwLastLength = 0;
+    bool m_fwAsked = false;  // a block was asked for and has not come
+    QList<FirmwareBlock> m_fwBlocks;
     int m_fwPolls = 0;
     bool m_fwDirect = false;
 };

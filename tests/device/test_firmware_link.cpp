@@ -1,0 +1,303 @@
+// The device-driven firmware transfer through an amplifier that is slow
+// after a block, as while it flashes: silent for seconds, answering a poll
+// late, losing a block's acknowledgement, or busy. The update must end with
+// the amplifier's status and the image whole; a Disconnect cuts it at once
+// and nothing of it goes out after. Through the whole device link against
+// the simulated amplifier, with the frames on the wire as the assertion.
+#include "DeviceLinkFixture.h"
+#include "FirmwareFiles.h"
+#include "communication/records/ConnectResult.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemRequest.h"
+#include "communication/records/SystemResult.h"
+#include "device/FirmwareTransfer.h"
+#include "device/TransferFile.h"
+#include "device/VirtualDeviceManager.h"
+#include "tests/support/SimulatedTransfers.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+constexpr quint8 kFirmwareLo = 0x0A;
+constexpr quint8 kStatus = 0x33;
+constexpr int kBlockSize = 247;
+
+enum Fault {
+    SilentAfterBlock,    // block 1 is taken and acknowledged, then nothing is heard for ms
+    LatePollReply,       // the reply to the poll after block 1 comes ms late
+    LostBlockAck,        // block 1's acknowledgement is lost
+    BusyAfterBlock,      // the polls after block 1 are answered 'X', ms times
+    RefusedPoll,         // the poll after block 1 is refused, ms late
+};
+
+// No connect check and the product's other delays; the heartbeat is stopped
+// by the transfer.
+VirtualDeviceRV278Executor::Timings timings()
+{
+    VirtualDeviceRV278Executor::Timings t;
+    t.connectCheckMs = 600000;
+    t.rereadMs = 50;
+    return t;
+}
+
+bool isBlock(const AmplifierFrame& fr)
+{
+    return fr.addressHi == 0 && fr.addressLo == kFirmwareLo && fr.command == 0xB7 && fr.payload.size() > 1;
+}
+
+bool isPoll(const AmplifierFrame& fr)
+{
+    return fr.addressHi == 0 && fr.addressLo == kFirmwareLo && fr.command == 0xB0;
+}
+
+// Calls act on the amplifier's thread for the first frame pick takes, before
+// the amplifier acts on it.
+void onFirst(SimulatedAmplifier& amp, std::function<bool(const AmplifierFrame&)> pick,
+             std::function<void()> act)
+{
+    auto done = std::make_shared<bool>(false);
+    amp.addFrameHandler([pick, act, done](const AmplifierFrame& fr, QList<QByteArray>*) {
+        if (!*done && pick(fr)) {
+            *done = true;
+            act();
+        }
+        return false;
+    });
+}
+
+// "P@0 B@1031 ..." (poll or block, ms from the first) for the log.
+QString wireLog(const QList<SimulatedAmplifier::Received>& log)
+{
+    QStringList out;
+    qint64 first = -1;
+    for (const SimulatedAmplifier::Received& r : log) {
+        if (r.frame.addressLo != kFirmwareLo)
+            continue;
+        if (first < 0)
+            first = r.atMs;
+        out << QStringLiteral("%1@%2").arg(isBlock(r.frame) ? "B" : isPoll(r.frame) ? "P" : "S").arg(r.atMs - first);
+    }
+    return out.join(' ');
+}
+
+}  // namespace
+
+class TestFirmwareLink : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void slowAmplifierAfterABlock_data();
+    void slowAmplifierAfterABlock();
+    void disconnectDuringAPollsSendDelay();
+};
+
+void TestFirmwareLink::slowAmplifierAfterABlock_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<int>("result");
+    QTest::newRow("silent 1.5 s after block 1") << int(SilentAfterBlock) << 1500 << int(kStatus);
+    QTest::newRow("silent 2.5 s after block 1") << int(SilentAfterBlock) << 2500 << int(kStatus);
+    QTest::newRow("silent 4 s after block 1") << int(SilentAfterBlock) << 4000 << int(kStatus);
+    QTest::newRow("poll reply 1.2 s late") << int(LatePollReply) << 1200 << int(kStatus);
+    QTest::newRow("poll reply 2.5 s late") << int(LatePollReply) << 2500 << int(kStatus);
+    QTest::newRow("block 1's acknowledgement lost") << int(LostBlockAck) << 0 << int(kStatus);
+    QTest::newRow("busy 6 times after block 1") << int(BusyAfterBlock) << 6 << int(kStatus);
+    QTest::newRow("poll after block 1 refused") << int(RefusedPoll) << 0 << int(FirmwareTransfer::kResultRefused);
+    QTest::newRow("poll after block 1 refused 2.5 s late")
+        << int(RefusedPoll) << 2500 << int(FirmwareTransfer::kResultRefused);
+}
+
+void TestFirmwareLink::slowAmplifierAfterABlock()
+{
+    QFETCH(int, fault);
+    QFETCH(int, amount);
+    QFETCH(int, result);
+    DeviceLinkFixture f(timings());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(kBlockSize);
+    transfers->setFirmwareStatus(kStatus);
+    QVERIFY(f.connectAndRead(30000));
+
+    SimulatedAmplifier* amp = f.amp.get();
+    SimulatedTransfers* sim = transfers.get();
+    const auto firstBlock = [](const AmplifierFrame& fr) { return isBlock(fr); };
+    auto blockSeen = std::make_shared<std::atomic<bool>>(false);
+    const auto pollAfterBlock = [blockSeen](const AmplifierFrame& fr) {
+        if (isBlock(fr))
+            *blockSeen = true;
+        return *blockSeen && isPoll(fr);
+    };
+    switch (fault) {
+    case SilentAfterBlock:
+        onFirst(*amp, firstBlock, [amp, amount]() { amp->bootFor(amount); });
+        break;
+    case LatePollReply:
+        onFirst(*amp, pollAfterBlock, [amp, amount]() { amp->delayNextReply(amount); });
+        break;
+    case LostBlockAck:
+        onFirst(*amp, firstBlock, [amp]() { amp->dropReplies(1); });
+        break;
+    case BusyAfterBlock:
+        onFirst(*amp, firstBlock, [sim, amount]() { sim->setFirmwareBusyPolls(amount); });
+        break;
+    case RefusedPoll: {
+        // Every poll after block 1, repeats included, is refused; the first
+        // refusal comes ms late.
+        auto late = std::make_shared<bool>(amount > 0);
+        amp->addFrameHandler([amp, pollAfterBlock, late, amount](const AmplifierFrame& fr,
+                                                                 QList<QByteArray>* replies) {
+            if (!pollAfterBlock(fr))
+                return false;
+            if (*late) {
+                *late = false;
+                amp->delayNextReply(amount);
+            }
+            replies->append(amp->acknowledgement(fr, false));
+            return true;
+        });
+        break;
+    }
+    }
+
+    const QString path = m_dir.filePath("image.bin");
+    QVERIFY(TransferFile::writeFile(path, image));
+    const int from = f.amp->frameCount();
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
+    QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_FIRMWARE) > 0, 90000);
+    // The heartbeat runs again after the transfer: its first read shows
+    // that nothing of the transfer was still on its way.
+    const auto heartbeatAfterTransfer = [&f, from]() {
+        const QList<SimulatedAmplifier::Received> log = f.receivedSince(from);
+        bool seen = false;
+        for (int i = log.size() - 1; i >= 0 && !seen; --i) {
+            if (log[i].frame.addressLo == kFirmwareLo)
+                return false;
+            seen = log[i].frame.addressLo == 0x15;
+        }
+        return seen;
+    };
+    QTest::qWaitFor(heartbeatAfterTransfer, 15000);
+
+    const QList<SimulatedAmplifier::Received> log = f.receivedSince(from);
+    const QList<SimulatedTransfers::FirmwareBlock> blocks = transfers->firmwareBlocks();
+    int blockFrames = 0;
+    for (const SimulatedAmplifier::Received& r : log)
+        blockFrames += isBlock(r.frame);
+    qInfo("firmware frames %s (ms from the start); %d block writes; results %s",
+          qPrintable(wireLog(log)), blockFrames,
+          qPrintable([&]() {
+              QStringList v;
+              for (const DeviceLinkFixture::Result& r : f.results)
+                  v << QStringLiteral("%1:%2").arg(r.type).arg(r.value);
+              return v.join(' ');
+          }()));
+
+    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{result});
+    // The link was never taken as lost.
+    QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
+    QVERIFY(heartbeatAfterTransfer());
+    QCOMPARE(blocks.size(), blockFrames);
+    // Each block the amplifier took holds the image's bytes at the offset it
+    // asked for.
+    for (const SimulatedTransfers::FirmwareBlock& b : blocks)
+        QVERIFY2(b.bytes == image.mid(int(b.offset), b.bytes.size()),
+                 qPrintable(QStringLiteral("block stored at %1, %2 bytes").arg(b.offset).arg(b.bytes.size())));
+    if (result == FirmwareTransfer::kResultRefused) {
+        // Nothing of the transfer after the refused poll's writes.
+        QCOMPARE(blockFrames, 1);
+        int lastFirmware = -1, lastBlock = -1;
+        for (int i = 0; i < log.size(); ++i) {
+            if (log[i].frame.addressLo == kFirmwareLo)
+                lastFirmware = i;
+            if (isBlock(log[i].frame))
+                lastBlock = i;
+        }
+        for (int i = lastBlock + 1; i <= lastFirmware; ++i)
+            QVERIFY(isPoll(log[i].frame));
+        return;
+    }
+    QCOMPARE(transfers->firmwareReceived(), image);
+    // Blocks go again only where an acknowledgement was lost.
+    QCOMPARE(blockFrames, fault == LostBlockAck ? 6 : 5);
+}
+
+// The user disconnects while the poll after block 1 waits out its send
+// delay: the transfer is reported cut at once, before the disconnect is
+// done, and no firmware frame follows block 1 on the wire, before the
+// disconnect command or after it.
+void TestFirmwareLink::disconnectDuringAPollsSendDelay()
+{
+    VirtualDeviceRV278Executor::Timings t = timings();
+    t.connectCheckMs = 1900;
+    DeviceLinkFixture f(t);
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const QByteArray image = FirmwareFiles::actImage(40000);
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(kBlockSize);
+    QVERIFY(f.connectAndRead(30000));
+
+    // The Disconnect is asked the moment the executor hands the link its
+    // second poll, a second before that poll may be written.
+    std::atomic<int> polls{0};
+    VirtualDeviceManager* device = f.device;
+    connect(f.device, &VirtualDeviceManager::evt_sendMsg, this,
+            [&polls, device](void* p) {
+                const auto* r = static_cast<const SystemRequest*>(p);
+                const AmplifierFrame fr = AmplifierFrame::parse(
+                    QByteArray(reinterpret_cast<const char*>(r->frameData()), r->frameLength()));
+                if (!isPoll(fr) || ++polls != 2)
+                    return;
+                auto* d = new SystemData;
+                d->type = SYSTEM_DISCONNECT;
+                emit device->evt_systemFunc(d, false);
+            },
+            Qt::DirectConnection);
+
+    const QString path = m_dir.filePath("image.bin");
+    QVERIFY(TransferFile::writeFile(path, image));
+    const int from = f.amp->frameCount();
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
+    QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 20000));
+    // Once the disconnect command is answered the link is closed: nothing
+    // can follow it.
+    const QList<SimulatedAmplifier::Received> log = f.receivedSince(from);
+    QStringList resultLog;
+    for (const DeviceLinkFixture::Result& r : f.results)
+        resultLog << QStringLiteral("%1:%2").arg(r.type).arg(r.value);
+    qInfo("firmware frames %s; results %s", qPrintable(wireLog(log)), qPrintable(resultLog.join(' ')));
+
+    QCOMPARE(polls.load(), 2);
+    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{FirmwareTransfer::kResultLinkCut});
+    int firmwareAt = -1, disconnectAt = -1;
+    for (int i = 0; i < f.results.size(); ++i) {
+        if (f.results[i].type == RESULT_FIRMWARE && firmwareAt < 0)
+            firmwareAt = i;
+        if (f.results[i].type == RESULT_DISCONNECTED && disconnectAt < 0)
+            disconnectAt = i;
+    }
+    QVERIFY(firmwareAt >= 0 && firmwareAt < disconnectAt);
+    int blockAt = -1, commandAt = -1;
+    for (int i = 0; i < log.size(); ++i) {
+        if (isBlock(log[i].frame) && blockAt < 0)
+            blockAt = i;
+        const AmplifierFrame& fr = log[i].frame;
+        if (fr.addressLo == 0x03 && fr.command == 0xB7 && fr.payload.startsWith('\xAA'))
+            commandAt = i;
+    }
+    QVERIFY(blockAt >= 0);
+    QVERIFY(commandAt > blockAt);
+    for (int i = blockAt + 1; i < log.size(); ++i)
+        QVERIFY2(log[i].frame.addressLo != kFirmwareLo, qPrintable(wireLog(log)));
+}
+
+QTEST_GUILESS_MAIN(TestFirmwareLink)
+#include "test_firmware_link.moc"
