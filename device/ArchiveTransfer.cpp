@@ -68,6 +68,14 @@ void ArchiveTransfer::start(const QString& path)
     m_mode = 1;
     m_finished = false;
     m_retries = 0;
+    // Queued for a link that is not there, the chunks would wait for the
+    // next connect and fail only then; the mute would reach that amplifier.
+    if (!m_host->transferConnected()) {
+        qWarning() << (m_kind == Import ? "importAllFile" : "exportAllFile")
+                   << "refused: no amplifier connected" << path;
+        report(-2, -2);
+        return;
+    }
     if (m_kind == Export) {
         qDebug() << "启动任务：开始导出";
         m_path = path;

@@ -18,8 +18,8 @@ public:
 
     ArchiveTransfer(Kind kind, TransferHost* host);
 
-    // Starts the transfer. An import refuses (-2, nothing sent) a file that
-    // is not exactly one archive.
+    // Starts the transfer. Refused (-2, nothing sent) while no amplifier is
+    // connected, and for an import whose file is not exactly one archive.
     void start(const QString& path);
     // One reply to a chunk read (export). A reply that does not answer the
     // read in flight (mode, start, length, data) is dropped and the read

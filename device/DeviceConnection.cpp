@@ -156,6 +156,9 @@ void DeviceConnection::disconnectDevice()
 {
     m_disconnectAsked = true;
     m_userDisconnected = true;
+    // From here on the state is the one before any connect: a transfer asked
+    // now must not wait in the queue for the next link.
+    m_connected = false;
     m_attemptPending = false;  // no connect result after the user's disconnect
     m_resultOwed = false;
     stopHeartbeat();

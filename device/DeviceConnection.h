@@ -36,7 +36,7 @@ public:
     // An unanswered request of module 3, 10 or 21: the link is lost.
     void handleTimeout(const RequestData& data);
 
-    // The version has been accepted and the link not lost since.
+    // The version has been accepted and the link neither lost nor ended since.
     bool isConnected() const { return m_connected; }
     // A connect has been asked and has had no result yet.
     bool isConnecting() const { return m_resultOwed; }

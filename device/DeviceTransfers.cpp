@@ -51,7 +51,7 @@ bool DeviceTransfers::handleReply(const RequestData& request, const quint8* repl
         if (code == REPLY_ACK)
             m_modeFile.onAcknowledged();
         else
-            m_modeFile.onFailed();
+            m_modeFile.onRefused();
         return true;
     case MODULE_FIRMWARE_UPGRADE:
         m_firmware.onReply(request, reply, length);
@@ -83,7 +83,7 @@ void DeviceTransfers::handleTimeout(const RequestData& request)
 {
     switch (request.moduleId & 0xFFFF) {
     case MODULE_MODE_FILE:
-        m_modeFile.onFailed();
+        m_modeFile.onUnanswered();
         break;
     case MODULE_FIRMWARE_UPGRADE:
         m_firmware.onTimeout();

@@ -31,6 +31,8 @@ public:
     // A request handed back unsent or without an answer for another reason
     // (flushed by a re-target).
     void handleFlushed(const RequestData& request);
+    // Any request came back, before its own handling: answered or not.
+    void requestBack(bool answered) { m_modeFile.onRequestBack(answered); }
     // The link is about to be closed or re-targeted: every transfer under
     // way is reported as failed and sends nothing more.
     void linkEnding();

@@ -141,7 +141,7 @@ void ModeFileTransfer::onAcknowledged()
         uploadModeFile(QString());
 }
 
-void ModeFileTransfer::onFailed()
+void ModeFileTransfer::onRefused()
 {
     if (!stepBack() || !m_active)
         return;
@@ -152,6 +152,28 @@ void ModeFileTransfer::onFailed()
         m_host->transferReadBack(false);
 }
 
+void ModeFileTransfer::onUnanswered()
+{
+    if (!stepBack() || !m_active)
+        return;
+    const bool armed = m_position >= m_size;
+    qWarning() << "uploadModeFile failed at" << m_position << "of" << m_size << "(no answer)";
+    const QString path = m_path;
+    endUpload();
+    m_owedFailure = path;
+    if (!armed)
+        m_host->transferReadBack(false);
+}
+
+void ModeFileTransfer::onRequestBack(bool answered)
+{
+    if (!m_owedFailure)
+        return;
+    const QString path = *m_owedFailure;
+    m_owedFailure.reset();
+    emitFailure(path, answered);
+}
+
 void ModeFileTransfer::onFlushed()
 {
     if (stepBack() && m_active)
@@ -160,6 +182,7 @@ void ModeFileTransfer::onFlushed()
 
 void ModeFileTransfer::onLinkEnding()
 {
+    onRequestBack(false);
     if (m_active)
         reportFailure(false);
 }
@@ -167,10 +190,16 @@ void ModeFileTransfer::onLinkEnding()
 void ModeFileTransfer::reportFailure(bool readBackFollows)
 {
     qWarning() << "uploadModeFile failed at" << m_position << "of" << m_size;
-    SystemData* r = result(RESULT_MODE_FILE_UPLOAD_FAILED);
-    r->setPath(m_path);
-    r->flag = readBackFollows ? 1 : 0;
+    const QString path = m_path;
     endUpload();
+    emitFailure(path, readBackFollows);
+}
+
+void ModeFileTransfer::emitFailure(const QString& path, bool readBackFollows)
+{
+    SystemData* r = result(RESULT_MODE_FILE_UPLOAD_FAILED);
+    r->setPath(path);
+    r->flag = readBackFollows ? 1 : 0;
     m_host->transferResult(r);
 }
 

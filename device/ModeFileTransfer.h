@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class TransferHost;
 struct RequestData;
@@ -36,14 +37,22 @@ public:
     // an upload that has ended since is ignored.
     // REPLY_ACK of module 5. Ignored while no upload is active.
     void onAcknowledged();
-    // A refusal or no answer to a step: the amplifier does not hold the
-    // file whole. Reported, and the pages are read back from the amplifier.
-    // A failure's result says whether a read-back follows (flag).
-    void onFailed();
+    // Any other reply to a step: the amplifier does not hold the file whole.
+    // Reported, and the pages are read back from the amplifier. A failure's
+    // result says whether a read-back follows (flag).
+    void onRefused();
+    // No answer to a step: the same, but the amplifier may be gone (an
+    // unplug fails the write), so the failure is reported once the next
+    // request comes back and tells whether the read-back can be answered.
+    void onUnanswered();
+    // Any request of the link came back: answered, or not (given up or
+    // flushed).
+    void onRequestBack(bool answered);
     // A step flushed by a re-target: the upload is reported as failed.
     void onFlushed();
-    // The link is being closed or pointed elsewhere: an upload under way
-    // is reported as failed (the next connect reads everything anyway).
+    // The link is being closed or pointed elsewhere: an upload under way,
+    // or a failure still waiting for its report, is reported as failed with
+    // no read-back (the next connect reads everything anyway).
     void onLinkEnding();
 
     bool uploadActive() const { return m_active; }
@@ -57,6 +66,7 @@ private:
     // A step came back; false when it belongs to an upload that has ended.
     bool stepBack();
     void reportFailure(bool readBackFollows);
+    void emitFailure(const QString& path, bool readBackFollows);
 
     TransferHost* m_host;
     bool m_active = false;
@@ -66,4 +76,7 @@ private:
     int m_position = 0;
     int m_stepsOut = 0;  // handed to the link, not back yet
     int m_stale = 0;     // of those, steps of an ended upload
+    // The file of an upload whose step went unanswered, until its failure
+    // is reported.
+    std::optional<QString> m_owedFailure;
 };

@@ -451,6 +451,8 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
     }
     // Answered, given up or flushed: the write is no longer on its way.
     countWrite(*data, -1);
+    // Whether the amplifier still answers, for a transfer waiting to know.
+    m_transfers->requestBack(status == COMMUNICATION_OK);
     if ((data->moduleId & 0xFFFF) == MODULE_HEARTBEAT)
         m_connection->heartbeatBack();
     if (status == COMMUNICATION_ERROR_TIMEOUT) {

@@ -110,6 +110,13 @@ void RV279_MainWindow::on_loadModeFile(QString str)
 
 void RV279_MainWindow::loadDefaultModeData()
 {
+    // Once a connect is under way or done, the pages hold (or are about to
+    // hold) the amplifier's own values: the built-in file, its cleared links
+    // and its route masks would only cover them, and a save would write them.
+    if (connectionShown() || connectAttemptPending()) {
+        qDebug() << "built-in mode file skipped: the amplifier's values are shown";
+        return;
+    }
     m_defaultFileLoading = true;
     on_loadModeFile(kDefaultModeFile);
     m_defaultFileLoading = false;

@@ -286,25 +286,32 @@ void TestModeTransfer::loadSendsOnlyToAConnectedAmplifier()
 }
 
 // The failure's flag says whether the pages are read again: after a refused
-// step (read at once, or already armed by the last chunk), not when the link
-// ends or the step is flushed.
+// step (read at once, or already armed by the last chunk), and after an
+// unanswered one only once a later request is answered (an unplugged
+// amplifier answers nothing more); not when the link ends or the step is
+// flushed.
 void TestModeTransfer::failureSaysWhetherAReadBackFollows_data()
 {
     QTest::addColumn<int>("acknowledged");  // steps acknowledged before the end
     QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("next");  // the next request back, after an unanswered step
     QTest::addColumn<int>("flag");
     QTest::addColumn<int>("readBacks");
-    QTest::newRow("fifth step refused") << 4 << "refused" << 1 << 1;
-    QTest::newRow("last chunk refused") << 19 << "refused" << 1 << 1;
-    QTest::newRow("fifth step unanswered") << 4 << "timeout" << 1 << 1;
-    QTest::newRow("link ends at the fifth step") << 4 << "link" << 0 << 0;
-    QTest::newRow("fifth step flushed") << 4 << "flushed" << 0 << 0;
+    QTest::newRow("fifth step refused") << 4 << "refused" << "" << 1 << 1;
+    QTest::newRow("last chunk refused") << 19 << "refused" << "" << 1 << 1;
+    QTest::newRow("fifth step unanswered, the next request answered") << 4 << "timeout" << "answered" << 1 << 1;
+    QTest::newRow("fifth step unanswered, the next one neither") << 4 << "timeout" << "unanswered" << 0 << 1;
+    QTest::newRow("last chunk unanswered, the next one neither") << 19 << "timeout" << "unanswered" << 0 << 1;
+    QTest::newRow("fifth step unanswered, then the link ends") << 4 << "timeout" << "link" << 0 << 1;
+    QTest::newRow("link ends at the fifth step") << 4 << "link" << "" << 0 << 0;
+    QTest::newRow("fifth step flushed") << 4 << "flushed" << "" << 0 << 0;
 }
 
 void TestModeTransfer::failureSaysWhetherAReadBackFollows()
 {
     QFETCH(int, acknowledged);
     QFETCH(QString, end);
+    QFETCH(QString, next);
     QFETCH(int, flag);
     QFETCH(int, readBacks);
     RecordingHost host;
@@ -314,9 +321,12 @@ void TestModeTransfer::failureSaysWhetherAReadBackFollows()
     host.results.clear();
     for (int i = 0; i < acknowledged; ++i) {
         std::unique_ptr<RequestData> step = host.take();
+        transfers.requestBack(true);
         transfers.handleReply(*step, RecordingHost::bytes(RecordingHost::ack()), 2);
     }
+    // As the executor does: each request back is told first, then handled.
     std::unique_ptr<RequestData> step = host.take();
+    transfers.requestBack(end == "refused");
     if (end == "refused")
         transfers.handleReply(*step, RecordingHost::bytes(RecordingHost::refused()), 2);
     else if (end == "timeout")
@@ -325,8 +335,20 @@ void TestModeTransfer::failureSaysWhetherAReadBackFollows()
         transfers.handleFlushed(*step);
     else
         transfers.linkEnding();
+    if (!next.isEmpty()) {
+        // Not known yet whether the amplifier is still there.
+        QVERIFY(host.results.empty());
+        if (next == "link")
+            transfers.linkEnding();
+        else
+            transfers.requestBack(next == "answered");
+        // Reported once.
+        transfers.requestBack(true);
+        transfers.linkEnding();
+    }
     QCOMPARE(host.results.size(), size_t(1));
     QCOMPARE(host.results[0]->type, int(RESULT_MODE_FILE_UPLOAD_FAILED));
+    QCOMPARE(host.results[0]->pathText(), QString(":/res/tr/Default_HLPF_data.dat"));
     QCOMPARE(int(host.results[0]->flag), flag);
     QCOMPARE(int(host.readBacks.size()), readBacks);
     QVERIFY(host.requests.empty());

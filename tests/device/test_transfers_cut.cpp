@@ -1,7 +1,10 @@
 // Archive and firmware transfers cut by the link (a disconnect, a connect
 // again, an unplug) through the real device link against the simulated
 // amplifier: each is reported failed once, nothing of it follows the cut on
-// the wire, and an import's mute does not stay on the amplifier.
+// the wire, and an import's mute does not stay on the amplifier. A transfer
+// asked once the link has ended (a disconnect, a lost link) is what it is
+// before any connect: nothing goes out, and the next connect meets nothing
+// of it.
 #include "ArchiveFiles.h"
 #include "DeviceLinkFixture.h"
 #include "FirmwareFiles.h"
@@ -10,6 +13,8 @@
 #include "communication/records/SystemResult.h"
 #include "device/FirmwareTransfer.h"
 #include "device/TransferFile.h"
+#include "device/VirtualDeviceManager.h"
+#include "device/protocol/ModeFile.h"
 #include "tests/support/SimulatedTransfers.h"
 
 #include <QTemporaryDir>
@@ -22,6 +27,7 @@ constexpr quint8 kArchiveLo = 0xF1;
 constexpr quint8 kFirmwareLo = 0x0A;
 constexpr quint8 kMuteLo = 0x0D;
 constexpr quint8 kLinkLo = 0x03;
+constexpr quint8 kModeFileLo = 0x05;
 constexpr int kMuteByte = 30;  // in the system record
 
 // The product's merge window: archive chunks wait in it, so a cut finds one held.
@@ -120,6 +126,8 @@ private slots:
     void archiveCutByTheLink();
     void firmwareCutByTheLink_data();
     void firmwareCutByTheLink();
+    void transferAskedOnceTheLinkEnded_data();
+    void transferAskedOnceTheLinkEnded();
 };
 
 void TestTransfersCut::archiveCutByTheLink_data()
@@ -237,6 +245,107 @@ void TestTransfersCut::firmwareCutByTheLink()
     // At most the step that was on the wire when the cut came: a poll still
     // waiting out its send delay is withdrawn (or flushed by the re-target).
     QVERIFY2(count(since, kFirmwareLo) <= 1, qPrintable(describe(since)));
+}
+
+void TestTransfersCut::transferAskedOnceTheLinkEnded_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<int>("how");
+    const struct {
+        int function;
+        const char* name;
+    } asked[] = {{SYSTEM_IMPORT_ARCHIVE, "archive import"},
+                 {SYSTEM_EXPORT_ARCHIVE, "archive export"},
+                 {SYSTEM_FIRMWARE_UPGRADE, "firmware"},
+                 {SYSTEM_LOAD_MODE_FILE, "mode file"}};
+    for (const auto& a : asked)
+        for (int how : {Disconnect, Unplug})
+            QTest::addRow("%s after %s", a.name, how == Disconnect ? "a disconnect" : "a lost link (unplug)")
+                << a.function << how;
+}
+
+void TestTransfersCut::transferAskedOnceTheLinkEnded()
+{
+    QFETCH(int, function);
+    QFETCH(int, how);
+    DeviceLinkFixture f(timings());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const QByteArray archive = ArchiveFiles::patterned();
+    transfers->setArchive(archive);
+    const QByteArray image = FirmwareFiles::actImage(40000);
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(247);
+    const QString path = function == SYSTEM_IMPORT_ARCHIVE ? m_dir.filePath("in.bin")
+        : function == SYSTEM_EXPORT_ARCHIVE                ? m_dir.filePath("out.bin")
+        : function == SYSTEM_FIRMWARE_UPGRADE              ? m_dir.filePath("image.bin")
+                                                           : m_dir.filePath("mode.dat");
+    QVERIFY(TransferFile::writeFile(m_dir.filePath("mode.dat"), ModeFile().image()));
+    QFile::remove(m_dir.filePath("out.bin"));
+    QVERIFY(TransferFile::writeFile(m_dir.filePath("in.bin"), archive));
+    QVERIFY(TransferFile::writeFile(m_dir.filePath("image.bin"), image));
+    QVERIFY(f.connectAndRead());
+
+    if (how == Disconnect) {
+        f.systemFunc(SYSTEM_DISCONNECT, 0);
+        QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 15000));
+    } else {
+        f.hid->unplug(f.amp);
+        QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_NO_REPLY, 30000));
+    }
+    const int atAsk = f.amp->frameCount();
+    const int resultsAtAsk = f.results.size();
+    f.systemFunc(function, path);
+    // A save that cannot be written, behind it: once its failure is in, the
+    // transfer asked before it has been handled.
+    auto* save = new SystemData;
+    save->type = SYSTEM_SAVE_MODE_FILE;
+    save->setPath(m_dir.filePath("no such folder/saved.dat"));
+    const QByteArray saved = ModeFile().image();
+    save->setData(saved.constData(), saved.size());
+    emit f.device->evt_systemFunc(save, false);
+    QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_MODE_FILE_SAVE_FAILED), 1, 10000);
+    const QList<DeviceLinkFixture::Result> asked = f.results.mid(resultsAtAsk);
+    const int notSent = function == SYSTEM_LOAD_MODE_FILE ? 1 : 0;
+    int notSentAtOnce = 0;
+    for (const DeviceLinkFixture::Result& r : asked)
+        notSentAtOnce += r.type == RESULT_MODE_FILE_NOT_SENT;
+    QCOMPARE(notSentAtOnce, notSent);
+
+    // The next connect, and its full read through.
+    if (how == Unplug)
+        f.hid->plug(f.amp, 0x5555, 0x1234);
+    const int updatesAtConnect = f.updates.size();
+    f.systemFunc(SYSTEM_CONNECT, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_CONNECTION, CONNECT_OK), 2, 15000);
+    const auto systemRecordRead = [&f, updatesAtConnect]() {
+        for (int i = updatesAtConnect; i < f.updates.size(); ++i)
+            if (f.updates[i].data->moduleId == 4 && f.updates[i].data->payload[0] == 0)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(systemRecordRead(), 15000);
+
+    const QList<AmplifierFrame> since = f.amp->frames().mid(atAsk);
+    QStringList outcome;
+    for (const DeviceLinkFixture::Result& r : f.results.mid(resultsAtAsk))
+        outcome << QString("%1:%2").arg(r.type).arg(r.value);
+    qInfo("after the ask: frames %s; results %s", qPrintable(describe(since)), qPrintable(outcome.join(' ')));
+
+    for (quint8 lo : {kModeFileLo, kArchiveLo, kFirmwareLo, kMuteLo})
+        QVERIFY2(count(since, lo) == 0, qPrintable(describe(since)));
+    // The outcome of "not connected", given at once, and nothing later: the
+    // archives fail, the firmware says nothing, the mode file is not sent.
+    QList<int> progress;
+    for (const DeviceLinkFixture::Result& r : asked)
+        if (r.type == RESULT_IMPORT_PROGRESS || r.type == RESULT_EXPORT_PROGRESS)
+            progress << r.value;
+    const bool isArchive = function == SYSTEM_IMPORT_ARCHIVE || function == SYSTEM_EXPORT_ARCHIVE;
+    QCOMPARE(progress, isArchive ? QList<int>{-2} : QList<int>{});
+    QCOMPARE(f.countResults(RESULT_IMPORT_PROGRESS) + f.countResults(RESULT_EXPORT_PROGRESS), progress.size());
+    QCOMPARE(f.countResults(RESULT_FIRMWARE), 0);
+    QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 0);
+    QCOMPARE(f.countResults(RESULT_MODE_FILE_NOT_SENT), notSent);
+    QVERIFY(!QFile::exists(m_dir.filePath("out.bin")));
 }
 
 QTEST_GUILESS_MAIN(TestTransfersCut)

@@ -509,12 +509,15 @@ private slots:
         QCOMPARE(int(m_sent.functions[0]->flag), int(MODE_FILE_SHOW_AND_SEND));
         QCOMPARE(m_sent.requests.size(), size_t(connected ? 1 : 0));
         QCOMPARE(m_window->loadingDialog()->isVisible(), connected);
-        // The built-in default file is for the pages alone and shows no dialog.
+        // The built-in default file is for the pages alone and shows no
+        // dialog; once connected the pages hold the amplifier's values and
+        // it is not loaded at all.
         m_window->loadingDialog()->hide();
         m_sent.clear();
         m_window->loadDefaultModeData();
-        QCOMPARE(m_sent.functions.size(), size_t(1));
-        QCOMPARE(int(m_sent.functions[0]->flag), int(MODE_FILE_SHOW_ONLY));
+        QCOMPARE(m_sent.functions.size(), size_t(connected ? 0 : 1));
+        if (!connected)
+            QCOMPARE(int(m_sent.functions[0]->flag), int(MODE_FILE_SHOW_ONLY));
         QCOMPARE(m_sent.requests.size(), size_t(0));
         QVERIFY(!m_window->loadingDialog()->isVisible());
     }

@@ -12,11 +12,14 @@
 #include "device/protocol/ModeFile.h"
 #include "device/protocol/ModuleId.h"
 #include "device/protocol/OutputChannelRecord.h"
+#include "eq/CurveDataManager.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/LinkMaskTable.h"
 #include "pages/channels/WidgetChannel_2.h"
 #include "pages/delayroute/DialogDelay.h"
+#include "pages/delayroute/DialogRoute_2.h"
 #include "tests/mainwindow/WholeWindowLink.h"
 #include "tests/mainwindow/WholeWindowSetup.h"
 #include "tests/mainwindow/WindowBoxes.h"
@@ -36,9 +39,16 @@
 #include <memory>
 
 namespace {
-// What the amplifier holds: output 3 at -75 dB (shown -60) and names of its own.
+// What the amplifier holds: output 3 at -75 dB (shown -60), names, route
+// masks and links of its own (outputs 1 and 2 linked).
 constexpr float kAmpGain3 = -75.0f;
 constexpr float kAmpGain3Shown = -60.0f;
+constexpr int kLinksAt = 70;  // the link words in the system record
+
+quint32 ampRouteMask(int ch)
+{
+    return 0x00000010u << ch;
+}
 
 QString ampName(int ch)
 {
@@ -111,6 +121,10 @@ class TestWindowModeFileSends : public QObject {
                 s.outputs[ch] = defaults.mid(ModeFile::recordOffset(ch), OutputChannelRecord::kSize);
             qToLittleEndian<float>(kAmpGain3, s.outputs[3].data() + 7);
             for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch)
+                qToLittleEndian<quint32>(ampRouteMask(ch), s.outputs[ch].data());
+            qToLittleEndian<quint16>(0x0003, s.system.data() + kLinksAt);
+            qToLittleEndian<quint16>(0x0003, s.system.data() + kLinksAt + 2);
+            for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch)
                 s.channelNames.replace(20 * (ch - 1), 20, ampName(ch).toLatin1().leftJustified(20, '\0'));
         }
         DeviceLinkStartup::start();
@@ -151,11 +165,19 @@ class TestWindowModeFileSends : public QObject {
         title()->connectButton()->click();
     }
 
-    // Connected, the full read through and taken in.
-    void waitConnectedAndRead()
+    // Connected, the full read (its system record read among the frames
+    // after the first `from`) through and taken in.
+    void waitConnectedAndRead(int from = 0)
     {
         QTRY_VERIFY_WITH_TIMEOUT(title()->isConnected(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(WholeWindow::sawRead(*m_amp, MODULE_CHANNEL_DATA, 0x00), 15000);
+        const auto systemRead = [this, from]() {
+            const QList<AmplifierFrame> frames = m_amp->frames();
+            for (int i = from; i < frames.size(); ++i)
+                if (isChannelRead(frames[i]) && !frames[i].payload.isEmpty() && frames[i].payload[0] == 0)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(systemRead(), 15000);
         WholeWindow::sync(m_window.get(), &m_marker);
     }
 
@@ -171,11 +193,39 @@ class TestWindowModeFileSends : public QObject {
         return textOf(box);
     }
 
+    static int visibleBoxes()
+    {
+        int boxes = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            boxes += qobject_cast<DialogReset*>(t) && t->isVisible() ? 1 : 0;
+        return boxes;
+    }
+
     void verifyAmplifierShown()
     {
         QCOMPARE(gain3(), kAmpGain3Shown);
         for (int ch = 1; ch <= 6; ++ch)
             QCOMPARE(name(ch), ampName(ch));
+        // The route page and the links as the amplifier holds them.
+        QMutexLocker lock(&m_amp->lock());
+        const AmplifierState& s = m_amp->state();
+        for (int ch = 1; ch <= 6; ++ch)
+            QCOMPARE(quint32(m_window->routePage()->routeMask(ch - 1)),
+                     qFromLittleEndian<quint32>(s.outputs[ch].constData()));
+        const LinkMaskTable links = m_window->bottomBar()->channels()->linkMasks();
+        for (int e = 0; e < 8; ++e)
+            QCOMPARE(links.entry(e), qFromLittleEndian<quint16>(s.system.constData() + kLinksAt + 2 * e));
+    }
+
+    // The amplifier's own route masks and links (outputs 1 and 2) shown.
+    void verifyAmplifierRoutesAndLinksShown()
+    {
+        verifyAmplifierShown();
+        for (int ch = 1; ch <= 6; ++ch)
+            QCOMPARE(quint32(m_window->routePage()->routeMask(ch - 1)), ampRouteMask(ch));
+        QCOMPARE(int(m_window->bottomBar()->channels()->linkMasks().entry(0)), 0x0003);
+        QVERIFY(CurveDataManager::instance()->linkGroup(1) != 0);
+        QCOMPARE(CurveDataManager::instance()->linkGroup(2), CurveDataManager::instance()->linkGroup(1));
     }
 
     QStringList modeFileFrames() const
@@ -271,18 +321,43 @@ private slots:
         QCOMPARE(writesBesideConnect(), QStringList());
         QCOMPARE(messageShown(), QString());
         QVERIFY2(m_modalTexts.isEmpty(), qPrintable(m_modalTexts.join("; ")));
-        verifyAmplifierShown();
+        verifyAmplifierRoutesAndLinksShown();
     }
 
-    // Loaded with no amplifier: the pages show the file, one box says it was
-    // not sent and no transfer box opens; the connect afterwards reports no
-    // failure and shows the amplifier's values.
+    // Loaded with no amplifier (before any Connect, after a Disconnect,
+    // after an unplug lost the link): the pages show the file, one box says
+    // it was not sent and no transfer box opens; the connect afterwards
+    // sends nothing of it, reports no failure and shows the amplifier's values.
+    void importWithoutAmplifier_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("before any Connect") << "never connected";
+        QTest::newRow("after a Disconnect") << "disconnect";
+        QTest::newRow("after an unplug") << "unplug";
+    }
     void importWithoutAmplifier()
     {
+        QFETCH(QString, when);
         start();
         if (QTest::currentTestFailed())
             return;
         waitForDefaultFile();
+        if (when != "never connected") {
+            clickConnect();
+            waitConnectedAndRead();
+            if (when == "disconnect")
+                title()->connectButton()->click();
+            else
+                m_hid->unplug(m_amp);
+            QTRY_VERIFY_WITH_TIMEOUT(!title()->isConnected(), 15000);
+            // Its box, if the connected box left room for one, has been
+            // closed as the user closes it.
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+            // The connected box has closed itself.
+            QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(), 0, 10000);
+            m_modalTexts.clear();
+        }
+        const int atImport = m_amp->frameCount();
         const QString path = writeUserFile();
         QVERIFY(!path.isEmpty());
         WindowBoxes::TransferBoxWatch transfers;
@@ -291,23 +366,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(name(1), QString("File 1"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(messageShown(), QString::fromLatin1(kNotSent), 10000);
         QCOMPARE(gain3(), -10.0f);
-        int boxes = 0;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            boxes += qobject_cast<DialogReset*>(t) && t->isVisible() ? 1 : 0;
-        QCOMPARE(boxes, 1);
+        QCOMPARE(visibleBoxes(), 1);
         qApp->removeEventFilter(&transfers);
         QCOMPARE(transfers.shown.size(), 0);
 
-        // Closed as the user closes it, then Connect.
+        // Closed as the user closes it, then Connect (the window presses it
+        // itself once an unplugged amplifier is back).
         emit m_window->messageDialog()->closeButton()->clicked(false);
         QTRY_COMPARE_WITH_TIMEOUT(messageShown(), QString(), 5000);
-        clickConnect();
-        waitConnectedAndRead();
+        const int atConnect = m_amp->frameCount();
+        if (when == "unplug")
+            m_hid->plug(m_amp, 0x5555, 0x1234);
+        else
+            clickConnect();
+        waitConnectedAndRead(atConnect);
+        QStringList writes;
+        for (const AmplifierFrame& f : m_amp->frames().mid(atImport))
+            if (f.command == CMD_WRITE && !isLinkCommand(f, 0x11))
+                writes << hex(f);
         QCOMPARE(modeFileFrames(), QStringList());
-        QCOMPARE(writesBesideConnect(), QStringList());
+        QCOMPARE(writes, QStringList());
         QCOMPARE(messageShown(), QString());
         QVERIFY2(m_modalTexts.isEmpty(), qPrintable(m_modalTexts.join("; ")));
-        verifyAmplifierShown();
+        verifyAmplifierRoutesAndLinksShown();
     }
 
     // An upload stopped at its fifth step, by a Disconnect or by the
@@ -315,17 +396,20 @@ private slots:
     // frames show one.
     void failedUploadSaysWhatFollows_data()
     {
-        QTest::addColumn<bool>("disconnect");
+        QTest::addColumn<QString>("cut");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Disconnect mid-upload") << true
+        QTest::newRow("Disconnect mid-upload") << "disconnect"
             << QString("The mode file did not reach the amplifier whole:\n%1");
-        QTest::newRow("step refused") << false
+        QTest::newRow("unplugged mid-upload") << "unplug"
+            << QString("The mode file did not reach the amplifier whole:\n%1");
+        QTest::newRow("step refused") << "refused"
             << QString("The mode file did not reach the amplifier whole; the amplifier's settings are read again:\n%1");
     }
     void failedUploadSaysWhatFollows()
     {
-        QFETCH(bool, disconnect);
+        QFETCH(QString, cut);
         QFETCH(QString, text);
+        const bool disconnect = cut != "refused";
         start();
         if (QTest::currentTestFailed())
             return;
@@ -356,7 +440,7 @@ private slots:
         m_amp->clearLog();
         m_window->on_loadModeFile(path);
         const QString expected = text.arg(path);
-        if (disconnect) {
+        if (cut == "disconnect") {
             QTRY_COMPARE_WITH_TIMEOUT(held->load(), 1, 15000);
             title()->connectButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!messageShown().isEmpty(), 15000);
@@ -364,8 +448,21 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!title()->isConnected(), 15000);
             QTRY_VERIFY_WITH_TIMEOUT(!m_modalTexts.isEmpty(), 15000);
             // Connected again: what went out in between is on the log.
+            const int atConnect = m_amp->frameCount();
             clickConnect();
-            waitConnectedAndRead();
+            waitConnectedAndRead(atConnect);
+        } else if (cut == "unplug") {
+            // Pulled out while the step waits for its answer, which never comes.
+            QTRY_COMPARE_WITH_TIMEOUT(held->load(), 1, 15000);
+            m_hid->unplug(m_amp);
+            held->store(2);
+            QTRY_VERIFY_WITH_TIMEOUT(!messageShown().isEmpty(), 15000);
+            QCOMPARE(messageShown(), expected);
+            QTRY_VERIFY_WITH_TIMEOUT(!title()->isConnected(), 15000);
+            // Plugged in again: the window connects by itself.
+            const int atConnect = m_amp->frameCount();
+            m_hid->plug(m_amp, 0x5555, 0x1234);
+            waitConnectedAndRead(atConnect);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!messageShown().isEmpty(), 15000);
             QTRY_VERIFY_WITH_TIMEOUT(WholeWindow::sawRead(*m_amp, MODULE_CHANNEL_DATA, 0x00), 15000);
@@ -391,7 +488,7 @@ private slots:
         qInfo().noquote() << "from the fifth step on:" << after.join("; ");
         QCOMPARE(stepsSeen, 5);
         QCOMPARE(reads, !disconnect);
-        if (disconnect)
+        if (cut == "disconnect")
             QVERIFY2(after.join(";").contains("b7 00 03 aa"), qPrintable(after.join("; ")));
         verifyAmplifierShown();
     }
