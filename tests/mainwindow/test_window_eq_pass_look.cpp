@@ -218,11 +218,12 @@ private slots:
         faults = looks(1, false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         // Live again, the same gestures reach the amplifier: the fader's band
-        // and the band the panel's sliders belong to, and nothing else.
+        // and the band the panel's sliders belong to (taken before a gesture
+        // lights another), and nothing else.
+        const int lit = bands(1)->litBand() > 0 ? bands(1)->litBand() : 1;
         m_rig.amp->clearLog();
         workTheSliders(1);
         const QStringList sent = writes();
-        const int lit = bands(1)->litBand() > 0 ? bands(1)->litBand() : 1;
         QSet<QString> addresses;
         for (const QString& write : sent)
             addresses << write.left(5);
