@@ -161,6 +161,20 @@ private slots:
     }
 
     // Every dialog in every form the bar gives it.
+    // The two preset dialogs in both languages, small and large.
+    static void addPresetRows()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("large");
+        for (const char* which : {"preset-save", "preset-load"})
+            for (int language : {0, 2})
+                for (bool large : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1_%2%3").arg(which, language == 0 ? "en" : "ru",
+                                                                          large ? "_large" : "")))
+                        << QString(which) << language << large;
+    }
+
     static void addDialogRows(bool tablesOnly)
     {
         QTest::addColumn<QString>("which");
@@ -256,18 +270,7 @@ private slots:
 
     // The preset dialog's file button shows its text beside the folder, never
     // across it.
-    void fileButtonTextBesideTheFolder_data()
-    {
-        QTest::addColumn<QString>("which");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<bool>("large");
-        for (const char* which : {"preset-save", "preset-load"})
-            for (int language : {0, 2})
-                for (bool large : {false, true})
-                    QTest::newRow(qPrintable(QStringLiteral("%1_%2%3").arg(which, language == 0 ? "en" : "ru",
-                                                                          large ? "_large" : "")))
-                        << QString(which) << language << large;
-    }
+    void fileButtonTextBesideTheFolder_data() { addPresetRows(); }
     void fileButtonTextBesideTheFolder()
     {
         QFETCH(QString, which);
@@ -303,18 +306,7 @@ private slots:
     // question it asks before it replaces a file, take the size and text of
     // the preset dialog's form: 1.5 times the design ones beside a window
     // 1.5 times its design size.
-    void fileDialogsFollowTheForm_data()
-    {
-        QTest::addColumn<QString>("which");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<bool>("large");
-        for (const char* which : {"preset-save", "preset-load"})
-            for (int language : {0, 2})
-                for (bool large : {false, true})
-                    QTest::newRow(qPrintable(QStringLiteral("%1_%2%3").arg(which, language == 0 ? "en" : "ru",
-                                                                          large ? "_large" : "")))
-                        << QString(which) << language << large;
-    }
+    void fileDialogsFollowTheForm_data() { addPresetRows(); }
     void fileDialogsFollowTheForm()
     {
         QFETCH(QString, which);
