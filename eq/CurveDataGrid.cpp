@@ -14,6 +14,8 @@
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+// Between a level label's end and the plot's left line.
+constexpr int kLevelLabelGap = 2;
 
 // Value at pixel offset a between two grid points.
 float valueBetween(const CoordinatePointInfo* lo, const CoordinatePointInfo* hi, int a)
@@ -169,10 +171,27 @@ void CurveData::drawGrid(QPaintDevice* device, const QColor& lineColor, const QF
         const int w = fm.horizontalAdvance(p->label);
         painter.drawText(m_left + p->pixel - w / 2, labelBaseline, p->label);
     }
+    // The level labels end before the plot and stay an eighth of the margin
+    // clear of the graph's left edge: where the widest ("-12 дБ", or any at
+    // a high font DPI) would not fit, they all take a smaller size.
+    const int room = m_left - kLevelLabelGap - m_left / 8;
+    const auto widest = [this](const QFontMetrics& m) {
+        int w = 0;
+        for (const CoordinatePointInfo* p : m_levelGrid)
+            w = std::max(w, m.horizontalAdvance(p->label));
+        return w;
+    };
+    QFont levelFont = labelFont;
+    for (qreal size = labelFont.pointSizeF(); size > 1 && widest(QFontMetrics(levelFont, device)) > room;) {
+        size -= 0.5;
+        levelFont.setPointSizeF(size);
+    }
+    painter.setFont(levelFont);
+    const QFontMetrics lm = painter.fontMetrics();
     for (const CoordinatePointInfo* p : m_levelGrid) {
         if (p->label.isEmpty())
             continue;
-        const int w = fm.horizontalAdvance(p->label);
-        painter.drawText(m_left - w - 2, bottomEdge - p->pixel + fm.ascent() / 2, p->label);
+        const int w = lm.horizontalAdvance(p->label);
+        painter.drawText(m_left - w - kLevelLabelGap, bottomEdge - p->pixel + lm.ascent() / 2, p->label);
     }
 }

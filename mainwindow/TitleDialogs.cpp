@@ -92,6 +92,9 @@ QString TitleDialogs::chooseModeFile(WidgetTitle_2* bar, bool save)
     DialogMode chooser(bar);
     chooser.setup(save ? MODE_DIALOG_SAVE : MODE_DIALOG_LOAD, 0, QString(), QString(), QString(), QString(), 359, 231,
                   QString());
+    // Never shown itself: its form only sizes the file dialog it opens.
+    chooser.setLargeFormFactor(1.5);
+    chooser.placeCloseButton(bar->isScaled());
     QString path;
     QObject::connect(&chooser, &DialogMode::evt_click, [&path](const QString& chosen) { path = chosen; });
     chooser.on_click();

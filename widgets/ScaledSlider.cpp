@@ -250,8 +250,9 @@ void ScaledSlider::paintEvent(QPaintEvent*)
 {
     Design d = design();
     QPainter p(this);
-    if (m_grooveImage)
-        m_grooveImage->draw(&p, toWidget(designRect(QStyle::SC_SliderGroove, d), d));
+    StretchedImage* groove = !isEnabled() && m_grooveDisabled ? m_grooveDisabled.get() : m_grooveImage.get();
+    if (groove)
+        groove->draw(&p, toWidget(designRect(QStyle::SC_SliderGroove, d), d));
     const bool scaled = d.sx != 1 || d.sy != 1;
     SharpPicture* picture = scaled ? handlePicture() : nullptr;
     if (picture)

@@ -27,8 +27,13 @@ public:
 
     // The groove drawn from an image shared with the slider's like ones,
     // stretched over the groove once per size; the sheet's groove rule then
-    // only places it and draws nothing.
-    void setGrooveImage(std::shared_ptr<StretchedImage> image) { m_grooveImage = std::move(image); }
+    // only places it and draws nothing. A disabled slider draws the second
+    // one when it is given.
+    void setGrooveImage(std::shared_ptr<StretchedImage> image, std::shared_ptr<StretchedImage> disabled = nullptr)
+    {
+        m_grooveImage = std::move(image);
+        m_grooveDisabled = std::move(disabled);
+    }
 
     // The handle pictures a sheet gives (image: of ::handle, ::handle:pressed,
     // ::handle:disabled). Enlarged, the slider draws the handle itself from
@@ -72,6 +77,7 @@ private:
     void drawHandlePicture(QPainter* p, SharpPicture* picture, const Design& d) const;
 
     std::shared_ptr<StretchedImage> m_grooveImage;
+    std::shared_ptr<StretchedImage> m_grooveDisabled;
     std::shared_ptr<SharpPicture> m_handle;
     std::shared_ptr<SharpPicture> m_handlePressed;
     std::shared_ptr<SharpPicture> m_handleDisabled;

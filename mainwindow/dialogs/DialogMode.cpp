@@ -1,5 +1,6 @@
 #include "mainwindow/dialogs/DialogMode.h"
 
+#include "config/DialogFormSheets.h"
 #include "config/StyleSheetMap.h"
 #include "mainwindow/dialogs/DialogStyles.h"
 #include "widgets/Label.h"
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
+#include <QListView>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QTreeView>
 #include <QWidget>
 
@@ -23,12 +26,23 @@ const char kSlotOff[] =
     "QPushButton{border-image:url(:/res/img/K64_PC/btn_M1_but1.png);color:rgba(255, 255, 255, 1);}"
     "QPushButton:hover{border-image:url(:/res/img/K64_PC/btn_M1_but_move1.png);color:rgba(255, 255, 255, 1);}";
 
-// Qt's own file dialog in the dialogs' look, its details list sized so that
-// size, type and date show whole and the name takes what is left.
-void styleFileDialog(QFileDialog& dialog)
+// Qt's own file dialog in the dialogs' look and in the size of the form of
+// the dialog that opens it (its overwrite question, a child, with it), its
+// details list sized so that size, type and date show whole and the name
+// takes what is left.
+void styleFileDialog(QFileDialog& dialog, double form)
 {
-    dialog.setStyleSheet(StyleSheetMap["WidgetDlgMain"] + StyleSheetMap["WidgetDlgFile"]);
-    dialog.resize(760, 460);
+    dialog.setStyleSheet(DialogFormSheets::sheet(QStringLiteral("WidgetDlgMain"), form)
+                         + DialogFormSheets::sheet(QStringLiteral("WidgetDlgFile"), form));
+    dialog.resize(int(760 * form), int(460 * form));
+    // The places list as wide as its longest name in the form's text.
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places && splitter) {
+        places->ensurePolished();
+        const int wide = places->sizeHintForColumn(0) + 2 * places->frameWidth() + int(8 * form);
+        splitter->setSizes({wide, dialog.width() - wide});
+    }
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!details)
         return;
@@ -210,7 +224,7 @@ QString DialogMode::chooseFile()
     const bool load = m_kind == MODE_DIALOG_LOAD;
     QFileDialog dialog(this, load ? tr("选择") : tr("保存"), QString(), load ? loadFilter() : saveFilter());
     dialog.setObjectName(QStringLiteral("modeFileDialog"));
-    styleFileDialog(dialog);
+    styleFileDialog(dialog, formFactor());
     if (load) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

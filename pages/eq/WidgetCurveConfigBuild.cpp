@@ -37,6 +37,7 @@ const char* const kSliderStyle =
     "Slider::groove{border-image:url(:/res/img/K64_PC/scale.png);}"
     "Slider::handle{image:url(:/res/img/K64_PC/car_slider2.png);}"
     "Slider::handle:pressed{image:url(:/res/img/K64_PC/car_slider_click2.png);}"
+    "Slider::handle:disabled{image:url(:/res/img/K64_PC/car_slider_disabled.png);}"
     "Slider::groove:disabled{border-image:url(:/res/img/K64_PC/222.png)}";
 const char* const kEditStyle =
     "QLineEdit{color: rgba(255,255,255,1);font-size:10px;}"

@@ -43,17 +43,19 @@ const char* const kGainSliderStyle =
     // only placed.
     "Slider::groove{border:none;}"
     "Slider::handle{image:url(:/res/img/K64_PC/EQ_slider_route2.png);}"
-    "Slider::handle:disabled{image:url(:/res/img/K64_PC/EQ_slider_click_route2.png);}"
+    "Slider::handle:disabled{image:url(:/res/img/K64_PC/EQ_slider_disabled.png);}"
     "Slider::handle:pressed{image:url(:/res/img/K64_PC/EQ_slider_click_route2.png);}";
 
-// One scale image for every band row alive, stretched once per size.
-std::shared_ptr<StretchedImage> bandGroove()
+// One scale image for every band row alive, stretched once per size; the
+// greyed one for the rows EQ pass disables.
+std::shared_ptr<StretchedImage> bandGroove(bool disabled)
 {
-    static std::weak_ptr<StretchedImage> shared;
-    std::shared_ptr<StretchedImage> image = shared.lock();
+    static std::weak_ptr<StretchedImage> shared[2];
+    std::shared_ptr<StretchedImage> image = shared[disabled].lock();
     if (!image) {
-        image = std::make_shared<StretchedImage>(QStringLiteral(":/res/img/K64_PC/chan_EQ_scale.png"));
-        shared = image;
+        image = std::make_shared<StretchedImage>(disabled ? QStringLiteral(":/res/img/K64_PC/chan_EQ_scale_disabled.png")
+                                                          : QStringLiteral(":/res/img/K64_PC/chan_EQ_scale.png"));
+        shared[disabled] = image;
     }
     return image;
 }
@@ -80,7 +82,7 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int moduleId, int channel, Widget* 
 {
     m_gainSlider = new Slider(this);
     m_gainSlider->setOrientation(Qt::Vertical);
-    m_gainSlider->setGrooveImage(bandGroove());
+    m_gainSlider->setGrooveImage(bandGroove(false), bandGroove(true));
     m_gainEdit = new LineEditNum(this);
     m_freqEdit = new LineEditNum(this);
     // The Q edit, the number label and the band switch are never shown: they

@@ -428,7 +428,7 @@ void WidgetPass_2::retranslate(int language)
     m_highHzGroup->edit()->on_updateUi(m_highHzGroup->edit()->value());
     m_lowHzGroup->edit()->on_updateUi(m_lowHzGroup->edit()->value());
 
-    m_gainLabel->setText(en ? QStringLiteral("Channel gain") : QString::fromUtf8("Ур.канала"));
+    m_gainLabel->setText(en ? QStringLiteral("Channel gain") : QString::fromUtf8("Ур. канала"));
     m_delayLabel->setText(en ? QStringLiteral("Delay") : QString::fromUtf8("Задержка"));
     // Written as the Delays page writes it.
     LineEditNum::setUnit(m_delayEdit, en ? QStringLiteral(" ms") : QString::fromUtf8(" мс"));

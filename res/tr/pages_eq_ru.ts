@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Channel gain</source>
-        <translation>Ур.канала</translation>
+        <translation>Ур. канала</translation>
     </message>
     <message>
         <source>Delay</source>

@@ -78,6 +78,8 @@ private slots:
     void markerLitLook_data();
     void markerLitLook();
     void inputViewAndLanguage();
+    void levelLabelsFitTheirMargin_data();
+    void levelLabelsFitTheirMargin();
     void paintedCurve();
     void overlayColours();
 
@@ -635,6 +637,49 @@ void TestGraph::inputViewAndLanguage()
     QCOMPARE(m_cd->frequencyGrid().at(31)->label, QString::fromUtf8("20кГц"));
     m_graph->setLanguage(0);
     QCOMPARE(m_cd->frequencyGrid().at(31)->label, QStringLiteral("20KHz"));
+}
+
+void TestGraph::levelLabelsFitTheirMargin_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("language");
+    // The graph's widths in a 1200 and an 1800 wide window; its label font is
+    // the same number of points up to 134 dpi, so that more pixels there.
+    for (int width : {923, 1384})
+        for (int dpi : {96, 120, 134})
+            for (int language : {0, 2})
+                QTest::addRow("%d wide, %d dpi, %s", width, dpi, language ? "Russian" : "English")
+                    << width << dpi << language;
+}
+
+// Every level label ends before the plot's left line and stays an eighth of
+// the graph's left margin (4 px in a 1200 wide window) clear of its edge.
+void TestGraph::levelLabelsFitTheirMargin()
+{
+    QFETCH(int, width);
+    QFETCH(int, dpi);
+    QFETCH(int, language);
+    m_graph->resize(width, width * 167 / 923);
+    m_graph->setLanguage(language);
+    QImage img(m_graph->size(), QImage::Format_ARGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::black);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(width * 8 / 996);
+    font.setWeight(QFont::Light);
+    mgr()->drawGrid(&img, 1, Qt::black, font, Qt::white);
+    const int plotLeft = m_cd->left();
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < plotLeft; ++x)
+            if (qGray(img.pixel(x, y)) > 40)
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY(!ink.isNull());
+    const QString where = QString("labels from x %1 to %2, plot from x %3").arg(ink.left()).arg(ink.right()).arg(plotLeft);
+    QVERIFY2(ink.left() >= plotLeft / 8, qPrintable(where));
+    QVERIFY2(ink.right() < plotLeft - 1, qPrintable(where));
 }
 
 void TestGraph::paintedCurve()

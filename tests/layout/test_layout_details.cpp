@@ -8,6 +8,8 @@
 #include "LayoutWalk.h"
 
 #include "app/Language.h"
+#include "eq/CurveData.h"
+#include "eq/CurveDataManager.h"
 #include "eq/WidgetOnPainting.h"
 #include "mainwindow/RV279_MainWindow.h"
 #include "mainwindow/WidgetTitle_2.h"
@@ -141,7 +143,10 @@ private slots:
     void cleanupTestCase() { m_tour.end(); }
 
     // The frequency labels' descenders ("ц" of "20кГц") stay inside the
-    // graph: its last row carries none of their ink.
+    // graph: its last row carries none of their ink. The level labels
+    // ("-12 дБ" the widest) stand between the graph's left edge and its plot:
+    // at least 4 px (times the window's scale) clear of the edge, and clear
+    // of the plot's left line.
     void graphLabelsStayInside_data() { LayoutCases::addViews(); }
     void graphLabelsStayInside()
     {
@@ -163,6 +168,17 @@ private slots:
                 if (!ink.isNull())
                     faults << QString("%1 %2: label ink on the graph's last row (y %3) from x %4 to %5")
                                   .arg(s.name(), i.path).arg(lastRow.y()).arg(ink.left()).arg(ink.right());
+
+                const CurveData* model = CurveDataManager::instance()->curveData(graph->channel());
+                QVERIFY(model);
+                const QRect room(0, 0, model->left(), img.height());
+                const QRgb ground = commonColour(img.copy(room)).rgb();
+                const QRect level = inkBounds(img, room, [ground](QRgb p) { return distance(p, ground) > 40; });
+                const int margin = 4 * width / 1200;
+                if (level.isNull() || level.left() < margin || level.right() >= room.width() - 1)
+                    faults << QString("%1 %2: level labels drawn from x %3 to %4; room from x %5 to %6")
+                                  .arg(s.name(), i.path).arg(level.left()).arg(level.right()).arg(margin)
+                                  .arg(room.width() - 2);
             }
         });
         QVERIFY(graphs > 0);

@@ -14,6 +14,11 @@
 #include "communication/records/SystemFunction.h"
 #include "device/protocol/ModeFile.h"
 #include "mainwindow/WidgetTitle_2.h"
+#include "pages/channels/WidgetBottom_2.h"
+#include "pages/channels/WidgetChannelItem_2.h"
+#include "pages/channels/WidgetChannel_2.h"
+#include "pages/eq/WidgetTop_2.h"
+#include "widgets/PushButtonChannel.h"
 #include "widgets/PushButtonConnect.h"
 #include <QApplication>
 #include <QDialog>
@@ -148,6 +153,16 @@ inline void openAndConnect(RV279_MainWindow* window, SimulatedAmplifier& amp, QT
     title->connectButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(title->isConnected(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(sawRead(amp, 0x04, 0x00), 15000);
+}
+
+// The user's click on a channel's strip, and its page on screen.
+inline void selectChannel(RV279_MainWindow* window, int ch)
+{
+    WidgetChannelItem_2* strip = window->bottomBar()->channels()->strip(ch);
+    QVERIFY(strip && strip->nameButton()->isVisible());
+    QTest::mouseClick(strip->nameButton(), Qt::LeftButton);
+    QTRY_COMPARE(window->currentChannel(), ch);
+    QTRY_VERIFY(window->page(ch)->isVisible());
 }
 
 // A mode file saved to path, as the window writes it; empty when none came.

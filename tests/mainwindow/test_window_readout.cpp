@@ -35,14 +35,7 @@ class TestWindowReadout : public QObject {
     RV279_MainWindow* w() const { return m_rig.window.get(); }
     WidgetOnPainting* graph(int ch) const { return w()->page(ch)->curve()->paintingWidget(); }
 
-    void select(int ch)
-    {
-        WidgetChannelItem_2* strip = w()->bottomBar()->channels()->strip(ch);
-        QVERIFY(strip && strip->nameButton()->isVisible());
-        QTest::mouseClick(strip->nameButton(), Qt::LeftButton);
-        QTRY_COMPARE(w()->currentChannel(), ch);
-        QTRY_VERIFY(w()->page(ch)->isVisible());
-    }
+    void select(int ch) { WholeWindow::selectChannel(w(), ch); }
 
     // The connected box has gone and the window has the keyboard again.
     void waitForTheWindow()

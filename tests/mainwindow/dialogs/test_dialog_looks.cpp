@@ -31,6 +31,10 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QRawFont>
 #include <QtTest>
@@ -157,6 +161,20 @@ private slots:
     }
 
     // Every dialog in every form the bar gives it.
+    // The two preset dialogs in both languages, small and large.
+    static void addPresetRows()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("large");
+        for (const char* which : {"preset-save", "preset-load"})
+            for (int language : {0, 2})
+                for (bool large : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1_%2%3").arg(which, language == 0 ? "en" : "ru",
+                                                                          large ? "_large" : "")))
+                        << QString(which) << language << large;
+    }
+
     static void addDialogRows(bool tablesOnly)
     {
         QTest::addColumn<QString>("which");
@@ -252,18 +270,7 @@ private slots:
 
     // The preset dialog's file button shows its text beside the folder, never
     // across it.
-    void fileButtonTextBesideTheFolder_data()
-    {
-        QTest::addColumn<QString>("which");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<bool>("large");
-        for (const char* which : {"preset-save", "preset-load"})
-            for (int language : {0, 2})
-                for (bool large : {false, true})
-                    QTest::newRow(qPrintable(QStringLiteral("%1_%2%3").arg(which, language == 0 ? "en" : "ru",
-                                                                          large ? "_large" : "")))
-                        << QString(which) << language << large;
-    }
+    void fileButtonTextBesideTheFolder_data() { addPresetRows(); }
     void fileButtonTextBesideTheFolder()
     {
         QFETCH(QString, which);
@@ -293,6 +300,89 @@ private slots:
         QVERIFY2(!text.intersects(folder),
                  qPrintable(QStringLiteral("text at x %1..%2, folder at x %3..%4")
                                 .arg(text.left()).arg(text.right()).arg(folder.left()).arg(folder.right())));
+    }
+
+    // Qt's file dialog that the preset dialog's file button opens, and the
+    // question it asks before it replaces a file, take the size and text of
+    // the preset dialog's form: 1.5 times the design ones beside a window
+    // 1.5 times its design size.
+    void fileDialogsFollowTheForm_data() { addPresetRows(); }
+    void fileDialogsFollowTheForm()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, language);
+        QFETCH(bool, large);
+        const bool save = which == "preset-save";
+        const double f = large ? 1.5 : 1.0;
+        QTemporaryDir dir;
+        QFile(dir.filePath("car.dat")).open(QIODevice::WriteOnly);
+        TitleBarDialogs::Host host(language, large);
+        QStringList faults;
+        QSize fileDialog;
+        QString question;
+        const auto fonts = [&](QWidget* top, const char* what) {
+            for (QWidget* w : top->findChildren<QWidget*>()) {
+                // What shows text: captions, buttons with text, edits, lists.
+                const auto* label = qobject_cast<QLabel*>(w);
+                const auto* button = qobject_cast<QAbstractButton*>(w);
+                const bool text = (label && !label->text().isEmpty() && label->pixmap() == nullptr)
+                                  || (button && !button->text().isEmpty()) || w->inherits("QLineEdit")
+                                  || w->inherits("QComboBox") || w->inherits("QAbstractItemView");
+                if (!w->isVisibleTo(top) || !text)
+                    continue;
+                const int px = QFontInfo(w->font()).pixelSize();
+                if (px != int(12 * f))
+                    faults << QString("%1 %2 \"%3\": %4 px text").arg(what, w->metaObject()->className(),
+                                                                   w->objectName()).arg(px);
+            }
+        };
+        QVERIFY(host.open(which, [&](QDialog* d) {
+            auto* button = qobject_cast<QPushButton*>(DialogTestSupport::findWidget(d, "PushButtonSystem#0"));
+            QVERIFY(button);
+            TitleBarTest::answerNextModal([&](QDialog* modal) {
+                auto* fd = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(fd);
+                fileDialog = fd->size();
+                // The places list shows its names whole.
+                if (auto* places = fd->findChild<QListView*>("sidebar")) {
+                    const QFontMetrics fm(places->font());
+                    QAbstractItemModel* m = places->model();
+                    for (int r = 0; m && r < m->rowCount(); ++r) {
+                        const QString name = m->index(r, 0).data().toString();
+                        const int needs = fm.horizontalAdvance(name) + places->iconSize().width() + 6;
+                        if (needs > places->viewport()->width())
+                            faults << QString("place \"%1\" needs %2 px, has %3").arg(name).arg(needs)
+                                          .arg(places->viewport()->width());
+                    }
+                }
+                fonts(fd, "file dialog");
+                if (!save)
+                    return;
+                // The name of a file that is there: the dialog asks first.
+                fd->setDirectory(dir.path());
+                TitleBarTest::answerNextModal([&](QDialog* box) {
+                    auto* mb = qobject_cast<QMessageBox*>(box);
+                    QVERIFY(mb);
+                    question = mb->text();
+                    fonts(mb, "question");
+                    for (QAbstractButton* b : mb->buttons())
+                        if (b->height() < int(24 * f))
+                            faults << QString("question button \"%1\" %2 px high").arg(b->text()).arg(b->height());
+                });
+                fd->selectFile("car.dat");
+                QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+                QTest::qWait(1);
+                QTRY_VERIFY(!question.isEmpty());
+            });
+            button->click();
+        }));
+        QCOMPARE(fileDialog, QSize(int(760 * f), int(460 * f)));
+        if (save) {
+            QVERIFY2(question.contains("car.dat"), qPrintable(question));
+            QVERIFY2(question.contains(language == 0 ? QString("already exists") : QString::fromUtf8("уже существует")),
+                     qPrintable(question));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     void shots_data() { addDialogRows(false); }

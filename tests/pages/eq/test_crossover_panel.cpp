@@ -822,7 +822,7 @@ private slots:
         QCOMPARE(panel->slopeTexts().first(), QString::fromUtf8("ВЫКЛ"));
         QCOMPARE(panel->highSlopeText()->text(), QString::fromUtf8("24 дБ/окт"));
         QCOMPARE(panel->highBypassSwitch()->text(), QString::fromUtf8(" Байпас"));
-        QCOMPARE(panel->gainLabel()->text(), QString::fromUtf8("Ур.канала"));
+        QCOMPARE(panel->gainLabel()->text(), QString::fromUtf8("Ур. канала"));
         QCOMPARE(panel->delayLabel()->text(), QString::fromUtf8("Задержка"));
         QCOMPARE(panel->highHzGroup()->edit()->text(), QString::fromUtf8("20 Гц"));
         QCOMPARE(panel->highSlopeSlider()->value(), 4);
