@@ -67,14 +67,22 @@ void InfoShowGroup::selectMarker(PushButtonEQ* marker, bool show)
         return;
     m_selectedBand = marker->band();
     m_shown = true;
+    // Reports of many bands (held) move the selection, but nobody chose it.
+    if (m_holds == 0)
+        m_chosenMarker = marker;
     place();
 }
 
 void InfoShowGroup::updatePosition()
 {
-    // A hidden read-out stays hidden: nobody asked for it again.
-    if (m_shown && m_selectedMarker && m_selectedMarker->band())
-        place();
+    if (!m_selectedMarker || !m_selectedMarker->band())
+        return;
+    // A hide keeps the selection: a band the user chose comes back here. One
+    // that only reports selected stays hidden: nobody asked for it.
+    if (!m_shown && m_selectedMarker != m_chosenMarker)
+        return;
+    m_shown = true;
+    place();
 }
 
 void InfoShowGroup::beginRefresh()

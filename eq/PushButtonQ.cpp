@@ -1,7 +1,9 @@
 #include "eq/PushButtonQ.h"
 
 #include <QDebug>
+#include <QImage>
 #include <QMouseEvent>
+#include <QRegion>
 
 PushButtonQ::PushButtonQ(QWidget* parent) : PushButton(parent) {}
 
@@ -41,4 +43,49 @@ void PushButtonQ::mouseReleaseEvent(QMouseEvent* event)
 {
     PushButton::mouseReleaseEvent(event);
     m_dragging = false;
+}
+
+void PushButtonQ::resizeEvent(QResizeEvent* event)
+{
+    PushButton::resizeEvent(event);
+    fitMaskToGlyph();
+}
+
+void PushButtonQ::changeEvent(QEvent* event)
+{
+    PushButton::changeEvent(event);
+    // The sheet and the disabled state choose the picture.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+        fitMaskToGlyph();
+}
+
+void PushButtonQ::fitMaskToGlyph()
+{
+    // Rendering sends the pending resize of a hidden button: that comes here again.
+    if (size().isEmpty() || m_fittingMask)
+        return;
+    m_fittingMask = true;
+    clearMask();
+    ensurePolished();
+    QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    QRegion glyph;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        for (int x = 0; x < drawn.width();) {
+            if (qAlpha(line[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < drawn.width() && qAlpha(line[x]) != 0)
+                ++x;
+            glyph += QRect(from, y, x - from, 1);
+        }
+    }
+    // A sheet that draws nothing leaves the whole button to the mouse.
+    if (!glyph.isEmpty())
+        setMask(glyph);
+    m_fittingMask = false;
 }

@@ -23,9 +23,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Presses land on the arrow only where its glyph is drawn; around it they
+    // reach the marker the arrow lies over.
+    void fitMaskToGlyph();
+
     QPoint m_pressOffset;
     bool m_dragging = false;
+    bool m_fittingMask = false;
     DragBox m_box;
 };

@@ -55,11 +55,11 @@ WidgetOnPainting::WidgetOnPainting(int channel, QWidget* parent) : Widget(parent
         connect(m_infoGroup, &InfoShowGroup::evt_QButtonMoved, this, &WidgetOnPainting::on_QButtonMoved);
         connect(m_infoGroup, &InfoShowGroup::evt_QButtonClick, this, &WidgetOnPainting::on_QButtonClick);
         m_infoGroup->hide();
-        // The arrows travel past the neighbouring markers: they pass beneath them.
-        if (PushButtonEQ* lowest = findChild<PushButtonEQ*>(QString(), Qt::FindDirectChildrenOnly)) {
-            m_infoGroup->leftButton()->stackUnder(lowest);
-            m_infoGroup->rightButton()->stackUnder(lowest);
-        }
+        // The arrows are the selected band's own controls and travel past the
+        // neighbouring markers: they lie above every marker, which shows
+        // through where no glyph is drawn.
+        m_infoGroup->leftButton()->raise();
+        m_infoGroup->rightButton()->raise();
     }
     buildGrid();
 }

@@ -218,10 +218,10 @@ void WidgetOnPainting::on_ConfigLightChanged(int num, bool flag)
     m->setHighlighted(flag);
     if (!m_infoGroup)
         return;
-    // The read-out and its Q arrows are the lit marker's: they go with its light.
-    if (isCrossoverKey(num) || (!flag && m_infoGroup->selectedMarker() == m))
+    // A band's light, on or off, selects it in the read-out; a crossover has none.
+    if (isCrossoverKey(num))
         m_infoGroup->hide();
-    else if (flag)
+    else
         m_infoGroup->selectMarker(m, true);
 }
 

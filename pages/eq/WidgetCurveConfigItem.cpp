@@ -419,11 +419,6 @@ bool WidgetCurveConfigItem::showsEqPassGain(float val) const
 void WidgetCurveConfigItem::on_itemEditActivate(bool flag)
 {
     m_gainSlider->setActiveStyle(flag);
-    // Enter ends the typing, not the band's selection: while its edit keeps
-    // the focus the marker keeps its light, and the read-out with it.
-    auto* edit = qobject_cast<QWidget*>(sender());
-    if (!flag && edit && edit->hasFocus())
-        return;
     emit evt_ConfigLightChanged(m_band, flag);
 }
 

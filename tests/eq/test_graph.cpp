@@ -555,19 +555,41 @@ void TestGraph::panelSlots()
     QCOMPARE(m_graph->marker(31)->pos(), QPoint(int(m_cd->hzToX(20000)) - 9, 72));
 
     PushButtonEQ* five = m_graph->marker(5);
+    auto shownFor = [group](PushButtonEQ* m) {
+        return group->selectedMarker() == m && group->label()->isVisible() && group->leftButton()->isVisible()
+            && group->rightButton()->isVisible() && group->leftButton()->y() == m->y()
+            && group->label()->text().startsWith(QString("F:%1Hz").arg(double(m->band()->curveInfo()->freq), 0, 'f', 0));
+    };
     emit m_curve->evt_ConfigLightChanged(5, true);
     QVERIFY(five->isHighlighted());
-    QVERIFY(group->label()->isVisible());
-    // The read-out and its arrows go with the marker's light, and come back with it.
+    QVERIFY(shownFor(five));
+    // Released, the light goes and band 5 stays selected, read-out and arrows shown.
     emit m_curve->evt_ConfigLightChanged(5, false);
     QVERIFY(!five->isHighlighted());
-    QCOMPARE(group->selectedMarker(), five);
-    QVERIFY(!group->label()->isVisible());
-    QVERIFY(!group->leftButton()->isVisible() && !group->rightButton()->isVisible());
-    emit m_curve->evt_ConfigLightChanged(5, true);
-    QVERIFY(group->label()->isVisible() && group->leftButton()->isVisible());
+    QVERIFY(shownFor(five));
     emit m_curve->evt_ConfigLightChanged(BAND_KEY_LPF, true);
     QVERIFY(!group->label()->isVisible());
+    QVERIFY(!group->leftButton()->isVisible() && !group->rightButton()->isVisible());
+    // The hide keeps the selection: placed again (as a resize does), band 5 is back.
+    group->updatePosition();
+    QVERIFY(shownFor(five));
+    // So does the next grid rebuild for the clicked marker.
+    PushButtonEQ* seven = m_graph->marker(7);
+    QTest::mouseClick(seven, Qt::LeftButton, Qt::NoModifier, centreOf(seven));
+    emit m_curve->evt_ConfigChanged(9999);
+    QVERIFY(!group->label()->isVisible());
+    m_graph->buildGrid();
+    QVERIFY(shownFor(seven));
+    // Reports of every band held as a record's are move the selection, then
+    // hide it: that selection nobody asked for is not shown again.
+    group->holdPlacement();
+    for (int k = 1; k <= 31; ++k)
+        emit m_curve->evt_ConfigChanged(k);
+    emit m_curve->evt_ConfigChanged(9999);
+    group->releasePlacement();
+    QCOMPARE(group->selectedMarker(), m_graph->marker(31));
+    group->updatePosition();
+    QVERIFY(!group->label()->isVisible() && !group->leftButton()->isVisible());
 
     emit m_curve->evt_PEQPASSChanged(1);
     QVERIFY(m_graph->eqPassShown());

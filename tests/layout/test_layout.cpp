@@ -234,9 +234,9 @@ private slots:
     }
 
     // A band raised above 0 dB stands just above the 0 dB row of the others:
-    // its read-out covers none of them, as the user lit it and lit again after
-    // a switch to another page and back. (Last of the window's cases: the
-    // band stays raised.)
+    // its read-out covers none of them, as the user lit it and after a switch
+    // to another page and back. (Last of the window's cases: the band stays
+    // raised.)
     void readoutCoversNoMarker_data() { addViews(); }
     void readoutCoversNoMarker()
     {
@@ -260,14 +260,9 @@ private slots:
         now.root = w;
         now.items = LayoutWalk::collect(w);
         faults << ReadoutChecks::faults(now, start);
-        // The switch takes the focus and the band's light, and the read-out
-        // with them; lit again, it stands as before.
         tour()->visitPage(width, language, "ch2", [](const LayoutWalk::Scene&) {});
         tour()->visitPage(width, language, "ch1",
-                          [&](const LayoutWalk::Scene& s) { faults << ReadoutChecks::unasked(s); });
-        ReadoutChecks::lightBand(w, kBand, QString());
-        now.items = LayoutWalk::collect(w);
-        faults << ReadoutChecks::faults(now, start);
+                          [&](const LayoutWalk::Scene& s) { faults << ReadoutChecks::faults(s, start); });
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 

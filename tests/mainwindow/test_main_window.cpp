@@ -48,7 +48,6 @@
 #include "eq/WidgetOnPainting.h"
 #include "eq/InfoShowGroup.h"
 #include "eq/PushButtonEQ.h"
-#include "eq/PushButtonQ.h"
 #include "pages/eq/WidgetTop_2.h"
 #include "ShotCompare.h"
 #include "tests/mainwindow/TitleBarFixture.h"
@@ -926,11 +925,7 @@ private slots:
             PushButtonEQ* marker = graph->marker(clickedBand);
             QTest::mouseClick(marker, Qt::LeftButton, Qt::NoModifier, QPoint(marker->width() / 2, marker->height() / 2));
             QCOMPARE(graph->selectedMarker(), marker);
-            // Shown for the clicked band, fitted to its text.
-            QVERIFY(graph->infoGroup()->label()->isVisible());
-            QCOMPARE(graph->infoGroup()->label()->width(), graph->infoGroup()->label()->sizeHint().width());
-            // The click's own focus goes with the next show, and the
-            // marker's light and its read-out with it.
+            // The click's own focus goes with the next show.
             w->on_channelChecked(1);
             w->on_channelChecked(2);
         }
@@ -938,9 +933,10 @@ private slots:
         QWidget* focused = QApplication::focusWidget();
         const QString readout = graph->infoGroup()->label()->text();
         const QRect readoutAt = graph->infoGroup()->label()->geometry();
-        QVERIFY(!graph->infoGroup()->label()->isVisible());
-        for (PushButtonEQ* m : graph->markers())
-            QVERIFY(!m->isHighlighted());
+        // Shown for the clicked band only, and then fitted to its text.
+        QCOMPARE(graph->infoGroup()->label()->isVisible(), clickedBand != 0);
+        if (clickedBand)
+            QCOMPARE(readoutAt.width(), graph->infoGroup()->label()->sizeHint().width());
         // Not passed down the chain to a control nobody clicked: nothing holds it.
         QCOMPARE(focused, static_cast<QWidget*>(nullptr));
         // Nor is a value written again: no band row writes its band.
@@ -956,81 +952,10 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), focused);
             QCOMPARE(graph->infoGroup()->label()->text(), readout);
             QCOMPARE(graph->infoGroup()->label()->geometry(), readoutAt);
-            QVERIFY(!graph->infoGroup()->label()->isVisible());
+            QCOMPARE(graph->infoGroup()->label()->isVisible(), clickedBand != 0);
             for (const auto& spy : writes)
                 QCOMPARE(spy->count(), 0);
         }
-    }
-
-    // The Q arrows of band 18 (1000 Hz, Q 4.3) travel past markers 15 and
-    // 20: drawn flat beneath the markers, they leave every other marker as it
-    // is drawn without them. Their glyph grows with the window.
-    void qArrowsCoverNoMarker_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::newRow("1200") << 1200;
-        QTest::newRow("1800") << 1800;
-    }
-    void qArrowsCoverNoMarker()
-    {
-        QFETCH(int, width);
-        RV279_MainWindow* w = m_window.get();
-        w->resize(width, width * 7 / 12);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        w->on_channelChecked(3);
-        WidgetOnPainting* graph = w->page(3)->curve()->paintingWidget();
-        PushButtonEQ* marker = graph->marker(18);
-        QVERIFY(marker && marker->isVisible());
-        QTest::mouseClick(marker, Qt::LeftButton, Qt::NoModifier, marker->rect().center());
-        InfoShowGroup* info = graph->infoGroup();
-        QTRY_VERIFY(info->leftButton()->isVisible() && info->rightButton()->isVisible());
-        QCOMPARE(info->label()->text().section(' ', -1), QString("Q:4.3"));
-        const QList<QWidget*> arrows = {info->leftButton(), info->rightButton()};
-        const QImage with = graph->grab().toImage();
-        for (QWidget* a : arrows)
-            a->hide();
-        const QImage without = graph->grab().toImage();
-        for (QWidget* a : arrows)
-            a->show();
-        const qreal dpr = with.devicePixelRatio();
-        QStringList faults;
-        int shared = 0;  // marker pixels under an arrow's box
-        for (PushButtonEQ* m : graph->markers()) {
-            if (m == marker || !m->isVisible())
-                continue;
-            for (QWidget* a : arrows) {
-                const QRect under = m->geometry() & a->geometry();
-                for (int y = under.top(); y <= under.bottom(); ++y)
-                    for (int x = under.left(); x <= under.right(); ++x) {
-                        ++shared;
-                        const QPoint p(int(x * dpr), int(y * dpr));
-                        if (with.pixel(p) != without.pixel(p)) {
-                            faults << QString("marker %1 at %2,%3 is covered by an arrow at %4,%5")
-                                          .arg(m->key()).arg(m->x()).arg(m->y()).arg(a->x()).arg(a->y());
-                            y = under.bottom() + 1;
-                            break;
-                        }
-                    }
-            }
-        }
-        QVERIFY2(shared > 0, "the arrows' boxes meet no other marker: the case shows nothing");
-        faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-        // The glyph (its light pixels) is at least half as high as its button.
-        for (QWidget* a : arrows) {
-            const QImage own = a->grab().toImage();
-            QRect glyph;
-            for (int y = 0; y < own.height(); ++y)
-                for (int x = 0; x < own.width(); ++x)
-                    if (qAlpha(own.pixel(x, y)) > 128 && qGray(own.pixel(x, y)) > 150)
-                        glyph |= QRect(x, y, 1, 1);
-            const int buttonHeight = int(a->height() * own.devicePixelRatio());
-            QVERIFY2(glyph.height() * 2 >= buttonHeight,
-                     qPrintable(QString("a glyph %1 px high in a button %2 px high")
-                                    .arg(glyph.height()).arg(buttonHeight)));
-        }
-        w->resize(1200, 700);
     }
 
     // Nobody clicked an edit: after channel switches and resizes no edit

@@ -21,7 +21,9 @@
 #include "device/protocol/OutputChannelRecord.h"
 #include "eq/CurveDataManager.h"
 #include "eq/CurveInfo.h"
+#include "eq/InfoShowGroup.h"
 #include "eq/PushButtonEQ.h"
+#include "eq/PushButtonQ.h"
 #include "eq/WidgetCurve.h"
 #include "eq/WidgetOnPainting.h"
 #include "mainwindow/RV279_MainWindow.h"
@@ -219,6 +221,19 @@ public:
         PushButtonEQ* m = graph()->marker(key);
         QVERIFY(m && m->isVisible());
         drag(m, QPoint(m->width() / 2, m->height() / 2), QPoint(dx, dy));
+    }
+
+    // Band 18 selected by a click on its marker, then one of its Q arrows
+    // dragged from its centre by dx.
+    void dragArrow(bool left, int dx)
+    {
+        PushButtonEQ* m = graph()->marker(kBand);
+        QVERIFY(m && m->isVisible());
+        click(m, QPoint(m->width() / 2, m->height() / 2));
+        QCOMPARE(graph()->selectedMarker(), m);
+        PushButtonQ* arrow = left ? graph()->infoGroup()->leftButton() : graph()->infoGroup()->rightButton();
+        QVERIFY(arrow->isVisible());
+        drag(arrow, QPoint(arrow->width() / 2, arrow->height() / 2), QPoint(dx, 0));
     }
 
 private:
@@ -459,6 +474,8 @@ void TestWindowValues::oneNumber_data()
         add("band Q slider beside the handle", {0, S::BandQ, typed(qEdit, "4.3"), besideOf(qSlider), 4.4, 1});
         add("band Q slider Up from 4.2", {0, S::BandQ, typed(qEdit, "4.2"), key(asWidget(qSlider), Qt::Key_Up), 4.3, 1});
         add("band Q slider wheel down from 2.1", {0, S::BandQ, typed(qEdit, "2.1"), turn(asWidget(qSlider), -120), 2.0, 1});
+        add("band Q left arrow dragged in", {0, S::BandQ, typed(qEdit, "4.3"), [](T& t) { t.dragArrow(true, 7); }, {}, -1});
+        add("band Q right arrow dragged out", {0, S::BandQ, typed(qEdit, "4.3"), [](T& t) { t.dragArrow(false, 5); }, {}, -1});
         // The crossover: frequencies, slopes, gain and delay.
         add("high-pass typed 123.4", {0, S::HighHz, {}, typed(highEdit, "123.4"), 123, 1});
         add("high-pass Up", {0, S::HighHz, typed(highEdit, "100"), key(editWidget(highEdit), Qt::Key_Up), 101, 1});
