@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QImage>
 #include <QMetaType>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -39,16 +41,26 @@ inline QByteArray redPng()
 
 // Runs onModal on the next modal dialog that opens within a few seconds
 // (polling, so it also finds a dialog opened inside a nested loop), then
-// rejects it if onModal left it open.
+// rejects it if onModal left it open. A dialog already open when it is armed
+// (the one whose action opens the awaited one) is never taken: on a busy
+// machine the poll may come before the awaited dialog is up.
 inline void answerNextModal(std::function<void(QDialog*)> onModal = nullptr)
 {
+    auto open = std::make_shared<QList<QPointer<QWidget>>>();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            open->append(w);
     auto* timer = new QTimer(qApp);
     timer->setObjectName("answerNextModal");
     timer->setInterval(20);
     auto tries = std::make_shared<int>(250);
-    QObject::connect(timer, &QTimer::timeout, [timer, onModal, tries]() {
+    QObject::connect(timer, &QTimer::timeout, [timer, onModal, tries, open]() {
+        // One that closed since may be shown again, and then counts as new.
+        open->erase(std::remove_if(open->begin(), open->end(),
+                                   [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); }),
+                    open->end());
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        if (!dialog || open->contains(dialog)) {
             if (--*tries <= 0) {
                 timer->stop();
                 timer->deleteLater();
