@@ -36,6 +36,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRawFont>
 #include <QtTest>
 #include <memory>
@@ -369,7 +370,13 @@ private slots:
                         if (b->height() < int(24 * f))
                             faults << QString("question button \"%1\" %2 px high").arg(b->text()).arg(b->height());
                 });
-                fd->selectFile("car.dat");
+                // Typed, as a user does: selectFile() leaves the name edit as
+                // it is while that has the focus, and then only selects the
+                // file once the dialog's folder has been read in the
+                // background, which a busy machine may not have done yet.
+                auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(name);
+                name->setText("car.dat");
                 QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
                 QTest::qWait(1);
                 QTRY_VERIFY(!question.isEmpty());
