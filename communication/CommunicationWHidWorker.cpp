@@ -316,7 +316,9 @@ bool CommunicationWHidWorker::waitForWork(const std::atomic<bool>& running, bool
             return false;
         if (receive)
             return t_sendSem.available() > 0;
-        return !sendQueue.isEmpty() || m_matcher.outstanding(m_clock.elapsed()) > 0;
+        // Counted writes, late ones too, are read for until they are
+        // answered or given up.
+        return !sendQueue.isEmpty() || m_matcher.counting();
     };
     while (running && !work())
         m_work.wait(&queueMutex);
@@ -402,7 +404,8 @@ void CommunicationWHidWorker::threadFuncSend()
                     ++m_serial;
                     m_headFirstWriteMs = now;
                 }
-                m_matcher.wrote(m_serial, head->expectation(), now);
+                m_matcher.wrote(m_serial, head->expectation(), now,
+                                head->transferStep() != SystemRequest::Step::None);
             }
         }
         // A failed write (device gone) still counts as a write.
@@ -509,15 +512,19 @@ bool CommunicationWHidWorker::mustStayQuiet()
         if (head->transferStep() != SystemRequest::Step::None)
             return m_matcher.counting();
     }
-    if (m_matcher.outstanding(now) == 0)
+    if (!m_matcher.counting())
         return false;
-    // Replies still due are read as they come, also before the device goes.
+    // Replies still due are read as they come, also before the device goes
+    // and after their writes timed out.
     if (m_holdWrites || !head)
         return true;
     // A lost reply would leave an earlier write's count to take the head's
-    // reply: the head is written once no such live count is left.
+    // reply: the head is written once no such live count is left. A
+    // transfer step's replies come late from a slow amplifier, in order: the
+    // head's would come behind them and could be taken for one (a refusal
+    // fits any request), so it waits until they are in or given up.
     if (head->sendCount() == 0)
-        return m_matcher.overlaps(head->expectation(), now);
+        return m_matcher.overlaps(head->expectation(), now) || m_matcher.countingSteps();
     return false;
 }
 

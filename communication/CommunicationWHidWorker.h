@@ -28,13 +28,15 @@ class HidDevice;
 // LATE_REPLY_MS, a spaced one (firmware polls and blocks) four writes with
 // windows of SPACED_WINDOW_MS. A request's first write waits, in a quiet
 // window that only reads, until no earlier write is live-counted whose reply
-// it could take; a transfer step waits until nothing is counted at all,
-// timed-out writes kept included, so the reply it takes is its own however
-// late an earlier one comes (up to KEPT_REPLY_MS). A request's send delay is
-// a quiet window too, before its first write only. A withdrawn request is
-// handed back flushed instead of being written (again). While no device is
-// open or nothing is queued both loops sleep until there is work; with work
-// they keep their fixed pace (10 ms before each write, polls every 10 ms).
+// it could take and no transfer step's write is counted at all; a transfer
+// step waits until nothing is counted at all, timed-out writes kept
+// included. So the reply a request takes is its own however late a transfer
+// step's comes (up to KEPT_REPLY_MS). Counted writes are read for also
+// while nothing is queued. A request's send delay is a quiet window too,
+// before its first write only. A withdrawn request is handed back flushed
+// instead of being written (again). While no device is open and nothing is
+// queued or counted both loops sleep until there is work; with work they
+// keep their fixed pace (10 ms before each write, polls every 10 ms).
 class CommunicationWHidWorker : public CommunicationWorker {
     Q_OBJECT
 public:

@@ -5,9 +5,25 @@ void ReplyMatcher::reset()
     m_writes.clear();
 }
 
-void ReplyMatcher::wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs)
+void ReplyMatcher::wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs, bool transferStep)
 {
-    m_writes.append({serial, expectation, nowMs});
+    m_writes.append({serial, expectation, nowMs, transferStep});
+}
+
+bool ReplyMatcher::countingSteps() const
+{
+    for (const Write& w : m_writes)
+        if (w.transferStep)
+            return true;
+    return false;
+}
+
+bool ReplyMatcher::overlaps(const ReplyExpectation& next, qint64 nowMs) const
+{
+    for (int i = firstLive(nowMs); i < m_writes.size(); ++i)
+        if (m_writes.at(i).expectation.sharesReplyWith(next))
+            return true;
+    return false;
 }
 
 int ReplyMatcher::firstLive(qint64 nowMs) const
@@ -21,14 +37,6 @@ int ReplyMatcher::firstLive(qint64 nowMs) const
 int ReplyMatcher::outstanding(qint64 nowMs) const
 {
     return m_writes.size() - firstLive(nowMs);
-}
-
-bool ReplyMatcher::overlaps(const ReplyExpectation& next, qint64 nowMs) const
-{
-    for (int i = firstLive(nowMs); i < m_writes.size(); ++i)
-        if (m_writes.at(i).expectation.sharesReplyWith(next))
-            return true;
-    return false;
 }
 
 void ReplyMatcher::settle(qint64 nowMs)
@@ -74,6 +82,15 @@ ReplyMatcher::Verdict ReplyMatcher::judge(quint64 headSerial, const QByteArray& 
     if (i < 0)
         return Drop;
     const quint64 serial = m_writes.at(i).serial;
-    m_writes.erase(m_writes.begin() + from, m_writes.begin() + i + 1);
+    // Replies come in order: of one request's writes the oldest is answered
+    // first, and its repeats' replies are still due (taking the repeat's
+    // count would leave its reply to a later request).
+    int own = 0;
+    while (m_writes.at(own).serial != serial)
+        ++own;
+    if (own < i && fitting(reply, own, own + 1) == own)
+        m_writes.removeAt(own);
+    else
+        m_writes.erase(m_writes.begin() + from, m_writes.begin() + i + 1);
     return headSerial != 0 && serial == headSerial ? Answer : Counted;
 }

@@ -18,9 +18,11 @@
 // counts only. Past that the write has timed out but its reply may still
 // come, so it stays counted (late) until KEPT_REPLY_MS from its request's
 // last write have passed and a read then finds nothing (settle()). A late
-// count takes a report that fits no live one, and is never taken for a
-// later write's answer; a transfer step is written once nothing is counted
-// at all, so the replies it takes are its own.
+// count takes a report that fits no live one, and of one request's counts
+// the oldest is taken first. A transfer step is written once nothing is
+// counted at all, and nothing is written while a transfer step's write is
+// counted (a slow amplifier answers it late), so the replies each takes are
+// its own.
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;
@@ -31,7 +33,7 @@ public:
     enum Verdict { Answer, Counted, Drop };
 
     void reset();
-    void wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs);
+    void wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs, bool transferStep = false);
     // Judges a report for the head (headSerial 0: none written, e.g. while
     // the counts of earlier requests settle).
     Verdict judge(quint64 headSerial, const QByteArray& reply, qint64 nowMs);
@@ -41,6 +43,8 @@ public:
     // Whether a live count could take a reply meant for a request that
     // expects this (a reply lost on the way would leave its count to do so).
     bool overlaps(const ReplyExpectation& next, qint64 nowMs) const;
+    // Whether a transfer step's write, live or late, is still counted.
+    bool countingSteps() const;
     // Whether any write, live or late, is still counted.
     bool counting() const { return !m_writes.isEmpty(); }
     // A read found nothing: the counts of a request whose last write is
@@ -52,6 +56,7 @@ private:
         quint64 serial;
         ReplyExpectation expectation;
         qint64 atMs;
+        bool transferStep;
     };
     // Index of the first live count (late ones come first: writes are
     // counted in time order).

@@ -49,6 +49,7 @@ void FirmwareTransfer::startFirmwareUpgrade(const QString& path)
         return;
     }
     m_state = Polling;
+    m_checkNext = false;
     poll();
 }
 
@@ -80,6 +81,16 @@ void FirmwareTransfer::sendBlock(const quint8* reply, int length)
     const quint32 offset = qFromLittleEndian<quint32>(answer + kAnswerAt + 1);
     const quint32 size = qFromLittleEndian<quint32>(answer + kAnswerAt + 5);
     qDebug() << char(kBlock) << offset << size;
+    if (m_checkNext) {
+        // A block frame names no offset: had the repeat of the last block
+        // been stored at the next offset, the amplifier would now ask for
+        // the one after.
+        m_checkNext = false;
+        if (offset != m_sentOffset && quint64(offset) != quint64(m_sentOffset) + m_sentLength) {
+            misplaced();
+            return;
+        }
+    }
     // The amplifier chooses offset and length: only a block inside the
     // image that fits one frame is sent.
     if (size > quint32(TransferRequest::kFirmwareBlockMax)
@@ -89,8 +100,17 @@ void FirmwareTransfer::sendBlock(const quint8* reply, int length)
         finish(kResultOutOfBounds);
         return;
     }
+    m_sentOffset = offset;
+    m_sentLength = size;
     m_host->transferRequest(
         TransferRequest::firmwareBlock(m_image.constData() + offset, int(size)));
+}
+
+void FirmwareTransfer::misplaced()
+{
+    qWarning() << "firmware block written again after the amplifier moved on: stored at the wrong offset"
+               << "(last block sent at" << m_sentOffset << "length" << m_sentLength << ")";
+    finish(kResultMisplaced);
 }
 
 void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, int length)
@@ -112,30 +132,39 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
             finish(kResultRefused);
         return;
     }
-    if (m_state != Polling)
+    if (m_state != Polling || !(isPoll || isBlock))
         return;
     if (code == REPLY_REFUSED) {
         // A refusal ends the transfer; nothing after it is read as a request.
         finish(kResultRefused);
         return;
     }
+    if (isBlock && code == REPLY_ACK) {
+        poll();
+        return;
+    }
+    // The amplifier may answer a block as it answers a poll.
     const quint8 answer = byteAt(reply, length, kAnswerAt);
-    if (isPoll) {
-        if (answer == kBusy) {
-            poll();
-        } else if (answer == kDone) {
+    if (isBlock && answer == kBlock && request.writes > 1) {
+        // The answer is to the first write. Had the amplifier moved on by
+        // the time a repeat came, it stored the repeat at the offset it asked
+        // for: a poll tells where it stands now.
+        m_checkNext = true;
+        poll();
+        return;
+    }
+    if (answer == kBusy) {
+        poll();
+    } else if (answer == kDone) {
+        // Done although the block it asked for last was never sent: a
+        // repeat went there.
+        if (m_checkNext)
+            misplaced();
+        else
             finish(byteAt(reply, length, kAnswerAt + 1));
-        } else if (answer == kBlock) {
-            qDebug() << "--cmd-1------";
-            sendBlock(reply, length);
-        }
-    } else if (isBlock) {
-        if (code == REPLY_ACK) {
-            poll();
-        } else if (answer == kBlock) {
-            qDebug() << "--cmd-2------";
-            sendBlock(reply, length);
-        }
+    } else if (answer == kBlock) {
+        qDebug() << (isPoll ? "--cmd-1------" : "--cmd-2------");
+        sendBlock(reply, length);
     }
 }
 

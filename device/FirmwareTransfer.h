@@ -25,6 +25,9 @@ public:
     static constexpr int kResultRefused = 1;
     // The link ended (closed, re-targeted or lost) before the transfer did.
     static constexpr int kResultLinkCut = -3;
+    // A block written again was stored where the amplifier asked for the
+    // next one: the image on the amplifier is broken.
+    static constexpr int kResultMisplaced = -4;
 
     enum State { Idle, Starting, Polling };
 
@@ -51,9 +54,15 @@ private:
     void finish(int value);
     void report(int value);
     void sendBlock(const quint8* reply, int length);
+    void misplaced();
 
     TransferHost* m_host;
     State m_state = Idle;
     QString m_path;
     QByteArray m_image;
+    // The last block sent, and whether the next request must be for it or
+    // the one right after (its repeat may have landed there).
+    quint32 m_sentOffset = 0;
+    quint32 m_sentLength = 0;
+    bool m_checkNext = false;
 };

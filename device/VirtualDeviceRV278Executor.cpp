@@ -298,12 +298,11 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
     // A transfer step takes only its own reply: a step that took an earlier
     // write's acknowledgement would hide its own refusal. It is written once
     // (the amplifier appends each mode-file chunk it gets), but for the
-    // firmware polls and blocks: a slow amplifier, busy flashing, is ridden
-    // out by writing them again a second apart, which is harmless (a poll is
-    // a read, a block lands at the offset the amplifier asked for).
-    const bool firmwareStart = id == MODULE_FIRMWARE_UPGRADE && data.command == CMD_WRITE
-        && data.payloadType == PAYLOAD_U8;
-    if (id == MODULE_MODE_FILE || id == MODULE_ALL_FILE || firmwareStart)
+    // firmware steps: a slow amplifier, busy flashing, is ridden out by
+    // writing them again a second apart. A start or a poll may go twice; a
+    // block written again may land at the next offset, which the firmware
+    // transfer finds out by polling (it is told the writes on the reply).
+    if (id == MODULE_MODE_FILE || id == MODULE_ALL_FILE)
         request->setTransferStep(SystemRequest::Step::Once);
     else if (id == MODULE_FIRMWARE_UPGRADE)
         request->setTransferStep(SystemRequest::Step::Spaced);
@@ -473,6 +472,7 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
         return;
     }
     const QByteArray reply(reinterpret_cast<const char*>(request->replyData()), request->replyLength());
+    data->writes = request->sendCount();
     request->setContext(nullptr);
     delete request;
     if (!handleReply(data, reply))

@@ -65,8 +65,8 @@ public:
     //   Once:   written once, with a long window: the amplifier must not get
     //           it twice (it appends each mode-file chunk it gets).
     //   Spaced: written up to four times a second apart, so that a slow
-    //           amplifier is ridden out (a firmware poll is a read, and a
-    //           firmware block lands at the offset the amplifier asked for).
+    //           amplifier is ridden out (the firmware steps; the transfer
+    //           checks where a repeated block landed).
     enum class Step { None, Once, Spaced };
     void setTransferStep(Step step) { m_step = step; }
     Step transferStep() const { return m_step; }

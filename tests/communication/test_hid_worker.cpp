@@ -61,6 +61,8 @@ private slots:
     void writeOnceRequestTakesItsOwnRefusal();
     void spacedStepsTakeOnlyTheirOwnReplies_data();
     void spacedStepsTakeOnlyTheirOwnReplies();
+    void repeatsReplyAfterTheStepCameBack_data();
+    void repeatsReplyAfterTheStepCameBack();
     void withdrawnRequestIsNotWrittenAgain_data();
     void withdrawnRequestIsNotWrittenAgain();
     void replyLengthIsBounded_data();
@@ -733,6 +735,81 @@ void TestHidWorker::spacedStepsTakeOnlyTheirOwnReplies()
     // The poll was written again while its first reply was late.
     QCOMPARE(m_back->at(0)->sendCount() > 1, lateMs > CommunicationWHidWorker::SPACED_WINDOW_MS);
     QCOMPARE(m_back->at(1)->sendCount(), 1);
+}
+
+void TestHidWorker::repeatsReplyAfterTheStepCameBack_data()
+{
+    QTest::addColumn<bool>("poll");   // a poll (a read) or a block (a write)
+    QTest::addColumn<bool>("nextIsRead");
+    QTest::newRow("poll, then a write") << true << false;
+    QTest::newRow("poll, then a read") << true << true;
+    QTest::newRow("block, then a write") << false << false;
+    QTest::newRow("block, then a read") << false << true;
+}
+
+// Every reply to a spaced step comes 1.5 s late, so the step is written again
+// and comes back with its first write's reply while the repeat's is still
+// due. The request sent the moment the step comes back takes its own reply,
+// not the repeat's (also when the repeat is refused).
+void TestHidWorker::repeatsReplyAfterTheStepCameBack()
+{
+    QFETCH(bool, poll);
+    QFETCH(bool, nextIsRead);
+    auto amp = m_hid->plugAmplifier();
+    tagReplies(amp.get());
+    connectTo();
+    const QByteArray stepFrame = poll ? AmplifierFrame::build(0xB0, 0x00, 0x0A, QByteArray(1, 'V'))
+                                      : AmplifierFrame::build(0xB7, 0x00, 0x0A, QByteArray("V\x01\x02", 3));
+    // The step's first write is answered, its repeats are refused (an
+    // amplifier done with the transfer).
+    SimulatedAmplifier* raw = amp.get();
+    auto stepWrites = std::make_shared<int>(0);
+    amp->addFrameHandler([raw, poll, stepFrame, stepWrites](const AmplifierFrame& f, QList<QByteArray>* replies) {
+        if (f.raw != stepFrame)
+            return false;
+        QByteArray reply = ++*stepWrites > 1 ? raw->acknowledgement(f, false)
+            : poll ? raw->dataReply(f, QByteArray("W\x33", 2)) : raw->acknowledgement(f, true);
+        replies->append(reply.append(char(raw->frameCount() - 1)));
+        return true;
+    });
+    amp->setReplyDelayMs(1500);
+    SystemRequest* step = RequestCollector::makeRequest(stepFrame);
+    step->setTransferStep(SystemRequest::Step::Spaced);
+    step->expectReply(poll ? ReplyExpectation::data(8)
+                           : ReplyExpectation{ReplyExpectation::AcknowledgementOrData, 2, -1});
+    emit m_executor->evt_sendPacket(step);
+    QVERIFY(m_back->waitFor(1, 15000));
+    amp->setReplyDelayMs(0);
+    const QByteArray nextFrame = nextIsRead ? HEARTBEAT
+                                            : AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000020C1"));
+    SystemRequest* next = RequestCollector::makeRequest(nextFrame);
+    next->expectReply(nextIsRead ? ReplyExpectation::data(14) : ReplyExpectation::acknowledgement());
+    emit m_executor->evt_sendPacket(next);
+    QVERIFY(m_back->waitFor(2, 15000));
+
+    const QList<SimulatedAmplifier::Received> log = amp->received();
+    QStringList written;
+    for (const SimulatedAmplifier::Received& r : log)
+        written << QStringLiteral("%1@%2").arg(r.frame.raw == stepFrame ? "step" : "next").arg(r.atMs - log.first().atMs);
+    for (int i = 0; i < 2; ++i) {
+        const SystemRequest* r = m_back->at(i);
+        qInfo("request %d: status %d, %d write(s), reply %s; frames %s", i, r->status(), r->sendCount(),
+              bytes(r->replyData(), r->replyLength()).toHex().constData(), qPrintable(written.join(' ')));
+    }
+    QVERIFY(m_back->at(0)->sendCount() > 1);
+    for (int i = 0; i < 2; ++i) {
+        const SystemRequest* r = m_back->at(i);
+        const QByteArray& frame = i == 0 ? stepFrame : nextFrame;
+        QCOMPARE(r->status(), int(COMMUNICATION_OK));
+        const int answered = quint8(r->replyData()[r->replyLength() - 1]);
+        QVERIFY2(answered < log.size() && log[answered].frame.raw == frame,
+                 qPrintable(QString("request %1 answered by frame %2").arg(i).arg(answered)));
+    }
+    // The step came back with its first write's reply, not a repeat's refusal.
+    int firstStep = 0;
+    while (log[firstStep].frame.raw != stepFrame)
+        ++firstStep;
+    QCOMPARE(int(m_back->at(0)->replyData()[m_back->at(0)->replyLength() - 1]), firstStep);
 }
 
 void TestHidWorker::withdrawnRequestIsNotWrittenAgain_data()

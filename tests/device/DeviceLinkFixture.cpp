@@ -4,6 +4,7 @@
 #include "communication/records/ConnectResult.h"
 #include "communication/records/FrameCommand.h"
 #include "communication/records/HidConnectionInfo.h"
+#include "communication/records/SystemRequest.h"
 #include "communication/records/SystemResult.h"
 #include "device/DeviceEnvironment.h"
 #include "device/VirtualDeviceManager.h"
@@ -35,6 +36,19 @@ DeviceLinkFixture::DeviceLinkFixture(const VirtualDeviceRV278Executor::Timings& 
     comm = CommunicationManager::instance();
     comm->selectCommunication(COMMUNICATION_TYPE_USB_HID);
     device = VirtualDeviceManager::instance();
+    // Seen before the executor gets (and frees) the request.
+    connect(comm, &CommunicationManager::evt_recvMessage, this,
+            [this](SystemRequest* r) {
+                if (!r)
+                    return;
+                Returned back{AmplifierFrame::parse(QByteArray(reinterpret_cast<const char*>(r->frameData()),
+                                                               r->frameLength())),
+                              QByteArray(reinterpret_cast<const char*>(r->replyData()), r->replyLength()),
+                              r->status()};
+                QMutexLocker lock(&m_returnedMutex);
+                m_returned.append(back);
+            },
+            Qt::DirectConnection);
     connect(comm, SIGNAL(evt_recvMessage(SystemRequest*)), device, SIGNAL(evt_recvMsg(SystemRequest*)),
             Qt::QueuedConnection);
     connect(device, SIGNAL(evt_sendMsg(void*)), comm, SIGNAL(evt_sendPacket(void*)), Qt::QueuedConnection);
@@ -190,4 +204,10 @@ void DeviceLinkFixture::on_systemResult(SystemData* data)
 {
     results.append({data->type, data->value, nowMs()});
     delete data;
+}
+
+QList<DeviceLinkFixture::Returned> DeviceLinkFixture::returned() const
+{
+    QMutexLocker lock(&m_returnedMutex);
+    return m_returned;
 }

@@ -9,6 +9,7 @@
 #include "tests/support/SimulatedHidBackend.h"
 #include <QElapsedTimer>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <atomic>
 #include <memory>
@@ -25,6 +26,12 @@ public:
         int type;
         int value;
         qint64 atMs;
+    };
+    // A request as the link handed it back to the executor.
+    struct Returned {
+        AmplifierFrame frame;
+        QByteArray reply;
+        int status;
     };
     struct Update {
         RequestData* data;
@@ -60,6 +67,9 @@ public:
     // Connects and waits for CONNECT_OK and the full read of the view.
     bool connectAndRead(int timeoutMs = 15000);
 
+    // Every request handed back, in order.
+    QList<Returned> returned() const;
+
     QList<Result> results;
     QList<Update> updates;
     int countResults(int type, int value = -1) const;
@@ -76,4 +86,6 @@ public slots:
 
 private:
     QElapsedTimer m_clock;
+    mutable QMutex m_returnedMutex;
+    QList<Returned> m_returned;
 };

@@ -9,6 +9,10 @@
 #include "communication/records/ConnectResult.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemRequest.h"
+#include "communication/records/SystemRequestStatus.h"
+#include "communication/records/FrameCommand.h"
+#include "communication/records/PayloadType.h"
+#include "device/protocol/ModuleId.h"
 #include "communication/records/SystemResult.h"
 #include "device/FirmwareTransfer.h"
 #include "device/TransferFile.h"
@@ -85,6 +89,54 @@ QString wireLog(const QList<SimulatedAmplifier::Received>& log)
     return out.join(' ');
 }
 
+bool isStart(const AmplifierFrame& fr)
+{
+    return fr.addressHi == 0 && fr.addressLo == kFirmwareLo && fr.command == 0xB7 && fr.payload == "U";
+}
+
+bool isMasterVolume(const AmplifierFrame& fr)
+{
+    return fr.addressHi == 0 && fr.addressLo == 0x0C && fr.command == 0xB7;
+}
+
+// A picker for the n-th block frame (from 1) and every one after it.
+std::function<bool(const AmplifierFrame&)> fromBlock(int n)
+{
+    auto seen = std::make_shared<int>(0);
+    return [seen, n](const AmplifierFrame& fr) { return isBlock(fr) && ++*seen >= n; };
+}
+
+// The heartbeat runs again after the transfer: its first read shows that
+// nothing of the transfer was still on its way.
+bool heartbeatAfterTransfer(const QList<SimulatedAmplifier::Received>& log)
+{
+    for (int i = log.size() - 1; i >= 0; --i) {
+        if (log[i].frame.addressLo == kFirmwareLo)
+            return false;
+        if (log[i].frame.addressLo == 0x15)
+            return true;
+    }
+    return false;
+}
+
+// Blocks whose bytes differ from the image at the offset they were stored at.
+QStringList misplacedBlocks(const QList<SimulatedTransfers::FirmwareBlock>& blocks, const QByteArray& image)
+{
+    QStringList out;
+    for (const SimulatedTransfers::FirmwareBlock& b : blocks)
+        if (b.bytes != image.mid(int(b.offset), b.bytes.size()))
+            out << QStringLiteral("%1 bytes at %2").arg(b.bytes.size()).arg(b.offset);
+    return out;
+}
+
+QString resultLog(const DeviceLinkFixture& f)
+{
+    QStringList v;
+    for (const DeviceLinkFixture::Result& r : f.results)
+        v << QStringLiteral("%1:%2").arg(r.type).arg(r.value);
+    return v.join(' ');
+}
+
 }  // namespace
 
 class TestFirmwareLink : public QObject {
@@ -95,6 +147,12 @@ private slots:
     void slowAmplifierAfterABlock_data();
     void slowAmplifierAfterABlock();
     void disconnectDuringAPollsSendDelay();
+    void blocksAnsweredWithTheNextRequest_data();
+    void blocksAnsweredWithTheNextRequest();
+    void startAnsweredLateOrLost_data();
+    void startAnsweredLateOrLost();
+    void lateRepliesAfterTheEnd_data();
+    void lateRepliesAfterTheEnd();
 };
 
 void TestFirmwareLink::slowAmplifierAfterABlock_data()
@@ -297,6 +355,250 @@ void TestFirmwareLink::disconnectDuringAPollsSendDelay()
     QVERIFY(commandAt > blockAt);
     for (int i = blockAt + 1; i < log.size(); ++i)
         QVERIFY2(log[i].frame.addressLo != kFirmwareLo, qPrintable(wireLog(log)));
+}
+
+// An amplifier that answers each block with its next request (a block frame
+// names no offset: it is stored where the amplifier asked last). A repeat of
+// a block answered late lands at the next offset: the update may then end
+// only as failed, at once and with the heartbeat back; it ends with the
+// amplifier's status only with every block stored where it was asked. The
+// last block may be answered with the status itself.
+void TestFirmwareLink::blocksAnsweredWithTheNextRequest_data()
+{
+    QTest::addColumn<int>("lateBlock");  // from 1; 0: none
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<bool>("statusOnLast");
+    QTest::addColumn<bool>("mayFail");   // a repeat may have gone astray
+    QTest::newRow("block 2 answered 1.5 s late") << 2 << 1500 << false << true;
+    QTest::newRow("block 2 answered 0.5 s late") << 2 << 500 << false << false;
+    QTest::newRow("last block answered 'W'") << 0 << 0 << true << false;
+    QTest::newRow("last block answered 'W' 1.5 s late") << 5 << 1500 << true << false;
+}
+
+void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
+{
+    QFETCH(int, lateBlock);
+    QFETCH(int, lateMs);
+    QFETCH(bool, statusOnLast);
+    QFETCH(bool, mayFail);
+    DeviceLinkFixture f(timings());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(200);
+    transfers->setFirmwareStatus(kStatus);
+    transfers->answerBlocksWithNextRequest(true);
+    transfers->answerLastBlockWithStatus(statusOnLast);
+    QVERIFY(f.connectAndRead(30000));
+    SimulatedAmplifier* amp = f.amp.get();
+    if (lateBlock > 0)
+        onFirst(*amp, fromBlock(lateBlock), [amp, lateMs]() { amp->delayNextReply(lateMs); });
+
+    const QString path = m_dir.filePath("image.bin");
+    QVERIFY(TransferFile::writeFile(path, image));
+    const int from = f.amp->frameCount();
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
+    QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_FIRMWARE) > 0, 60000);
+    (void)QTest::qWaitFor([&f, from]() { return heartbeatAfterTransfer(f.receivedSince(from)); }, 15000);
+
+    const QList<SimulatedAmplifier::Received> log = f.receivedSince(from);
+    const QList<SimulatedTransfers::FirmwareBlock> blocks = transfers->firmwareBlocks();
+    const QStringList misplaced = misplacedBlocks(blocks, image);
+    qInfo("firmware frames %s; results %s; misplaced %s", qPrintable(wireLog(log)), qPrintable(resultLog(f)),
+          qPrintable(misplaced.join(", ")));
+
+    const QList<int> values = f.resultValues(RESULT_FIRMWARE);
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
+    QVERIFY(heartbeatAfterTransfer(log));
+    if (values.first() == kStatus) {
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
+        QCOMPARE(transfers->firmwareReceived(), image);
+    } else {
+        // A failure only where a repeat did go astray, and nothing of the
+        // transfer after the poll that showed it.
+        QVERIFY2(mayFail, qPrintable(resultLog(f)));
+        QCOMPARE(values.first(), FirmwareTransfer::kResultMisplaced);
+        QVERIFY(!misplaced.isEmpty());
+        int lastFirmware = -1;
+        for (int i = 0; i < log.size(); ++i)
+            if (log[i].frame.addressLo == kFirmwareLo)
+                lastFirmware = i;
+        QVERIFY(isPoll(log[lastFirmware].frame));
+    }
+    // The 'W' to the last block ends the update: no poll after the first.
+    if (statusOnLast)
+        QCOMPARE(transfers->firmwarePolls(), 1);
+}
+
+// The start's acknowledgement lost or late: the start goes again (nothing of
+// the image has gone out) and the update ends whole.
+void TestFirmwareLink::startAnsweredLateOrLost_data()
+{
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("start acknowledgement lost") << true;
+    QTest::newRow("start acknowledged 1.5 s late") << false;
+}
+
+void TestFirmwareLink::startAnsweredLateOrLost()
+{
+    QFETCH(bool, lost);
+    DeviceLinkFixture f(timings());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const QByteArray image = FirmwareFiles::actImage(1000);
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(kBlockSize);
+    transfers->setFirmwareStatus(kStatus);
+    QVERIFY(f.connectAndRead(30000));
+    SimulatedAmplifier* amp = f.amp.get();
+    onFirst(*amp, isStart, [amp, lost]() {
+        if (lost)
+            amp->dropReplies(1);
+        else
+            amp->delayNextReply(1500);
+    });
+
+    const QString path = m_dir.filePath("image.bin");
+    QVERIFY(TransferFile::writeFile(path, image));
+    const int from = f.amp->frameCount();
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
+    QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_FIRMWARE) > 0, 60000);
+    (void)QTest::qWaitFor([&f, from]() { return heartbeatAfterTransfer(f.receivedSince(from)); }, 15000);
+    const QList<SimulatedAmplifier::Received> log = f.receivedSince(from);
+    qInfo("firmware frames %s; results %s", qPrintable(wireLog(log)), qPrintable(resultLog(f)));
+
+    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{kStatus});
+    QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
+    QVERIFY(heartbeatAfterTransfer(log));
+    QCOMPARE(transfers->firmwareReceived(), image);
+    QVERIFY(misplacedBlocks(transfers->firmwareBlocks(), image).isEmpty());
+    int starts = 0, blockFrames = 0;
+    for (const SimulatedAmplifier::Received& r : log) {
+        starts += isStart(r.frame);
+        blockFrames += isBlock(r.frame);
+    }
+    QCOMPARE(blockFrames, 5);
+    // The start goes again; every start precedes the first poll.
+    if (lost)
+        QCOMPARE(starts, 2);
+    bool polled = false;
+    for (const SimulatedAmplifier::Received& r : log) {
+        polled = polled || isPoll(r.frame);
+        QVERIFY(!(polled && isStart(r.frame)));
+    }
+}
+
+// The step that ends the update was written again, its first reply 1.5 s
+// late and the repeat's as late: the repeat's reply still goes to that step,
+// not to the master-volume write sent at the result, which gets its own
+// acknowledgement.
+void TestFirmwareLink::lateRepliesAfterTheEnd_data()
+{
+    QTest::addColumn<bool>("finalPoll");
+    QTest::addColumn<int>("result");
+    QTest::newRow("block 3 refused 1.5 s late") << false << int(FirmwareTransfer::kResultRefused);
+    QTest::newRow("final poll answered 1.5 s late, its repeat refused") << true << int(kStatus);
+}
+
+void TestFirmwareLink::lateRepliesAfterTheEnd()
+{
+    QFETCH(bool, finalPoll);
+    QFETCH(int, result);
+    DeviceLinkFixture f(timings());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(200);
+    transfers->setFirmwareStatus(kStatus);
+    QVERIFY(f.connectAndRead(30000));
+    SimulatedAmplifier* amp = f.amp.get();
+    auto blocksSeen = std::make_shared<int>(0);
+    auto answered = std::make_shared<bool>(false);
+    // Block 3 and its repeats are refused, each 1.5 s late; or the poll
+    // after block 5 is answered 1.5 s late and its repeats refused as late.
+    amp->addFrameHandler([amp, finalPoll, blocksSeen, answered](const AmplifierFrame& fr,
+                                                                QList<QByteArray>* replies) {
+        if (isBlock(fr))
+            ++*blocksSeen;
+        const bool hit = finalPoll ? isPoll(fr) && *blocksSeen >= 5 : isBlock(fr) && *blocksSeen >= 3;
+        if (!hit)
+            return false;
+        amp->delayNextReply(1500);
+        if (finalPoll && !*answered) {
+            *answered = true;
+            return false;
+        }
+        replies->append(amp->acknowledgement(fr, false));
+        return true;
+    });
+
+    const QString path = m_dir.filePath("image.bin");
+    QVERIFY(TransferFile::writeFile(path, image));
+    const int from = f.amp->frameCount();
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
+    QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_FIRMWARE) > 0, 60000);
+    const QByteArray volume = DeviceLinkFixture::floatBytes(-7.0f);
+    f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, volume));
+    const auto volumeBack = [&f]() {
+        for (const DeviceLinkFixture::Returned& r : f.returned())
+            if (isMasterVolume(r.frame))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(volumeBack(), 20000);
+    (void)QTest::qWaitFor([&f, from]() { return heartbeatAfterTransfer(f.receivedSince(from)); }, 15000);
+
+    const QList<SimulatedAmplifier::Received> log = f.receivedSince(from);
+    const QList<DeviceLinkFixture::Returned> back = f.returned();
+    QStringList backLog;
+    for (const DeviceLinkFixture::Returned& r : back)
+        if (r.frame.addressLo == kFirmwareLo || isMasterVolume(r.frame))
+            backLog << QStringLiteral("%1:%2:%3")
+                           .arg(isBlock(r.frame) ? "B" : isPoll(r.frame) ? "P" : isStart(r.frame) ? "S" : "M")
+                           .arg(r.status)
+                           .arg(QString::fromLatin1(r.reply.left(9).toHex()));
+    qInfo("firmware frames %s; results %s; handed back %s", qPrintable(wireLog(log)), qPrintable(resultLog(f)),
+          qPrintable(backLog.join(' ')));
+
+    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{result});
+    QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
+    QVERIFY(heartbeatAfterTransfer(log));
+    // The step that ended it was written more than once.
+    int lastBlock = -1, blockFrames = 0, finalPolls = 0, volumeWrites = 0;
+    for (int i = 0; i < log.size(); ++i)
+        if (isBlock(log[i].frame)) {
+            lastBlock = i;
+            ++blockFrames;
+        }
+    for (int i = 0; i < log.size(); ++i) {
+        finalPolls += i > lastBlock && isPoll(log[i].frame);
+        volumeWrites += isMasterVolume(log[i].frame) && log[i].frame.payload == volume;
+    }
+    if (finalPoll)
+        QVERIFY(finalPolls > 1);
+    else
+        QVERIFY(blockFrames > 3);
+    QCOMPARE(volumeWrites, 1);
+    // Each request handed back with its own reply: the last firmware step
+    // with the refusal or the status, the write with EE BB.
+    const DeviceLinkFixture::Returned* lastStep = nullptr;
+    const DeviceLinkFixture::Returned* volumeReply = nullptr;
+    for (const DeviceLinkFixture::Returned& r : back) {
+        QVERIFY2(r.status == COMMUNICATION_OK, qPrintable(backLog.join(' ')));
+        if (r.frame.addressLo == kFirmwareLo)
+            lastStep = &r;
+        if (isMasterVolume(r.frame))
+            volumeReply = &r;
+    }
+    QVERIFY(lastStep && volumeReply);
+    if (finalPoll) {
+        QVERIFY(isPoll(lastStep->frame));
+        QCOMPARE(lastStep->reply.mid(7, 2), QByteArray("W") + char(kStatus));
+    } else {
+        QVERIFY(isBlock(lastStep->frame));
+        QCOMPARE(lastStep->reply.left(2), QByteArray("\xEE\x55", 2));
+    }
+    QCOMPARE(volumeReply->reply.left(2), QByteArray("\xEE\xBB", 2));
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareLink)

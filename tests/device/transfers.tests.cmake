@@ -29,4 +29,5 @@ dsp_add_test(test_transfer_replies
 dsp_add_test(test_firmware_link
   SOURCES ${FILES_TEST_DIR}/test_firmware_link.cpp
   LIBS dsp_devicelinkfixture
-  FUNCTIONS slowAmplifierAfterABlock disconnectDuringAPollsSendDelay)
+  FUNCTIONS slowAmplifierAfterABlock disconnectDuringAPollsSendDelay blocksAnsweredWithTheNextRequest
+            startAnsweredLateOrLost lateRepliesAfterTheEnd)

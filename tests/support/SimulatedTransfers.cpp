@@ -127,7 +127,7 @@ bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByte
         m_fwReceived.replace(int(m_fwLastOffset), block.size(), block);
         m_fwBlocks.append({m_fwLastOffset, block});
         m_fwAsked = false;
-        if (m_fwDirect && int(m_fwNext) < m_fwSize)
+        if (m_fwDirect && (int(m_fwNext) < m_fwSize || m_fwDirectLast))
             replies->append(m_amp->dataReply(frame, nextFirmwareAnswer()));
         else
             replies->append(m_amp->acknowledgement(frame, true));
@@ -199,6 +199,7 @@ QList<SimulatedTransfers::FirmwareBlock> SimulatedTransfers::firmwareBlocks() co
 }
 
 void SimulatedTransfers::answerBlocksWithNextRequest(bool direct) { QMutexLocker l(&m_mutex); m_fwDirect = direct; }
+void SimulatedTransfers::answerLastBlockWithStatus(bool status) { QMutexLocker l(&m_mutex); m_fwDirectLast = status; }
 
 void SimulatedTransfers::askFirmwareBlock(quint32 offset, quint32 length)
 {

@@ -21,7 +21,8 @@ class SimulatedAmplifier;
 //          still lacks (the one asked for last, until a block has come; then
 //          the next one of blockSize bytes), and 'W' with the final status
 //          once the whole image was asked for; a block write is stored at the
-//          offset asked for last (the frame names none) and acknowledged
+//          offset asked for last (the frame names none) and acknowledged,
+//          or answered with the next request (answerBlocksWithNextRequest)
 // Refusals and silences can be set per chunk.
 //
 //   auto amp = hid->plugAmplifier();
@@ -62,6 +63,9 @@ public:
     // A block write is answered by the request for the next block itself
     // (a data reply as to a poll) instead of EE BB, while one is left.
     void answerBlocksWithNextRequest(bool direct);
+    // With direct answers, the last block is answered with the final status
+    // ('W') too, instead of EE BB.
+    void answerLastBlockWithStatus(bool status);
     // Asks for this block instead of the next one (once).
     void askFirmwareBlock(quint32 offset, quint32 length);
     QByteArray firmwareReceived() const;  // the image as rebuilt from blocks
@@ -115,4 +119,5 @@ private:
     QList<FirmwareBlock> m_fwBlocks;
     int m_fwPolls = 0;
     bool m_fwDirect = false;
+    bool m_fwDirectLast = false;
 };
