@@ -25,6 +25,8 @@ public:
         int type;
         int value;
         qint64 atMs;
+        QString path;  // of a transfer's result
+        int flag = 0;
     };
     struct Update {
         RequestData* data;
