@@ -61,17 +61,6 @@ QStringList modeFileOutcomes(const DeviceLinkFixture &f)
     return out;
 }
 
-// The mode-file writes as the amplifier took them: "S" a size word, "c" a
-// chunk, "C" the last chunk.
-QString modeSteps(const DeviceLinkFixture &f)
-{
-    QString out;
-    for (const AmplifierFrame &step : f.framesTo(0x00, 0x05))
-        out += step.payload.size() == 4 && step.payload.at(0) != 0 && step.payload.at(0) != 1
-            ? 'S' : step.payload.at(0) == 1 ? 'C' : 'c';
-    return out;
-}
-
 // The channel names are read after the last mode-file write.
 bool readBackAfterTheLastStep(const DeviceLinkFixture &f)
 {
@@ -137,7 +126,7 @@ void TestModeFileLoads::secondLoadStillReportsItsFailure()
             QCOMPARE(r.flag, 1);  // read back
     // Both uploads went out whole, one after the other.
     const QString upload = "S" + QString(18, 'c') + "C";
-    QCOMPARE(modeSteps(f), upload + upload);
+    QCOMPARE(transfers->modeWrites(), upload + upload);
 }
 
 void TestModeFileLoads::twoLoadsLeaveOneWholeFile_data()
@@ -189,7 +178,7 @@ void TestModeFileLoads::twoLoadsLeaveOneWholeFile()
     QCOMPARE(transfers->announcedModeSize(), quint32(secondBytes.size()));
     QCOMPARE(transfers->modeFile().toHex(), secondBytes.toHex());
     const QString upload = "S" + QString(18, 'c') + "C";
-    QCOMPARE(modeSteps(f), (firstWhole ? upload : QString("S")) + upload);
+    QCOMPARE(transfers->modeWrites(), (firstWhole ? upload : QString("S")) + upload);
     // Both files reached the pages, the first's first.
     QCOMPARE(f.countResults(RESULT_CHANNEL_NAME), 2 * ModeFile::kChannelCount);
 
