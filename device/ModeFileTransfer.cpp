@@ -44,7 +44,6 @@ bool ModeFileTransfer::saveModeFile(SystemData* request)
 
 void ModeFileTransfer::loadModeFile(const QString& path, bool send)
 {
-    endUpload();
     if (!send && m_host->transferLinkWanted())
         return;
     if (!parseFileData(path) || !send)
@@ -53,9 +52,14 @@ void ModeFileTransfer::loadModeFile(const QString& path, bool send)
         // Queued, the upload would wait for a connect the user made to read
         // the amplifier, and overwrite it then.
         qDebug() << "mode file shown, not sent: no amplifier connected" << path;
-        SystemData* r = result(RESULT_MODE_FILE_NOT_SENT);
-        r->setPath(path);
-        m_host->transferResult(r);
+        emitNotSent(path);
+        return;
+    }
+    if (m_active) {
+        // Its size word among the chunks under way would leave the amplifier
+        // holding neither file: it goes once this upload has ended.
+        qDebug() << "mode file waits for the upload under way" << path;
+        m_waiting.append(path);
         return;
     }
     uploadModeFile(path);
@@ -117,7 +121,12 @@ void ModeFileTransfer::uploadModeFile(const QString& path)
         return;
     }
     if (m_position >= m_size) {
+        // The last chunk is acknowledged: the amplifier holds the file whole.
+        SystemData* r = result(RESULT_MODE_FILE_SENT);
+        r->setPath(m_path);
         endUpload();
+        m_host->transferResult(r);
+        startWaiting();
         return;
     }
     const int remaining = m_size - m_position;
@@ -150,6 +159,7 @@ void ModeFileTransfer::onRefused()
     reportFailure(true);
     if (!armed)
         m_host->transferReadBack(false);
+    startWaiting();
 }
 
 void ModeFileTransfer::onUnanswered()
@@ -163,6 +173,7 @@ void ModeFileTransfer::onUnanswered()
     m_owedFailure = path;
     if (!armed)
         m_host->transferReadBack(false);
+    startWaiting();
 }
 
 void ModeFileTransfer::onRequestBack(bool answered)
@@ -176,8 +187,10 @@ void ModeFileTransfer::onRequestBack(bool answered)
 
 void ModeFileTransfer::onFlushed()
 {
-    if (stepBack() && m_active)
+    if (stepBack() && m_active) {
         reportFailure(false);
+        dropWaiting();
+    }
 }
 
 void ModeFileTransfer::onLinkEnding()
@@ -185,6 +198,35 @@ void ModeFileTransfer::onLinkEnding()
     onRequestBack(false);
     if (m_active)
         reportFailure(false);
+    dropWaiting();
+}
+
+void ModeFileTransfer::startWaiting()
+{
+    while (!m_active && !m_waiting.isEmpty()) {
+        const QString path = m_waiting.takeFirst();
+        if (!m_host->transferConnected()) {
+            emitNotSent(path);
+            continue;
+        }
+        startUpload(path);
+    }
+}
+
+void ModeFileTransfer::dropWaiting()
+{
+    // Nothing of them went out; the next connect reads the amplifier anyway.
+    const QStringList waiting = m_waiting;
+    m_waiting.clear();
+    for (const QString& path : waiting)
+        emitNotSent(path);
+}
+
+void ModeFileTransfer::emitNotSent(const QString& path)
+{
+    SystemData* r = result(RESULT_MODE_FILE_NOT_SENT);
+    r->setPath(path);
+    m_host->transferResult(r);
 }
 
 void ModeFileTransfer::reportFailure(bool readBackFollows)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TransferHost;
@@ -27,6 +28,9 @@ public:
     // done: the amplifier's own values come with the connect's full read.
     // A file to send while the version check has not passed is shown and
     // reported as RESULT_MODE_FILE_NOT_SENT; nothing waits for a connect.
+    // A file loaded while an upload runs waits for it to end, then replaces
+    // it; each upload ends with RESULT_MODE_FILE_SENT or a failure, and a
+    // waiting file the link ends before its turn is reported not sent.
     void loadModeFile(const QString& path, bool send = true);
     // First half of a load: emits the results; false when the file is refused.
     bool parseFileData(const QString& path);
@@ -67,6 +71,10 @@ private:
     bool stepBack();
     void reportFailure(bool readBackFollows);
     void emitFailure(const QString& path, bool readBackFollows);
+    void emitNotSent(const QString& path);
+    // The next waiting file, once no upload runs.
+    void startWaiting();
+    void dropWaiting();
 
     TransferHost* m_host;
     bool m_active = false;
@@ -79,4 +87,5 @@ private:
     // The file of an upload whose step went unanswered, until its failure
     // is reported.
     std::optional<QString> m_owedFailure;
+    QStringList m_waiting;  // loaded while an upload ran, in order
 };

@@ -138,6 +138,9 @@ void RV279_MainWindow::on_systemResult(SystemData* data)
         hideLoadingDialog();
         showMessage(tr("The file is shown but was not sent: no amplifier is connected."));
         break;
+    case RESULT_MODE_FILE_SENT:
+        // The read-back that follows fills the pages and ends the transfer box.
+        break;
     case RESULT_MODE_FILE_REFUSED:
         // Nothing of the file was applied: no transfer to wait for.
         hideLoadingDialog();

@@ -17,5 +17,6 @@ enum SystemResult : int {
     RESULT_MODE_FILE_REFUSED = 20,      // path = the mode file not loaded: a value in it is not a finite number
     RESULT_MODE_FILE_UPLOAD_FAILED = 21, // path = the mode file the amplifier did not receive whole;
                                          // flag 1: its settings are read back
-    RESULT_MODE_FILE_NOT_SENT = 22       // path = a mode file shown in the pages, not sent: no amplifier connected
+    RESULT_MODE_FILE_NOT_SENT = 22,      // path = a mode file shown in the pages, not sent: no amplifier connected
+    RESULT_MODE_FILE_SENT = 23           // path = the mode file the amplifier acknowledged whole
 };

@@ -202,7 +202,7 @@ void DeviceLinkFixture::on_updateUi(RequestData* data)
 
 void DeviceLinkFixture::on_systemResult(SystemData* data)
 {
-    results.append({data->type, data->value, nowMs()});
+    results.append({data->type, data->value, nowMs(), data->pathText(), int(data->flag)});
     delete data;
 }
 

@@ -26,6 +26,8 @@ public:
         int type;
         int value;
         qint64 atMs;
+        QString path;  // of a transfer's result
+        int flag = 0;
     };
     // A request as the link handed it back to the executor.
     struct Returned {

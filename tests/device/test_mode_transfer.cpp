@@ -66,6 +66,8 @@ private slots:
     void failureSaysWhetherAReadBackFollows();
     void strayAcknowledgementIgnored();
     void newLoadRestartsUpload();
+    void loadDuringAnUploadWaitsForIt_data();
+    void loadDuringAnUploadWaitsForIt();
     void saveWritesImage();
     void failedSaveIsReported();
 };
@@ -400,6 +402,108 @@ void TestModeTransfer::newLoadRestartsUpload()
     QCOMPARE(host.last().payloadType, int(PAYLOAD_U32));
     QCOMPARE(transfers.modeFile().uploadPosition(), 0);
     QCOMPARE(int(ackAll(host, transfers).size()), 1 + 19);
+}
+
+void TestModeTransfer::loadDuringAnUploadWaitsForIt_data()
+{
+    QTest::addColumn<QString>("end");  // how the first upload ends, at its fifth step
+    QTest::addColumn<bool>("connected");  // when it ends
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<bool>("secondSent");
+    QTest::newRow("first whole") << "whole" << true << QStringList{"sent first"} << true;
+    QTest::newRow("first refused") << "refused" << true << QStringList{"failed first"} << true;
+    QTest::newRow("first unanswered") << "timeout" << true << QStringList() << true;
+    QTest::newRow("link ends") << "link" << true << QStringList{"failed first", "not sent second"} << false;
+    QTest::newRow("step flushed") << "flushed" << true << QStringList{"failed first", "not sent second"} << false;
+    QTest::newRow("first whole, the link gone since")
+        << "whole" << false << QStringList{"sent first", "not sent second"} << false;
+}
+
+// A file loaded while another uploads is shown at once, sends nothing until
+// that upload has ended, and then goes whole; when the link ends first, it is
+// reported not sent. Each load is reported once.
+void TestModeTransfer::loadDuringAnUploadWaitsForIt()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, connected);
+    QFETCH(QStringList, outcomes);
+    QFETCH(bool, secondSent);
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.dat");
+    const QString second = dir.filePath("second.dat");
+    const QByteArray secondBytes = patterned(1000);
+    QVERIFY(TransferFile::writeFile(first, patterned(ModeFile::kSize)));
+    QVERIFY(TransferFile::writeFile(second, secondBytes));
+    RecordingHost host;
+    DeviceTransfers transfers(&host);
+    std::unique_ptr<SystemData> a(loadRequest(first));
+    std::unique_ptr<SystemData> b(loadRequest(second));
+    transfers.handleSystemFunction(a.get());
+    for (int i = 0; i < 4; ++i)
+        transfers.handleReply(*host.take(), RecordingHost::bytes(RecordingHost::ack()), 2);
+    host.results.clear();
+    transfers.handleSystemFunction(b.get());
+    QCOMPARE(int(host.results.size()), 27);  // shown
+    QCOMPARE(int(host.requests.size()), 1);  // the first's fifth step alone
+    host.results.clear();
+    host.connected = connected;
+    std::unique_ptr<RequestData> step = host.take();
+    if (end == "whole") {
+        transfers.handleReply(*step, RecordingHost::bytes(RecordingHost::ack()), 2);
+        while (!host.requests.empty() && host.last().payloadType == int(PAYLOAD_MODE_CHUNK))
+            transfers.handleReply(*host.take(), RecordingHost::bytes(RecordingHost::ack()), 2);
+    } else if (end == "refused") {
+        transfers.handleReply(*step, RecordingHost::bytes(RecordingHost::refused()), 2);
+    } else if (end == "timeout") {
+        transfers.handleTimeout(*step);
+    } else if (end == "flushed") {
+        transfers.handleFlushed(*step);
+    } else {
+        transfers.linkEnding();
+    }
+    QStringList reported;
+    for (const auto& r : host.results) {
+        const QString which = r->pathText() == first ? "first" : r->pathText() == second ? "second" : r->pathText();
+        if (r->type == RESULT_MODE_FILE_SENT)
+            reported << "sent " + which;
+        else if (r->type == RESULT_MODE_FILE_UPLOAD_FAILED)
+            reported << "failed " + which;
+        else if (r->type == RESULT_MODE_FILE_NOT_SENT)
+            reported << "not sent " + which;
+        else
+            reported << QString::number(r->type);
+    }
+    QCOMPARE(reported, outcomes);
+    QCOMPARE(transfers.modeFile().uploadActive(), secondSent);
+    if (!secondSent) {
+        QVERIFY(host.requests.empty());
+        return;
+    }
+    // The second's size word, then its chunks, once each is acknowledged.
+    QCOMPARE(int(host.requests.size()), 1);
+    QCOMPARE(host.last().payloadType, int(PAYLOAD_U32));
+    QCOMPARE(qFromLittleEndian<quint32>(host.last().payload), quint32(secondBytes.size()));
+    host.results.clear();
+    // As the executor does: each request back is told first, then handled.
+    std::vector<std::unique_ptr<RequestData>> sent;
+    while (!host.requests.empty()) {
+        sent.push_back(host.take());
+        transfers.requestBack(true);
+        transfers.handleReply(*sent.back(), RecordingHost::bytes(RecordingHost::ack()), 2);
+    }
+    QCOMPARE(int(sent.size()), 1 + 8);
+    QByteArray uploaded;
+    for (size_t i = 1; i < sent.size(); ++i)
+        uploaded.append(reinterpret_cast<const char*>(sent[i]->payload + 1), sent[i]->blockLength);
+    QCOMPARE(uploaded, secondBytes);
+    // An unanswered step's failure waits for the next request back.
+    QCOMPARE(host.results.size(), size_t(end == "timeout" ? 2 : 1));
+    if (end == "timeout") {
+        QCOMPARE(host.results.front()->type, int(RESULT_MODE_FILE_UPLOAD_FAILED));
+        QCOMPARE(host.results.front()->pathText(), first);
+    }
+    QCOMPARE(host.results.back()->type, int(RESULT_MODE_FILE_SENT));
+    QCOMPARE(host.results.back()->pathText(), second);
 }
 
 void TestModeTransfer::saveWritesImage()

@@ -72,7 +72,6 @@ private slots:
     void modeFileUploadFailureIsReported();
     void uploadAfterALostAcknowledgement_data();
     void uploadAfterALostAcknowledgement();
-    void secondLoadStillReportsItsFailure();
     void uploadCutShortByTheLinkIsReported_data();
     void uploadCutShortByTheLinkIsReported();
 };
@@ -374,47 +373,6 @@ void TestTransfersLink::uploadAfterALostAcknowledgement()
     QCOMPARE(transfers->modeFile().toHex(), image.toHex());
     QCOMPARE(f.framesTo(0x00, 0x05).size(), 1 + 19);
     QCOMPARE(f.countResults(RESULT_CONNECTION), 1);
-}
-
-// Two loads 60 ms apart, the amplifier refusing every last chunk: the
-// replaced upload's answer in flight does not drive the new one, and the
-// new one's refusal is reported and the pages are read again.
-void TestTransfersLink::secondLoadStillReportsItsFailure()
-{
-    DeviceLinkFixture f(fast());
-    auto transfers = SimulatedTransfers::install(*f.amp);
-    SimulatedAmplifier* raw = f.amp.get();
-    f.amp->addFrameHandler([raw](const AmplifierFrame& fr, QList<QByteArray>* replies) {
-        const bool lastChunk = fr.command == 0xB7 && fr.addressLo == 0x05 && fr.payload.size() > 4
-            && fr.payload.at(0) == 1;
-        if (lastChunk)
-            replies->append(raw->acknowledgement(fr, false));
-        return lastChunk;
-    });
-    QVERIFY(f.connectAndRead());
-    const int names = f.framesTo(0x00, 0x65).size();
-    const QString path = QStringLiteral(":/res/tr/Default_HLPF_data.dat");
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, path);
-    QTest::qWait(60);
-    const int firstSteps = f.framesTo(0x00, 0x05).size();
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, path);
-    QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 20000));
-    QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x65).size() > names, 10000);
-    QTest::qWait(300);
-    qInfo("first upload cut after %d step(s); %d mode-file writes in all", firstSteps,
-          f.framesTo(0x00, 0x05).size());
-    QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 1);
-    // The second upload went out whole: its size word and all 19 chunks.
-    const QList<AmplifierFrame> steps = f.framesTo(0x00, 0x05);
-    int sizeWords = 0;
-    for (const AmplifierFrame& step : steps)
-        sizeWords += step.payload.size() == 4;
-    QCOMPARE(sizeWords, 2);
-    QCOMPARE(steps.last().payload.at(0), char(1));
-    int lastUpload = steps.size() - 1;
-    while (steps[lastUpload].payload.size() != 4)
-        --lastUpload;
-    QCOMPARE(steps.size() - lastUpload, 1 + 19);
 }
 
 void TestTransfersLink::uploadCutShortByTheLinkIsReported_data()

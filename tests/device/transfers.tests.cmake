@@ -20,6 +20,9 @@ dsp_add_test(test_boot_loader SOURCES ${FILES_TEST_DIR}/test_boot_loader.cpp LIB
 dsp_add_test(test_transfers_link
   SOURCES ${FILES_TEST_DIR}/test_transfers_link.cpp
   LIBS dsp_devicelinkfixture dsp_res)
+dsp_add_test(test_mode_file_loads
+  SOURCES ${FILES_TEST_DIR}/test_mode_file_loads.cpp
+  LIBS dsp_devicelinkfixture dsp_res)
 dsp_add_test(test_transfers_cut
   SOURCES ${FILES_TEST_DIR}/test_transfers_cut.cpp
   LIBS dsp_devicelinkfixture)

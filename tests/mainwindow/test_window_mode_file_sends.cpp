@@ -25,6 +25,7 @@
 #include "tests/mainwindow/WindowBoxes.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
+#include "tests/support/SimulatedTransfers.h"
 #include "widgets/DialogReset.h"
 #include "widgets/PushButtonConnect.h"
 #include "widgets/PushButtonTitle.h"
@@ -247,19 +248,34 @@ class TestWindowModeFileSends : public QObject {
         return out;
     }
 
+    // The system record, the read-back's last read, is read after the last
+    // mode-file write.
+    bool readBackAfterTheLastStep() const
+    {
+        const QList<AmplifierFrame> frames = m_amp->frames();
+        for (int i = frames.size() - 1; i >= 0; --i) {
+            if (isModeFileFrame(frames[i]))
+                return false;
+            if (isChannelRead(frames[i]) && !frames[i].payload.isEmpty() && frames[i].payload[0] == 0)
+                return true;
+        }
+        return false;
+    }
+
     // The default file with names and a gain of its own.
-    QString writeUserFile()
+    QString writeUserFile(const QByteArray& names = "File ", const QString& fileName = "user.dat",
+                          float gain3 = -10.0f)
     {
         QFile in(":/res/tr/Default_HLPF_data.dat");
         if (!in.open(QIODevice::ReadOnly))
             return QString();
         QByteArray file = in.readAll();
         for (int ch = 1; ch <= ModeFile::kChannelCount; ++ch) {
-            const QByteArray n = ("File " + QByteArray::number(ch)).leftJustified(ModeFile::kNameSize, '\0');
+            const QByteArray n = (names + QByteArray::number(ch)).leftJustified(ModeFile::kNameSize, '\0');
             file.replace(ModeFile::nameOffset(ch), n.size(), n);
         }
-        qToLittleEndian<float>(-10.0f, file.data() + ModeFile::recordOffset(3) + 7);
-        const QString path = m_dir.filePath("user.dat");
+        qToLittleEndian<float>(gain3, file.data() + ModeFile::recordOffset(3) + 7);
+        const QString path = m_dir.filePath(fileName);
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
             return QString();
@@ -491,6 +507,59 @@ private slots:
         if (cut == "disconnect")
             QVERIFY2(after.join(";").contains("b7 00 03 aa"), qPrintable(after.join("; ")));
         verifyAmplifierShown();
+    }
+
+    // Two Imports 0, 60 or 400 ms apart while every reply comes 100 ms late,
+    // so that an upload takes seconds: the second waits for the first and
+    // then replaces it. The amplifier holds the second file byte for byte,
+    // no write of one goes out among the other's, and no box but the
+    // transfer box says anything: neither failed nor went unsent.
+    void twoImportsLeaveTheSecondWhole_data()
+    {
+        QTest::addColumn<int>("apartMs");
+        QTest::newRow("0 ms apart") << 0;
+        QTest::newRow("60 ms apart") << 60;
+        QTest::newRow("400 ms apart") << 400;
+    }
+    void twoImportsLeaveTheSecondWhole()
+    {
+        QFETCH(int, apartMs);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        auto transfers = SimulatedTransfers::install(*m_amp);
+        waitForDefaultFile();
+        clickConnect();
+        waitConnectedAndRead();
+        const QString first = writeUserFile();
+        const QString second = writeUserFile("Second ", "second.dat", -20.0f);
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        QFile secondFile(second);
+        QVERIFY(secondFile.open(QIODevice::ReadOnly));
+        const QByteArray secondBytes = secondFile.readAll();
+
+        m_amp->setReplyDelayMs(100);
+        m_amp->clearLog();
+        const int shown = m_filesShown;
+        m_window->on_loadModeFile(first);
+        if (apartMs > 0)
+            QTest::qWait(apartMs);
+        m_window->on_loadModeFile(second);
+        // Both files reached the pages.
+        QTRY_COMPARE_WITH_TIMEOUT(m_filesShown, shown + 2, 10000);
+        const QString upload = "S" + QString(18, 'c') + "C";
+        QTRY_COMPARE_WITH_TIMEOUT(transfers->modeWrites(), upload + upload, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(transfers->modeFile().toHex(), secondBytes.toHex(), 10000);
+        QCOMPARE(transfers->announcedModeSize(), quint32(secondBytes.size()));
+        // The read-back after the second upload, taken in by the window.
+        QTRY_VERIFY_WITH_TIMEOUT(readBackAfterTheLastStep(), 20000);
+        WholeWindow::sync(m_window.get(), &m_marker);
+        QCOMPARE(transfers->modeWrites(), upload + upload);
+        QCOMPARE(messageShown(), QString());
+        // The transfer box of each Import, closed as a user closes it; no other.
+        for (const QString& text : m_modalTexts)
+            QVERIFY2(text.startsWith("Transmitting data..."), qPrintable(m_modalTexts.join("; ")));
+        QVERIFY(title()->isConnected());
     }
 };
 

@@ -50,6 +50,10 @@ bool SimulatedTransfers::handleMode(const AmplifierFrame& frame, QList<QByteArra
     if (frame.command != kWrite)
         return false;
     const int n = ++m_modeWrites;
+    const QByteArray& p = frame.payload;
+    m_modeWriteShapes += p.size() == 4 && p.at(0) != 0 && p.at(0) != 1 ? 'S'
+                         : !p.isEmpty() && p.at(0) == 1               ? 'C'
+                                                                      : 'c';
     if (n == m_silenceMode)
         return true;
     if (n == m_refuseMode) {
@@ -169,6 +173,7 @@ QByteArray SimulatedTransfers::nextFirmwareAnswer()
 }
 
 QByteArray SimulatedTransfers::modeFile() const { QMutexLocker l(&m_mutex); return m_mode; }
+QString SimulatedTransfers::modeWrites() const { QMutexLocker l(&m_mutex); return m_modeWriteShapes; }
 quint32 SimulatedTransfers::announcedModeSize() const { QMutexLocker l(&m_mutex); return m_modeSize; }
 QList<int> SimulatedTransfers::modeChunkLengths() const { QMutexLocker l(&m_mutex); return m_chunkLengths; }
 QList<int> SimulatedTransfers::modeChunkFlags() const { QMutexLocker l(&m_mutex); return m_chunkFlags; }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QString>
 
 #include <memory>
 
@@ -40,6 +41,9 @@ public:
     // refused, or gets no answer (and changes nothing).
     void refuseModeWrite(int n);
     void silenceModeWrite(int n);
+    // Every mode-file write as it came, answered or not: "S" a size word,
+    // "c" a chunk, "C" a last chunk.
+    QString modeWrites() const;
 
     // archive: 52904-byte file image (header zero) that exports read from
     // and imports write to
@@ -92,6 +96,7 @@ private:
     QList<int> m_chunkLengths;
     QList<int> m_chunkFlags;
     int m_modeWrites = 0;
+    QString m_modeWriteShapes;
     int m_refuseMode = 0;
     int m_silenceMode = 0;
 
