@@ -44,7 +44,10 @@ bool ModeFileTransfer::saveModeFile(SystemData* request)
 
 void ModeFileTransfer::loadModeFile(const QString& path, bool send)
 {
-    if (!send && m_host->transferLinkWanted())
+    // The built-in file is for pages that hold no amplifier's values yet. A
+    // connect under way may fail, and if it succeeds its full read comes
+    // behind these results and covers them.
+    if (!send && m_host->transferConnected())
         return;
     if (!parseFileData(path) || !send)
         return;

@@ -67,9 +67,6 @@ void InfoShowGroup::selectMarker(PushButtonEQ* marker, bool show)
         return;
     m_selectedBand = marker->band();
     m_shown = true;
-    // Reports of many bands (held) move the selection, but nobody chose it.
-    if (m_holds == 0)
-        m_chosenMarker = marker;
     place();
 }
 
@@ -77,10 +74,8 @@ void InfoShowGroup::updatePosition()
 {
     if (!m_selectedMarker || !m_selectedMarker->band())
         return;
-    // A hide keeps the selection: a band the user chose comes back here. One
-    // that only reports selected stays hidden: nobody asked for it.
-    if (!m_shown && m_selectedMarker != m_chosenMarker)
-        return;
+    // A hide keeps the selection, whoever made it (a click, or a record's
+    // report of every band): placed again, it is shown at that marker.
     m_shown = true;
     place();
 }

@@ -73,7 +73,6 @@ private:
     QPointer<PushButtonQ> m_leftButton;
     QPointer<PushButtonQ> m_rightButton;
     QPointer<PushButtonEQ> m_selectedMarker;
-    QPointer<PushButtonEQ> m_chosenMarker;  // last selected outside a report of many bands
     QPointer<Label> m_label;
     QString m_laidOutText;
     QFont m_laidOutFont;

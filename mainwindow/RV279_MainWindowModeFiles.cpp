@@ -110,10 +110,13 @@ void RV279_MainWindow::on_loadModeFile(QString str)
 
 void RV279_MainWindow::loadDefaultModeData()
 {
-    // Once a connect is under way or done, the pages hold (or are about to
-    // hold) the amplifier's own values: the built-in file, its cleared links
-    // and its route masks would only cover them, and a save would write them.
-    if (connectionShown() || connectAttemptPending()) {
+    // Once a connect has succeeded (its result taken, even while the button
+    // still waits to show it), the pages hold or are about to hold the
+    // amplifier's own values: the built-in file, its cleared links and its
+    // route masks would only cover them, and a save would write them. A
+    // connect still under way may yet fail: the pages take the file then,
+    // and should it succeed, its full read comes later and covers the file.
+    if (m_connectedShown || connectionShown()) {
         qDebug() << "built-in mode file skipped: the amplifier's values are shown";
         return;
     }

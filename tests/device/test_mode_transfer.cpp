@@ -238,8 +238,9 @@ void TestModeTransfer::nonFiniteValuesRefused()
 }
 
 // A user's file goes to a connected amplifier only; without one it is shown
-// and reported unsent. The built-in file is shown only while no connect is
-// under way or done (the connect's full read brings the amplifier's values).
+// and reported unsent. The built-in file is shown only while no amplifier is
+// connected: in the handshake too, which may fail (should it succeed, its
+// full read brings the amplifier's values after the file's).
 void TestModeTransfer::loadSendsOnlyToAConnectedAmplifier_data()
 {
     QTest::addColumn<int>("flag");
@@ -254,7 +255,7 @@ void TestModeTransfer::loadSendsOnlyToAConnectedAmplifier_data()
     QTest::newRow("user's file, no amplifier") << user << false << false << 27 << false << true;
     QTest::newRow("user's file, in the handshake") << user << false << true << 27 << false << true;
     QTest::newRow("built-in file, no amplifier") << builtIn << false << false << 27 << false << false;
-    QTest::newRow("built-in file, in the handshake") << builtIn << false << true << 0 << false << false;
+    QTest::newRow("built-in file, in the handshake") << builtIn << false << true << 27 << false << false;
     QTest::newRow("built-in file, connected") << builtIn << true << false << 0 << false << false;
 }
 

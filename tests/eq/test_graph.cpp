@@ -580,16 +580,31 @@ void TestGraph::panelSlots()
     QVERIFY(!group->label()->isVisible());
     m_graph->buildGrid();
     QVERIFY(shownFor(seven));
-    // Reports of every band held as a record's are move the selection, then
-    // hide it: that selection nobody asked for is not shown again.
+    // Reports of every band, held as a record's are, move the selection to
+    // the last band, then hide it. The hide keeps that selection too: placed
+    // again (a resize), and after a grid rebuild, band 31 is shown with its
+    // own values.
     group->holdPlacement();
     for (int k = 1; k <= 31; ++k)
         emit m_curve->evt_ConfigChanged(k);
     emit m_curve->evt_ConfigChanged(9999);
     group->releasePlacement();
-    QCOMPARE(group->selectedMarker(), m_graph->marker(31));
+    PushButtonEQ* last = m_graph->marker(31);
+    QCOMPARE(group->selectedMarker(), last);
+    QVERIFY(!group->label()->isVisible() && !group->leftButton()->isVisible() && !group->rightButton()->isVisible());
+    const CurveInfo* lastBand = last->band()->curveInfo();
+    const QString lastText = QString("F:%1Hz. G:%2dB. Q:%3")
+                                 .arg(double(lastBand->freq), 0, 'f', 0)
+                                 .arg(double(lastBand->gain), 0, 'f', 1)
+                                 .arg(double(lastBand->q), 0, 'f', 1);
     group->updatePosition();
-    QVERIFY(!group->label()->isVisible() && !group->leftButton()->isVisible());
+    QVERIFY(shownFor(last));
+    QCOMPARE(group->label()->text(), lastText);
+    emit m_curve->evt_ConfigChanged(9999);
+    QVERIFY(!group->label()->isVisible());
+    m_graph->buildGrid();
+    QVERIFY(shownFor(last));
+    QCOMPARE(group->label()->text(), lastText);
 
     emit m_curve->evt_PEQPASSChanged(1);
     QVERIFY(m_graph->eqPassShown());

@@ -1,5 +1,7 @@
 #include "ReadoutChecks.h"
 
+#include "eq/CurveInfo.h"
+#include "eq/EQPointInfo.h"
 #include "eq/InfoShowGroup.h"
 #include "eq/PushButtonEQ.h"
 #include "eq/WidgetCurve.h"
@@ -25,15 +27,42 @@ QString place(const QRect& r)
 {
     return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
+
+constexpr int kLastBand = 31;
+
+// The read-out of the last band a record reports, in the scene's language.
+QString lastBandText(WidgetOnPainting* graph, const QString& language)
+{
+    PushButtonEQ* last = graph->marker(kLastBand);
+    if (!last || !last->band())
+        return QString();
+    const CurveInfo* b = last->band()->curveInfo();
+    const bool ru = language == "ru";
+    return QString("F:%1%2. G:%3%4. Q:%5")
+        .arg(double(b->freq), 0, 'f', 0)
+        .arg(ru ? QString::fromUtf8("Гц") : QString("Hz"))
+        .arg(double(b->gain), 0, 'f', 1)
+        .arg(ru ? QString::fromUtf8("дБ") : QString("dB"))
+        .arg(double(b->q), 0, 'f', 1);
+}
 }  // namespace
 
 QStringList unasked(const LayoutWalk::Scene& s)
 {
     QStringList out;
-    for (const LayoutWalk::Item& i : s.items)
-        if (isReadout(i))
-            out << QString("%1: %2 shows \"%3\" at %4 though no band was lit").arg(s.name(), i.path, i.text,
-                                                                                    place(i.rect));
+    for (const LayoutWalk::Item& i : s.items) {
+        if (!isReadout(i))
+            continue;
+        auto* graph = qobject_cast<WidgetOnPainting*>(i.parent);
+        const QString last = lastBandText(graph, s.language);
+        if (graph->infoGroup()->selectedMarker() == graph->marker(kLastBand) && i.text == last)
+            continue;
+        out << QString("%1: %2 shows \"%3\" at %4 though no band was lit (the full read leaves band %5 "
+                       "selected: \"%6\")")
+                   .arg(s.name(), i.path, i.text, place(i.rect))
+                   .arg(kLastBand)
+                   .arg(last);
+    }
     return out;
 }
 

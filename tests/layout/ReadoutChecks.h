@@ -1,7 +1,8 @@
 #pragma once
 // Layout checks of the band read-out on the EQ graph: it shows only for a
-// band the user lit or changed, covers none of the markers, and speaks the
-// window's language.
+// band the user lit or changed, or for the last band a record reported
+// (which a resize or grid rebuild shows again), covers none of the markers,
+// and speaks the window's language.
 #include "LayoutWalk.h"
 
 #include <QStringList>
@@ -9,7 +10,9 @@
 class RV279_MainWindow;
 
 namespace ReadoutChecks {
-// Every read-out the scene shows, each a fault: no band was lit there.
+// Every read-out the scene shows, each a fault, but that of the last band
+// (31) while its graph has that band selected: no band was lit there, and a
+// full read leaves its last band selected.
 QStringList unasked(const LayoutWalk::Scene& scene);
 // The one read-out the scene must show: it starts with textStart, covers no
 // marker of its graph and, in Russian, writes its units in Russian.

@@ -219,8 +219,10 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
-    // Nobody lit a band since the connect: no page shows a band read-out,
-    // the first page shown again neither.
+    // Nobody lit a band since the connect: no page shows a band read-out
+    // but that of the band the full read reported last, with its values
+    // (resizes and grid rebuilds show the selection again), the first page
+    // shown again neither.
     void noReadoutUnasked_data() { addViews(); }
     void noReadoutUnasked()
     {

@@ -937,6 +937,15 @@ private slots:
         QCOMPARE(graph->infoGroup()->label()->isVisible(), clickedBand != 0);
         if (clickedBand)
             QCOMPARE(readoutAt.width(), graph->infoGroup()->label()->sizeHint().width());
+        // The click's light went with the focus: no marker is lit.
+        auto litMarkers = [graph]() {
+            QList<int> lit;
+            for (PushButtonEQ* m : graph->markers())
+                if (m->isHighlighted())
+                    lit << m->key();
+            return lit;
+        };
+        QCOMPARE(litMarkers(), QList<int>());
         // Not passed down the chain to a control nobody clicked: nothing holds it.
         QCOMPARE(focused, static_cast<QWidget*>(nullptr));
         // Nor is a value written again: no band row writes its band.
@@ -953,6 +962,7 @@ private slots:
             QCOMPARE(graph->infoGroup()->label()->text(), readout);
             QCOMPARE(graph->infoGroup()->label()->geometry(), readoutAt);
             QCOMPARE(graph->infoGroup()->label()->isVisible(), clickedBand != 0);
+            QCOMPARE(litMarkers(), QList<int>());
             for (const auto& spy : writes)
                 QCOMPARE(spy->count(), 0);
         }

@@ -3,6 +3,7 @@
 // fills the pages and is never sent, whenever the connect comes; a user's
 // file loaded with no amplifier is shown and said to be unsent; an upload
 // that fails says it is read back only when a read-back follows.
+#include "communication/records/ConnectResult.h"
 #include "communication/records/FrameCommand.h"
 #include "config/StyleSheetMap.h"
 #include "config/UIGlobalConfig.h"
@@ -14,6 +15,7 @@
 #include "device/protocol/OutputChannelRecord.h"
 #include "eq/CurveDataManager.h"
 #include "mainwindow/RV279_MainWindow.h"
+#include "mainwindow/UsbPresence.h"
 #include "mainwindow/WidgetTitle_2.h"
 #include "pages/channels/WidgetBottom_2.h"
 #include "pages/channels/LinkMaskTable.h"
@@ -37,6 +39,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -93,6 +96,7 @@ class TestWindowModeFileSends : public QObject {
     QStringList m_modalTexts;  // modal boxes the closer answered
     bool m_marker = false;
     int m_filesShown = 0;  // mode-file loads whose results the window has taken
+    int m_connectsFailed = 0;  // failed connect results the window has taken
     QTemporaryDir m_dir;
     QMap<QString, QString> m_sheets;
 
@@ -101,8 +105,9 @@ class TestWindowModeFileSends : public QObject {
     QString name(int ch) const { return m_window->delayPage()->channelName(ch - 1); }
 
     // A fresh amplifier and window, wired as start-up wires them; modal
-    // boxes are answered as a user would, and their texts kept.
-    void start()
+    // boxes are answered as a user would, and their texts kept. beforeShow
+    // runs before the window has taken any event, its built-in load too.
+    void start(const std::function<void()>& beforeShow = nullptr)
     {
         StyleSheetMap = m_sheets;
         UIGlobalConfig::instance()->reset();
@@ -133,11 +138,14 @@ class TestWindowModeFileSends : public QObject {
         QCOMPARE(DeviceLinkStartup::wireWindow(m_window.get()), 4);
         WholeWindow::flagMarkerReplies(m_window.get(), &m_marker);
         m_filesShown = 0;
+        m_connectsFailed = 0;
         RV279_MainWindow* window = m_window.get();
         connect(VirtualDeviceManager::instance(), &VirtualDeviceManager::evt_systemResult, window,
                 [this, window](SystemData* d) {
                     if (d->type == RESULT_CHANNEL_NAME && d->index == ModeFile::kChannelCount)
                         QMetaObject::invokeMethod(window, [this]() { ++m_filesShown; }, Qt::QueuedConnection);
+                    if (d->type == RESULT_CONNECTION && d->value != CONNECT_OK)
+                        QMetaObject::invokeMethod(window, [this]() { ++m_connectsFailed; }, Qt::QueuedConnection);
                 }, Qt::DirectConnection);
         m_modalTexts.clear();
         connect(&m_closer, &QTimer::timeout, this, [this]() {
@@ -147,6 +155,8 @@ class TestWindowModeFileSends : public QObject {
             }
         });
         m_closer.start(200);
+        if (beforeShow)
+            beforeShow();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(title()->connectButton()->isEnabled(), 5000);
@@ -159,6 +169,9 @@ class TestWindowModeFileSends : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(m_filesShown > 0, 10000);
         QCOMPARE(name(1), QString("Front L High"));
     }
+
+    // The connect button shows an attempt under way.
+    bool connecting() const { return title()->connectButton()->status() == CONNECT_STATUS_CONNECTING; }
 
     void clickConnect()
     {
@@ -338,6 +351,61 @@ private slots:
         QCOMPARE(messageShown(), QString());
         QVERIFY2(m_modalTexts.isEmpty(), qPrintable(m_modalTexts.join("; ")));
         verifyAmplifierRoutesAndLinksShown();
+    }
+
+    // A Connect under way when the built-in file is loaded half a second
+    // after start, which then fails (the amplifier does not answer, or runs
+    // another firmware): the pages show the built-in setting, its route
+    // masks and names, and nothing of it reaches the amplifier.
+    void defaultFileWhileAConnectFails_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("no answer") << true;
+        QTest::newRow("another firmware") << false;
+    }
+    void defaultFileWhileAConnectFails()
+    {
+        QFETCH(bool, silent);
+        bool loaded = false;
+        bool loadedPending = false;
+        start([&]() {
+            if (silent)
+                m_amp->setSilent(true);
+            else
+                m_amp->setFirmwareVersion("ZQ-6DSP-V9.9");
+            connect(m_window.get(), &RV279_MainWindow::evt_systemFunc, this, [&](SystemData* d, bool) {
+                if (d->type != SYSTEM_LOAD_MODE_FILE)
+                    return;
+                loaded = true;
+                loadedPending = connecting();
+            }, Qt::DirectConnection);
+            // The amplifier found and Connect pressed before the window's
+            // first event: the load comes while the connect is under way.
+            m_window->usbPresence()->rescan();
+            QVERIFY(title()->connectButton()->isEnabled());
+            clickConnect();
+            QVERIFY(connecting());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
+        QVERIFY2(loadedPending, "the built-in file came after the connect had ended");
+        waitForDefaultFile();
+        QTRY_VERIFY_WITH_TIMEOUT(m_connectsFailed > 0, 20000);
+        QVERIFY(!title()->isConnected());
+
+        QFile builtIn(":/res/tr/Default_HLPF_data.dat");
+        QVERIFY(builtIn.open(QIODevice::ReadOnly));
+        const QByteArray file = builtIn.readAll();
+        const quint32 masks[6] = {0x01110101, 0x02220202, 0x01110104, 0x02220208, 0x01110101, 0x02220202};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(quint32(m_window->routePage()->routeMask(i)), masks[i]);
+        for (int ch = 1; ch <= 6; ++ch)
+            QCOMPARE(name(ch), QString::fromLatin1(file.mid(ModeFile::nameOffset(ch), ModeFile::kNameSize)
+                                                        .constData()));
+        QCOMPARE(modeFileFrames(), QStringList());
+        QCOMPARE(writesBesideConnect(), QStringList());
+        QVERIFY2(m_amp->frameCount() > 0, "no connect reached the amplifier: the case shows nothing");
     }
 
     // Loaded with no amplifier (before any Connect, after a Disconnect,

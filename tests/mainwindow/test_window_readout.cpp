@@ -1,10 +1,11 @@
 // The band read-out under the EQ graph and its Q arrows in the real window on
 // the device link, the simulated amplifier behind it. The read-out keeps the
 // band the user selected: a light released, a channel switch and back, a
-// resize and a language switch leave it at that band's marker. The arrows
-// lie above every marker: at every Q they are seen whole and take the mouse
-// where their glyph is drawn; around the glyph the marker beneath shows and
-// takes the click.
+// resize and a language switch leave it at that band's marker; a Connect's
+// full read hides it and selects the last band it reports, which the next
+// resize shows with the values read. The arrows lie above every marker: at
+// every Q they are seen whole and take the mouse where their glyph is drawn;
+// around the glyph the marker beneath shows and takes the click.
 #include "app/Language.h"
 #include "communication/records/SystemData.h"
 #include "communication/records/SystemFunction.h"
@@ -30,6 +31,7 @@
 #include "widgets/PushButtonChannel.h"
 
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -80,9 +82,9 @@ class TestWindowReadout : public QObject {
     RV279_MainWindow* w() const { return m_rig.window.get(); }
     WidgetOnPainting* graph(int ch) const { return w()->page(ch)->curve()->paintingWidget(); }
     InfoShowGroup* info() const { return graph(kChannel)->infoGroup(); }
-    PushButtonEQ* marker() const { return graph(kChannel)->marker(kBand); }
+    PushButtonEQ* marker(int key = kBand) const { return graph(kChannel)->marker(key); }
     WidgetCurveConfig* bands() const { return w()->page(kChannel)->curveConfig(); }
-    static const CurveInfo* band() { return CurveDataManager::instance()->bandInfo(kChannel, kBand); }
+    static const CurveInfo* band(int key = kBand) { return CurveDataManager::instance()->bandInfo(kChannel, key); }
 
     void select(int ch) { WholeWindow::selectChannel(w(), ch); }
 
@@ -133,20 +135,23 @@ class TestWindowReadout : public QObject {
         return out;
     }
 
-    // Empty when the read-out and both arrows are shown for band 18, the
+    // Empty when the read-out and both arrows are shown for band `key`, the
     // text its values in the window's language, the arrows on its row on
     // either side of it and the text right above or below it.
-    QString readoutFault(const QString& when) const
+    QString readoutFault(const QString& when, int key = kBand) const
     {
-        const PushButtonEQ* m = marker();
+        const PushButtonEQ* m = marker(key);
+        const CurveInfo* b = band(key);
         const QRect mr = m->geometry();
         const QRect label = info()->label()->geometry();
         const QRect left = info()->leftButton()->geometry();
         const QRect right = info()->rightButton()->geometry();
         const bool russian = w()->language() == LANGUAGE_RUSSIAN;
         const QString text = info()->label()->text();
-        const QString start = QString("F:%1%2").arg(double(band()->freq), 0, 'f', 0)
+        const QString start = QString("F:%1%2").arg(double(b->freq), 0, 'f', 0)
                                   .arg(russian ? QString::fromUtf8("Гц") : QString("Hz"));
+        const QString gain = QString("G:%1%2").arg(double(b->gain), 0, 'f', 1)
+                                 .arg(russian ? QString::fromUtf8("дБ") : QString("dB"));
         QStringList faults;
         if (info()->selectedMarker() != m)
             faults << QString("the read-out is marker %1's")
@@ -154,8 +159,9 @@ class TestWindowReadout : public QObject {
         if (!info()->label()->isVisible() || !info()->leftButton()->isVisible() || !info()->rightButton()->isVisible())
             faults << QString("read-out %1, arrows %2 %3").arg(info()->label()->isVisible())
                           .arg(info()->leftButton()->isVisible()).arg(info()->rightButton()->isVisible());
-        if (!text.startsWith(start) || !text.endsWith(QString("Q:%1").arg(double(band()->q), 0, 'f', 1)))
-            faults << QString("it reads \"%1\" for %2 Hz, Q %3").arg(text).arg(band()->freq).arg(band()->q);
+        if (!text.startsWith(start) || !text.contains(gain)
+            || !text.endsWith(QString("Q:%1").arg(double(b->q), 0, 'f', 1)))
+            faults << QString("it reads \"%1\" for %2 Hz, %3 dB, Q %4").arg(text).arg(b->freq).arg(b->gain).arg(b->q);
         if (left.y() != mr.y() || right.y() != mr.y() || left.right() >= mr.left() || right.left() <= mr.right())
             faults << QString("arrows at %1 and %2 beside the marker at %3").arg(where(left), where(right), where(mr));
         // Right above or below the marker, or past the row of markers next
@@ -442,6 +448,93 @@ private slots:
             QVERIFY2(readoutFault(name + " arrow dragged").isEmpty(), qPrintable(readoutFault(name + " arrow dragged")));
         }
 
+    }
+
+    // A Connect's full read (after a Disconnect, or the window's own once an
+    // unplugged amplifier is back) reports every band of the shown channel
+    // and then hides the read-out. The selection moves to the last band
+    // reported and stays: a resize shows that band's read-out at its marker
+    // with the values just read, and so do a switch to another channel and
+    // back and the way back to 1200. While unplugged the read-out stays
+    // with the band the user selected. (Last of the cases: the amplifier's
+    // band 31 stays changed.)
+    void readoutBackAfterAFullRead_data()
+    {
+        QTest::addColumn<bool>("unplug");
+        QTest::addColumn<float>("freq");
+        QTest::addColumn<int>("gainCode");
+        QTest::addColumn<int>("qCode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Disconnect, then Connect") << false << 18000.0f << 150 << 25
+                                                  << "F:18000Hz. G:3.0dB. Q:2.5";
+        QTest::newRow("unplugged and plugged in") << true << 16500.0f << 100 << 60
+                                                  << "F:16500Hz. G:-2.0dB. Q:6.0";
+    }
+
+    void readoutBackAfterAFullRead()
+    {
+        QFETCH(bool, unplug);
+        QFETCH(float, freq);
+        QFETCH(int, gainCode);
+        QFETCH(int, qCode);
+        QFETCH(QString, text);
+        constexpr int kLast = 31;
+        view(1200, LANGUAGE_ENGLISH);
+        select(kChannel);
+        settle();
+        clickMarker();
+        QVERIFY2(readoutFault("clicked").isEmpty(), qPrintable(readoutFault("clicked")));
+        {
+            // What the next read finds: band 31 of the channel changed.
+            QMutexLocker lock(&m_rig.amp->lock());
+            QByteArray& bytes = m_rig.amp->state().outputs[kChannel];
+            OutputChannelRecord r;
+            std::memcpy(&r, bytes.constData(), sizeof r);
+            r.bands[kLast - 1].frequency = freq;
+            r.bands[kLast - 1].gainCode = quint8(gainCode);
+            r.bands[kLast - 1].qCode = quint8(qCode);
+            bytes = QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+
+        WidgetTitle_2* title = w()->titleBar();
+        if (unplug) {
+            m_rig.hid->unplug(m_rig.amp);
+            QTRY_VERIFY_WITH_TIMEOUT(w()->reconnectArmed() && !title->isConnected(), 15000);
+            QVERIFY2(readoutFault("unplugged").isEmpty(), qPrintable(readoutFault("unplugged")));
+            m_rig.amp->clearLog();
+            m_rig.hid->plug(m_rig.amp, 0x5555, 0x1234);
+        } else {
+            title->connectButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!title->isConnected(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(title->connectButton()->isEnabled(), 15000);
+            m_rig.amp->clearLog();
+            title->connectButton()->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(title->isConnected(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(WholeWindow::sawRead(*m_rig.amp, 0x04, 0x00), 15000);
+        waitForTheWindow();
+        settle();
+        QCOMPARE(band(kLast)->freq, freq);
+        QCOMPARE(band(kLast)->gain, float(gainCode - 120) / 10);
+        QCOMPARE(band(kLast)->q, float(qCode) / 10);
+        // The record's end hid it.
+        QCOMPARE(info()->selectedMarker(), marker(kLast));
+        QVERIFY(!info()->label()->isVisible() && !info()->leftButton()->isVisible()
+                && !info()->rightButton()->isVisible());
+
+        const QRect at1200 = marker(kLast)->geometry();
+        view(1800, LANGUAGE_ENGLISH);
+        QVERIFY(marker(kLast)->geometry() != at1200);
+        QVERIFY2(readoutFault("resized to 1800", kLast).isEmpty(), qPrintable(readoutFault("resized to 1800", kLast)));
+        QCOMPARE(info()->label()->text(), text);
+        select(1);
+        settle();
+        select(kChannel);
+        settle();
+        QVERIFY2(readoutFault("switched back", kLast).isEmpty(), qPrintable(readoutFault("switched back", kLast)));
+        view(1200, LANGUAGE_ENGLISH);
+        QVERIFY2(readoutFault("back at 1200", kLast).isEmpty(), qPrintable(readoutFault("back at 1200", kLast)));
+        QCOMPARE(info()->label()->text(), text);
     }
 };
 
