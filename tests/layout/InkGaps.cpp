@@ -62,4 +62,11 @@ Drawn drawnBy(QWidget* w, const QRect& area)
     out.ink = ink.translated(area.topLeft());
     return out;
 }
+
+void keep(const QImage& img, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("LAYOUT_SAVE");
+    if (!dir.isEmpty())
+        img.save(dir + '/' + QString(name).replace(' ', '_') + ".png");
+}
 }  // namespace InkGaps

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -28,4 +29,8 @@ struct Drawn {
     QRect ink;
 };
 Drawn drawnBy(QWidget* w, const QRect& area);
+
+// LAYOUT_SAVE=<folder> in the environment keeps the pictures looked at
+// there, as <name>.png.
+void keep(const QImage& img, const QString& name);
 }  // namespace InkGaps

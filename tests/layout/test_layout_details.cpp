@@ -45,14 +45,7 @@ bool isLight(QRgb p)
 using InkGaps::commonColour;
 using InkGaps::distance;
 using InkGaps::inkBounds;
-
-// LAYOUT_SAVE=<folder> keeps the pictures looked at.
-void keep(const QImage& img, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("LAYOUT_SAVE");
-    if (!dir.isEmpty())
-        img.save(dir + '/' + QString(name).replace(' ', '_') + ".png");
-}
+using InkGaps::keep;
 
 // A menu as it drops down: the height of a row with a submenu, and of its
 // arrow as drawn.

@@ -34,6 +34,7 @@
 
 using InkGaps::drawnBy;
 using InkGaps::inkBounds;
+using InkGaps::keep;
 
 namespace {
 // Blank columns two texts keep between them at 1200 wide; times the
@@ -55,27 +56,23 @@ QString place(const QRect& r)
     return QString("x %1..%2, y %3..%4").arg(r.left()).arg(r.right()).arg(r.top()).arg(r.bottom());
 }
 
-// LAYOUT_SAVE=<folder> keeps the pictures looked at.
-void keep(const QImage& img, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("LAYOUT_SAVE");
-    if (!dir.isEmpty())
-        img.save(dir + '/' + QString(name).replace(' ', '_') + ".png");
-}
-
 // As a user sets a channel's gain: its page shown, the Channel gain edit
-// clicked, its text replaced and entered.
-void typeChannelGain(RV279_MainWindow* w, int channel, const QString& gain)
+// clicked, its text replaced and entered. False when the edit never took
+// the keys.
+bool typeChannelGain(RV279_MainWindow* w, int channel, const QString& gain)
 {
     w->on_channelChecked(channel);
     LineEditNum* edit = w->currentPage()->passPanel()->gainEdit();
     w->activateWindow();
-    QTest::qWaitForWindowActive(w);
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
     QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::qWaitFor([edit]() { return edit->hasFocus(); }, 2000);
+    if (!QTest::qWaitFor([edit]() { return edit->hasFocus(); }, 5000))
+        return false;
     edit->selectAll();
     QTest::keyClicks(edit, gain);
     QTest::keyClick(edit, Qt::Key_Return);
+    return true;
 }
 }  // namespace
 
@@ -121,7 +118,7 @@ private slots:
             }
             QVERIFY2(shown.size() >= 6, qPrintable(s.name()));
             for (int ch : shown)
-                typeChannelGain(w, ch, gain);
+                QVERIFY2(typeChannelGain(w, ch, gain), qPrintable(QString("%1: CH%2").arg(s.name()).arg(ch)));
             w->on_channelChecked(1);
             for (int ch : shown) {
                 LineEditNum* readout = w->gainDisplays().at(ch - 1);
