@@ -2,10 +2,12 @@
 
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
+#include "eq/CurveData.h"
 #include "eq/EQPointInfo.h"
 #include "eq/PushButtonEQ.h"
 #include "eq/PushButtonQ.h"
 #include "eq/ReadoutPlacement.h"
+#include "eq/WidgetOnPainting.h"
 #include "widgets/Label.h"
 #include "widgets/SheetFontSplit.h"
 
@@ -20,6 +22,24 @@ constexpr int kArrowHeight = 14;
 float roundedToOneDecimal(float v)
 {
     return QString::number(double(v), 'f', 1).toFloat();
+}
+
+// Blank columns the read-out keeps from the level labels and the plot's
+// right edge, at the markers' design size.
+constexpr int kEdgeGap = 4;
+
+// Where the read-out may go: over the plot, right of its level labels and
+// left of its right edge, in the graph's full height.
+QRect readoutRoom(const QWidget* graph, int markerHeight)
+{
+    const auto* painting = qobject_cast<const WidgetOnPainting*>(graph);
+    const CurveData* model = painting ? painting->model() : nullptr;
+    if (!model || model->plotWidth() <= 0)
+        return graph->rect();
+    const int gap = qMax(1, kEdgeGap * markerHeight / PushButtonEQ::kDesignHeight);
+    const int left = model->left() + gap;
+    const int right = qMin(graph->width(), model->left() + model->plotWidth()) - gap;
+    return QRect(left, 0, qMax(0, right - left), graph->height());
 }
 
 }  // namespace
@@ -200,10 +220,11 @@ void InfoShowGroup::updateText()
     const int my = m_selectedMarker->y();
     int x = mx + m_selectedMarker->width() / 2 - m_label->width() / 2;
     int y = g > 0 ? my + m_selectedMarker->height() : my - m_label->height();
-    // Centred on a marker near an edge the text would be cut off: it slides
-    // along the edge instead.
+    // Centred on a marker near an end of the plot the text would cover the
+    // level labels or be cut off: it slides along the plot's edge instead.
     if (graph) {
-        x = qBound(0, x, qMax(0, graph->width() - m_label->width()));
+        const QRect room = readoutRoom(graph, m_selectedMarker->height());
+        x = qBound(room.left(), x, qMax(room.left(), room.right() + 1 - m_label->width()));
         y = qBound(0, y, qMax(0, graph->height() - m_label->height()));
         m_label->move(clearPlace(graph, x, y));
         return;
@@ -222,7 +243,7 @@ QPoint InfoShowGroup::clearPlace(QWidget* graph, int x, int y) const
             taken << w->geometry();
     }
     return ReadoutPlacement::clearOf(QRect(QPoint(x, y), m_label->size()), m_selectedMarker->geometry(), taken,
-                                     graph->rect());
+                                     readoutRoom(graph, m_selectedMarker->height()));
 }
 
 QString InfoShowGroup::readoutText() const

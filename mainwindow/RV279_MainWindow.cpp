@@ -48,11 +48,13 @@ struct NameGroup {
     int x, height, penX, gainX;
 };
 // The boxes end 3 px above the page-button bar (at 644) and every pen sits
-// 2 px clear of its box.
+// 2 px clear of its box. A gain read-out stands on its strip's name button
+// (every 198 px from x 22) midway between the name and the mute lamp, so
+// that "-60.0" keeps clear of both.
 const NameGroup kNameGroups[RV279_MainWindow::kOutputs] = {
-    {25, 44, 107, 62},     {225, 44, 307, 262},   {425, 44, 507, 459},   {620, 44, 702, 657},
-    {820, 44, 902, 855},   {1015, 44, 1100, 1055}, {1215, 44, 1297, 1249}, {1410, 44, 1492, 1447},
-    {1607, 44, 1692, 1647}, {1807, 44, 1892, 1850},
+    {25, 44, 107, 67},     {225, 44, 307, 265},   {425, 44, 507, 463},   {620, 44, 702, 661},
+    {820, 44, 902, 859},   {1015, 44, 1100, 1057}, {1215, 44, 1297, 1255}, {1410, 44, 1492, 1453},
+    {1607, 44, 1692, 1651}, {1807, 44, 1892, 1849},
 };
 
 int deviceChannels()

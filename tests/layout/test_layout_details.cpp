@@ -4,6 +4,7 @@
 // Delays and Route pages, the menus and the doubled dialogs grow as one, the
 // EQ page's delay edit reads and sits like its neighbours, and an off lamp is
 // the same ring on a selected strip as elsewhere.
+#include "InkGaps.h"
 #include "LayoutCases.h"
 #include "LayoutWalk.h"
 
@@ -41,49 +42,10 @@ bool isLight(QRgb p)
     return qGray(p) > 120;
 }
 
-// The colour most pixels of a picture have.
-QColor commonColour(const QImage& picture)
-{
-    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            ++counts[img.pixel(x, y)];
-    QRgb most = 0;
-    int seen = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > seen) {
-            seen = it.value();
-            most = it.key();
-        }
-    return QColor(most);
-}
-
-// Largest difference of a channel.
-int distance(QRgb a, QRgb b)
-{
-    return qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
-}
-
-// The rows and columns of img (within rect) whose pixels pass; null when none.
-QRect inkBounds(const QImage& img, const QRect& rect, const std::function<bool(QRgb)>& ink)
-{
-    QRect out;
-    const QRect r = rect & img.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (ink(img.pixel(x, y)))
-                out |= QRect(x, y, 1, 1);
-    return out;
-}
-
-// LAYOUT_SAVE=<folder> keeps the pictures looked at.
-void keep(const QImage& img, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("LAYOUT_SAVE");
-    if (!dir.isEmpty())
-        img.save(dir + '/' + QString(name).replace(' ', '_') + ".png");
-}
+using InkGaps::commonColour;
+using InkGaps::distance;
+using InkGaps::inkBounds;
+using InkGaps::keep;
 
 // A menu as it drops down: the height of a row with a submenu, and of its
 // arrow as drawn.
