@@ -522,9 +522,11 @@ bool CommunicationWHidWorker::mustStayQuiet()
     // reply: the head is written once no such live count is left. A
     // transfer step's replies come late from a slow amplifier, in order: the
     // head's would come behind them and could be taken for one (a refusal
-    // fits any request), so it waits until they are in or given up.
+    // fits any request), so it waits until they are in or given up; but
+    // the last word before a close, which would otherwise never go out.
     if (head->sendCount() == 0)
-        return m_matcher.overlaps(head->expectation(), now) || m_matcher.countingSteps();
+        return m_matcher.overlaps(head->expectation(), now)
+            || (m_matcher.countingSteps() && !head->closesLink());
     return false;
 }
 

@@ -34,6 +34,8 @@
 namespace {
 
 constexpr int kData = ReplyCodes::DATA_OFFSET;
+// The connect-status byte of the user's disconnect.
+constexpr quint8 kDisconnectStatus = 0xAA;
 
 std::atomic<int> g_heartbeatMs{2000};
 std::atomic<int> g_connectCheckMs{1900};
@@ -306,6 +308,9 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
         request->setTransferStep(SystemRequest::Step::Once);
     else if (id == MODULE_FIRMWARE_UPGRADE)
         request->setTransferStep(SystemRequest::Step::Spaced);
+    if (id == RV278_System_Connect_Status && data.command == CMD_WRITE && data.payloadType == PAYLOAD_U8
+        && data.payload[0] == kDisconnectStatus)
+        request->setClosesLink(true);
     if (data.command != CMD_READ) {
         if (id == MODULE_NOISE_AUTO)
             request->expectReply(ReplyExpectation::acknowledgement(kData + 4));

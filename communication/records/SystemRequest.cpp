@@ -30,6 +30,7 @@ void SystemRequest::clear()
     m_expectation = ReplyExpectation();
     m_expectationSet = false;
     m_step = Step::None;
+    m_closesLink = false;
     m_linkRequest = 0;
     m_withdrawal.reset();
 }

@@ -73,6 +73,11 @@ public:
     void setWriteOnce(bool once) { m_step = once ? Step::Once : Step::None; }
     bool writeOnce() const { return m_step == Step::Once; }
 
+    // The link closes on its answer (the user's disconnect): it need not
+    // wait for a transfer step's late replies, which it may take harmlessly.
+    void setClosesLink(bool closes) { m_closesLink = closes; }
+    bool closesLink() const { return m_closesLink; }
+
     // Raised by the sender once the request is no longer wanted (its
     // transfer was cut): it is not written again and comes back flushed.
     void setWithdrawal(std::shared_ptr<const std::atomic<bool>> flag) { m_withdrawal = std::move(flag); }
@@ -90,6 +95,7 @@ private:
     ReplyExpectation m_expectation;
     bool m_expectationSet;
     Step m_step;
+    bool m_closesLink;
     qint32 m_linkRequest;
     std::shared_ptr<const std::atomic<bool>> m_withdrawal;
 };

@@ -61,6 +61,17 @@ QStringList modeFileOutcomes(const DeviceLinkFixture &f)
     return out;
 }
 
+// The mode-file writes the amplifier took, answered or not: "S" a size
+// word, "c" a chunk, "C" the last chunk.
+QString modeSteps(const DeviceLinkFixture &f)
+{
+    QString out;
+    for (const AmplifierFrame &step : f.framesTo(0x00, 0x05))
+        out += step.payload.size() == 4 && step.payload.at(0) != 0 && step.payload.at(0) != 1
+            ? 'S' : step.payload.at(0) == 1 ? 'C' : 'c';
+    return out;
+}
+
 // The channel names are read after the last mode-file write.
 bool readBackAfterTheLastStep(const DeviceLinkFixture &f)
 {
@@ -124,9 +135,10 @@ void TestModeFileLoads::secondLoadStillReportsItsFailure()
     for (const DeviceLinkFixture::Result& r : f.results)
         if (r.type == RESULT_MODE_FILE_UPLOAD_FAILED)
             QCOMPARE(r.flag, 1);  // read back
-    // Both uploads went out whole, one after the other.
+    // Both uploads went out whole, one after the other (the refused last
+    // chunks never reach the simulated transfers: the handler above takes them).
     const QString upload = "S" + QString(18, 'c') + "C";
-    QCOMPARE(transfers->modeWrites(), upload + upload);
+    QCOMPARE(modeSteps(f), upload + upload);
 }
 
 void TestModeFileLoads::twoLoadsLeaveOneWholeFile_data()

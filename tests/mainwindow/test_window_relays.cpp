@@ -406,6 +406,23 @@ private:
     }
 
     bool sawRead(quint8 lo, int byte0) const { return WholeWindow::sawRead(*m_amp, lo, byte0); }
+    // A mode file's last chunk is on the log, and the channel read-back
+    // after it has reached the channel whose block leads with lastRead. A
+    // test that loads a file waits for this: the next load would wait for
+    // the upload still under way.
+    bool uploadReadBack(quint8 lastRead) const
+    {
+        bool last = false;
+        for (const AmplifierFrame& f : m_amp->frames()) {
+            if (f.addressHi != 0 || (f.addressLo != MODULE_MODE_FILE && f.addressLo != MODULE_CHANNEL_DATA))
+                continue;
+            if (f.command == CMD_WRITE && f.addressLo == MODULE_MODE_FILE)
+                last = f.payload.size() > 4 && f.payload.at(0) == 1;
+            else if (last && f.command == CMD_READ && !f.payload.isEmpty() && quint8(f.payload[0]) == lastRead)
+                return true;
+        }
+        return false;
+    }
 
     // The title bar's view switch when the view changes, else a full read of
     // it. atSwitch runs right after the switch, before any reply is taken in.
@@ -1182,6 +1199,7 @@ void TestWindowRelays::delayGroupsFollowTheView()
     // input channels keep theirs, and the outputs show the file's.
     w()->on_loadModeFile(path);
     QTRY_COMPARE_WITH_TIMEOUT(page->channelName(1), QString("Grouped"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(uploadReadBack(0x91), 30000);
     sync();
     QCOMPARE(groups(), inputGroups);
     readView(false, [&]() { QCOMPARE(groups(), (QList<int>{0, 4, 0, 3, 3, 0})); });
