@@ -1,46 +1,27 @@
-#include "communication/CommunicationExecutor.h"
 #include "communication/CommunicationWHidWorker.h"
 #include "communication/HidReportLayout.h"
 #include "communication/records/ReplyExpectation.h"
-#include "communication/records/CommunicationType.h"
-#include "communication/records/HidConnectionInfo.h"
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemRequestStatus.h"
-#include "communication/records/WorkerLinkState.h"
-#include "tests/support/AmplifierFrame.h"
-#include "tests/support/RequestCollector.h"
+#include "tests/communication/HidWorkerFixture.h"
 #include "tests/support/LatencyCases.h"
-#include "tests/support/SimulatedAmplifier.h"
-#include "tests/support/SimulatedHidBackend.h"
 
 #include <QtTest>
 
-#include <atomic>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-const QByteArray HEARTBEAT = QByteArray::fromHex("E0A20400B00015A5");
-const QByteArray CONNECT = QByteArray::fromHex("E0A20500B7000311AB");
 // Writes of one request are a whole reply window apart (less timer slack).
 constexpr int MIN_WRITE_GAP_MS = CommunicationWHidWorker::REPLY_WINDOW_MS - 10;
 
-QByteArray bytes(const quint8* data, int n)
-{
-    return QByteArray(reinterpret_cast<const char*>(data), n);
 }
 
-}
-
-// A USB HID transport in its own thread, as the program runs it, with
-// simulated amplifiers behind the HID layer.
-class TestHidWorker : public QObject {
+// Requests and their replies, connection and shutdown.
+class TestHidWorker : public HidWorkerFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void answeredRequestTakesTheFirstReport();
     void silentDeviceGetsFourWritesThenTimeout();
     void outputReportsAreZeroFilled_data();
@@ -55,16 +36,6 @@ private slots:
     void oneFaultCostsOneRequest();
     void leftoverRepliesAreNotTaken_data();
     void leftoverRepliesAreNotTaken();
-    void writeOnceRequestGoesOutOnce_data();
-    void writeOnceRequestGoesOutOnce();
-    void writeOnceRequestTakesItsOwnRefusal_data();
-    void writeOnceRequestTakesItsOwnRefusal();
-    void spacedStepsTakeOnlyTheirOwnReplies_data();
-    void spacedStepsTakeOnlyTheirOwnReplies();
-    void repeatsReplyAfterTheStepCameBack_data();
-    void repeatsReplyAfterTheStepCameBack();
-    void withdrawnRequestIsNotWrittenAgain_data();
-    void withdrawnRequestIsNotWrittenAgain();
     void replyLengthIsBounded_data();
     void replyLengthIsBounded();
     void requestsQueuedBeforeConnectAreFlushed();
@@ -77,49 +48,10 @@ private slots:
     void shutdownWithLoopsRunningIsClean();
 
 private:
-    // Replies carry the number of the frame they answer as their last byte.
-    static void tagReplies(SimulatedAmplifier* amp);
     // Sends a request and waits for it; logs its writes and time to answer.
     SystemRequest* exchange(const QByteArray& frame, const ReplyExpectation& expectation,
                             const char* what);
-    void connectTo(int index = 0);
-    void send(const QByteArray& frame, int delayMs = 0);
-    int state() const { return m_executor->connectState(); }
-
-    std::shared_ptr<SimulatedHidBackend> m_hid;
-    std::unique_ptr<CommunicationExecutor> m_executor;
-    std::unique_ptr<RequestCollector> m_back;
 };
-
-void TestHidWorker::init()
-{
-    m_hid = SimulatedHidBackend::install();
-    m_back = std::make_unique<RequestCollector>();
-    m_executor = std::make_unique<CommunicationExecutor>();
-    connect(m_executor.get(), &CommunicationExecutor::evt_recvMessage, m_back.get(),
-            &RequestCollector::on_recvMessage);
-    m_executor->selectCommunication(COMMUNICATION_TYPE_USB_HID);
-}
-
-void TestHidWorker::cleanup()
-{
-    m_executor.reset();
-    QCoreApplication::sendPostedEvents();
-    m_back.reset();
-    SimulatedHidBackend::uninstall();
-    m_hid.reset();
-}
-
-void TestHidWorker::connectTo(int index)
-{
-    m_executor->changeCommunicationInfo(new HidConnectionInfo{0x5555, 0x1234, index});
-    QTRY_VERIFY_WITH_TIMEOUT(state() != LINK_IDLE, 5000);
-}
-
-void TestHidWorker::send(const QByteArray& frame, int delayMs)
-{
-    emit m_executor->evt_sendPacket(RequestCollector::makeRequest(frame, delayMs));
-}
 
 void TestHidWorker::answeredRequestTakesTheFirstReport()
 {
@@ -424,22 +356,6 @@ void TestHidWorker::eachReportReadTakesItsOwnReply()
              qPrintable(QString::number(amp->inputReportReads())));
 }
 
-void TestHidWorker::tagReplies(SimulatedAmplifier* amp)
-{
-    amp->addFrameHandler([amp](const AmplifierFrame& f, QList<QByteArray>* replies) {
-        QByteArray reply;
-        if (f.command == 0xB7) {
-            reply = amp->acknowledgement(f, amp->state().applyWrite(f));
-        } else {
-            int channel = -1;
-            const QByteArray data = amp->state().readData(f, &channel);
-            reply = amp->dataReply(f, data, channel);
-        }
-        replies->append(reply.append(char(amp->frameCount() - 1)));
-        return true;
-    });
-}
-
 SystemRequest* TestHidWorker::exchange(const QByteArray& frame, const ReplyExpectation& expectation,
                                        const char* what)
 {
@@ -584,274 +500,6 @@ void TestHidWorker::leftoverRepliesAreNotTaken()
     QCOMPARE(read->sendCount(), 1);
     QCOMPARE(int(quint8(read->replyData()[read->replyLength() - 1])), before + 1);
     QCOMPARE(amp->pendingReplies(), 0);
-}
-
-void TestHidWorker::writeOnceRequestGoesOutOnce_data()
-{
-    QTest::addColumn<int>("latencyMs");
-    QTest::addColumn<bool>("silent");
-    QTest::newRow("answered at once") << 0 << false;
-    QTest::newRow("answered after 400 ms") << 400 << false;
-    QTest::newRow("answered after 700 ms") << 700 << false;
-    QTest::newRow("never answered") << 0 << true;
-}
-
-void TestHidWorker::writeOnceRequestGoesOutOnce()
-{
-    QFETCH(int, latencyMs);
-    QFETCH(bool, silent);
-    auto amp = m_hid->plugAmplifier();
-    amp->setReplyDelayMs(latencyMs);
-    amp->setSilent(silent);
-    connectTo();
-    const QByteArray chunk = AmplifierFrame::build(0xB7, 0x00, 0x05, QByteArray(129, '\x11'));
-    SystemRequest* r = RequestCollector::makeRequest(chunk);
-    r->setWriteOnce(true);
-    emit m_executor->evt_sendPacket(r);
-    // The next request's reply is not taken for the chunk's.
-    send(HEARTBEAT);
-    QVERIFY(m_back->waitFor(2));
-    QCOMPARE(m_back->at(0)->status(), int(silent ? COMMUNICATION_ERROR_TIMEOUT : COMMUNICATION_OK));
-    QCOMPARE(m_back->at(0)->sendCount(), 1);
-    QCOMPARE(bytes(m_back->at(0)->replyData(), m_back->at(0)->replyLength()), silent ? QByteArray() : QByteArray::fromHex("eebb"));
-    int chunkWrites = 0;
-    for (const AmplifierFrame& f : amp->frames())
-        chunkWrites += f.raw == chunk;
-    QCOMPARE(chunkWrites, 1);
-}
-
-void TestHidWorker::writeOnceRequestTakesItsOwnRefusal_data()
-{
-    QTest::addColumn<int>("lateMs");
-    QTest::addColumn<int>("reads");
-    for (int late : {600, 1200, 1600, 1900}) {
-        QTest::addRow("earlier reply %d ms late, fails", late)
-            << late << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
-        QTest::addRow("earlier reply %d ms late, blocks", late)
-            << late << int(SimulatedAmplifier::ReportReads::Block);
-    }
-}
-
-// An acknowledged write whose reply comes late, past its give-up time, then
-// a write-once request the amplifier refuses: the refusal, and nothing
-// else, is the write-once request's reply.
-void TestHidWorker::writeOnceRequestTakesItsOwnRefusal()
-{
-    QFETCH(int, lateMs);
-    QFETCH(int, reads);
-    auto amp = m_hid->plugAmplifier();
-    amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
-    tagReplies(amp.get());
-    SimulatedAmplifier* raw = amp.get();
-    amp->addFrameHandler([raw](const AmplifierFrame& f, QList<QByteArray>* replies) {
-        if (f.command != 0xB7 || f.addressLo != 0x05)
-            return false;
-        replies->append(raw->acknowledgement(f, false).append(char(raw->frameCount() - 1)));
-        return true;
-    });
-    connectTo();
-    amp->delayNextReply(lateMs);
-    send(CONNECT);
-    const QByteArray chunk = AmplifierFrame::build(0xB7, 0x00, 0x05, QByteArray(129, '\x11'));
-    SystemRequest* r = RequestCollector::makeRequest(chunk);
-    r->setWriteOnce(true);
-    emit m_executor->evt_sendPacket(r);
-    QVERIFY(m_back->waitFor(2, 15000));
-    const QList<AmplifierFrame> frames = amp->frames();
-    int chunkAt = -1;
-    for (int i = 0; i < frames.size(); ++i)
-        if (frames.at(i).raw == chunk)
-            chunkAt = chunkAt < 0 ? i : -2;
-    const SystemRequest* got = m_back->at(1);
-    qInfo("connect written %d time(s), status %d; chunk is frame %d of %d, written at %lld ms, "
-          "status %d, reply %s",
-          m_back->at(0)->sendCount(), m_back->at(0)->status(), chunkAt, int(frames.size()),
-          chunkAt >= 0 ? amp->received().at(chunkAt).atMs - amp->received().first().atMs : -1LL,
-          got->status(), bytes(got->replyData(), got->replyLength()).toHex().constData());
-    QVERIFY(chunkAt >= 0);  // written once
-    QCOMPARE(got->status(), int(COMMUNICATION_OK));
-    QCOMPARE(bytes(got->replyData(), got->replyLength()), QByteArray::fromHex("ee55") + char(chunkAt));
-}
-
-void TestHidWorker::spacedStepsTakeOnlyTheirOwnReplies_data()
-{
-    QTest::addColumn<int>("lateMs");
-    QTest::newRow("answered at once") << 0;
-    QTest::newRow("first reply 1.2 s late") << 1200;
-    QTest::newRow("first reply 2.5 s late") << 2500;
-    QTest::newRow("first reply 3.5 s late") << 3500;
-}
-
-// A spaced transfer step (a firmware poll) whose first reply comes late is
-// written again a window apart; the replies to its repeats, which come
-// behind the late one, answer none of the requests after it: a spaced
-// write, a write-once step and an ordinary read.
-void TestHidWorker::spacedStepsTakeOnlyTheirOwnReplies()
-{
-    QFETCH(int, lateMs);
-    auto amp = m_hid->plugAmplifier();
-    tagReplies(amp.get());
-    connectTo();
-    amp->delayNextReply(lateMs);
-    struct Asked {
-        QByteArray frame;
-        SystemRequest::Step step;
-        ReplyExpectation expectation;
-    };
-    const QList<Asked> asked{
-        {AmplifierFrame::build(0xB0, 0x00, 0x0A, QByteArray(1, 'V')), SystemRequest::Step::Spaced,
-         ReplyExpectation::data(8)},
-        {AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000020C1")), SystemRequest::Step::Spaced,
-         ReplyExpectation{ReplyExpectation::AcknowledgementOrData, 2, -1}},
-        {AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000040C1")), SystemRequest::Step::Once,
-         ReplyExpectation::acknowledgement()},
-        {HEARTBEAT, SystemRequest::Step::None, ReplyExpectation::data(14)},
-    };
-    for (const Asked& a : asked) {
-        SystemRequest* r = RequestCollector::makeRequest(a.frame);
-        r->setTransferStep(a.step);
-        r->expectReply(a.expectation);
-        emit m_executor->evt_sendPacket(r);
-    }
-    QVERIFY(m_back->waitFor(asked.size(), 30000));
-    const QList<SimulatedAmplifier::Received> log = amp->received();
-    QStringList writes;
-    for (int i = 0; i < asked.size(); ++i) {
-        const SystemRequest* r = m_back->at(i);
-        QVERIFY2(r->status() == COMMUNICATION_OK, qPrintable(asked[i].frame.toHex()));
-        QList<int> own;
-        for (int k = 0; k < log.size(); ++k)
-            if (log[k].frame.raw == asked[i].frame)
-                own << k;
-        writes << QString::number(own.size());
-        QCOMPARE(own.size(), r->sendCount());
-        const int answered = quint8(r->replyData()[r->replyLength() - 1]);
-        QVERIFY2(own.contains(answered), qPrintable(QString("request %1 answered by frame %2").arg(i).arg(answered)));
-        // Writes of one spaced step are a spaced window apart.
-        for (int k = 1; k < own.size(); ++k)
-            QVERIFY(log[own[k]].atMs - log[own[k - 1]].atMs >= CommunicationWHidWorker::SPACED_WINDOW_MS - 10);
-    }
-    qInfo("writes per request: %s", qPrintable(writes.join(' ')));
-    // The poll was written again while its first reply was late.
-    QCOMPARE(m_back->at(0)->sendCount() > 1, lateMs > CommunicationWHidWorker::SPACED_WINDOW_MS);
-    QCOMPARE(m_back->at(1)->sendCount(), 1);
-}
-
-void TestHidWorker::repeatsReplyAfterTheStepCameBack_data()
-{
-    QTest::addColumn<bool>("poll");   // a poll (a read) or a block (a write)
-    QTest::addColumn<bool>("nextIsRead");
-    QTest::newRow("poll, then a write") << true << false;
-    QTest::newRow("poll, then a read") << true << true;
-    QTest::newRow("block, then a write") << false << false;
-    QTest::newRow("block, then a read") << false << true;
-}
-
-// Every reply to a spaced step comes 1.5 s late, so the step is written again
-// and comes back with its first write's reply while the repeat's is still
-// due. The request sent the moment the step comes back takes its own reply,
-// not the repeat's (also when the repeat is refused).
-void TestHidWorker::repeatsReplyAfterTheStepCameBack()
-{
-    QFETCH(bool, poll);
-    QFETCH(bool, nextIsRead);
-    auto amp = m_hid->plugAmplifier();
-    tagReplies(amp.get());
-    connectTo();
-    const QByteArray stepFrame = poll ? AmplifierFrame::build(0xB0, 0x00, 0x0A, QByteArray(1, 'V'))
-                                      : AmplifierFrame::build(0xB7, 0x00, 0x0A, QByteArray("V\x01\x02", 3));
-    // The step's first write is answered, its repeats are refused (an
-    // amplifier done with the transfer).
-    SimulatedAmplifier* raw = amp.get();
-    auto stepWrites = std::make_shared<int>(0);
-    amp->addFrameHandler([raw, poll, stepFrame, stepWrites](const AmplifierFrame& f, QList<QByteArray>* replies) {
-        if (f.raw != stepFrame)
-            return false;
-        QByteArray reply = ++*stepWrites > 1 ? raw->acknowledgement(f, false)
-            : poll ? raw->dataReply(f, QByteArray("W\x33", 2)) : raw->acknowledgement(f, true);
-        replies->append(reply.append(char(raw->frameCount() - 1)));
-        return true;
-    });
-    amp->setReplyDelayMs(1500);
-    SystemRequest* step = RequestCollector::makeRequest(stepFrame);
-    step->setTransferStep(SystemRequest::Step::Spaced);
-    step->expectReply(poll ? ReplyExpectation::data(8)
-                           : ReplyExpectation{ReplyExpectation::AcknowledgementOrData, 2, -1});
-    emit m_executor->evt_sendPacket(step);
-    QVERIFY(m_back->waitFor(1, 15000));
-    amp->setReplyDelayMs(0);
-    const QByteArray nextFrame = nextIsRead ? HEARTBEAT
-                                            : AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray::fromHex("000020C1"));
-    SystemRequest* next = RequestCollector::makeRequest(nextFrame);
-    next->expectReply(nextIsRead ? ReplyExpectation::data(14) : ReplyExpectation::acknowledgement());
-    emit m_executor->evt_sendPacket(next);
-    QVERIFY(m_back->waitFor(2, 15000));
-
-    const QList<SimulatedAmplifier::Received> log = amp->received();
-    QStringList written;
-    for (const SimulatedAmplifier::Received& r : log)
-        written << QStringLiteral("%1@%2").arg(r.frame.raw == stepFrame ? "step" : "next").arg(r.atMs - log.first().atMs);
-    for (int i = 0; i < 2; ++i) {
-        const SystemRequest* r = m_back->at(i);
-        qInfo("request %d: status %d, %d write(s), reply %s; frames %s", i, r->status(), r->sendCount(),
-              bytes(r->replyData(), r->replyLength()).toHex().constData(), qPrintable(written.join(' ')));
-    }
-    QVERIFY(m_back->at(0)->sendCount() > 1);
-    for (int i = 0; i < 2; ++i) {
-        const SystemRequest* r = m_back->at(i);
-        const QByteArray& frame = i == 0 ? stepFrame : nextFrame;
-        QCOMPARE(r->status(), int(COMMUNICATION_OK));
-        const int answered = quint8(r->replyData()[r->replyLength() - 1]);
-        QVERIFY2(answered < log.size() && log[answered].frame.raw == frame,
-                 qPrintable(QString("request %1 answered by frame %2").arg(i).arg(answered)));
-    }
-    // The step came back with its first write's reply, not a repeat's refusal.
-    int firstStep = 0;
-    while (log[firstStep].frame.raw != stepFrame)
-        ++firstStep;
-    QCOMPARE(int(m_back->at(0)->replyData()[m_back->at(0)->replyLength() - 1]), firstStep);
-}
-
-void TestHidWorker::withdrawnRequestIsNotWrittenAgain_data()
-{
-    QTest::addColumn<bool>("afterAWrite");
-    QTest::newRow("in its send delay") << false;
-    QTest::newRow("after its first write") << true;
-}
-
-// A request withdrawn by its sender (a cut transfer) is handed back flushed
-// and not written (again); the request behind it goes out.
-void TestHidWorker::withdrawnRequestIsNotWrittenAgain()
-{
-    QFETCH(bool, afterAWrite);
-    auto amp = m_hid->plugAmplifier();
-    connectTo();
-    const QByteArray poll = AmplifierFrame::build(0xB0, 0x00, 0x0A, QByteArray(1, 'V'));
-    auto cut = std::make_shared<std::atomic<bool>>(false);
-    SystemRequest* r = RequestCollector::makeRequest(poll, afterAWrite ? 0 : 1000);
-    r->setTransferStep(SystemRequest::Step::Spaced);
-    r->setWithdrawal(cut);
-    if (afterAWrite)
-        amp->setSilent(true);
-    const int reads = amp->inputReportReads();
-    emit m_executor->evt_sendPacket(r);
-    send(CONNECT);
-    // In the send delay the worker reads; after a write it waits for a reply.
-    if (afterAWrite)
-        QVERIFY(amp->waitForFrames(1));
-    else
-        QTRY_VERIFY_WITH_TIMEOUT(amp->inputReportReads() > reads + 2, 5000);
-    amp->setSilent(false);
-    cut->store(true);
-    QVERIFY(m_back->waitFor(2, 10000));
-    QCOMPARE(m_back->at(0)->status(), int(COMMUNICATION_ERROR_LINK_CHANGED));
-    QCOMPARE(m_back->at(0)->sendCount(), afterAWrite ? 1 : 0);
-    QCOMPARE(m_back->at(1)->status(), int(COMMUNICATION_OK));
-    int polls = 0;
-    for (const AmplifierFrame& f : amp->frames())
-        polls += f.raw == poll;
-    QCOMPARE(polls, afterAWrite ? 1 : 0);
-    QCOMPARE(amp->frames().last().raw, CONNECT);
 }
 
 void TestHidWorker::replyLengthIsBounded_data()
