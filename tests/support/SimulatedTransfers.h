@@ -41,8 +41,9 @@ public:
     // refused, or gets no answer (and changes nothing).
     void refuseModeWrite(int n);
     void silenceModeWrite(int n);
-    // Every mode-file write as it came, answered or not: "S" a size word,
-    // "c" a chunk, "C" a last chunk.
+    // Every mode-file write that reached these transfers, answered or not,
+    // in order (a frame handler added later sees a write first and may take
+    // it): "S" a size word, "c" a chunk, "C" a last chunk.
     QString modeWrites() const;
 
     // archive: 52904-byte file image (header zero) that exports read from
