@@ -59,6 +59,17 @@ bool isPoll(const AmplifierFrame& fr)
     return fr.addressHi == 0 && fr.addressLo == kFirmwareLo && fr.command == 0xB0;
 }
 
+// The amplifier's side of an update of this image, asked for in blocks of
+// blockSize and ending with kStatus.
+std::shared_ptr<SimulatedTransfers> updatable(DeviceLinkFixture& f, const QByteArray& image, int blockSize)
+{
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(blockSize);
+    transfers->setFirmwareStatus(kStatus);
+    return transfers;
+}
+
 // Calls act on the amplifier's thread for the first frame pick takes, before
 // the amplifier acts on it.
 void onFirst(SimulatedAmplifier& amp, std::function<bool(const AmplifierFrame&)> pick,
@@ -178,11 +189,8 @@ void TestFirmwareLink::slowAmplifierAfterABlock()
     QFETCH(int, amount);
     QFETCH(int, result);
     DeviceLinkFixture f(timings());
-    auto transfers = SimulatedTransfers::install(*f.amp);
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks
-    transfers->setFirmwareImageSize(image.size());
-    transfers->setFirmwareBlockSize(kBlockSize);
-    transfers->setFirmwareStatus(kStatus);
+    auto transfers = updatable(f, image, kBlockSize);
     QVERIFY(f.connectAndRead(30000));
 
     SimulatedAmplifier* amp = f.amp.get();
@@ -382,11 +390,8 @@ void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
     QFETCH(bool, statusOnLast);
     QFETCH(bool, mayFail);
     DeviceLinkFixture f(timings());
-    auto transfers = SimulatedTransfers::install(*f.amp);
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
-    transfers->setFirmwareImageSize(image.size());
-    transfers->setFirmwareBlockSize(200);
-    transfers->setFirmwareStatus(kStatus);
+    auto transfers = updatable(f, image, 200);
     transfers->answerBlocksWithNextRequest(true);
     transfers->answerLastBlockWithStatus(statusOnLast);
     QVERIFY(f.connectAndRead(30000));
@@ -444,11 +449,8 @@ void TestFirmwareLink::startAnsweredLateOrLost()
 {
     QFETCH(bool, lost);
     DeviceLinkFixture f(timings());
-    auto transfers = SimulatedTransfers::install(*f.amp);
     const QByteArray image = FirmwareFiles::actImage(1000);
-    transfers->setFirmwareImageSize(image.size());
-    transfers->setFirmwareBlockSize(kBlockSize);
-    transfers->setFirmwareStatus(kStatus);
+    auto transfers = updatable(f, image, kBlockSize);
     QVERIFY(f.connectAndRead(30000));
     SimulatedAmplifier* amp = f.amp.get();
     onFirst(*amp, isStart, [amp, lost]() {
@@ -505,11 +507,8 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
     QFETCH(bool, finalPoll);
     QFETCH(int, result);
     DeviceLinkFixture f(timings());
-    auto transfers = SimulatedTransfers::install(*f.amp);
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
-    transfers->setFirmwareImageSize(image.size());
-    transfers->setFirmwareBlockSize(200);
-    transfers->setFirmwareStatus(kStatus);
+    auto transfers = updatable(f, image, 200);
     QVERIFY(f.connectAndRead(30000));
     SimulatedAmplifier* amp = f.amp.get();
     auto blocksSeen = std::make_shared<int>(0);

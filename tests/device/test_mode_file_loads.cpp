@@ -94,14 +94,6 @@ class TestModeFileLoads : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    static void systemFunc(DeviceLinkFixture &f, int type, const QString &path)
-    {
-        auto *d = new SystemData;
-        d->type = type;
-        d->setPath(path);
-        emit f.device->evt_systemFunc(d, false);
-    }
-
 private slots:
     void twoLoadsLeaveOneWholeFile_data();
     void twoLoadsLeaveOneWholeFile();
@@ -125,9 +117,9 @@ void TestModeFileLoads::secondLoadStillReportsItsFailure()
     });
     QVERIFY(f.connectAndRead());
     const QString path = QStringLiteral(":/res/tr/Default_HLPF_data.dat");
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, path);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, path);
     QTest::qWait(60);
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, path);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, path);
     QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED) >= 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(readBackAfterTheLastStep(f), 10000);
     QCOMPARE(modeFileOutcomes(f), QStringList() << "failed " + path << "failed " + path);
@@ -178,10 +170,10 @@ void TestModeFileLoads::twoLoadsLeaveOneWholeFile()
     QVERIFY(!secondBytes.isEmpty());
     QVERIFY(TransferFile::writeFile(second, secondBytes));
 
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, first);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, first);
     if (apartMs > 0)
         QTest::qWait(apartMs);
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, second);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, second);
     QTRY_VERIFY_WITH_TIMEOUT(modeFileOutcomes(f).size() >= 2, 60000);
 
     const bool firstWhole = firstSize == "acknowledged";

@@ -70,14 +70,6 @@ class TestTransferReplies : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    static void systemFunc(DeviceLinkFixture& f, int type, const QString& path)
-    {
-        auto* d = new SystemData;
-        d->type = type;
-        d->setPath(path);
-        emit f.device->evt_systemFunc(d, false);
-    }
-
 private slots:
     void refusedLastChunkAfterALateAcknowledgement_data();
     void refusedLastChunkAfterALateAcknowledgement();
@@ -108,7 +100,7 @@ void TestTransferReplies::refusedLastChunkAfterALateAcknowledgement()
     const int from = f.amp->frameCount();
     f.send(f.write(12 /* master volume */, 4 /* float */, DeviceLinkFixture::floatBytes(-3.0f)));
     QVERIFY(f.amp->waitForFrames(from + 1));
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
     QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x05).size() == 20, 30000);
     QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 10000));
     const int failedAt = f.results.last().atMs;
@@ -140,7 +132,7 @@ void TestTransferReplies::refusedArchiveWriteAfterALateReply()
     const QString in = m_dir.filePath("import.bin");
     QVERIFY(TransferFile::writeFile(in, archive));
     const int from = f.amp->frameCount();
-    systemFunc(f, SYSTEM_IMPORT_ARCHIVE, in);
+    f.systemFunc(SYSTEM_IMPORT_ARCHIVE, in);
     QTRY_VERIFY_WITH_TIMEOUT(values(f, RESULT_IMPORT_PROGRESS).contains(-1)
                                  || values(f, RESULT_IMPORT_PROGRESS).contains(-2),
                              120000);
@@ -191,7 +183,7 @@ void TestTransferReplies::firmwareStepsTakeTheirOwnReplies()
     const QString path = m_dir.filePath("image.bin");
     QVERIFY(TransferFile::writeFile(path, image));
     const int from = f.amp->frameCount();
-    systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
     QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_FIRMWARE) > 0, 60000);
     QTest::qWait(1500);
     int polls = 0, blocks = 0;

@@ -47,14 +47,6 @@ class TestTransfersLink : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    static void systemFunc(DeviceLinkFixture &f, int type, const QString &path)
-    {
-        auto *d = new SystemData;
-        d->type = type;
-        d->setPath(path);
-        emit f.device->evt_systemFunc(d, false);
-    }
-
 private slots:
     void defaultModeFileUpload();
     void archiveExport();
@@ -81,7 +73,7 @@ void TestTransfersLink::defaultModeFileUpload()
     DeviceLinkFixture f(fast());
     auto transfers = SimulatedTransfers::install(*f.amp);
     QVERIFY(f.connectAndRead());
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
     QTRY_VERIFY_WITH_TIMEOUT(transfers->modeChunkFlags().contains(1), 15000);
     QFile file(":/res/tr/Default_HLPF_data.dat");
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -110,7 +102,7 @@ void TestTransfersLink::archiveExport()
     QVERIFY(f.connectAndRead());
 
     const QString exported = m_dir.filePath("export.bin");
-    systemFunc(f, SYSTEM_EXPORT_ARCHIVE, exported);
+    f.systemFunc(SYSTEM_EXPORT_ARCHIVE, exported);
     QTRY_VERIFY_WITH_TIMEOUT(values(f, RESULT_EXPORT_PROGRESS).contains(-1), 40000); // -1 also means any value to waitResult
     QCOMPARE(transfers->archiveReads(), 222);
     QFile out(exported);
@@ -126,7 +118,7 @@ void TestTransfersLink::archiveImportTimeoutUnmutes()
     transfers->silenceArchiveRequest(3);
     const QString in = m_dir.filePath("import.bin");
     QVERIFY(TransferFile::writeFile(in, archiveFile()));
-    systemFunc(f, SYSTEM_IMPORT_ARCHIVE, in);
+    f.systemFunc(SYSTEM_IMPORT_ARCHIVE, in);
     QVERIFY(f.waitResult(RESULT_IMPORT_PROGRESS, -2, 20000));
     // The unmute (0) follows the mute (1); the list may still be empty here.
     QTRY_VERIFY_WITH_TIMEOUT(!f.framesTo(0x00, 0x0D).isEmpty()
@@ -156,7 +148,7 @@ void TestTransfersLink::archiveExportOfWrongChunksFails()
         transfers->claimArchiveChunk(1, 0);
     QVERIFY(f.connectAndRead());
     const QString exported = m_dir.filePath(silent ? "silent.bin" : "wrong.bin");
-    systemFunc(f, SYSTEM_EXPORT_ARCHIVE, exported);
+    f.systemFunc(SYSTEM_EXPORT_ARCHIVE, exported);
     QTRY_VERIFY_WITH_TIMEOUT(values(f, RESULT_EXPORT_PROGRESS).contains(-2), 30000);
     const QList<int> progress = values(f, RESULT_EXPORT_PROGRESS);
     QVERIFY(!progress.contains(-1));
@@ -188,7 +180,7 @@ void TestTransfersLink::firmwarePollLoop()
     QVERIFY(f.connectAndRead());
     const QString path = m_dir.filePath("image.bin");
     QVERIFY(TransferFile::writeFile(path, image));
-    systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
     QVERIFY(f.waitResult(RESULT_FIRMWARE, 0x33, 30000));
     QCOMPARE(transfers->firmwareReceived(), image);
     // A busy answer, then a poll after each acknowledged block.
@@ -204,7 +196,7 @@ void TestTransfersLink::firmwareBlockOutsideImage()
     QVERIFY(f.connectAndRead());
     const QString path = m_dir.filePath("image.bin");
     QVERIFY(TransferFile::writeFile(path, FirmwareFiles::actImage(600)));
-    systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
     QVERIFY(f.waitResult(RESULT_FIRMWARE, -2, 20000));
     QTest::qWait(1500);
     QCOMPARE(transfers->firmwarePolls(), 1); // nothing after the refusal
@@ -229,7 +221,7 @@ void TestTransfersLink::firmwarePollRefused()
     });
     const QString path = m_dir.filePath("refused.bin");
     QVERIFY(TransferFile::writeFile(path, FirmwareFiles::actImage(600)));
-    systemFunc(f, SYSTEM_FIRMWARE_UPGRADE, path);
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
     QVERIFY(f.waitResult(RESULT_FIRMWARE, 1, 20000));
     const int beats = f.framesTo(0x00, 0x15).size();
     QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x15).size() > beats + 1, 5000);
@@ -265,7 +257,7 @@ void TestTransfersLink::uploadsLandWholeUnderLatency()
     QFile file(modePath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray image = file.readAll();
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, modePath);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, modePath);
     QTRY_VERIFY_WITH_TIMEOUT(transfers->modeChunkFlags().contains(1)
                                  || f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED) > 0,
                              60000);
@@ -290,7 +282,7 @@ void TestTransfersLink::archiveImportLandsWholeUnderLatency()
     const QByteArray archive = archiveFile();
     const QString in = m_dir.filePath("late.bin");
     QVERIFY(TransferFile::writeFile(in, archive));
-    systemFunc(f, SYSTEM_IMPORT_ARCHIVE, in);
+    f.systemFunc(SYSTEM_IMPORT_ARCHIVE, in);
     QTRY_VERIFY_WITH_TIMEOUT(values(f, RESULT_IMPORT_PROGRESS).contains(-1)
                                  || values(f, RESULT_IMPORT_PROGRESS).contains(-2),
                              240000);
@@ -324,7 +316,7 @@ void TestTransfersLink::modeFileUploadFailureIsReported()
     QVERIFY(f.connectAndRead());
     const int names = f.framesTo(0x00, 0x65).size();
     const QString path = QStringLiteral(":/res/tr/Default_HLPF_data.dat");
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, path);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, path);
     QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 20000));
     QTRY_VERIFY_WITH_TIMEOUT(f.framesTo(0x00, 0x65).size() > names, 10000);
     QTest::qWait(300);
@@ -362,7 +354,7 @@ void TestTransfersLink::uploadAfterALostAcknowledgement()
         QTest::qWait(afterMs);
     QElapsedTimer took;
     took.start();
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, modePath);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, modePath);
     QTRY_VERIFY_WITH_TIMEOUT(transfers->modeChunkFlags().contains(1)
                                  || f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED) > 0,
                              30000);
@@ -392,7 +384,7 @@ void TestTransfersLink::uploadCutShortByTheLinkIsReported()
     auto transfers = SimulatedTransfers::install(*f.amp);
     QVERIFY(f.connectAndRead());
     f.amp->setReplyDelayMs(150);
-    systemFunc(f, SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, QStringLiteral(":/res/tr/Default_HLPF_data.dat"));
     QTRY_VERIFY_WITH_TIMEOUT(transfers->modeChunkLengths().size() >= 3, 20000);
     f.systemFunc(function, 0);
     QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 10000));
