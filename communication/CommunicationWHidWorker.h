@@ -28,7 +28,8 @@ class HidDevice;
 // LATE_REPLY_MS, a spaced one (firmware polls and blocks) four writes with
 // windows of SPACED_WINDOW_MS. A request's first write waits, in a quiet
 // window that only reads, until no earlier write is live-counted whose reply
-// it could take and no transfer step's write is counted at all; a transfer
+// it could take and no transfer step's write is counted at all (but for the
+// last word before a close, which would else never go out); a transfer
 // step waits until nothing is counted at all, timed-out writes kept
 // included. So the reply a request takes is its own however late a transfer
 // step's comes (up to KEPT_REPLY_MS). Counted writes are read for also

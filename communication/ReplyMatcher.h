@@ -20,9 +20,9 @@
 // last write have passed and a read then finds nothing (settle()). A late
 // count takes a report that fits no live one, and of one request's counts
 // the oldest is taken first. A transfer step is written once nothing is
-// counted at all, and nothing is written while a transfer step's write is
-// counted (a slow amplifier answers it late), so the replies each takes are
-// its own.
+// counted at all, and nothing but the last word before a close is written
+// while a transfer step's write is counted (a slow amplifier answers it
+// late), so the replies each takes are its own.
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;

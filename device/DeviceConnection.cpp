@@ -10,6 +10,7 @@
 #include "communication/records/WorkerLinkState.h"
 #include "device/ConnectionHost.h"
 #include "device/DeviceEnvironment.h"
+#include "device/protocol/ConnectStatus.h"
 #include "device/protocol/FirmwareVersionCheck.h"
 #include "device/protocol/ModuleId.h"
 #include <QDebug>
@@ -19,8 +20,6 @@ namespace {
 
 constexpr quint16 kVendorId = 0x5555;
 constexpr quint16 kProductId = 0x1234;
-constexpr quint8 kConnectByte = 0x11;
-constexpr quint8 kDisconnectByte = 0xAA;
 
 ReplyCode replyCode(const QByteArray& reply)
 {
@@ -29,7 +28,7 @@ ReplyCode replyCode(const QByteArray& reply)
 
 bool isDisconnectCommand(const RequestData& data)
 {
-    return data.command == CMD_WRITE && data.payload[0] == kDisconnectByte;
+    return data.command == CMD_WRITE && data.payload[0] == ConnectStatus::kDisconnect;
 }
 
 }  // namespace
@@ -106,7 +105,7 @@ void DeviceConnection::sendConnectCommand()
         return;
     qDebug() << "发送链接指令";
     ++m_connectCommands;
-    sendWriteU8(RV278_System_Connect_Status, kConnectByte);
+    sendWriteU8(RV278_System_Connect_Status, ConnectStatus::kConnect);
     const int attempt = ++m_attempt;
     m_attemptPending = true;
     runLater(m_delays.connectCheckMs, [this, attempt]() { connectTimeoutCheck(attempt); });
@@ -162,7 +161,7 @@ void DeviceConnection::disconnectDevice()
     m_attemptPending = false;  // no connect result after the user's disconnect
     m_resultOwed = false;
     stopHeartbeat();
-    sendWriteU8(RV278_System_Connect_Status, kDisconnectByte);
+    sendWriteU8(RV278_System_Connect_Status, ConnectStatus::kDisconnect);
     // The link closes once the command has been answered or has timed out;
     // with no device open nothing would carry it, so it closes now.
     if (CommunicationManager::instance()->connectState() == LINK_OPEN)
@@ -195,7 +194,7 @@ void DeviceConnection::handleConnectStatus(const RequestData& data, const QByteA
     if (closeAfter)
         m_closePending = false;
     if (replyCode(reply) == REPLY_ACK) {
-        if (data.payload[0] == kConnectByte && !m_connected && m_attemptPending && !m_userDisconnected)
+        if (data.payload[0] == ConnectStatus::kConnect && !m_connected && m_attemptPending && !m_userDisconnected)
             sendRead(MODULE_FIRMWARE_VERSION);
         if (m_heartTimer && !m_heartTimer->isActive() && m_disconnectAsked) {
             m_disconnectAsked = false;
@@ -236,7 +235,7 @@ void DeviceConnection::handleTimeout(const RequestData& data)
     // No link was up yet: the amplifier may still be starting. The new
     // command gets its own check.
     if (!m_connected && m_attemptPending && !m_userDisconnected && data.command == CMD_WRITE
-        && data.payload[0] == kConnectByte && m_connectCommands < kConnectCommands) {
+        && data.payload[0] == ConnectStatus::kConnect && m_connectCommands < kConnectCommands) {
         m_attemptPending = false;
         sendConnectCommand();
         return;

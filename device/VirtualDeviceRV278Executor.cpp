@@ -10,6 +10,7 @@
 #include "communication/records/SystemResult.h"
 #include "device/protocol/BandMaskBlock.h"
 #include "device/protocol/ChannelNameBlock.h"
+#include "device/protocol/ConnectStatus.h"
 #include "device/protocol/DeviceBytes.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceEnvironment.h"
@@ -34,8 +35,6 @@
 namespace {
 
 constexpr int kData = ReplyCodes::DATA_OFFSET;
-// The connect-status byte of the user's disconnect.
-constexpr quint8 kDisconnectStatus = 0xAA;
 
 std::atomic<int> g_heartbeatMs{2000};
 std::atomic<int> g_connectCheckMs{1900};
@@ -309,7 +308,7 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
     else if (id == MODULE_FIRMWARE_UPGRADE)
         request->setTransferStep(SystemRequest::Step::Spaced);
     if (id == RV278_System_Connect_Status && data.command == CMD_WRITE && data.payloadType == PAYLOAD_U8
-        && data.payload[0] == kDisconnectStatus)
+        && data.payload[0] == ConnectStatus::kDisconnect)
         request->setClosesLink(true);
     if (data.command != CMD_READ) {
         if (id == MODULE_NOISE_AUTO)
