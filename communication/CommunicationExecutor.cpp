@@ -5,6 +5,7 @@
 #include "communication/StreamTransports.h"
 #include "communication/records/CommunicationType.h"
 #include "communication/records/RecordMetaTypes.h"
+#include "communication/records/SystemRequest.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -18,6 +19,12 @@ CommunicationExecutor::CommunicationExecutor(QObject* parent) : QObject(parent)
 
 CommunicationExecutor::~CommunicationExecutor()
 {
+    // Requests posted to us but not yet passed to the worker are deleted
+    // rather than dropped with this object.
+    disconnect(this, SIGNAL(evt_sendPacket(void*)), nullptr, nullptr);
+    connect(this, &CommunicationExecutor::evt_sendPacket, this,
+            [](void* r) { SystemRequest::deleteWithContext(static_cast<SystemRequest*>(r)); });
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     retireWorker();
     // Requests the worker handed back while it was being retired are still
     // posted to us; pass them on rather than drop them with this object.

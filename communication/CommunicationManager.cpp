@@ -2,6 +2,7 @@
 
 #include "communication/CommunicationExecutor.h"
 #include "communication/records/RecordMetaTypes.h"
+#include "communication/records/SystemRequest.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -33,6 +34,11 @@ CommunicationManager::CommunicationManager() : m_executor(new CommunicationExecu
 CommunicationManager::~CommunicationManager()
 {
     qDebug() << "CommunicationManager~";
+    // Requests still posted to us are not sent any more: deleted, not dropped.
+    disconnect(this, &CommunicationManager::evt_sendPacket, nullptr, nullptr);
+    connect(this, &CommunicationManager::evt_sendPacket, this,
+            [](void* r) { SystemRequest::deleteWithContext(static_cast<SystemRequest*>(r)); });
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     delete m_executor;
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     // A later instance() makes a new manager instead of using a deleted one.

@@ -2,10 +2,12 @@
 #include "communication/CommunicationManager.h"
 #include "communication/records/CommunicationType.h"
 #include "device/VirtualDeviceManager.h"
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace {
 bool g_started = false;
+QPointer<QObject> g_window;
 }  // namespace
 
 void DeviceLinkStartup::start()
@@ -18,6 +20,11 @@ void DeviceLinkStartup::start()
     QObject::connect(device, SIGNAL(evt_sendMsg(void*)), comm, SIGNAL(evt_sendPacket(void*)),
                      Qt::QueuedConnection);
     g_started = true;
+}
+
+void DeviceLinkStartup::keepWindow(QObject* window)
+{
+    g_window = window;
 }
 
 bool DeviceLinkStartup::started()
@@ -34,6 +41,11 @@ void DeviceLinkStartup::shutdown()
     // stop it, with the device thread, before that manager goes.
     VirtualDeviceManager* device = VirtualDeviceManager::instance();
     device->stopDeviceThread();
+    // Replies and results already posted to the window own their records:
+    // handed over now, not dropped when the window goes.
+    if (g_window)
+        QCoreApplication::sendPostedEvents(g_window, QEvent::MetaCall);
+    g_window = nullptr;
     delete CommunicationManager::instance();
     delete device;
 }

@@ -4,6 +4,7 @@
 // nothing calls a manager that is gone.
 #include "device/VirtualDeviceManager.h"
 #include <QObject>
+#include <QPointer>
 
 class DeviceLinkStartup {
 public:
@@ -22,6 +23,8 @@ public:
 
 private:
     static bool started();
+    // The wired window: what the device passed it before shutdown reaches it.
+    static void keepWindow(QObject* window);
 };
 
 template <typename Window>
@@ -29,6 +32,7 @@ int DeviceLinkStartup::wireWindow(Window* window)
 {
     if (!window || !started())
         return 0;
+    keepWindow(window);
     VirtualDeviceManager* device = VirtualDeviceManager::instance();
     int made = 0;
     // Direct: the edit is stamped with the view on screen as it is made.

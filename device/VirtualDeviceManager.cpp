@@ -5,6 +5,7 @@
 #include "communication/records/SystemRequest.h"
 #include "device/DeviceEnvironment.h"
 #include "device/VirtualDeviceRV278Executor.h"
+#include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
 
@@ -62,6 +63,16 @@ void VirtualDeviceManager::stopDeviceThread()
             [](SystemRequest* r) { SystemRequest::deleteWithContext(r); });
     connect(this, &VirtualDeviceManager::evt_dataChanged, this, [](RequestData* d) { delete d; });
     connect(this, &VirtualDeviceManager::evt_systemFunc, this, [](SystemData* d, bool) { delete d; });
+    // What the executor sent or reported just before it stopped is still
+    // posted to us; with the device gone it is deleted, not passed on.
+    disconnect(this, &VirtualDeviceManager::evt_sendMsg, nullptr, nullptr);
+    disconnect(this, &VirtualDeviceManager::evt_updateUi, nullptr, nullptr);
+    disconnect(this, &VirtualDeviceManager::evt_systemResult, nullptr, nullptr);
+    connect(this, &VirtualDeviceManager::evt_sendMsg, this,
+            [](void* r) { SystemRequest::deleteWithContext(static_cast<SystemRequest*>(r)); });
+    connect(this, &VirtualDeviceManager::evt_updateUi, this, [](RequestData* d) { delete d; });
+    connect(this, &VirtualDeviceManager::evt_systemResult, this, [](SystemData* d) { delete d; });
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void VirtualDeviceManager::postEdit(RequestData* data)
@@ -74,6 +85,8 @@ void VirtualDeviceManager::postEdit(RequestData* data)
 VirtualDeviceManager::~VirtualDeviceManager()
 {
     stopDeviceThread();
+    // Replies the link passed on after the stop are deleted, not dropped.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (g_instance == this)
         g_instance = nullptr;
     qDebug() << "*****************************";

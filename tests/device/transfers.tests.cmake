@@ -19,16 +19,16 @@ dsp_add_test(test_firmware_transfer SOURCES ${FILES_TEST_DIR}/test_firmware_tran
 dsp_add_test(test_boot_loader SOURCES ${FILES_TEST_DIR}/test_boot_loader.cpp LIBS dsp_device dsp_testsupport)
 dsp_add_test(test_transfers_link
   SOURCES ${FILES_TEST_DIR}/test_transfers_link.cpp
-  LIBS dsp_devicelinkfixture dsp_res)
+  LIBS dsp_devicelinkfixture dsp_res SHARDS 3)
 dsp_add_test(test_mode_file_loads
   SOURCES ${FILES_TEST_DIR}/test_mode_file_loads.cpp
-  LIBS dsp_devicelinkfixture dsp_res)
+  LIBS dsp_devicelinkfixture dsp_res SHARDS 2)
 dsp_add_test(test_transfers_cut
   SOURCES ${FILES_TEST_DIR}/test_transfers_cut.cpp
-  LIBS dsp_devicelinkfixture)
+  LIBS dsp_devicelinkfixture SHARDS 3)
 dsp_add_test(test_transfer_replies
   SOURCES ${FILES_TEST_DIR}/test_transfer_replies.cpp
-  LIBS dsp_devicelinkfixture dsp_res)
+  LIBS dsp_devicelinkfixture dsp_res SHARDS 2)
 dsp_add_test(test_firmware_link
   SOURCES ${FILES_TEST_DIR}/test_firmware_link.cpp
   LIBS dsp_devicelinkfixture
