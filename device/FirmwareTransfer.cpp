@@ -50,6 +50,9 @@ void FirmwareTransfer::startFirmwareUpgrade(const QString& path)
     }
     m_state = Polling;
     m_checkNext = false;
+    m_sent = QBitArray(m_image.size());
+    m_repeated = false;
+    m_unknownAnswers = 0;
     poll();
 }
 
@@ -83,12 +86,15 @@ void FirmwareTransfer::sendBlock(const quint8* reply, int length)
     qDebug() << char(kBlock) << offset << size;
     if (m_checkNext) {
         // A block frame names no offset: had the repeat of the last block
-        // been stored at the next offset, the amplifier would now ask for
-        // the one after.
+        // been stored at the offset asked next, the amplifier now asks past
+        // bytes it was never sent. An earlier offset is its own choice.
         m_checkNext = false;
-        if (offset != m_sentOffset && quint64(offset) != quint64(m_sentOffset) + m_sentLength) {
-            misplaced();
-            return;
+        const quint64 end = quint64(m_sentOffset) + m_sentLength;
+        for (quint64 at = end; at < offset && at < quint64(m_sent.size()); ++at) {
+            if (!m_sent.testBit(int(at))) {
+                misplaced();
+                return;
+            }
         }
     }
     // The amplifier chooses offset and length: only a block inside the
@@ -102,8 +108,40 @@ void FirmwareTransfer::sendBlock(const quint8* reply, int length)
     }
     m_sentOffset = offset;
     m_sentLength = size;
+    m_sent.fill(true, int(offset), int(offset + size));
+    m_unknownAnswers = 0;
+    writeBlock();
+}
+
+void FirmwareTransfer::writeBlock()
+{
     m_host->transferRequest(
-        TransferRequest::firmwareBlock(m_image.constData() + offset, int(size)));
+        TransferRequest::firmwareBlock(m_image.constData() + m_sentOffset, int(m_sentLength)));
+}
+
+bool FirmwareTransfer::imageWhole() const
+{
+    return m_sent.count(true) == m_sent.size();
+}
+
+void FirmwareTransfer::unknownAnswer(bool isBlock)
+{
+    // Counted as no answer: the request goes again, and after as many writes
+    // as the link makes of an unanswered one the update ends.
+    if (++m_unknownAnswers >= kMaxUnknownAnswers) {
+        qWarning() << "firmware transfer: answers of no known kind, update ended";
+        finish(kResultNoAnswer);
+        return;
+    }
+    if (!isBlock) {
+        poll();
+        return;
+    }
+    // The amplifier may have stored the block already: its next ask is
+    // checked as after any repeat.
+    m_checkNext = true;
+    m_repeated = true;
+    writeBlock();
 }
 
 void FirmwareTransfer::misplaced()
@@ -139,7 +177,10 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
         finish(kResultRefused);
         return;
     }
+    if (isBlock && request.writes > 1)
+        m_repeated = true;
     if (isBlock && code == REPLY_ACK) {
+        m_unknownAnswers = 0;
         poll();
         return;
     }
@@ -154,17 +195,20 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
         return;
     }
     if (answer == kBusy) {
+        m_unknownAnswers = 0;
         poll();
     } else if (answer == kDone) {
-        // Done although the block it asked for last was never sent: a
-        // repeat went there.
-        if (m_checkNext)
+        // The status only when every byte went where the amplifier asked
+        // for it: after a repeat, only a whole image can be.
+        if (m_checkNext || (m_repeated && !imageWhole()))
             misplaced();
         else
             finish(byteAt(reply, length, kAnswerAt + 1));
     } else if (answer == kBlock) {
         qDebug() << (isPoll ? "--cmd-1------" : "--cmd-2------");
         sendBlock(reply, length);
+    } else {
+        unknownAnswer(isBlock);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBitArray>
 #include <QByteArray>
 #include <QString>
 
@@ -25,9 +26,16 @@ public:
     static constexpr int kResultRefused = 1;
     // The link ended (closed, re-targeted or lost) before the transfer did.
     static constexpr int kResultLinkCut = -3;
-    // A block written again was stored where the amplifier asked for the
-    // next one: the image on the amplifier is broken.
+    // The amplifier ended the transfer or moved on, but not every byte of the
+    // image was sent in answer to its ask for that offset (a block written
+    // again may have been stored where it asked for another one): the image
+    // on the amplifier is broken.
     static constexpr int kResultMisplaced = -4;
+    // The amplifier kept answering with none of the protocol's answers.
+    static constexpr int kResultNoAnswer = -5;
+    // Writes of one request before answers of no known kind end the update,
+    // as many as the link makes of an unanswered one.
+    static constexpr int kMaxUnknownAnswers = 4;
 
     enum State { Idle, Starting, Polling };
 
@@ -54,15 +62,27 @@ private:
     void finish(int value);
     void report(int value);
     void sendBlock(const quint8* reply, int length);
+    void writeBlock();
+    void unknownAnswer(bool isBlock);
+    bool imageWhole() const;
     void misplaced();
 
     TransferHost* m_host;
     State m_state = Idle;
     QString m_path;
     QByteArray m_image;
-    // The last block sent, and whether the next request must be for it or
-    // the one right after (its repeat may have landed there).
+    // The last block sent, and whether it was written more than once: then
+    // the next ask must not pass over bytes that were never sent (its repeat
+    // may have landed there).
     quint32 m_sentOffset = 0;
     quint32 m_sentLength = 0;
     bool m_checkNext = false;
+    // The bytes sent in answer to an ask for their offset, and whether any
+    // block was written more than once: a repeat lands wherever the
+    // amplifier asks at that moment, so then only an image sent whole can
+    // be in place.
+    QBitArray m_sent;
+    bool m_repeated = false;
+    // Answers of no known kind to the request now on its way.
+    int m_unknownAnswers = 0;
 };

@@ -140,6 +140,33 @@ QStringList misplacedBlocks(const QList<SimulatedTransfers::FirmwareBlock>& bloc
     return out;
 }
 
+// An update of image in blocks of 200, each block answered with the next
+// request; the last one with the status too where statusOnLast.
+std::shared_ptr<SimulatedTransfers> directUpdate(DeviceLinkFixture& f, const QByteArray& image, bool statusOnLast)
+{
+    auto transfers = updatable(f, image, 200);
+    transfers->answerBlocksWithNextRequest(true);
+    transfers->answerLastBlockWithStatus(statusOnLast);
+    return transfers;
+}
+
+// Starts the update of the image saved at path and waits for its result and
+// for the heartbeat after it; log gets the frames from the start on. False
+// when no result came.
+bool runUpdate(DeviceLinkFixture& f, const QString& path, const QByteArray& image,
+               QList<SimulatedAmplifier::Received>* log)
+{
+    if (!TransferFile::writeFile(path, image))
+        return false;
+    const int from = f.amp->frameCount();
+    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
+    if (!QTest::qWaitFor([&f]() { return f.countResults(RESULT_FIRMWARE) > 0; }, 60000))
+        return false;
+    (void)QTest::qWaitFor([&f, from]() { return heartbeatAfterTransfer(f.receivedSince(from)); }, 15000);
+    *log = f.receivedSince(from);
+    return true;
+}
+
 QString resultLog(const DeviceLinkFixture& f)
 {
     QStringList v;
@@ -160,6 +187,8 @@ private slots:
     void disconnectDuringAPollsSendDelay();
     void blocksAnsweredWithTheNextRequest_data();
     void blocksAnsweredWithTheNextRequest();
+    void imageAstrayIsNeverDone_data();
+    void imageAstrayIsNeverDone();
     void startAnsweredLateOrLost_data();
     void startAnsweredLateOrLost();
     void lateRepliesAfterTheEnd_data();
@@ -391,24 +420,15 @@ void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
     QFETCH(bool, mayFail);
     DeviceLinkFixture f(timings());
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
-    auto transfers = updatable(f, image, 200);
-    transfers->answerBlocksWithNextRequest(true);
-    transfers->answerLastBlockWithStatus(statusOnLast);
+    auto transfers = directUpdate(f, image, statusOnLast);
     QVERIFY(f.connectAndRead(30000));
     SimulatedAmplifier* amp = f.amp.get();
     if (lateBlock > 0)
         onFirst(*amp, fromBlock(lateBlock), [amp, lateMs]() { amp->delayNextReply(lateMs); });
 
-    const QString path = m_dir.filePath("image.bin");
-    QVERIFY(TransferFile::writeFile(path, image));
-    const int from = f.amp->frameCount();
-    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
-    QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_FIRMWARE) > 0, 60000);
-    (void)QTest::qWaitFor([&f, from]() { return heartbeatAfterTransfer(f.receivedSince(from)); }, 15000);
-
-    const QList<SimulatedAmplifier::Received> log = f.receivedSince(from);
-    const QList<SimulatedTransfers::FirmwareBlock> blocks = transfers->firmwareBlocks();
-    const QStringList misplaced = misplacedBlocks(blocks, image);
+    QList<SimulatedAmplifier::Received> log;
+    QVERIFY(runUpdate(f, m_dir.filePath("image.bin"), image, &log));
+    const QStringList misplaced = misplacedBlocks(transfers->firmwareBlocks(), image);
     qInfo("firmware frames %s; results %s; misplaced %s", qPrintable(wireLog(log)), qPrintable(resultLog(f)),
           qPrintable(misplaced.join(", ")));
 
@@ -434,6 +454,85 @@ void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
     // The 'W' to the last block ends the update: no poll after the first.
     if (statusOnLast)
         QCOMPARE(transfers->firmwarePolls(), 1);
+}
+
+enum BlockFault {
+    FourthAnswerLost,     // the answer to block 4 of 5 is lost; its repeat lands at the next offset
+    RepeatThenRestart,    // block 2 answered 1.5 s late; at its repeat the amplifier asks again from 0
+    BusyToABlock,         // block 2 is answered 'X' twice
+    UnknownAnswers,       // every block is answered with a bare 7-byte data reply
+};
+
+void TestFirmwareLink::imageAstrayIsNeverDone_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("statusOnLast");
+    QTest::addColumn<int>("result");
+    QTest::newRow("4th block's answer lost, its repeat answered 'W'")
+        << int(FourthAnswerLost) << true << int(FirmwareTransfer::kResultMisplaced);
+    QTest::newRow("4th block's answer lost, last block acknowledged, then 'W'")
+        << int(FourthAnswerLost) << false << int(FirmwareTransfer::kResultMisplaced);
+    QTest::newRow("a repeat, then asked again from offset 0") << int(RepeatThenRestart) << false << int(kStatus);
+    QTest::newRow("a block answered 'X'") << int(BusyToABlock) << false << int(kStatus);
+    QTest::newRow("blocks answered with data of no known kind")
+        << int(UnknownAnswers) << false << int(FirmwareTransfer::kResultNoAnswer);
+}
+
+// 51 only with every byte where the amplifier asked for it; any other end is
+// a failure with the heartbeat back, and every update ends.
+void TestFirmwareLink::imageAstrayIsNeverDone()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, statusOnLast);
+    QFETCH(int, result);
+    DeviceLinkFixture f(timings());
+    const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
+    auto transfers = directUpdate(f, image, statusOnLast);
+    QVERIFY(f.connectAndRead(30000));
+    SimulatedAmplifier* amp = f.amp.get();
+    SimulatedTransfers* sim = transfers.get();
+    switch (fault) {
+    case FourthAnswerLost:
+        onFirst(*amp, fromBlock(4), [amp]() { amp->dropReplies(1); });
+        break;
+    case RepeatThenRestart:
+        onFirst(*amp, fromBlock(2), [amp]() { amp->delayNextReply(1500); });
+        onFirst(*amp, fromBlock(3), [sim]() { sim->restartFirmwareAt(0); });
+        break;
+    case BusyToABlock:
+        onFirst(*amp, fromBlock(2), [sim]() { sim->setFirmwareBusyPolls(2); });
+        break;
+    case UnknownAnswers:
+        amp->addFrameHandler([amp](const AmplifierFrame& fr, QList<QByteArray>* replies) {
+            if (!isBlock(fr))
+                return false;
+            replies->append(amp->dataReply(fr, QByteArray()));
+            return true;
+        });
+        break;
+    }
+
+    QList<SimulatedAmplifier::Received> log;
+    QVERIFY(runUpdate(f, m_dir.filePath("image.bin"), image, &log));
+    const QStringList misplaced = misplacedBlocks(transfers->firmwareBlocks(), image);
+    qInfo("firmware frames %s; results %s; misplaced %s", qPrintable(wireLog(log)), qPrintable(resultLog(f)),
+          qPrintable(misplaced.join(", ")));
+    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{result});
+    QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
+    QVERIFY(heartbeatAfterTransfer(log));
+    if (result == kStatus)
+        QCOMPARE(transfers->firmwareReceived(), image);
+    else if (fault == FourthAnswerLost)
+        QCOMPARE(misplaced, QStringList{QStringLiteral("200 bytes at 800")});
+    if (fault == BusyToABlock)
+        QVERIFY(transfers->firmwarePolls() >= 2);
+    if (fault == UnknownAnswers) {
+        // The first block, written as often as an unanswered one, then no more.
+        int blocks = 0;
+        for (const SimulatedAmplifier::Received& r : log)
+            blocks += isBlock(r.frame) ? 1 : 0;
+        QCOMPARE(blocks, FirmwareTransfer::kMaxUnknownAnswers);
+    }
 }
 
 // The start's acknowledgement lost or late: the start goes again (nothing of

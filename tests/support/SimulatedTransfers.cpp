@@ -206,6 +206,14 @@ QList<SimulatedTransfers::FirmwareBlock> SimulatedTransfers::firmwareBlocks() co
 void SimulatedTransfers::answerBlocksWithNextRequest(bool direct) { QMutexLocker l(&m_mutex); m_fwDirect = direct; }
 void SimulatedTransfers::answerLastBlockWithStatus(bool status) { QMutexLocker l(&m_mutex); m_fwDirectLast = status; }
 
+void SimulatedTransfers::restartFirmwareAt(quint32 offset)
+{
+    QMutexLocker l(&m_mutex);
+    m_fwOverride = false;
+    m_fwAsked = false;
+    m_fwNext = offset;
+}
+
 void SimulatedTransfers::askFirmwareBlock(quint32 offset, quint32 length)
 {
     QMutexLocker l(&m_mutex);

@@ -73,6 +73,9 @@ public:
     void answerLastBlockWithStatus(bool status);
     // Asks for this block instead of the next one (once).
     void askFirmwareBlock(quint32 offset, quint32 length);
+    // Starts asking again from this offset on, block after block (an
+    // amplifier that checks what it has and asks for it again).
+    void restartFirmwareAt(quint32 offset);
     QByteArray firmwareReceived() const;  // the image as rebuilt from blocks
     int firmwarePolls() const;
     // Every block write in order: the offset it was stored at, its bytes.
