@@ -120,7 +120,8 @@ bool ModeFileTransfer::parseFileData(const QString& path)
 void ModeFileTransfer::uploadModeFile(const QString& path)
 {
     if (!m_active) {
-        startUpload(path);
+        if (!startUpload(path))
+            emitNotSent(path);
         return;
     }
     if (m_position >= m_size) {
@@ -208,11 +209,10 @@ void ModeFileTransfer::startWaiting()
 {
     while (!m_active && !m_waiting.isEmpty()) {
         const QString path = m_waiting.takeFirst();
-        if (!m_host->transferConnected()) {
+        // Nothing of it goes out without the link, or once its file is
+        // gone: either way it is told.
+        if (!m_host->transferConnected() || !startUpload(path))
             emitNotSent(path);
-            continue;
-        }
-        startUpload(path);
     }
 }
 
@@ -264,13 +264,13 @@ bool ModeFileTransfer::stepBack()
     return false;
 }
 
-void ModeFileTransfer::startUpload(const QString& path)
+bool ModeFileTransfer::startUpload(const QString& path)
 {
     qDebug() << "uploadModeFile 开始传输";
     QByteArray bytes;
     if (!TransferFile::readFile(path, kUploadCapacity, &bytes)) {
         qWarning() << "uploadModeFile cannot read" << path;
-        return;
+        return false;
     }
     m_path = path;
     m_buffer = bytes;
@@ -279,6 +279,7 @@ void ModeFileTransfer::startUpload(const QString& path)
     m_active = true;
     sendStep(TransferRequest::writeU32(MODULE_MODE_FILE, quint32(m_size)));
     qDebug() << "uploadModeFile path = " << path << "size = " << m_size;
+    return true;
 }
 
 void ModeFileTransfer::endUpload()

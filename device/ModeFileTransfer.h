@@ -64,7 +64,8 @@ public:
     int uploadPosition() const { return m_position; }
 
 private:
-    void startUpload(const QString& path);
+    // False, with nothing sent, when the file cannot be read.
+    bool startUpload(const QString& path);
     void endUpload();
     void sendStep(RequestData* step);
     // A step came back; false when it belongs to an upload that has ended.

@@ -81,6 +81,12 @@ RV279_MainWindow::RV279_MainWindow(Widget* parent)
     m_styleScaler.recordBase(StyleSheetMap);
     m_styleScaler.apply(&StyleSheetMap, StyleSheetScaler::kBaseWidth);
     setStyleSheet(windowSheet());
+    // A request with no device link wired to take it (the link was never
+    // started) has no owner: it is deleted here rather than lost.
+    connect(this, &RV279_MainWindow::evt_systemFunc, this, [this](SystemData* data, bool) {
+        if (receivers(SIGNAL(evt_systemFunc(SystemData*, bool))) <= 1)
+            delete data;
+    });
 
     buildTitleBar();
     buildPages();

@@ -98,7 +98,31 @@ private slots:
     void twoLoadsLeaveOneWholeFile_data();
     void twoLoadsLeaveOneWholeFile();
     void secondLoadStillReportsItsFailure();
+    void queuedLoadWhoseFileIsGone();
 };
+
+// A load waits behind an upload and its file is deleted meanwhile: when its
+// turn comes nothing of it goes out, and it is reported not sent.
+void TestModeFileLoads::queuedLoadWhoseFileIsGone()
+{
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    QVERIFY(f.connectAndRead(30000));
+    f.amp->setReplyDelayMs(150);  // the first upload takes seconds
+    const QString first = QString::fromLatin1(kDefaultModeFile);
+    const QString second = m_dir.filePath("gone.dat");
+    QVERIFY(TransferFile::writeFile(second, otherModeFile()));
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, first);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, second);
+    // Both files reached the pages; the second waits for the first's upload.
+    QTRY_COMPARE_WITH_TIMEOUT(f.countResults(RESULT_CHANNEL_NAME), 2 * ModeFile::kChannelCount, 10000);
+    QVERIFY(QFile::remove(second));
+
+    QTRY_VERIFY_WITH_TIMEOUT(modeFileOutcomes(f).size() >= 2, 60000);
+    QCOMPARE(modeFileOutcomes(f), QStringList() << "sent " + first << "not sent " + second);
+    QCOMPARE(transfers->modeWrites(), "S" + QString(18, 'c') + "C");
+    QCOMPARE(transfers->modeFile().toHex(), fileBytes(first).toHex());
+}
 
 // Two loads 60 ms apart, the amplifier refusing every last chunk: the
 // second waits for the first's refusal, each upload goes out whole and its
