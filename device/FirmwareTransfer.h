@@ -1,5 +1,7 @@
 #pragma once
 
+#include "communication/CommunicationWHidWorker.h"
+
 #include <QBitArray>
 #include <QByteArray>
 #include <QString>
@@ -35,7 +37,7 @@ public:
     static constexpr int kResultNoAnswer = -5;
     // Writes of one request before answers of no known kind end the update,
     // as many as the link makes of an unanswered one.
-    static constexpr int kMaxUnknownAnswers = 4;
+    static constexpr int kMaxUnknownAnswers = CommunicationWHidWorker::MAX_SENDS;
 
     enum State { Idle, Starting, Polling };
 
