@@ -538,6 +538,12 @@ SystemRequest* CommunicationWHidWorker::takeHead()
     return head;
 }
 
+bool CommunicationWHidWorker::holdingReply()
+{
+    QMutexLocker lock(&queueMutex);
+    return m_matcher.holding();
+}
+
 quint64 CommunicationWHidWorker::writtenHeadSerial() const
 {
     return !sendQueue.isEmpty() && sendQueue.first()->sendCount() > 0 ? m_serial : 0;
@@ -556,7 +562,10 @@ void CommunicationWHidWorker::runReplyWindow()
     }
     QElapsedTimer window;
     window.start();
-    while (window.elapsed() < windowMs && recvRunning) {
+    QByteArray reply;
+    SystemRequest* head = nullptr;
+    // A held report keeps the window open until it is told.
+    while ((window.elapsed() < windowMs || holdingReply()) && recvRunning) {
         QThread::msleep(10);
         {
             QMutexLocker lock(&queueMutex);
@@ -566,6 +575,10 @@ void CommunicationWHidWorker::runReplyWindow()
             // window a slow reply is read in a quiet window.
             if (!quiet && m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS)
                 break;
+            if (m_matcher.heldAnswer(writtenHeadSerial(), m_clock.elapsed(), false, &reply)) {
+                head = takeHead();
+                break;
+            }
         }
         std::shared_ptr<HidDevice> dev = device();
         if (!dev)
@@ -581,24 +594,25 @@ void CommunicationWHidWorker::runReplyWindow()
             m_matcher.settle(m_clock.elapsed());
             continue;
         }
-        const QByteArray reply(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET),
-                               length);
-        SystemRequest* head = nullptr;
-        {
-            QMutexLocker lock(&queueMutex);
-            const ReplyMatcher::Verdict verdict =
-                m_matcher.judge(writtenHeadSerial(), reply, m_clock.elapsed());
-            if (verdict != ReplyMatcher::Answer) {
-                if (sendQueue.isEmpty())
-                    qDebug() << "recv empty";
-                else if (verdict == ReplyMatcher::Drop && !reply.isEmpty())
-                    logMisfit(reply);
-                continue;
-            }
+        reply = QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
+        QMutexLocker lock(&queueMutex);
+        const ReplyMatcher::Verdict verdict = m_matcher.judge(writtenHeadSerial(), reply, m_clock.elapsed());
+        if (verdict == ReplyMatcher::Answer) {
             head = takeHead();
+            break;
         }
-        head->setReply(reinterpret_cast<const quint8*>(reply.constData()), reply.size());
-        handBack(head, recvRunning);
-        return;
+        if (sendQueue.isEmpty())
+            qDebug() << "recv empty";
+        else if (verdict == ReplyMatcher::Drop && !reply.isEmpty())
+            logMisfit(reply);
     }
+    if (!head) {
+        // The window closes: a report still held is the head's.
+        QMutexLocker lock(&queueMutex);
+        if (!m_matcher.heldAnswer(writtenHeadSerial(), m_clock.elapsed(), true, &reply))
+            return;
+        head = takeHead();
+    }
+    head->setReply(reinterpret_cast<const quint8*>(reply.constData()), reply.size());
+    handBack(head, recvRunning);
 }

@@ -89,6 +89,7 @@ private:
     SystemRequest* takeHead();  // under queueMutex
     // The serial the head's writes are counted under; 0 while it has none.
     quint64 writtenHeadSerial() const;  // under queueMutex
+    bool holdingReply();  // takes queueMutex
     // At an open: reads until the device has nothing more.
     void drainPending();
     static void logMisfit(const QByteArray& reply);

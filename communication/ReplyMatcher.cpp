@@ -3,6 +3,7 @@
 void ReplyMatcher::reset()
 {
     m_writes.clear();
+    m_held = HeldReport();
 }
 
 void ReplyMatcher::wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs, bool transferStep)
@@ -41,6 +42,9 @@ int ReplyMatcher::outstanding(qint64 nowMs) const
 
 void ReplyMatcher::settle(qint64 nowMs)
 {
+    // A held report is told by its late count: that one stays meanwhile.
+    if (holding())
+        return;
     // A request's writes are given up together, KEPT_REPLY_MS after its last
     // one: replies come in order, so while the last write may still be
     // answered, so may the ones before it (a reply later than KEPT_REPLY_MS
@@ -67,30 +71,54 @@ int ReplyMatcher::fitting(const QByteArray& reply, int from, int to) const
     return -1;
 }
 
+void ReplyMatcher::take(int index)
+{
+    // Replies come in order: the counts before the one taken lost theirs.
+    m_writes.erase(m_writes.begin(), m_writes.begin() + index + 1);
+}
+
 ReplyMatcher::Verdict ReplyMatcher::judge(quint64 headSerial, const QByteArray& reply, qint64 nowMs)
 {
-    const int live = firstLive(nowMs);
-    // A live count first. The late ones before it stay: an answer that fits
-    // both cannot tell them apart, and the write-once requests wait for them.
-    int i = fitting(reply, live, m_writes.size());
-    int from = live;
-    if (i < 0) {
-        i = fitting(reply, 0, live);
-        from = 0;
+    // A report behind a held one: the held one was a late count's.
+    if (holding()) {
+        const int late = fitting(m_held.reply, 0, m_writes.size());
+        if (late >= 0 && m_writes.at(late).serial != m_held.serial)
+            take(late);
+        m_held = HeldReport();
     }
+    const int i = fitting(reply, 0, m_writes.size());
     // Nothing counted it fits (an empty report, a leftover, noise).
     if (i < 0)
         return Drop;
     const quint64 serial = m_writes.at(i).serial;
-    // Replies come in order: of one request's writes the oldest is answered
-    // first, and its repeats' replies are still due (taking the repeat's
-    // count would leave its reply to a later request).
-    int own = 0;
-    while (m_writes.at(own).serial != serial)
-        ++own;
-    if (own < i && fitting(reply, own, own + 1) == own)
-        m_writes.removeAt(own);
-    else
-        m_writes.erase(m_writes.begin() + from, m_writes.begin() + i + 1);
-    return headSerial != 0 && serial == headSerial ? Answer : Counted;
+    const bool head = headSerial != 0 && serial == headSerial;
+    if (!head && headSerial != 0 && i < firstLive(nowMs)) {
+        for (int j = i + 1; j < m_writes.size(); ++j) {
+            if (m_writes.at(j).serial == headSerial && fitting(reply, j, j + 1) == j) {
+                m_held = {headSerial, reply, nowMs};
+                return Held;
+            }
+        }
+    }
+    take(i);
+    return head ? Answer : Counted;
+}
+
+bool ReplyMatcher::heldAnswer(quint64 headSerial, qint64 nowMs, bool now, QByteArray* reply)
+{
+    if (!holding() || (!now && nowMs < m_held.atMs + HOLD_MS))
+        return false;
+    // Its request is gone (the queue was flushed): it answers nothing.
+    if (headSerial != m_held.serial) {
+        m_held = HeldReport();
+        return false;
+    }
+    int i = 0;
+    while (i < m_writes.size() && m_writes.at(i).serial != m_held.serial)
+        ++i;
+    *reply = m_held.reply;
+    m_held = HeldReport();
+    if (i < m_writes.size())
+        take(i);
+    return true;
 }

@@ -153,6 +153,58 @@ private slots:
         QCOMPARE(channels, asked);
     }
 
+    void rereadShowsItsOwnReply_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("reads");
+        for (int late : {1500, 1900}) {
+            QTest::addRow("first reply %d ms late, reads fail", late)
+                << late << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
+            QTest::addRow("first reply %d ms late, reads wait", late)
+                << late << int(SimulatedAmplifier::ReportReads::Block);
+        }
+    }
+
+    // A read of channel 3 whose reply comes past the give-up time, then the
+    // same read again after the amplifier's gain changed: the window gets the
+    // second read's value, never the first one's late reply in its place.
+    void rereadShowsItsOwnReply()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, reads);
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        f.amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
+        auto setGain = [&f](float dB) {
+            QMutexLocker lock(&f.amp->lock());
+            std::memcpy(f.amp->state().outputs[3].data() + 7, &dB, 4);
+        };
+        setGain(-11);
+        QVERIFY(f.openLink());
+        auto shown = [&f]() {
+            QList<float> gains;
+            for (const DeviceLinkFixture::Update& u : f.updates) {
+                if (u.data->moduleId != MODULE_CHANNEL_DATA || u.data->payload[0] != 3)
+                    continue;
+                float g = 0;
+                std::memcpy(&g, reinterpret_cast<const char*>(u.data->recordPointer) + 7, 4);
+                gains << g;
+            }
+            return gains;
+        };
+        f.amp->delayNextReply(lateMs);
+        f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, 3));
+        QVERIFY(f.amp->waitForFrames(1, 5000));
+        QTest::qWait(1200);
+        setGain(-22);
+        f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, 3));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown().isEmpty(), 10000);
+        // Every reply in, the last of them read.
+        QTRY_COMPARE_WITH_TIMEOUT(f.amp->pendingReplies(), 0, 10000);
+        f.send(f.read(MODULE_PURE_PROCESSOR_SWITCH));
+        QTRY_VERIFY_WITH_TIMEOUT(f.updates.last().data->moduleId == MODULE_PURE_PROCESSOR_SWITCH, 10000);
+        QCOMPARE(shown(), QList<float>{-22.0f});
+    }
+
     void misfitReplyIsRetried_data()
     {
         QTest::addColumn<QString>("misfit");
