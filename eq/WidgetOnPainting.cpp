@@ -101,11 +101,12 @@ void WidgetOnPainting::rebuild(GridLabels labels)
     m_model->initCurvePoints();
     m_model->updateMarkerBounds();
     placeMarkers();
-    if (m_infoGroup && m_selectedMarker) {
+    if (m_selectedMarker)
         m_selectedMarker->setFocus(Qt::OtherFocusReason);
-        if (!isCrossoverKey(m_selectedMarker->key()))
-            m_infoGroup->updatePosition();
-    }
+    // The markers moved: the read-out follows the band it shows, whoever
+    // selected it (a click, the band panel, a full read).
+    if (m_infoGroup && !(m_selectedMarker && isCrossoverKey(m_selectedMarker->key())))
+        m_infoGroup->updatePosition();
 }
 
 void WidgetOnPainting::placeMarkers()

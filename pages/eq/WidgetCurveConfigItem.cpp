@@ -553,7 +553,10 @@ void WidgetCurveConfigItem::resizeEvent(QResizeEvent* event)
     m_styleGuard = true;
     m_scaled = width() / 34.0 != 1.0;
     // The lit look a moved panel slider gave the edit lasts until the next
-    // resize; then the panel's sheet of the new size shows again.
-    setFrequencyEditLook(QString());
+    // resize; then the panel's sheet of the new size shows again. The first
+    // sizing undoes nothing: a look given before it (graphic EQ reaching a
+    // page built late) stays.
+    if (event->oldSize().isValid())
+        setFrequencyEditLook(QString());
     m_styleGuard = false;
 }

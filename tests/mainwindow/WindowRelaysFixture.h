@@ -25,6 +25,7 @@
 #include "pages/eq/WidgetTop_2.h"
 #include "tests/mainwindow/WholeWindowLink.h"
 #include "tests/mainwindow/WholeWindowSetup.h"
+#include "tests/support/NewModal.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "tests/support/UserGestures.h"
@@ -158,23 +159,20 @@ inline void type(LineEditNum* edit, const QString& text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// Runs `answer` on the modal dialog that the next exec() shows.
+// Runs `answer` on the next modal dialog that comes up, whatever its class:
+// the callers tell their own from another box.
 inline void inNextModal(const std::function<void(QDialog*)>& answer)
 {
-    QTimer::singleShot(0, [answer]() {
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            answer(modal);
-    });
+    NewModal::answer(qApp, "a modal dialog", nullptr, answer);
 }
 
-// Answers the modal dialog that the next exec() shows by pressing its button.
+// Presses the button of that name in the next modal dialog that comes up with one.
 inline void pressInNextModal(const QString& buttonName)
 {
-    QTimer::singleShot(0, [buttonName]() {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            if (auto* b = modal->findChild<QPushButton*>(buttonName))
-                b->click();
-    });
+    NewModal::answer(
+        qApp, QString("a modal dialog with button %1").arg(buttonName),
+        [buttonName](QDialog* d) { return d->findChild<QPushButton*>(buttonName) != nullptr; },
+        [buttonName](QDialog* d) { d->findChild<QPushButton*>(buttonName)->click(); });
 }
 
 inline const CurveInfo* band(int ch, int n)
@@ -560,6 +558,14 @@ private slots:
             return;
         sync();
         QCOMPARE(strips()->channelGain(2), -20.0f);
+    }
+
+    // A waiter still armed when a case ends never saw its dialog, and must not
+    // answer the next case's with captures that are gone.
+    void cleanup()
+    {
+        const QStringList armed = NewModal::disarm(qApp);
+        QVERIFY2(armed.isEmpty(), qPrintable(armed.join("; ") + " never came"));
     }
 
     void cleanupTestCase()

@@ -34,6 +34,7 @@
 #include "tests/mainwindow/Sent.h"
 #include "tests/mainwindow/TimerEvents.h"
 #include "tests/mainwindow/TitleBarFixture.h"
+#include "tests/support/NewModal.h"
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -52,18 +53,14 @@ SystemData* result(int type, int value = 0)
     return d;
 }
 
-// Closes the modal dialog that the next exec() shows, with OK (accept) or not.
-void answerNextModal(bool accept)
+// Closes the window's dialog that dialogOf names once it comes up, with OK
+// (accept) or not; the loading box, modal too, may still be up meanwhile.
+void answerNextModal(RV279_MainWindow* w, DialogReset* (RV279_MainWindow::*dialogOf)() const, const QString& awaited,
+                     bool accept)
 {
-    QTimer::singleShot(0, [accept]() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (auto* d = qobject_cast<QDialog*>(w)) {
-            if (accept)
-                d->accept();
-            else
-                d->reject();
-        }
-    });
+    NewModal::answer(
+        w, awaited, [w, dialogOf](QDialog* d) { return d == (w->*dialogOf)(); },
+        [accept](QDialog* d) { accept ? d->accept() : d->reject(); });
 }
 }  // namespace
 
@@ -483,7 +480,7 @@ private slots:
         w->on_systemResult(result(RESULT_CONNECTION, CONNECT_NO_REPLY));
         w->on_systemResult(result(RESULT_CONNECTION, CONNECT_NO_REPLY));
         QCOMPARE(shown, 1);
-        answerNextModal(false);
+        answerNextModal(w, &RV279_MainWindow::connectResultDialog, "the version mismatch box", false);
         w->on_systemResult(result(RESULT_CONNECTION, CONNECT_VERSION_MISMATCH));
         QVERIFY(!w->reconnectArmed());
     }
@@ -529,7 +526,7 @@ private slots:
     void dataErrorDialogOffersCancelAndOnlyOKResets()
     {
         RV279_MainWindow* w = m_window.get();
-        answerNextModal(false);
+        answerNextModal(w, &RV279_MainWindow::dataErrorDialog, "the data error box", false);
         w->showDataErrorDialog();
         QVERIFY(m_sent.requests.empty());
         QVERIFY(m_sent.functions.empty());

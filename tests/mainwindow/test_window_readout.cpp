@@ -32,6 +32,7 @@
 
 #include <QtTest>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -81,10 +82,12 @@ class TestWindowReadout : public QObject {
 
     RV279_MainWindow* w() const { return m_rig.window.get(); }
     WidgetOnPainting* graph(int ch) const { return w()->page(ch)->curve()->paintingWidget(); }
-    InfoShowGroup* info() const { return graph(kChannel)->infoGroup(); }
-    PushButtonEQ* marker(int key = kBand) const { return graph(kChannel)->marker(key); }
-    WidgetCurveConfig* bands() const { return w()->page(kChannel)->curveConfig(); }
-    static const CurveInfo* band(int key = kBand) { return CurveDataManager::instance()->bandInfo(kChannel, key); }
+    // The channel a case looks at.
+    int m_ch = kChannel;
+    InfoShowGroup* info() const { return graph(m_ch)->infoGroup(); }
+    PushButtonEQ* marker(int key = kBand) const { return graph(m_ch)->marker(key); }
+    WidgetCurveConfig* bands() const { return w()->page(m_ch)->curveConfig(); }
+    const CurveInfo* band(int key = kBand) const { return CurveDataManager::instance()->bandInfo(m_ch, key); }
 
     void select(int ch) { WholeWindow::selectChannel(w(), ch); }
 
@@ -115,13 +118,35 @@ class TestWindowReadout : public QObject {
     // Every reply and timer of the steps before has been taken in.
     void settle() { m_rig.sync(); }
 
+    // The window's full read, as after a connect.
+    void readAll()
+    {
+        m_rig.amp->clearLog();
+        auto* read = new SystemData;
+        read->type = SYSTEM_READ_ALL_MODULES;
+        emit w()->evt_systemFunc(read, false);
+        QTRY_VERIFY_WITH_TIMEOUT(WholeWindow::sawRead(*m_rig.amp, 0x04, 0x00), 15000);
+        settle();
+    }
+
+    // A band of an output as the amplifier holds it, changed.
+    void changeAmplifierBand(int ch, int key, const std::function<void(EqBandEntry&)>& change)
+    {
+        QMutexLocker lock(&m_rig.amp->lock());
+        QByteArray& bytes = m_rig.amp->state().outputs[ch];
+        OutputChannelRecord r;
+        std::memcpy(&r, bytes.constData(), sizeof r);
+        change(r.bands[key - 1]);
+        bytes = QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+
     // Band 18 of the shown page selected by a click on its marker.
     void clickMarker()
     {
         QVERIFY(marker() && marker()->isVisible());
         QTest::mouseClick(marker(), Qt::LeftButton, Qt::NoModifier, marker()->rect().center());
         QTRY_COMPARE(bands()->litBand(), kBand);
-        QCOMPARE(graph(kChannel)->selectedMarker(), marker());
+        QCOMPARE(graph(m_ch)->selectedMarker(), marker());
         settle();
     }
 
@@ -236,17 +261,13 @@ private slots:
             for (int ch = 1; ch <= AmplifierState::OUTPUT_CHANNELS; ++ch)
                 m_rig.amp->state().outputs[ch] = flatOutput(ch);
         }
-        m_rig.amp->clearLog();
-        auto* read = new SystemData;
-        read->type = SYSTEM_READ_ALL_MODULES;
-        emit w()->evt_systemFunc(read, false);
-        QTRY_VERIFY_WITH_TIMEOUT(WholeWindow::sawRead(*m_rig.amp, 0x04, 0x00), 15000);
-        settle();
+        readAll();
         QCOMPARE(band()->freq, 1000.0f);
         QCOMPARE(band()->gain, 0.0f);
     }
 
     void cleanupTestCase() { m_rig.close(); }
+    void init() { m_ch = kChannel; }
 
     // A light released (Enter in the band's gain edit, the focus taken by a
     // channel switch) ends the marker's light, not the selection: the
@@ -450,6 +471,72 @@ private slots:
 
     }
 
+    // On a page whose markers were never clicked, the band the window
+    // selected (the last one a full read reports, or the one whose gain was
+    // typed) has its read-out where a click on its marker puts it, through a
+    // resize either way; a language switch gives it the new units.
+    void readoutPlacedWithoutAClick_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("full read, band 31 at +6.5 dB, Q 2.0") << 5 << false;
+        QTest::newRow("band 1's gain typed, +12 dB") << 6 << true;
+    }
+
+    void readoutPlacedWithoutAClick()
+    {
+        QFETCH(int, channel);
+        QFETCH(bool, typed);
+        m_ch = channel;
+        view(1200, LANGUAGE_ENGLISH);
+        select(channel);
+        settle();
+        QVERIFY(!graph(channel)->selectedMarker());
+        const int key = typed ? 1 : 31;
+        if (typed) {
+            LineEditNum* gain = bands()->row(key)->gainEdit();
+            gain->setFocus();
+            gain->selectAll();
+            QTest::keyClicks(gain, "12");
+            QTest::keyClick(gain, Qt::Key_Return);
+            QTRY_COMPARE(band(key)->gain, 12.0f);
+            settle();
+        } else {
+            changeAmplifierBand(channel, key, [](EqBandEntry& b) {
+                b.gainCode = 120 + 65;
+                b.qCode = 20;
+            });
+            readAll();
+            QCOMPARE(band(key)->gain, 6.5f);
+            QCOMPARE(band(key)->q, 2.0f);
+        }
+        QCOMPARE(info()->selectedMarker(), marker(key));
+        QVERIFY(!graph(channel)->selectedMarker());
+
+        for (int width : {1800, 1200, 1800}) {
+            const QRect before = marker(key)->geometry();
+            view(width, LANGUAGE_ENGLISH);
+            QVERIFY(marker(key)->geometry() != before);
+            const QString when = QString("resized to %1").arg(width);
+            QVERIFY2(readoutFault(when, key).isEmpty(), qPrintable(readoutFault(when, key)));
+        }
+        view(1800, LANGUAGE_RUSSIAN);
+        QVERIFY2(readoutFault("in Russian", key).isEmpty(), qPrintable(readoutFault("in Russian", key)));
+        view(1800, LANGUAGE_ENGLISH);
+        QVERIFY2(readoutFault("back in English", key).isEmpty(), qPrintable(readoutFault("back in English", key)));
+
+        // Where a click on the marker puts it.
+        const QList<QRect> shown{info()->label()->geometry(), info()->leftButton()->geometry(),
+                                 info()->rightButton()->geometry()};
+        QTest::mouseClick(marker(key), Qt::LeftButton, Qt::NoModifier, marker(key)->rect().center());
+        settle();
+        QCOMPARE(graph(channel)->selectedMarker(), marker(key));
+        QCOMPARE((QList<QRect>{info()->label()->geometry(), info()->leftButton()->geometry(),
+                               info()->rightButton()->geometry()}),
+                 shown);
+        view(1200, LANGUAGE_ENGLISH);
+    }
+
     // A Connect's full read (after a Disconnect, or the window's own once an
     // unplugged amplifier is back) reports every band of the shown channel
     // and then hides the read-out. The selection moves to the last band
@@ -484,17 +571,12 @@ private slots:
         settle();
         clickMarker();
         QVERIFY2(readoutFault("clicked").isEmpty(), qPrintable(readoutFault("clicked")));
-        {
-            // What the next read finds: band 31 of the channel changed.
-            QMutexLocker lock(&m_rig.amp->lock());
-            QByteArray& bytes = m_rig.amp->state().outputs[kChannel];
-            OutputChannelRecord r;
-            std::memcpy(&r, bytes.constData(), sizeof r);
-            r.bands[kLast - 1].frequency = freq;
-            r.bands[kLast - 1].gainCode = quint8(gainCode);
-            r.bands[kLast - 1].qCode = quint8(qCode);
-            bytes = QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
-        }
+        // What the next read finds: band 31 of the channel changed.
+        changeAmplifierBand(kChannel, kLast, [&](EqBandEntry& b) {
+            b.frequency = freq;
+            b.gainCode = quint8(gainCode);
+            b.qCode = quint8(qCode);
+        });
 
         WidgetTitle_2* title = w()->titleBar();
         if (unplug) {

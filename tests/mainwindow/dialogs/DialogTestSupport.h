@@ -4,6 +4,7 @@
 // the places of a dialog's widgets.
 #include "communication/records/RequestData.h"
 #include "communication/records/SystemData.h"
+#include "tests/support/NewModal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -80,9 +81,10 @@ public slots:
     void note(const QString& what) { order << what; }
 };
 
-// Runs act on the next modal dialog that comes up. A dialog that is still up
-// half a second after act (a file dialog that took its accept before it had
-// read its folder) gets act once more.
+// Runs act on each modal dialog that comes up while it lives; one already up
+// when it is made (the dialog whose button opens the awaited one) is never
+// acted on. A dialog that is still up half a second after act (a file dialog
+// that took its accept before it had read its folder) gets act once more.
 class ModalAction : public QObject {
     Q_OBJECT
 public:
@@ -91,7 +93,7 @@ public:
     explicit ModalAction(std::function<void(QDialog*)> act) : m_act(std::move(act))
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QDialog* d = m_upBefore.newOne();
             // A guarded pointer: the next dialog may be built where the last
             // one lay (both on the stack of a static getter), and must count.
             if (!d || (d == m_last.data() && m_since.elapsed() < kRetryMs))
@@ -108,6 +110,7 @@ public:
 
 private:
     std::function<void(QDialog*)> m_act;
+    NewModal::UpBefore m_upBefore;
     QPointer<QDialog> m_last;
     QElapsedTimer m_since;
     QTimer m_timer;

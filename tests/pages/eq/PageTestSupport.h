@@ -5,6 +5,7 @@
 #include "communication/records/SystemData.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/StyleSheetMap.h"
+#include "tests/support/NewModal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QObject>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <cstring>
@@ -70,40 +72,42 @@ private:
     QElapsedTimer m_clock;
 };
 
-// Once a modal dialog is up, clicks its button of that object name (or, for
-// an empty name, closes it with its title bar's close button) and records the
-// dialog's window title and size.
+// Once a modal dialog comes up after arm() (one up before is never taken),
+// clicks its button of that object name (or, for an empty name, closes it
+// with its title bar's close button) and records the dialog's size and
+// texts. A named button picks the dialog too: a new one without it is not the
+// one awaited.
 struct DialogClicker {
     QString title;
     QSize size;
     QStringList texts;
     bool seen = false;
 
+    ~DialogClicker() { delete m_waiter; }
+
     void arm(const QString& buttonName)
     {
-        auto* timer = new QTimer();
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, buttonName]() {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            timer->stop();
-            timer->deleteLater();
+        const auto holdsButton = [buttonName](QDialog* d) {
+            return buttonName.isEmpty() || d->findChild<QPushButton*>(buttonName);
+        };
+        const QString awaited = buttonName.isEmpty() ? QString("a modal dialog")
+                                                     : QString("a modal dialog with button %1").arg(buttonName);
+        m_waiter = NewModal::answer(nullptr, awaited, holdsButton, [this, buttonName](QDialog* dialog) {
             seen = true;
             size = dialog->size();
             for (QLabel* l : dialog->findChildren<QLabel*>())
                 texts << l->text();
             for (QPushButton* b : dialog->findChildren<QPushButton*>())
                 texts << b->text();
-            if (buttonName.isEmpty()) {
+            if (buttonName.isEmpty())
                 dialog->reject();
-                return;
-            }
-            if (auto* b = dialog->findChild<QPushButton*>(buttonName))
-                b->click();
             else
-                dialog->reject();
+                dialog->findChild<QPushButton*>(buttonName)->click();
         });
-        timer->start();
     }
+
+private:
+    // Dies with the clicker: one whose dialog never came must not answer the
+    // next test's.
+    QPointer<QTimer> m_waiter;
 };
