@@ -471,12 +471,12 @@ private slots:
     {
         RV279_MainWindow* w = m_window.get();
         int shown = 0;
-        QTimer::singleShot(0, [&shown]() {
-            if (QApplication::activeModalWidget()) {
+        NewModal::answer(
+            w, "the timeout box", [w](QDialog* d) { return d == w->connectResultDialog(); },
+            [&shown](QDialog* d) {
                 ++shown;
-                qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
-            }
-        });
+                d->reject();
+            });
         w->on_systemResult(result(RESULT_CONNECTION, CONNECT_NO_REPLY));
         w->on_systemResult(result(RESULT_CONNECTION, CONNECT_NO_REPLY));
         QCOMPARE(shown, 1);
