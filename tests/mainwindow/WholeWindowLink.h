@@ -8,6 +8,7 @@
 #include "device/VirtualDeviceManager.h"
 #include "device/protocol/ModuleId.h"
 #include "mainwindow/RV279_MainWindow.h"
+#include "tests/support/NewModal.h"
 #include "tests/support/SimulatedAmplifier.h"
 #include "tests/support/SimulatedHidBackend.h"
 #include "communication/records/SystemData.h"
@@ -133,6 +134,9 @@ inline void openAndConnect(RV279_MainWindow* window, SimulatedAmplifier& amp, QT
     QCOMPARE(DeviceLinkStartup::wireWindow(window), 4);
     const QString keptButton = kept ? QString::fromLatin1(kept) : QString();
     QObject::connect(&closer, &QTimer::timeout, window, [keptButton]() {
+        // A dialog a test waits for is the test's to answer.
+        if (NewModal::alive() > 0)
+            return;
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d || (!keptButton.isEmpty() && d->findChild<QPushButton*>(keptButton)))
             return;

@@ -19,6 +19,14 @@ namespace NewModal {
 
 constexpr int kWaitMs = 5000;
 
+// Waiters alive: a test's box closer leaves the dialogs to them meanwhile
+// (each fails and closes a stray one by itself).
+inline int& alive()
+{
+    static int count = 0;
+    return count;
+}
+
 // The modal windows up when it is made.
 class UpBefore {
 public:
@@ -56,6 +64,8 @@ inline QTimer* answer(QObject* owner, const QString& awaited, std::function<bool
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     auto* timer = new QTimer(owner);
+    ++alive();
+    QObject::connect(timer, &QObject::destroyed, []() { --alive(); });
     timer->setObjectName(QStringLiteral("NewModal::answer"));
     timer->setProperty("awaited", awaited);
     timer->setInterval(10);
