@@ -167,6 +167,7 @@ void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
     {
         QMutexLocker lock(&queueMutex);
         m_matcher.reset();
+        m_readIdleUntilMs = 0;
     }
     releaseWrites();
 
@@ -255,6 +256,7 @@ void CommunicationWHidWorker::on_closeCommunication()
     {
         QMutexLocker lock(&queueMutex);
         m_matcher.reset();
+        m_readIdleUntilMs = 0;
     }
     releaseWrites();
 }
@@ -318,7 +320,8 @@ bool CommunicationWHidWorker::waitForWork(const std::atomic<bool>& running, bool
             return t_sendSem.available() > 0;
         // Counted writes, late ones too, are read for until they are
         // answered or given up.
-        return !sendQueue.isEmpty() || m_matcher.counting();
+        return !sendQueue.isEmpty() || m_matcher.counting()
+            || m_clock.elapsed() < m_readIdleUntilMs;
     };
     while (running && !work())
         m_work.wait(&queueMutex);
@@ -414,6 +417,9 @@ void CommunicationWHidWorker::threadFuncSend()
         {
             QMutexLocker lock(&queueMutex);
             m_lastWriteFailed = !written;
+            // A write that never left gets no reply.
+            if (!written)
+                m_matcher.unwrote();
         }
         t_sendSem.release(1);
         wakeLoops();
@@ -512,21 +518,23 @@ bool CommunicationWHidWorker::mustStayQuiet()
         if (head->transferStep() != SystemRequest::Step::None)
             return m_matcher.counting();
     }
+    // Replies given up on may still come: the idle link reads them, so that
+    // none waits in the device for the next request.
     if (!m_matcher.counting())
-        return false;
+        return !head && !m_holdWrites && now < m_readIdleUntilMs;
     // Replies still due are read as they come, also before the device goes
     // and after their writes timed out.
     if (m_holdWrites || !head)
         return true;
-    // A lost reply would leave an earlier write's count to take the head's
-    // reply: the head is written once no such live count is left. A
-    // transfer step's replies come late from a slow amplifier, in order: the
-    // head's would come behind them and could be taken for one (a refusal
-    // fits any request), so it waits until they are in or given up; but
-    // the last word before a close, which would otherwise never go out.
-    if (head->sendCount() == 0)
-        return m_matcher.overlaps(head->expectation(), now)
-            || (m_matcher.countingSteps() && !head->closesLink());
+    // A kept count, live or late, could take the head's reply: the head is
+    // written once none is left. A transfer step's replies come late from a
+    // slow amplifier, in order: the head's would come behind them and could
+    // be taken for one (a refusal fits any request), so it waits until they
+    // are in or given up. But the last word before a close goes at once, or
+    // it might never go out: replies still come in order, so a late one
+    // still goes to its own count, and a lost one costs it a repeat.
+    if (head->sendCount() == 0 && !head->closesLink())
+        return m_matcher.overlaps(head->expectation()) || m_matcher.countingSteps();
     return false;
 }
 
@@ -536,12 +544,6 @@ SystemRequest* CommunicationWHidWorker::takeHead()
     if (m_delayedHead == head)
         m_delayedHead = nullptr;
     return head;
-}
-
-bool CommunicationWHidWorker::holdingReply()
-{
-    QMutexLocker lock(&queueMutex);
-    return m_matcher.holding();
 }
 
 quint64 CommunicationWHidWorker::writtenHeadSerial() const
@@ -562,10 +564,9 @@ void CommunicationWHidWorker::runReplyWindow()
     }
     QElapsedTimer window;
     window.start();
-    QByteArray reply;
     SystemRequest* head = nullptr;
-    // A held report keeps the window open until it is told.
-    while ((window.elapsed() < windowMs || holdingReply()) && recvRunning) {
+    QByteArray reply;
+    while (window.elapsed() < windowMs && recvRunning) {
         QThread::msleep(10);
         {
             QMutexLocker lock(&queueMutex);
@@ -575,10 +576,6 @@ void CommunicationWHidWorker::runReplyWindow()
             // window a slow reply is read in a quiet window.
             if (!quiet && m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS)
                 break;
-            if (m_matcher.heldAnswer(writtenHeadSerial(), m_clock.elapsed(), false, &reply)) {
-                head = takeHead();
-                break;
-            }
         }
         std::shared_ptr<HidDevice> dev = device();
         if (!dev)
@@ -589,14 +586,17 @@ void CommunicationWHidWorker::runReplyWindow()
             ? 0 : HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
         if (length <= 0) {
             // The device has nothing: writes timed out long enough ago are
-            // taken as never answered.
+            // taken as never answered, and their replies, should they still
+            // come, are read while the link idles.
             QMutexLocker lock(&queueMutex);
-            m_matcher.settle(m_clock.elapsed());
+            const qint64 now = m_clock.elapsed();
+            if (m_matcher.settle(now))
+                m_readIdleUntilMs = now + KEPT_REPLY_MS;
             continue;
         }
         reply = QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
         QMutexLocker lock(&queueMutex);
-        const ReplyMatcher::Verdict verdict = m_matcher.judge(writtenHeadSerial(), reply, m_clock.elapsed());
+        const ReplyMatcher::Verdict verdict = m_matcher.judge(writtenHeadSerial(), reply);
         if (verdict == ReplyMatcher::Answer) {
             head = takeHead();
             break;
@@ -606,13 +606,8 @@ void CommunicationWHidWorker::runReplyWindow()
         else if (verdict == ReplyMatcher::Drop && !reply.isEmpty())
             logMisfit(reply);
     }
-    if (!head) {
-        // The window closes: a report still held is the head's.
-        QMutexLocker lock(&queueMutex);
-        if (!m_matcher.heldAnswer(writtenHeadSerial(), m_clock.elapsed(), true, &reply))
-            return;
-        head = takeHead();
-    }
+    if (!head)
+        return;
     head->setReply(reinterpret_cast<const quint8*>(reply.constData()), reply.size());
     handBack(head, recvRunning);
 }

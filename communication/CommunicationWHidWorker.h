@@ -27,17 +27,19 @@ class HidDevice;
 // step (mode-file and archive steps) gets one write and a window of
 // LATE_REPLY_MS, a spaced one (firmware polls and blocks) four writes with
 // windows of SPACED_WINDOW_MS. A request's first write waits, in a quiet
-// window that only reads, until no earlier write is live-counted whose reply
-// it could take and no transfer step's write is counted at all (but for the
-// last word before a close, which would else never go out); a transfer
-// step waits until nothing is counted at all, timed-out writes kept
-// included. So the reply a request takes is its own however late a transfer
-// step's comes (up to KEPT_REPLY_MS). Counted writes are read for also
-// while nothing is queued. A request's send delay is a quiet window too,
-// before its first write only. A withdrawn request is handed back flushed
-// instead of being written (again). While no device is open and nothing is
-// queued or counted both loops sleep until there is work; with work they
-// keep their fixed pace (10 ms before each write, polls every 10 ms).
+// window that only reads, until no earlier write is counted, live or timed
+// out, whose reply it could take, and no transfer step's write is counted
+// at all (but for the last word before a close, which would else never go
+// out); a transfer step waits until nothing is counted at all. So the reply
+// a request takes is its own, however late the replies before it come (up
+// to KEPT_REPLY_MS). Counted writes are read for also while nothing is
+// queued, and for KEPT_REPLY_MS more once some were given up, so that a
+// reply later still waits in the device for no later request. A request's
+// send delay is a quiet window too, before its first write only. A
+// withdrawn request is handed back flushed instead of being written
+// (again). While no device is open and nothing is queued or counted both
+// loops sleep until there is work; with work they keep their fixed pace
+// (10 ms before each write, polls every 10 ms).
 class CommunicationWHidWorker : public CommunicationWorker {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
     // Longest wait of a close for the write in flight and its reply window.
     static constexpr int SETTLE_MS = 1300;
     static constexpr int LATE_REPLY_MS = ReplyMatcher::LATE_REPLY_MS;
+    static constexpr int KEPT_REPLY_MS = ReplyMatcher::KEPT_REPLY_MS;
     // Reports read at an open at most (a device that never runs dry).
     static constexpr int MAX_DRAINED = 256;
 
@@ -89,7 +92,6 @@ private:
     SystemRequest* takeHead();  // under queueMutex
     // The serial the head's writes are counted under; 0 while it has none.
     quint64 writtenHeadSerial() const;  // under queueMutex
-    bool holdingReply();  // takes queueMutex
     // At an open: reads until the device has nothing more.
     void drainPending();
     static void logMisfit(const QByteArray& reply);
@@ -134,6 +136,8 @@ private:
     ReplyMatcher m_matcher;       // under queueMutex
     quint64 m_serial = 0;         // under queueMutex: of the latest head written
     qint64 m_headFirstWriteMs = 0;  // under queueMutex
+    // Until then the idle link reads, for replies to writes given up on.
+    qint64 m_readIdleUntilMs = 0;   // under queueMutex
     bool m_lastWriteFailed = false;   // under queueMutex
     const SystemRequest* m_delayedHead = nullptr;  // under queueMutex: whose send delay runs
     qint64 m_delayEndsMs = 0;         // under queueMutex

@@ -1,5 +1,6 @@
 #include "device/DeviceConnection.h"
 #include "communication/CommunicationManager.h"
+#include "communication/ReplyMatcher.h"
 #include "communication/records/ConnectResult.h"
 #include "communication/records/FrameCommand.h"
 #include "communication/records/HidConnectionInfo.h"
@@ -97,7 +98,7 @@ void DeviceConnection::on_heartTimeOut()
     }
 }
 
-void DeviceConnection::sendConnectCommand()
+void DeviceConnection::sendConnectCommand(int extraCheckMs)
 {
     // One command per attempt: the attempt under way ends with its own
     // check, which comes before a tick would.
@@ -108,7 +109,7 @@ void DeviceConnection::sendConnectCommand()
     sendWriteU8(RV278_System_Connect_Status, ConnectStatus::kConnect);
     const int attempt = ++m_attempt;
     m_attemptPending = true;
-    runLater(m_delays.connectCheckMs, [this, attempt]() { connectTimeoutCheck(attempt); });
+    runLater(m_delays.connectCheckMs + extraCheckMs, [this, attempt]() { connectTimeoutCheck(attempt); });
 }
 
 void DeviceConnection::watchLink()
@@ -237,7 +238,8 @@ void DeviceConnection::handleTimeout(const RequestData& data)
     if (!m_connected && m_attemptPending && !m_userDisconnected && data.command == CMD_WRITE
         && data.payload[0] == ConnectStatus::kConnect && m_connectCommands < kConnectCommands) {
         m_attemptPending = false;
-        sendConnectCommand();
+        // The link writes it once the unanswered one's writes are given up.
+        sendConnectCommand(ReplyMatcher::KEPT_REPLY_MS);
         return;
     }
     // A second request of a link already reported lost tells nothing new.

@@ -60,7 +60,8 @@ private slots:
 
 private:
     void watchLink();
-    void sendConnectCommand();
+    // The check comes connectCheckMs, and extraCheckMs more, after it.
+    void sendConnectCommand(int extraCheckMs = 0);
     // An amplifier just plugged in may be silent while it starts: an
     // unanswered connect command is sent again, up to this many in all.
     static constexpr int kConnectCommands = 3;

@@ -63,8 +63,8 @@ const char* fuzzHidFraming(const uint8_t* data, size_t size)
     matcher.wrote(1, byFrame, 0);
     matcher.wrote(2, byFrame, 0);
     const QByteArray got(reinterpret_cast<const char*>(reply), replyLength);
-    FUZZ_CHECK(matcher.judge(2, got, 0) != ReplyMatcher::Answer);
-    FUZZ_CHECK(matcher.judge(2, got, 0)
+    FUZZ_CHECK(matcher.judge(2, got) != ReplyMatcher::Answer);
+    FUZZ_CHECK(matcher.judge(2, got)
                == (byFrame.fits(reply, replyLength) ? ReplyMatcher::Answer : ReplyMatcher::Drop));
 
     // The output report built from a frame holds the frame, zero-filled.

@@ -5,6 +5,7 @@
 #include "communication/records/FrameCommand.h"
 #include "communication/records/HidConnectionInfo.h"
 #include "communication/records/SystemRequest.h"
+#include "communication/records/SystemRequestStatus.h"
 #include "communication/records/SystemResult.h"
 #include "device/DeviceEnvironment.h"
 #include "device/VirtualDeviceManager.h"
@@ -44,7 +45,7 @@ DeviceLinkFixture::DeviceLinkFixture(const VirtualDeviceRV278Executor::Timings& 
                 Returned back{AmplifierFrame::parse(QByteArray(reinterpret_cast<const char*>(r->frameData()),
                                                                r->frameLength())),
                               QByteArray(reinterpret_cast<const char*>(r->replyData()), r->replyLength()),
-                              r->status()};
+                              r->status(), r->sendCount()};
                 QMutexLocker lock(&m_returnedMutex);
                 m_returned.append(back);
             },
@@ -210,4 +211,21 @@ QList<DeviceLinkFixture::Returned> DeviceLinkFixture::returned() const
 {
     QMutexLocker lock(&m_returnedMutex);
     return m_returned;
+}
+
+QStringList DeviceLinkFixture::foreignReplies() const
+{
+    QStringList foreign;
+    int first = 0;
+    for (const Returned& r : returned()) {
+        const int stamp = SimulatedAmplifier::stampOf(r.reply);
+        if (r.status == COMMUNICATION_OK && (stamp < first || stamp >= first + r.writes))
+            foreign << QString("%1 (writes %2..%3) took the reply to write %4")
+                           .arg(QString(r.frame.raw.toHex(' ')))
+                           .arg(first)
+                           .arg(first + r.writes - 1)
+                           .arg(stamp);
+        first += r.writes;
+    }
+    return foreign;
 }

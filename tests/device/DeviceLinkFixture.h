@@ -34,6 +34,7 @@ public:
         AmplifierFrame frame;
         QByteArray reply;
         int status;
+        int writes;
     };
     struct Update {
         RequestData* data;
@@ -71,6 +72,11 @@ public:
 
     // Every request handed back, in order.
     QList<Returned> returned() const;
+    // With replies stamped (SimulatedAmplifier::setStampReplies): every
+    // request handed back with a reply to a write not its own, described.
+    // A request's writes are the ones after those of the requests handed
+    // back before it.
+    QStringList foreignReplies() const;
 
     QList<Result> results;
     QList<Update> updates;

@@ -160,6 +160,25 @@ void SimulatedAmplifier::queueInputReport(const QByteArray& report)
     m_pending.append({r, m_clock.elapsed()});
 }
 
+void SimulatedAmplifier::setStampReplies(bool stamp)
+{
+    QMutexLocker lock(&m_mutex);
+    m_stamp = stamp;
+}
+
+namespace {
+constexpr quint8 kStampMark = 0xA5;
+}
+
+int SimulatedAmplifier::stampOf(const QByteArray& reply)
+{
+    const bool ack = reply.size() >= 2 && quint8(reply[0]) == 0xEE;
+    const int at = ack ? 2 : 1;
+    if (reply.size() < at + 3 || quint8(reply[at + 2]) != kStampMark || (!ack && reply.size() < 7))
+        return -1;
+    return quint8(reply[at]) | (quint8(reply[at + 1]) << 8);
+}
+
 QList<SimulatedAmplifier::Received> SimulatedAmplifier::received() const
 {
     QMutexLocker lock(&m_mutex);
@@ -240,6 +259,7 @@ int SimulatedAmplifier::outputReport(const quint8* data, int length)
     r.report = QByteArray(reinterpret_cast<const char*>(data), length);
     r.frame = AmplifierFrame::parse(r.report.mid(1));
     r.atMs = m_clock.elapsed();
+    r.serial = m_serial++;
     if (m_loseFrames > 0) {
         --m_loseFrames;
         r.lost = true;
@@ -254,7 +274,9 @@ int SimulatedAmplifier::outputReport(const quint8* data, int length)
     const bool unanswered = m_unanswered > 0;
     if (unanswered)
         --m_unanswered;
+    m_answering = r.serial;
     answer(r.frame, !unanswered);
+    m_answering = -1;
     return length;
 }
 
@@ -307,10 +329,18 @@ void SimulatedAmplifier::enqueue(const QByteArray& reply, qint64 dueMs)
         dueMs += m_delayNext;
         m_delayNext = 0;
     }
-    QByteArray report = inputReportFor(reply);
+    QByteArray stamped = reply;
+    if (m_stamp && m_answering >= 0) {
+        const char stamp[3] = {char(m_answering & 0xFF), char((m_answering >> 8) & 0xFF), char(kStampMark)};
+        if (stamped.size() >= 2 && quint8(stamped[0]) == 0xEE)
+            stamped.insert(2, stamp, 3);
+        else if (stamped.size() >= 7)
+            stamped.replace(1, 3, stamp, 3);
+    }
+    QByteArray report = inputReportFor(stamped);
     if (m_garble > 0) {
         --m_garble;
-        for (int i = 3; i < 3 + reply.size() && i < report.size(); ++i)
+        for (int i = 3; i < 3 + stamped.size() && i < report.size(); ++i)
             report[i] = char(~quint8(report[i]));
     }
     // Answered in order: a late reply holds back those behind it.

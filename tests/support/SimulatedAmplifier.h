@@ -53,6 +53,10 @@
 //   setRefuseWrites(true)  writes are answered EE 55 and change nothing
 //   setRefuseReads(true)   reads are answered EE 55
 //   queueInputReport(r)    an input report of the test's making is due now
+//   setStampReplies(true)  each reply tells which write it answers (see
+//                          stampOf): data replies in header bytes 1..3,
+//                          which mean nothing, acknowledgements in three
+//                          bytes after EE BB / EE 55
 // Unplugging is the backend's: SimulatedHidBackend::unplug(amp).
 //
 // Extending: addFrameHandler() installs a handler that sees every valid frame
@@ -73,6 +77,7 @@ public:
         AmplifierFrame frame;  // parsed from report bytes 1..
         qint64 atMs;           // since the amplifier was made
         bool lost = false;     // lost on the way (loseFrames)
+        int serial = 0;        // of all reports ever written, from 0 (clearLog keeps counting)
     };
 
     enum class ReplyForm { Minimal, Long };
@@ -113,6 +118,9 @@ public:
     void setRefuseWrites(bool refuse);
     void queueReply(const QByteArray& reply);      // a reply, due now
     void queueInputReport(const QByteArray& report);  // a whole input report
+    void setStampReplies(bool stamp);
+    // The serial of the write a stamped reply answers; -1 for none.
+    static int stampOf(const QByteArray& reply);
 
     QList<Received> received() const;
     QList<AmplifierFrame> frames() const;
@@ -171,6 +179,9 @@ private:
     int m_garble = 0;
     bool m_refuseWrites = false;
     int m_badChecksums = 0;
+    bool m_stamp = false;
+    int m_serial = 0;      // of the next report written
+    int m_answering = -1;  // the serial whose replies are being queued
     int m_delivered = 0;
     QList<qint64> m_takenAt;
 };
