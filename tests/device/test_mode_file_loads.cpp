@@ -9,9 +9,12 @@
 #include "tests/support/SimulatedTransfers.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
+#include <memory>
 
 namespace {
 VirtualDeviceRV278Executor::Timings fast()
@@ -99,7 +102,51 @@ private slots:
     void twoLoadsLeaveOneWholeFile();
     void secondLoadStillReportsItsFailure();
     void queuedLoadWhoseFileIsGone();
+    void loadWhoseFileIsGoneBeforeItsUpload();
 };
+
+// Nothing uploads, and the file of a load is deleted once its values reached
+// the pages, before the upload reads it again: nothing of it goes out, and
+// it is reported not sent. The next load uploads whole.
+void TestModeFileLoads::loadWhoseFileIsGoneBeforeItsUpload()
+{
+    DeviceLinkFixture f(fast());
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    QVERIFY(f.connectAndRead(30000));
+    const QString gone = m_dir.filePath("gone before upload.dat");
+    QVERIFY(TransferFile::writeFile(gone, otherModeFile()));
+    // The last of the load's results is emitted in the device thread, and the
+    // upload follows it there at once: the file goes in between. This thread
+    // takes no event until then, so no result the slot reads is deleted under it.
+    QSemaphore removed;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    QObject watcher;
+    connect(f.device->executor(), &VirtualDeviceExecutor::evt_systemResult, &watcher,
+            [gone, done, &removed](SystemData* r) {
+                if (*done || r->type != RESULT_CHANNEL_NAME || r->index != ModeFile::kChannelCount)
+                    return;
+                *done = true;
+                QFile::remove(gone);
+                removed.release();
+            },
+            Qt::DirectConnection);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, gone);
+    const bool inTime = removed.tryAcquire(1, 10000);
+    *done = true;
+    QVERIFY(inTime);
+    QVERIFY(!QFile::exists(gone));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!modeFileOutcomes(f).isEmpty(), 10000);
+    QCOMPARE(modeFileOutcomes(f), QStringList() << "not sent " + gone);
+    QCOMPARE(f.countResults(RESULT_CHANNEL_NAME), ModeFile::kChannelCount);
+    // Behind any write of the gone file, the next load's.
+    const QString next = QString::fromLatin1(kDefaultModeFile);
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, next);
+    QTRY_VERIFY_WITH_TIMEOUT(modeFileOutcomes(f).size() >= 2, 30000);
+    QCOMPARE(modeFileOutcomes(f), QStringList() << "not sent " + gone << "sent " + next);
+    QCOMPARE(transfers->modeWrites(), "S" + QString(18, 'c') + "C");
+    QCOMPARE(transfers->modeFile().toHex(), fileBytes(next).toHex());
+}
 
 // A load waits behind an upload and its file is deleted meanwhile: when its
 // turn comes nothing of it goes out, and it is reported not sent.

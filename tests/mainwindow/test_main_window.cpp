@@ -23,6 +23,7 @@
 #include "widgets/PushButtonSystem.h"
 #include "widgets/textedit.h"
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <cstring>
 #include "widgets/Label.h"
@@ -798,6 +799,47 @@ private slots:
             if (it.value() > 1)
                 ticked += QString("%1 x%2 ").arg(timers.names.value(it.key())).arg(it.value());
         QVERIFY2(ticked.isEmpty(), qPrintable(ticked));
+    }
+
+    // A window no device link was wired to: nothing takes its system
+    // requests, so it deletes them itself (the sanitized pass finds them
+    // leaked otherwise). A file imported through the title bar and the
+    // built-in file are asked for; no edit goes out and no box opens.
+    void systemRequestsWithNoLinkWired()
+    {
+        // The fixture's window hands every request to the test.
+        m_window.reset();
+        UIGlobalConfig::instance()->reset();
+        m_window.reset(new RV279_MainWindow);
+        RV279_MainWindow* w = m_window.get();
+        int edits = 0;
+        QObject watcher;
+        connect(w, &RV279_MainWindow::evt_dataChanged, &watcher, [&edits](RequestData* d) {
+            ++edits;
+            delete d;
+        });
+        QTemporaryDir dir;
+        const QString path = dir.filePath("imported.dat");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ModeFile().image());
+        file.close();
+        bool chosen = false;
+        TitleBarTest::answerNextModal([&path, &chosen](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            QVERIFY(fd);
+            fd->selectFile(path);
+            d->accept();
+            chosen = true;
+        });
+        w->titleBar()->on_actionScene_3();
+        QVERIFY(chosen);
+        // The built-in file, as half a second after start.
+        w->loadDefaultModeData();
+        QCoreApplication::processEvents();
+        QCOMPARE(edits, 0);
+        QVERIFY(!w->messageDialog());
+        QVERIFY(!w->loadingDialogBuilt() || !w->loadingDialog()->isVisible());
     }
 
     void pureProcessorSwitchAndLogWindow()
