@@ -79,15 +79,14 @@ bool DeviceTransfers::handleReply(const RequestData& request, const quint8* repl
     }
 }
 
-void DeviceTransfers::handleTimeout(const RequestData& request)
+bool DeviceTransfers::handleTimeout(const RequestData& request)
 {
     switch (request.moduleId & 0xFFFF) {
     case MODULE_MODE_FILE:
         m_modeFile.onUnanswered();
         break;
     case MODULE_FIRMWARE_UPGRADE:
-        m_firmware.onTimeout();
-        break;
+        return m_firmware.onTimeout(request);
     case MODULE_ALL_FILE:
         if (m_import && m_import->isActive())
             m_import->chunkTimedOut();
@@ -97,6 +96,7 @@ void DeviceTransfers::handleTimeout(const RequestData& request)
     default:
         break;
     }
+    return false;
 }
 
 void DeviceTransfers::handleFlushed(const RequestData& request)

@@ -25,9 +25,11 @@ public:
     bool handleSystemFunction(SystemData* request);
     // An answered request of module 5, 10, 13 (mute) or 44: handled, true.
     bool handleReply(const RequestData& request, const quint8* reply, int length);
-    // A request that went unanswered (COMMUNICATION_ERROR_TIMEOUT). The
-    // executor still does its own link handling for module 10.
-    void handleTimeout(const RequestData& request);
+    // A request that went unanswered (COMMUNICATION_ERROR_TIMEOUT). True
+    // when a transfer took it as one lost answer on a link that stands (a
+    // firmware block); else the executor does its own link handling for
+    // module 10.
+    bool handleTimeout(const RequestData& request);
     // A request handed back unsent or without an answer for another reason
     // (flushed by a re-target).
     void handleFlushed(const RequestData& request);

@@ -49,9 +49,7 @@ void FirmwareTransfer::startFirmwareUpgrade(const QString& path)
         return;
     }
     m_state = Polling;
-    m_checkNext = false;
-    m_sent = QBitArray(m_image.size());
-    m_repeated = false;
+    m_blockSent = false;
     m_unknownAnswers = 0;
     poll();
 }
@@ -84,19 +82,6 @@ void FirmwareTransfer::sendBlock(const quint8* reply, int length)
     const quint32 offset = qFromLittleEndian<quint32>(answer + kAnswerAt + 1);
     const quint32 size = qFromLittleEndian<quint32>(answer + kAnswerAt + 5);
     qDebug() << char(kBlock) << offset << size;
-    if (m_checkNext) {
-        // A block frame names no offset: had the repeat of the last block
-        // been stored at the offset asked next, the amplifier now asks past
-        // bytes it was never sent. An earlier offset is its own choice.
-        m_checkNext = false;
-        const quint64 end = quint64(m_sentOffset) + m_sentLength;
-        for (quint64 at = end; at < offset && at < quint64(m_sent.size()); ++at) {
-            if (!m_sent.testBit(int(at))) {
-                misplaced();
-                return;
-            }
-        }
-    }
     // The amplifier chooses offset and length: only a block inside the
     // image that fits one frame is sent.
     if (size > quint32(TransferRequest::kFirmwareBlockMax)
@@ -106,49 +91,25 @@ void FirmwareTransfer::sendBlock(const quint8* reply, int length)
         finish(kResultOutOfBounds);
         return;
     }
+    // Asked again for the block that went unanswered: still the same step.
+    if (!m_blockSent || offset != m_sentOffset || size != m_sentLength)
+        m_unknownAnswers = 0;
+    m_blockSent = true;
     m_sentOffset = offset;
     m_sentLength = size;
-    m_sent.fill(true, int(offset), int(offset + size));
-    m_unknownAnswers = 0;
-    writeBlock();
+    m_host->transferRequest(TransferRequest::firmwareBlock(m_image.constData() + offset, int(size)));
 }
 
-void FirmwareTransfer::writeBlock()
+void FirmwareTransfer::noAnswer()
 {
-    m_host->transferRequest(
-        TransferRequest::firmwareBlock(m_image.constData() + m_sentOffset, int(m_sentLength)));
-}
-
-bool FirmwareTransfer::imageWhole() const
-{
-    return m_sent.count(true) == m_sent.size();
-}
-
-void FirmwareTransfer::unknownAnswer(bool isBlock)
-{
-    // Counted as no answer: the request goes again, and after as many writes
-    // as the link makes of an unanswered one the update ends.
+    // Nothing is written again blindly: a block repeated would be stored
+    // wherever the amplifier asks by then. A poll tells what it wants.
     if (++m_unknownAnswers >= kMaxUnknownAnswers) {
-        qWarning() << "firmware transfer: answers of no known kind, update ended";
+        qWarning() << "firmware transfer: no answer of a known kind, update ended";
         finish(kResultNoAnswer);
         return;
     }
-    if (!isBlock) {
-        poll();
-        return;
-    }
-    // The amplifier may have stored the block already: its next ask is
-    // checked as after any repeat.
-    m_checkNext = true;
-    m_repeated = true;
-    writeBlock();
-}
-
-void FirmwareTransfer::misplaced()
-{
-    qWarning() << "firmware block written again after the amplifier moved on: stored at the wrong offset"
-               << "(last block sent at" << m_sentOffset << "length" << m_sentLength << ")";
-    finish(kResultMisplaced);
+    poll();
 }
 
 void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, int length)
@@ -177,8 +138,6 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
         finish(kResultRefused);
         return;
     }
-    if (isBlock && request.writes > 1)
-        m_repeated = true;
     if (isBlock && code == REPLY_ACK) {
         m_unknownAnswers = 0;
         poll();
@@ -186,35 +145,29 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
     }
     // The amplifier may answer a block as it answers a poll.
     const quint8 answer = byteAt(reply, length, kAnswerAt);
-    if (isBlock && answer == kBlock && request.writes > 1) {
-        // The answer is to the first write. Had the amplifier moved on by
-        // the time a repeat came, it stored the repeat at the offset it asked
-        // for: a poll tells where it stands now.
-        m_checkNext = true;
-        poll();
-        return;
-    }
     if (answer == kBusy) {
         m_unknownAnswers = 0;
         poll();
     } else if (answer == kDone) {
-        // The status only when every byte went where the amplifier asked
-        // for it: after a repeat, only a whole image can be.
-        if (m_checkNext || (m_repeated && !imageWhole()))
-            misplaced();
-        else
-            finish(byteAt(reply, length, kAnswerAt + 1));
+        finish(byteAt(reply, length, kAnswerAt + 1));
     } else if (answer == kBlock) {
         qDebug() << (isPoll ? "--cmd-1------" : "--cmd-2------");
         sendBlock(reply, length);
     } else {
-        unknownAnswer(isBlock);
+        noAnswer();
     }
 }
 
-void FirmwareTransfer::onTimeout()
+bool FirmwareTransfer::onTimeout(const RequestData& request)
 {
+    // A block goes once, with no repeat by the link: its answer may be lost
+    // while the amplifier still answers polls, which stay the link's test.
+    if (m_state == Polling && request.payloadType == PAYLOAD_FIRMWARE_BLOCK) {
+        noAnswer();
+        return true;
+    }
     linkCut();
+    return false;
 }
 
 void FirmwareTransfer::linkCut()

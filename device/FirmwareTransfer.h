@@ -2,7 +2,6 @@
 
 #include "communication/CommunicationWHidWorker.h"
 
-#include <QBitArray>
 #include <QByteArray>
 #include <QString>
 
@@ -12,7 +11,10 @@ struct RequestData;
 // The device-driven firmware transfer over module 10: after the start
 // command the PC polls, and the amplifier answers each poll by asking for
 // a block of the image, by saying it is busy, or by ending the transfer
-// with a status. The heartbeat stays stopped while it runs.
+// with a status. A block frame names no offset: the amplifier stores it
+// where it asked last, so a block goes once per ask, and where its answer
+// does not come a poll tells what the amplifier wants now. The heartbeat
+// stays stopped while it runs.
 class FirmwareTransfer {
 public:
     static constexpr int kImageCapacity = 2500000;
@@ -28,15 +30,12 @@ public:
     static constexpr int kResultRefused = 1;
     // The link ended (closed, re-targeted or lost) before the transfer did.
     static constexpr int kResultLinkCut = -3;
-    // The amplifier ended the transfer or moved on, but not every byte of the
-    // image was sent in answer to its ask for that offset (a block written
-    // again may have been stored where it asked for another one): the image
-    // on the amplifier is broken.
-    static constexpr int kResultMisplaced = -4;
-    // The amplifier kept answering with none of the protocol's answers.
+    // The amplifier kept answering with none of the protocol's answers, or
+    // kept leaving a block it asked for again unanswered.
     static constexpr int kResultNoAnswer = -5;
-    // Writes of one request before answers of no known kind end the update,
-    // as many as the link makes of an unanswered one.
+    // Answers of no known kind (or blocks unanswered) in a row for one step
+    // before the update ends, as many as the link makes writes of an
+    // unanswered poll.
     static constexpr int kMaxUnknownAnswers = CommunicationWHidWorker::MAX_SENDS;
 
     enum State { Idle, Starting, Polling };
@@ -49,9 +48,11 @@ public:
     void startFirmwareUpgrade(const QString& path);
     // One reply to a module-10 request; request is the request it answers.
     void onReply(const RequestData& request, const quint8* reply, int length);
-    // A module-10 request went unanswered: the link is lost. A transfer
-    // under way is reported as cut; the heartbeat stays stopped.
-    void onTimeout();
+    // A module-10 request went unanswered. A block's answer may be lost
+    // while the link stands: the transfer polls, and true is returned.
+    // Anything else means the link is lost: a transfer under way is reported
+    // as cut (the heartbeat stays stopped), and false is returned.
+    bool onTimeout(const RequestData& request);
     // The link is being closed or re-targeted: a transfer under way is
     // reported as cut and sends nothing more. The heartbeat is the link's.
     void linkCut();
@@ -64,27 +65,17 @@ private:
     void finish(int value);
     void report(int value);
     void sendBlock(const quint8* reply, int length);
-    void writeBlock();
-    void unknownAnswer(bool isBlock);
-    bool imageWhole() const;
-    void misplaced();
+    void noAnswer();
 
     TransferHost* m_host;
     State m_state = Idle;
     QString m_path;
     QByteArray m_image;
-    // The last block sent, and whether it was written more than once: then
-    // the next ask must not pass over bytes that were never sent (its repeat
-    // may have landed there).
+    // The last block sent (none while m_blockSent is false): an ask for it
+    // again after it went unanswered is the same step.
+    bool m_blockSent = false;
     quint32 m_sentOffset = 0;
     quint32 m_sentLength = 0;
-    bool m_checkNext = false;
-    // The bytes sent in answer to an ask for their offset, and whether any
-    // block was written more than once: a repeat lands wherever the
-    // amplifier asks at that moment, so then only an image sent whole can
-    // be in place.
-    QBitArray m_sent;
-    bool m_repeated = false;
-    // Answers of no known kind to the request now on its way.
+    // Answers of no known kind, or blocks unanswered, in a row for one step.
     int m_unknownAnswers = 0;
 };

@@ -298,12 +298,12 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
     const int id = data.moduleId & 0xFFFF;
     // A transfer step takes only its own reply: a step that took an earlier
     // write's acknowledgement would hide its own refusal. It is written once
-    // (the amplifier appends each mode-file chunk it gets), but for the
-    // firmware steps: a slow amplifier, busy flashing, is ridden out by
-    // writing them again a second apart. A start or a poll may go twice; a
-    // block written again may land at the next offset, which the firmware
-    // transfer finds out by polling (it is told the writes on the reply).
-    if (id == MODULE_MODE_FILE || id == MODULE_ALL_FILE)
+    // (the amplifier appends each mode-file chunk it gets; a firmware block,
+    // which names no offset, is stored wherever the amplifier asks by then),
+    // but for the firmware start and polls: a slow amplifier, busy flashing,
+    // is ridden out by writing them again a second apart.
+    const bool firmwareBlock = id == MODULE_FIRMWARE_UPGRADE && data.payloadType == PAYLOAD_FIRMWARE_BLOCK;
+    if (id == MODULE_MODE_FILE || id == MODULE_ALL_FILE || firmwareBlock)
         request->setTransferStep(SystemRequest::Step::Once);
     else if (id == MODULE_FIRMWARE_UPGRADE)
         request->setTransferStep(SystemRequest::Step::Spaced);
@@ -313,7 +313,7 @@ void VirtualDeviceRV278Executor::expectReply(SystemRequest* request, const Reque
     if (data.command != CMD_READ) {
         if (id == MODULE_NOISE_AUTO)
             request->expectReply(ReplyExpectation::acknowledgement(kData + 4));
-        else if (id == MODULE_FIRMWARE_UPGRADE && data.payloadType == PAYLOAD_FIRMWARE_BLOCK)
+        else if (firmwareBlock)
             request->expectReply({ReplyExpectation::AcknowledgementOrData, 2, -1});
         else
             request->expectReply(ReplyExpectation::acknowledgement());
@@ -459,11 +459,14 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
     if ((data->moduleId & 0xFFFF) == MODULE_HEARTBEAT)
         m_connection->heartbeatBack();
     if (status == COMMUNICATION_ERROR_TIMEOUT) {
-        m_transfers->handleTimeout(*data);
+        // A firmware block's lost answer is not a lost link: the transfer polls.
+        const bool answerLost = m_transfers->handleTimeout(*data);
         const int id = data->moduleId & 0xFFFF;
-        if (id == RV278_System_Connect_Status || id == MODULE_FIRMWARE_UPGRADE || id == MODULE_HEARTBEAT)
+        const bool linkTest = id == RV278_System_Connect_Status || id == MODULE_FIRMWARE_UPGRADE
+            || id == MODULE_HEARTBEAT;
+        if (linkTest && !answerLost)
             m_connection->handleTimeout(*data);
-        else
+        else if (!linkTest)
             qDebug() << "";
         SystemRequest::deleteWithContext(request);
         return;

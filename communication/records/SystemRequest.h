@@ -63,10 +63,10 @@ public:
     // How a transfer step goes out. A step takes only its own reply: its
     // first write waits until no earlier write is counted at all.
     //   Once:   written once, with a long window: the amplifier must not get
-    //           it twice (it appends each mode-file chunk it gets).
+    //           it twice (it appends each mode-file chunk it gets, and stores
+    //           a firmware block wherever it asks by then).
     //   Spaced: written up to four times a second apart, so that a slow
-    //           amplifier is ridden out (the firmware steps; the transfer
-    //           checks where a repeated block landed).
+    //           amplifier is ridden out (the firmware start and polls).
     enum class Step { None, Once, Spaced };
     void setTransferStep(Step step) { m_step = step; }
     Step transferStep() const { return m_step; }

@@ -321,8 +321,9 @@ void TestFirmwareLink::slowAmplifierAfterABlock()
         return;
     }
     QCOMPARE(transfers->firmwareReceived(), image);
-    // Blocks go again only where an acknowledgement was lost.
-    QCOMPARE(blockFrames, fault == LostBlockAck ? 6 : 5);
+    // Each block goes once: after a lost acknowledgement a poll asks for the
+    // next one.
+    QCOMPARE(blockFrames, 5);
 }
 
 // The user disconnects while the poll after block 1 waits out its send
@@ -395,21 +396,21 @@ void TestFirmwareLink::disconnectDuringAPollsSendDelay()
 }
 
 // An amplifier that answers each block with its next request (a block frame
-// names no offset: it is stored where the amplifier asked last). A repeat of
-// a block answered late lands at the next offset: the update may then end
-// only as failed, at once and with the heartbeat back; it ends with the
-// amplifier's status only with every block stored where it was asked. The
-// last block may be answered with the status itself.
+// names no offset: it is stored where the amplifier asked last). A block
+// answered after its window is not written again: a poll asks what the
+// amplifier wants, and the update ends with its status and every block
+// stored where it was asked. The last block may be answered with the status
+// itself.
 void TestFirmwareLink::blocksAnsweredWithTheNextRequest_data()
 {
     QTest::addColumn<int>("lateBlock");  // from 1; 0: none
     QTest::addColumn<int>("lateMs");
     QTest::addColumn<bool>("statusOnLast");
-    QTest::addColumn<bool>("mayFail");   // a repeat may have gone astray
-    QTest::newRow("block 2 answered 1.5 s late") << 2 << 1500 << false << true;
-    QTest::newRow("block 2 answered 0.5 s late") << 2 << 500 << false << false;
-    QTest::newRow("last block answered 'W'") << 0 << 0 << true << false;
-    QTest::newRow("last block answered 'W' 1.5 s late") << 5 << 1500 << true << false;
+    QTest::addColumn<int>("polls");
+    QTest::newRow("block 2 answered 1.5 s late") << 2 << 1500 << false << 3;
+    QTest::newRow("block 2 answered 0.5 s late") << 2 << 500 << false << 2;
+    QTest::newRow("last block answered 'W'") << 0 << 0 << true << 1;
+    QTest::newRow("last block answered 'W' 1.5 s late") << 5 << 1500 << true << 2;
 }
 
 void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
@@ -417,7 +418,7 @@ void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
     QFETCH(int, lateBlock);
     QFETCH(int, lateMs);
     QFETCH(bool, statusOnLast);
-    QFETCH(bool, mayFail);
+    QFETCH(int, polls);
     DeviceLinkFixture f(timings());
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
     auto transfers = directUpdate(f, image, statusOnLast);
@@ -432,59 +433,73 @@ void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
     qInfo("firmware frames %s; results %s; misplaced %s", qPrintable(wireLog(log)), qPrintable(resultLog(f)),
           qPrintable(misplaced.join(", ")));
 
-    const QList<int> values = f.resultValues(RESULT_FIRMWARE);
-    QCOMPARE(values.size(), 1);
+    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{kStatus});
     QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
     QVERIFY(heartbeatAfterTransfer(log));
-    if (values.first() == kStatus) {
-        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
-        QCOMPARE(transfers->firmwareReceived(), image);
-    } else {
-        // A failure only where a repeat did go astray, and nothing of the
-        // transfer after the poll that showed it.
-        QVERIFY2(mayFail, qPrintable(resultLog(f)));
-        QCOMPARE(values.first(), FirmwareTransfer::kResultMisplaced);
-        QVERIFY(!misplaced.isEmpty());
-        int lastFirmware = -1;
-        for (int i = 0; i < log.size(); ++i)
-            if (log[i].frame.addressLo == kFirmwareLo)
-                lastFirmware = i;
-        QVERIFY(isPoll(log[lastFirmware].frame));
-    }
-    // The 'W' to the last block ends the update: no poll after the first.
-    if (statusOnLast)
-        QCOMPARE(transfers->firmwarePolls(), 1);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
+    QCOMPARE(transfers->firmwareReceived(), image);
+    QCOMPARE(transfers->firmwareBlocks().size(), 5);
+    // The first poll, one after a block answered too late, one after a last
+    // block acknowledged: the 'W' to the last block ends the update.
+    QCOMPARE(transfers->firmwarePolls(), polls);
 }
 
 enum BlockFault {
-    FourthAnswerLost,     // the answer to block 4 of 5 is lost; its repeat lands at the next offset
-    RepeatThenRestart,    // block 2 answered 1.5 s late; at its repeat the amplifier asks again from 0
+    FourthAnswerLost,     // the answer to block 4 of 5 is lost
+    LateThenRestart,      // block 2 answered 1.5 s late; at block 3 the amplifier asks again from 0
     BusyToABlock,         // block 2 is answered 'X' twice
     UnknownAnswers,       // every block is answered with a bare 7-byte data reply
+    BackAfterLostAnswer,  // asks 0, 200, 400, 200, 600, 800: block 400's answer (back to 200) is lost
+    BackToTheTag,         // asks 0, 200, 0, 400, 600, 800: block 200's answer (back to 0) is lost
+    LostBlockFrame,       // block 3 is lost on the way
 };
+
+// The firmware steps on the wire: S start, P poll, B block, b a block lost
+// on the way.
+QString stepLog(const QList<SimulatedAmplifier::Received>& log)
+{
+    QStringList out;
+    for (const SimulatedAmplifier::Received& r : log) {
+        if (r.frame.addressLo != kFirmwareLo)
+            continue;
+        out << (isBlock(r.frame) ? (r.lost ? "b" : "B") : isPoll(r.frame) ? "P" : "S");
+    }
+    return out.join(' ');
+}
 
 void TestFirmwareLink::imageAstrayIsNeverDone_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<bool>("statusOnLast");
     QTest::addColumn<int>("result");
-    QTest::newRow("4th block's answer lost, its repeat answered 'W'")
-        << int(FourthAnswerLost) << true << int(FirmwareTransfer::kResultMisplaced);
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("4th block's answer lost, the last block answered 'W'")
+        << int(FourthAnswerLost) << true << int(kStatus) << "S P B B B B P B";
     QTest::newRow("4th block's answer lost, last block acknowledged, then 'W'")
-        << int(FourthAnswerLost) << false << int(FirmwareTransfer::kResultMisplaced);
-    QTest::newRow("a repeat, then asked again from offset 0") << int(RepeatThenRestart) << false << int(kStatus);
-    QTest::newRow("a block answered 'X'") << int(BusyToABlock) << false << int(kStatus);
+        << int(FourthAnswerLost) << false << int(kStatus) << "S P B B B B P B P";
+    QTest::newRow("block 2 answered late, then asked again from offset 0")
+        << int(LateThenRestart) << false << int(kStatus) << "S P B B P B B B B B B P";
+    QTest::newRow("a block answered 'X'") << int(BusyToABlock) << false << int(kStatus) << "S P B B P P B B B P";
     QTest::newRow("blocks answered with data of no known kind")
-        << int(UnknownAnswers) << false << int(FirmwareTransfer::kResultNoAnswer);
+        << int(UnknownAnswers) << false << int(FirmwareTransfer::kResultNoAnswer) << "S P B P B P B P B";
+    QTest::newRow("asks 0, 200, 400, back to 200: block 400's answer lost")
+        << int(BackAfterLostAnswer) << false << int(kStatus) << "S P B B B P B B B P";
+    QTest::newRow("asks 0, 200, back to 0: block 200's answer lost")
+        << int(BackToTheTag) << false << int(kStatus) << "S P B B P B B B B P";
+    QTest::newRow("block 3 lost on the way")
+        << int(LostBlockFrame) << false << int(kStatus) << "S P B B b P B B B P";
 }
 
 // 51 only with every byte where the amplifier asked for it; any other end is
-// a failure with the heartbeat back, and every update ends.
+// a failure with the heartbeat back, and every update ends. A block goes
+// once per ask: where its answer does not come, a poll asks what the
+// amplifier wants now (a block written again would be stored there).
 void TestFirmwareLink::imageAstrayIsNeverDone()
 {
     QFETCH(int, fault);
     QFETCH(bool, statusOnLast);
     QFETCH(int, result);
+    QFETCH(QString, steps);
     DeviceLinkFixture f(timings());
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
     auto transfers = directUpdate(f, image, statusOnLast);
@@ -495,7 +510,7 @@ void TestFirmwareLink::imageAstrayIsNeverDone()
     case FourthAnswerLost:
         onFirst(*amp, fromBlock(4), [amp]() { amp->dropReplies(1); });
         break;
-    case RepeatThenRestart:
+    case LateThenRestart:
         onFirst(*amp, fromBlock(2), [amp]() { amp->delayNextReply(1500); });
         onFirst(*amp, fromBlock(3), [sim]() { sim->restartFirmwareAt(0); });
         break;
@@ -510,6 +525,21 @@ void TestFirmwareLink::imageAstrayIsNeverDone()
             return true;
         });
         break;
+    case BackAfterLostAnswer:
+        onFirst(*amp, fromBlock(3), [amp, sim]() {
+            sim->askFirmwareBlock(200, 200);
+            amp->dropReplies(1);
+        });
+        break;
+    case BackToTheTag:
+        onFirst(*amp, fromBlock(2), [amp, sim]() {
+            sim->askFirmwareBlock(0, 200);
+            amp->dropReplies(1);
+        });
+        break;
+    case LostBlockFrame:
+        onFirst(*amp, fromBlock(2), [amp]() { amp->loseFrames(1); });
+        break;
     }
 
     QList<SimulatedAmplifier::Received> log;
@@ -520,18 +550,19 @@ void TestFirmwareLink::imageAstrayIsNeverDone()
     QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{result});
     QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
     QVERIFY(heartbeatAfterTransfer(log));
-    if (result == kStatus)
+    if (result == kStatus) {
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
         QCOMPARE(transfers->firmwareReceived(), image);
-    else if (fault == FourthAnswerLost)
-        QCOMPARE(misplaced, QStringList{QStringLiteral("200 bytes at 800")});
+    }
+    QCOMPARE(stepLog(log), steps);
     if (fault == BusyToABlock)
         QVERIFY(transfers->firmwarePolls() >= 2);
     if (fault == UnknownAnswers) {
-        // The first block, written as often as an unanswered one, then no more.
+        // The first block, asked for again after each answer, four times.
         int blocks = 0;
         for (const SimulatedAmplifier::Received& r : log)
             blocks += isBlock(r.frame) ? 1 : 0;
-        QCOMPARE(blocks, FirmwareTransfer::kMaxUnknownAnswers);
+        QCOMPARE(blocks, 4);
     }
 }
 
@@ -589,21 +620,31 @@ void TestFirmwareLink::startAnsweredLateOrLost()
     }
 }
 
-// The step that ends the update was written again, its first reply 1.5 s
-// late and the repeat's as late: the repeat's reply still goes to that step,
-// not to the master-volume write sent at the result, which gets its own
-// acknowledgement.
+enum EndingStep {
+    RefusedStart,    // the start and its repeats are refused, each 1.5 s late
+    RefusedBlock,    // block 3 is refused 1.5 s late whenever it goes
+    LateFinalPoll,   // the poll after block 5 is answered 1.5 s late, its repeats refused as late
+};
+
+// The step that ends the update went more than once, its replies 1.5 s
+// late: the late ones still go to that step, or to nobody, never to the
+// master-volume write sent at the result, which gets its own
+// acknowledgement. A repeated start or poll takes its first reply; a block
+// goes once per ask, so a block refused after its window is asked for again
+// by the next poll, and the update ends with the fourth.
 void TestFirmwareLink::lateRepliesAfterTheEnd_data()
 {
-    QTest::addColumn<bool>("finalPoll");
+    QTest::addColumn<int>("ender");
     QTest::addColumn<int>("result");
-    QTest::newRow("block 3 refused 1.5 s late") << false << int(FirmwareTransfer::kResultRefused);
-    QTest::newRow("final poll answered 1.5 s late, its repeat refused") << true << int(kStatus);
+    QTest::newRow("start refused 1.5 s late") << int(RefusedStart) << int(FirmwareTransfer::kResultRefused);
+    QTest::newRow("block 3 refused 1.5 s late, each time")
+        << int(RefusedBlock) << int(FirmwareTransfer::kResultNoAnswer);
+    QTest::newRow("final poll answered 1.5 s late, its repeat refused") << int(LateFinalPoll) << int(kStatus);
 }
 
 void TestFirmwareLink::lateRepliesAfterTheEnd()
 {
-    QFETCH(bool, finalPoll);
+    QFETCH(int, ender);
     QFETCH(int, result);
     DeviceLinkFixture f(timings());
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
@@ -612,17 +653,17 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
     SimulatedAmplifier* amp = f.amp.get();
     auto blocksSeen = std::make_shared<int>(0);
     auto answered = std::make_shared<bool>(false);
-    // Block 3 and its repeats are refused, each 1.5 s late; or the poll
-    // after block 5 is answered 1.5 s late and its repeats refused as late.
-    amp->addFrameHandler([amp, finalPoll, blocksSeen, answered](const AmplifierFrame& fr,
-                                                                QList<QByteArray>* replies) {
+    amp->addFrameHandler([amp, ender, blocksSeen, answered](const AmplifierFrame& fr,
+                                                            QList<QByteArray>* replies) {
         if (isBlock(fr))
             ++*blocksSeen;
-        const bool hit = finalPoll ? isPoll(fr) && *blocksSeen >= 5 : isBlock(fr) && *blocksSeen >= 3;
+        const bool hit = ender == RefusedStart   ? isStart(fr)
+                         : ender == RefusedBlock ? isBlock(fr) && *blocksSeen >= 3
+                                                 : isPoll(fr) && *blocksSeen >= 5;
         if (!hit)
             return false;
         amp->delayNextReply(1500);
-        if (finalPoll && !*answered) {
+        if (ender == LateFinalPoll && !*answered) {
             *answered = true;
             return false;
         }
@@ -661,39 +702,47 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
     QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{result});
     QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
     QVERIFY(heartbeatAfterTransfer(log));
-    // The step that ended it was written more than once.
-    int lastBlock = -1, blockFrames = 0, finalPolls = 0, volumeWrites = 0;
+    int lastBlock = -1, starts = 0, blockFrames = 0, finalPolls = 0, volumeWrites = 0;
     for (int i = 0; i < log.size(); ++i)
         if (isBlock(log[i].frame)) {
             lastBlock = i;
             ++blockFrames;
         }
     for (int i = 0; i < log.size(); ++i) {
+        starts += isStart(log[i].frame);
         finalPolls += i > lastBlock && isPoll(log[i].frame);
         volumeWrites += isMasterVolume(log[i].frame) && log[i].frame.payload == volume;
     }
-    if (finalPoll)
-        QVERIFY(finalPolls > 1);
+    // The step that ended it went more than once; block 3 after each poll.
+    if (ender == RefusedStart)
+        QVERIFY(starts > 1);
+    else if (ender == RefusedBlock)
+        QCOMPARE(stepLog(log), QStringLiteral("S P B P B P B P B P B P B"));
     else
-        QVERIFY(blockFrames > 3);
+        QVERIFY(finalPolls > 1);
     QCOMPARE(volumeWrites, 1);
     // Each request handed back with its own reply: the last firmware step
-    // with the refusal or the status, the write with EE BB.
+    // with the refusal or the status (a block refused late with none), the
+    // write with EE BB.
     const DeviceLinkFixture::Returned* lastStep = nullptr;
     const DeviceLinkFixture::Returned* volumeReply = nullptr;
     for (const DeviceLinkFixture::Returned& r : back) {
-        QVERIFY2(r.status == COMMUNICATION_OK, qPrintable(backLog.join(' ')));
+        const bool lateBlock = ender == RefusedBlock && isBlock(r.frame) && r.status == COMMUNICATION_ERROR_TIMEOUT;
+        QVERIFY2(r.status == COMMUNICATION_OK || lateBlock, qPrintable(backLog.join(' ')));
         if (r.frame.addressLo == kFirmwareLo)
             lastStep = &r;
         if (isMasterVolume(r.frame))
             volumeReply = &r;
     }
     QVERIFY(lastStep && volumeReply);
-    if (finalPoll) {
+    if (ender == LateFinalPoll) {
         QVERIFY(isPoll(lastStep->frame));
         QCOMPARE(lastStep->reply.mid(7, 2), QByteArray("W") + char(kStatus));
-    } else {
+    } else if (ender == RefusedBlock) {
         QVERIFY(isBlock(lastStep->frame));
+        QCOMPARE(lastStep->status, int(COMMUNICATION_ERROR_TIMEOUT));
+    } else {
+        QVERIFY(isStart(lastStep->frame));
         QCOMPARE(lastStep->reply.left(2), QByteArray("\xEE\x55", 2));
     }
     QCOMPARE(volumeReply->reply.left(2), QByteArray("\xEE\xBB", 2));

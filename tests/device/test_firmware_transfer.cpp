@@ -67,6 +67,8 @@ private slots:
     void refusalStops_data();
     void refusalStops();
     void blockAnsweredWithNextRequest();
+    void lostOrUnknownAnswers_data();
+    void lostOrUnknownAnswers();
 };
 
 void TestFirmwareTransfer::notConnectedSendsNothing()
@@ -217,6 +219,100 @@ void TestFirmwareTransfer::blockAnsweredWithNextRequest()
     answerLast(host, t, answer('V', 100, 50)); // the amplifier asks again at once
     QCOMPARE(host.last().payloadType, int(PAYLOAD_FIRMWARE_BLOCK));
     QCOMPARE(QByteArray(reinterpret_cast<char *>(host.last().payload + 1), 50), image.mid(100, 50));
+}
+
+// Each request the transfer makes gets the next answer of the script:
+// "ack", "V<offset>" (an ask for 100 bytes there), "X", "W<status>", "?" (a
+// data reply of no known kind), "lost" (the request comes back timed out).
+// A block goes only where it was asked, never again blindly: where its
+// answer is lost or unknown a poll asks what the amplifier wants now.
+void TestFirmwareTransfer::lostOrUnknownAnswers_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("sent");  // after the start: P a poll, B<offset> a block
+    QTest::addColumn<int>("result");    // 0: none yet
+    QTest::newRow("block's answer lost")
+        << QStringList{"V0", "lost", "V100", "ack", "W51"} << "P B0 P B100 P" << 51;
+    QTest::newRow("asked back to 100, that ask lost")
+        << QStringList{"V0", "V100", "V200", "lost", "V100", "V300", "W51"}
+        << "P B0 B100 B200 P B100 B300" << 51;
+    QTest::newRow("asked back to the tag, that ask lost")
+        << QStringList{"V0", "V100", "lost", "V0", "V200", "W51"} << "P B0 B100 P B0 B200" << 51;
+    QTest::newRow("block answered with no known kind")
+        << QStringList{"V0", "?", "V100", "ack", "W7"} << "P B0 P B100 P" << 7;
+    QTest::newRow("'W' after a lost answer")
+        << QStringList{"V0", "lost", "W51"} << "P B0 P" << 51;
+    QTest::newRow("one block unanswered four times")
+        << QStringList{"V0", "lost", "V0", "?", "V0", "lost", "V0", "lost"} << "P B0 P B0 P B0 P B0" << -5;
+    QTest::newRow("an ask for another block counts anew")
+        << QStringList{"V0", "lost", "V0", "lost", "V0", "lost", "V100", "lost", "V100", "ack", "W51"}
+        << "P B0 P B0 P B0 P B100 P B100 P" << 51;
+    QTest::newRow("busy between lost answers counts anew")
+        << QStringList{"V0", "lost", "X", "V0", "lost", "X", "V0", "lost", "V0", "lost", "V0", "ack"}
+        << "P B0 P P B0 P P B0 P B0 P B0" << 0;
+    QTest::newRow("polls answered with no known kind four times")
+        << QStringList{"?", "?", "?", "?"} << "P P P P" << -5;
+    QTest::newRow("poll unanswered: the link is lost")
+        << QStringList{"V0", "ack", "lost"} << "P B0 P" << -3;
+}
+
+void TestFirmwareTransfer::lostOrUnknownAnswers()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, sent);
+    QFETCH(int, result);
+    const QByteArray image = FirmwareFiles::actImage(1000);
+    RecordingHost host;
+    DeviceTransfers t(&host);
+    start(host, t, image);
+    QStringList log;
+    for (const QString &step : script) {
+        QCOMPARE(int(host.requests.size()), 1);
+        std::unique_ptr<RequestData> r = host.take();
+        const bool block = r->payloadType == PAYLOAD_FIRMWARE_BLOCK;
+        if (block) {
+            if (!log.last().startsWith('V'))
+                QFAIL(qPrintable("a block written without an ask, after " + log.join(' ')));
+            const int offset = log.last().mid(1).toInt();
+            QCOMPARE(QByteArray(reinterpret_cast<char *>(r->payload + 1), r->firmwareLength - 1),
+                     image.mid(offset, 100));
+        } else {
+            QVERIFY(isPoll(*r));
+        }
+        log << (block ? QStringLiteral("B") : QStringLiteral("P")) << step;
+        QByteArray reply;
+        if (step == "lost") {
+            // Only a block's answer may be lost on a link that stands.
+            QCOMPARE(t.handleTimeout(*r), block);
+            continue;
+        }
+        if (step == "ack")
+            reply = RecordingHost::ack();
+        else if (step == "?")
+            reply = QByteArray(7, '\0');
+        else if (step.startsWith('V'))
+            reply = answer('V', step.mid(1).toUInt(), 100);
+        else if (step.startsWith('W'))
+            reply = done(quint8(step.mid(1).toInt()));
+        else
+            reply = answer(step.at(0).toLatin1());
+        t.handleReply(*r, RecordingHost::bytes(reply), reply.size());
+    }
+    QStringList shape;
+    for (int i = 0; i < log.size(); i += 2) {
+        const QString asked = i > 0 && log[i - 1].startsWith('V') ? log[i - 1].mid(1) : QString();
+        shape << (log[i] == "B" ? "B" + asked : log[i]);
+    }
+    QCOMPARE(shape.join(' '), sent);
+    if (result == 0) {
+        QCOMPARE(int(host.requests.size()), 1);
+        QVERIFY(host.results.empty());
+        return;
+    }
+    QVERIFY(host.requests.empty());
+    QCOMPARE(host.resultValues(RESULT_FIRMWARE), QList<int>{result});
+    // The heartbeat is back but where the link is lost.
+    QCOMPARE(host.heartbeat.back(), result != -3);
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareTransfer)
