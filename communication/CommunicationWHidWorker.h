@@ -24,9 +24,9 @@ class HidDevice;
 // (ReplyMatcher) is its reply. A request is written at most four times, and
 // given up (COMMUNICATION_ERROR_TIMEOUT) once its last window and
 // LATE_REPLY_MS since its first write have passed; a write-once transfer
-// step (mode-file and archive steps) gets one write and a window of
-// LATE_REPLY_MS, a spaced one (firmware polls and blocks) four writes with
-// windows of SPACED_WINDOW_MS. A request's first write waits, in a quiet
+// step (mode-file and archive steps, firmware blocks) gets one write and a
+// window of LATE_REPLY_MS, a spaced one (firmware start and polls) four
+// writes with windows of SPACED_WINDOW_MS. A request's first write waits, in a quiet
 // window that only reads, until no earlier write is counted, live or timed
 // out, whose reply it could take, and no transfer step's write is counted
 // at all (but for the last word before a close, which would else never go
