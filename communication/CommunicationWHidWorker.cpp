@@ -167,7 +167,6 @@ void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
     {
         QMutexLocker lock(&queueMutex);
         m_matcher.reset();
-        m_readIdleUntilMs = 0;
     }
     releaseWrites();
 
@@ -256,7 +255,6 @@ void CommunicationWHidWorker::on_closeCommunication()
     {
         QMutexLocker lock(&queueMutex);
         m_matcher.reset();
-        m_readIdleUntilMs = 0;
     }
     releaseWrites();
 }
@@ -321,7 +319,7 @@ bool CommunicationWHidWorker::waitForWork(const std::atomic<bool>& running, bool
         // Counted writes, late ones too, are read for until they are
         // answered or given up.
         return !sendQueue.isEmpty() || m_matcher.counting()
-            || m_clock.elapsed() < m_readIdleUntilMs;
+            || m_matcher.hearingGivenUp(m_clock.elapsed());
     };
     while (running && !work())
         m_work.wait(&queueMutex);
@@ -521,7 +519,7 @@ bool CommunicationWHidWorker::mustStayQuiet()
     // Replies given up on may still come: the idle link reads them, so that
     // none waits in the device for the next request.
     if (!m_matcher.counting())
-        return !head && !m_holdWrites && now < m_readIdleUntilMs;
+        return !head && !m_holdWrites && m_matcher.hearingGivenUp(now);
     // Replies still due are read as they come, also before the device goes
     // and after their writes timed out.
     if (m_holdWrites || !head)
@@ -589,9 +587,7 @@ void CommunicationWHidWorker::runReplyWindow()
             // taken as never answered, and their replies, should they still
             // come, are read while the link idles.
             QMutexLocker lock(&queueMutex);
-            const qint64 now = m_clock.elapsed();
-            if (m_matcher.settle(now))
-                m_readIdleUntilMs = now + KEPT_REPLY_MS;
+            m_matcher.settle(m_clock.elapsed());
             continue;
         }
         reply = QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);

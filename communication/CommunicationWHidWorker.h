@@ -26,14 +26,14 @@ class HidDevice;
 // LATE_REPLY_MS since its first write have passed; a write-once transfer
 // step (mode-file and archive steps, firmware blocks) gets one write and a
 // window of LATE_REPLY_MS, a spaced one (firmware start and polls) four
-// writes with windows of SPACED_WINDOW_MS. A request's first write waits, in a quiet
-// window that only reads, until no earlier write is counted, live or timed
-// out, whose reply it could take, and no transfer step's write is counted
-// at all (but for the last word before a close, which would else never go
-// out); a transfer step waits until nothing is counted at all. So the reply
-// a request takes is its own, however late the replies before it come (up
-// to KEPT_REPLY_MS). Counted writes are read for also while nothing is
-// queued, and for KEPT_REPLY_MS more once some were given up, so that a
+// writes with windows of SPACED_WINDOW_MS. A request's first write waits, in
+// a quiet window that only reads, until no earlier write is counted, live or
+// timed out, whose reply it could take, and no transfer step's write is
+// counted at all; a transfer step waits until nothing is counted at all. So
+// the reply a request takes is its own, however late the replies before it
+// come (up to KEPT_REPLY_MS). The last word before a close goes at once,
+// else it might never go out. Counted writes are read for also while nothing
+// is queued, and for KEPT_REPLY_MS more once some were given up, so that a
 // reply later still waits in the device for no later request. A request's
 // send delay is a quiet window too, before its first write only. A
 // withdrawn request is handed back flushed instead of being written
@@ -52,7 +52,6 @@ public:
     // Longest wait of a close for the write in flight and its reply window.
     static constexpr int SETTLE_MS = 1300;
     static constexpr int LATE_REPLY_MS = ReplyMatcher::LATE_REPLY_MS;
-    static constexpr int KEPT_REPLY_MS = ReplyMatcher::KEPT_REPLY_MS;
     // Reports read at an open at most (a device that never runs dry).
     static constexpr int MAX_DRAINED = 256;
 
@@ -136,8 +135,6 @@ private:
     ReplyMatcher m_matcher;       // under queueMutex
     quint64 m_serial = 0;         // under queueMutex: of the latest head written
     qint64 m_headFirstWriteMs = 0;  // under queueMutex
-    // Until then the idle link reads, for replies to writes given up on.
-    qint64 m_readIdleUntilMs = 0;   // under queueMutex
     bool m_lastWriteFailed = false;   // under queueMutex
     const SystemRequest* m_delayedHead = nullptr;  // under queueMutex: whose send delay runs
     qint64 m_delayEndsMs = 0;         // under queueMutex

@@ -3,6 +3,7 @@
 void ReplyMatcher::reset()
 {
     m_writes.clear();
+    m_givenUpUntilMs = 0;
 }
 
 void ReplyMatcher::wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs, bool transferStep)
@@ -41,14 +42,13 @@ int ReplyMatcher::outstanding(qint64 nowMs) const
     return m_writes.size() - i;
 }
 
-bool ReplyMatcher::settle(qint64 nowMs)
+void ReplyMatcher::settle(qint64 nowMs)
 {
     // A request's writes are given up together, KEPT_REPLY_MS after its last
     // one: replies come in order, so while the last write may still be
     // answered, so may the ones before it (a reply later than KEPT_REPLY_MS
     // would otherwise find one count too few, and a repeat's reply would be
     // taken for the next request's).
-    bool gaveUp = false;
     while (!m_writes.isEmpty()) {
         const quint64 serial = m_writes.first().serial;
         int end = 0;
@@ -58,9 +58,8 @@ bool ReplyMatcher::settle(qint64 nowMs)
         if (lastMs + KEPT_REPLY_MS > nowMs)
             break;
         m_writes.erase(m_writes.begin(), m_writes.begin() + end);
-        gaveUp = true;
+        m_givenUpUntilMs = nowMs + KEPT_REPLY_MS;
     }
-    return gaveUp;
 }
 
 int ReplyMatcher::fitting(const QByteArray& reply) const

@@ -20,6 +20,8 @@
 // count's is written only once no such count is left (overlaps()), so
 // that the reports a request takes are replies to its own writes. A count
 // is live for LATE_REPLY_MS from its write: a close waits for live ones.
+// Replies given up on are still read for a while (hearingGivenUp()), so
+// that a reply later still waits in the device for no later request.
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;
@@ -47,8 +49,11 @@ public:
     // Whether any write, live or late, is still counted.
     bool counting() const { return !m_writes.isEmpty(); }
     // A read found nothing: the counts of a request whose last write is
-    // KEPT_REPLY_MS old are given up. True when any were.
-    bool settle(qint64 nowMs);
+    // KEPT_REPLY_MS old are given up.
+    void settle(qint64 nowMs);
+    // Whether replies to writes given up on may still come: for
+    // KEPT_REPLY_MS after settle() last gave any up.
+    bool hearingGivenUp(qint64 nowMs) const { return nowMs < m_givenUpUntilMs; }
 
 private:
     struct Write {
@@ -61,4 +66,5 @@ private:
     int fitting(const QByteArray& reply) const;
 
     QList<Write> m_writes;
+    qint64 m_givenUpUntilMs = 0;
 };

@@ -219,7 +219,8 @@ QStringList DeviceLinkFixture::foreignReplies() const
     int first = 0;
     for (const Returned& r : returned()) {
         const int stamp = SimulatedAmplifier::stampOf(r.reply);
-        if (r.status == COMMUNICATION_OK && (stamp < first || stamp >= first + r.writes))
+        const bool bareAcknowledgement = stamp < 0 && r.reply.startsWith('\xEE');
+        if (r.status == COMMUNICATION_OK && !bareAcknowledgement && (stamp < first || stamp >= first + r.writes))
             foreign << QString("%1 (writes %2..%3) took the reply to write %4")
                            .arg(QString(r.frame.raw.toHex(' ')))
                            .arg(first)

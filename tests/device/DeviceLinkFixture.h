@@ -75,7 +75,7 @@ public:
     // With replies stamped (SimulatedAmplifier::setStampReplies): every
     // request handed back with a reply to a write not its own, described.
     // A request's writes are the ones after those of the requests handed
-    // back before it.
+    // back before it. An acknowledgement with no stamp is not judged.
     QStringList foreignReplies() const;
 
     QList<Result> results;

@@ -110,7 +110,7 @@ private slots:
         QFETCH(int, lateMs);
         QFETCH(QString, next);
         DeviceLinkFixture f(DeviceLinkFixture::openOnly());
-        f.amp->setStampReplies(true);
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps::DataReplies);
         setGain(f, 3, -11);
         setGain(f, 4, -44);
         QVERIFY(f.openLink());
@@ -163,7 +163,7 @@ private slots:
     void sliderDragWhileLate()
     {
         DeviceLinkFixture f(DeviceLinkFixture::openOnly());
-        f.amp->setStampReplies(true);
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps::AllReplies);
         QVERIFY(f.openLink());
         f.amp->setReplyDelayMs(1200);
         for (int i = 1; i <= 20; ++i) {
@@ -195,7 +195,7 @@ private slots:
     {
         QFETCH(int, reads);
         DeviceLinkFixture f(DeviceLinkFixture::openOnly());
-        f.amp->setStampReplies(true);
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps::DataReplies);
         f.amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
         setGain(f, 3, -11);
         QVERIFY(f.openLink());
@@ -221,10 +221,18 @@ private slots:
     // request ever takes another's reply, a heartbeat given up reports the
     // link lost, and after the spell every request is answered with what
     // the amplifier holds.
+    void randomLatenessThenPromptAnswers_data()
+    {
+        QTest::addColumn<int>("stamps");
+        QTest::newRow("acknowledgements stamped") << int(SimulatedAmplifier::Stamps::AllReplies);
+        QTest::newRow("acknowledgements two bytes alone") << int(SimulatedAmplifier::Stamps::DataReplies);
+    }
+
     void randomLatenessThenPromptAnswers()
     {
+        QFETCH(int, stamps);
         DeviceLinkFixture f(Timings{800, 1900, 200, 50});
-        f.amp->setStampReplies(true);
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps(stamps));
         QVERIFY(f.connectAndRead());
         const int before = f.returned().size();
         f.amp->setReplyJitterMs(1900);

@@ -160,10 +160,10 @@ void SimulatedAmplifier::queueInputReport(const QByteArray& report)
     m_pending.append({r, m_clock.elapsed()});
 }
 
-void SimulatedAmplifier::setStampReplies(bool stamp)
+void SimulatedAmplifier::setStampReplies(Stamps stamps)
 {
     QMutexLocker lock(&m_mutex);
-    m_stamp = stamp;
+    m_stamps = stamps;
 }
 
 namespace {
@@ -330,11 +330,12 @@ void SimulatedAmplifier::enqueue(const QByteArray& reply, qint64 dueMs)
         m_delayNext = 0;
     }
     QByteArray stamped = reply;
-    if (m_stamp && m_answering >= 0) {
+    if (m_stamps != Stamps::None && m_answering >= 0) {
         const char stamp[3] = {char(m_answering & 0xFF), char((m_answering >> 8) & 0xFF), char(kStampMark)};
-        if (stamped.size() >= 2 && quint8(stamped[0]) == 0xEE)
+        const bool acknowledgement = stamped.size() >= 2 && quint8(stamped[0]) == 0xEE;
+        if (acknowledgement && m_stamps == Stamps::AllReplies)
             stamped.insert(2, stamp, 3);
-        else if (stamped.size() >= 7)
+        else if (!acknowledgement && stamped.size() >= 7)
             stamped.replace(1, 3, stamp, 3);
     }
     QByteArray report = inputReportFor(stamped);

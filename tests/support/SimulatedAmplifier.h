@@ -53,10 +53,11 @@
 //   setRefuseWrites(true)  writes are answered EE 55 and change nothing
 //   setRefuseReads(true)   reads are answered EE 55
 //   queueInputReport(r)    an input report of the test's making is due now
-//   setStampReplies(true)  each reply tells which write it answers (see
+//   setStampReplies(s)     replies tell which write they answer (see
 //                          stampOf): data replies in header bytes 1..3,
-//                          which mean nothing, acknowledgements in three
-//                          bytes after EE BB / EE 55
+//                          which mean nothing; with AllReplies also
+//                          acknowledgements, in three bytes after EE BB /
+//                          EE 55 (else they stay two bytes alone)
 // Unplugging is the backend's: SimulatedHidBackend::unplug(amp).
 //
 // Extending: addFrameHandler() installs a handler that sees every valid frame
@@ -118,7 +119,8 @@ public:
     void setRefuseWrites(bool refuse);
     void queueReply(const QByteArray& reply);      // a reply, due now
     void queueInputReport(const QByteArray& report);  // a whole input report
-    void setStampReplies(bool stamp);
+    enum class Stamps { None, DataReplies, AllReplies };
+    void setStampReplies(Stamps stamps);
     // The serial of the write a stamped reply answers; -1 for none.
     static int stampOf(const QByteArray& reply);
 
@@ -179,7 +181,7 @@ private:
     int m_garble = 0;
     bool m_refuseWrites = false;
     int m_badChecksums = 0;
-    bool m_stamp = false;
+    Stamps m_stamps = Stamps::None;
     int m_serial = 0;      // of the next report written
     int m_answering = -1;  // the serial whose replies are being queued
     int m_delivered = 0;
