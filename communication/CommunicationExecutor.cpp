@@ -109,6 +109,11 @@ int CommunicationExecutor::connectState() const
     return m_worker ? m_worker->connectState() : 0;
 }
 
+int CommunicationExecutor::keptReplyMs() const
+{
+    return m_worker ? m_worker->keptReplyMs() : 0;
+}
+
 bool CommunicationExecutor::isConnected() const
 {
     return m_worker && m_worker->isConnected();

@@ -26,6 +26,7 @@ public:
     void changeCommunicationInfo(void* info);
     void closeCommunication();
     int connectState() const;
+    int keptReplyMs() const;
     bool isConnected() const;
 
 public slots:

@@ -71,6 +71,11 @@ int CommunicationManager::connectState() const
     return m_executor->connectState();
 }
 
+int CommunicationManager::keptReplyMs() const
+{
+    return m_executor->keptReplyMs();
+}
+
 bool CommunicationManager::isConnected() const
 {
     return m_executor->isConnected();

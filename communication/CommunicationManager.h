@@ -8,9 +8,9 @@
 class CommunicationExecutor;
 
 // Process-wide entry to the transport layer (GUI thread). The device executor
-// may call changeCommunicationInfo, closeCommunication and connectState from
-// its own thread: the first two only emit queued signals, the third reads the
-// worker's link state word.
+// may call changeCommunicationInfo, closeCommunication, connectState and
+// keptReplyMs from its own thread: the first two only emit queued signals,
+// the others read the worker's state under its own lock.
 class CommunicationManager : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,8 @@ public:
     void changeCommunicationInfo(QString text, void* info);
     void closeCommunication();
     int connectState() const;
+    // See CommunicationWorker::keptReplyMs.
+    int keptReplyMs() const;
     bool isConnected() const;
 
     CommunicationExecutor* executor() const { return m_executor; }

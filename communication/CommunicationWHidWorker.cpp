@@ -65,6 +65,12 @@ int CommunicationWHidWorker::connectState()
     return linkState;
 }
 
+int CommunicationWHidWorker::keptReplyMs()
+{
+    QMutexLocker lock(&queueMutex);
+    return m_matcher.keptForMs(m_clock.elapsed());
+}
+
 std::shared_ptr<HidDevice> CommunicationWHidWorker::device() const
 {
     QMutexLocker lock(&m_deviceMutex);
@@ -164,10 +170,7 @@ void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
     settleWrites();
     connected = false;
     closeDevice();
-    {
-        QMutexLocker lock(&queueMutex);
-        m_matcher.reset();
-    }
+    // The counts stay: the amplifier may still answer them on the new link.
     releaseWrites();
 
     QList<SystemRequest*> flushed;
@@ -252,10 +255,7 @@ void CommunicationWHidWorker::on_closeCommunication()
         qDebug() << "当前HID通讯中，关闭HANDLE";
         closeDevice();
     }
-    {
-        QMutexLocker lock(&queueMutex);
-        m_matcher.reset();
-    }
+    // The counts stay for the next open, as at a re-target.
     releaseWrites();
 }
 
@@ -278,17 +278,24 @@ void CommunicationWHidWorker::settleWrites()
 void CommunicationWHidWorker::drainPending()
 {
     // Replies left in the device from before this open (another session's
-    // late answers) would be taken for this session's first requests.
+    // late answers, or the last link's) would be taken for this session's
+    // first requests. Those to writes still counted use their counts up.
     std::shared_ptr<HidDevice> dev = device();
     if (!dev)
         return;
-    quint8 buffer[HidReportLayout::REPORT_SIZE];
+    quint8 buffer[RECORD_BUFFER_SIZE];
     int drained = 0;
     for (int i = 0; i < MAX_DRAINED; ++i) {
         std::memset(buffer, 0, sizeof buffer);
         const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-        if (received <= 0 || HidReportLayout::replyLengthOf(buffer, received) == 0)
+        const int length = received <= 0
+            ? 0 : HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+        QMutexLocker lock(&queueMutex);
+        if (length <= 0) {
+            m_matcher.settle(m_clock.elapsed());
             break;
+        }
+        m_matcher.judge(0, QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length));
         ++drained;
     }
     if (drained > 0)
@@ -409,13 +416,15 @@ void CommunicationWHidWorker::threadFuncSend()
                                 head->transferStep() != SystemRequest::Step::None);
             }
         }
-        // A failed write (device gone) still counts as a write.
+        // A failed write (device gone) uses up one of the request's
+        // MAX_SENDS, so that a request to a vanished device still ends...
         std::shared_ptr<HidDevice> dev = device();
         const bool written = dev && dev->write(report, HidReportLayout::REPORT_SIZE) > 0;
         {
             QMutexLocker lock(&queueMutex);
             m_lastWriteFailed = !written;
-            // A write that never left gets no reply.
+            // ...but the matcher's count goes: a write that never left gets
+            // no reply, and none may be waited for.
             if (!written)
                 m_matcher.unwrote();
         }
@@ -479,8 +488,10 @@ int CommunicationWHidWorker::windowMsForHead() const
     if (sendQueue.isEmpty())
         return REPLY_WINDOW_MS;
     const SystemRequest* head = sendQueue.first();
+    // A step written once hears its answer for KEPT_REPLY_MS; one later
+    // still is dropped, as its count is kept for as long again.
     if (head->writeOnce())
-        return LATE_REPLY_MS;
+        return KEPT_REPLY_MS;
     // Nothing comes late from a device that took no write.
     if (m_lastWriteFailed)
         return REPLY_WINDOW_MS;
@@ -544,6 +555,14 @@ SystemRequest* CommunicationWHidWorker::takeHead()
     return head;
 }
 
+bool CommunicationWHidWorker::closeWaits() const
+{
+    for (int i = 1; i < sendQueue.size(); ++i)
+        if (sendQueue.at(i)->closesLink() && !sendQueue.at(i)->withdrawn())
+            return true;
+    return false;
+}
+
 quint64 CommunicationWHidWorker::writtenHeadSerial() const
 {
     return !sendQueue.isEmpty() && sendQueue.first()->sendCount() > 0 ? m_serial : 0;
@@ -573,6 +592,11 @@ void CommunicationWHidWorker::runReplyWindow()
             // A close or re-target waits for this window: past the usual
             // window a slow reply is read in a quiet window.
             if (!quiet && m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS)
+                break;
+            // The last word before a close must go out before the close's
+            // own check gives up on it: a step's long window is cut back to
+            // what any request gets (its count still takes a later answer).
+            if (!quiet && windowMs > LATE_REPLY_MS && window.elapsed() >= LATE_REPLY_MS && closeWaits())
                 break;
         }
         std::shared_ptr<HidDevice> dev = device();

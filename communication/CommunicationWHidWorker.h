@@ -25,13 +25,14 @@ class HidDevice;
 // given up (COMMUNICATION_ERROR_TIMEOUT) once its last window and
 // LATE_REPLY_MS since its first write have passed; a write-once transfer
 // step (mode-file and archive steps, firmware blocks) gets one write and a
-// window of LATE_REPLY_MS, a spaced one (firmware start and polls) four
+// window of KEPT_REPLY_MS, a spaced one (firmware start and polls) four
 // writes with windows of SPACED_WINDOW_MS. A request's first write waits, in
 // a quiet window that only reads, until no earlier write is counted, live or
 // timed out, whose reply it could take, and no transfer step's write is
 // counted at all; a transfer step waits until nothing is counted at all. So
 // the reply a request takes is its own, however late the replies before it
-// come (up to KEPT_REPLY_MS). The last word before a close goes at once,
+// come (up to KEPT_REPLY_MS, and a transfer step's up to twice that). Counts
+// outlive a close and a re-open of the link, as the amplifier's answers do. The last word before a close goes at once,
 // else it might never go out. Counted writes are read for also while nothing
 // is queued, and for KEPT_REPLY_MS more once some were given up, so that a
 // reply later still waits in the device for no later request. A request's
@@ -52,6 +53,7 @@ public:
     // Longest wait of a close for the write in flight and its reply window.
     static constexpr int SETTLE_MS = 1300;
     static constexpr int LATE_REPLY_MS = ReplyMatcher::LATE_REPLY_MS;
+    static constexpr int KEPT_REPLY_MS = ReplyMatcher::KEPT_REPLY_MS;
     // Reports read at an open at most (a device that never runs dry).
     static constexpr int MAX_DRAINED = 256;
 
@@ -61,6 +63,7 @@ public:
 
     bool isConnected() override;
     int connectState() override;
+    int keptReplyMs() override;
 
     void stopRecvThread();
     void stopSendThread();
@@ -89,6 +92,8 @@ private:
     // the head's send delay, instead of writing (a quiet window).
     bool mustStayQuiet();  // under queueMutex
     SystemRequest* takeHead();  // under queueMutex
+    // Whether the last word before a close is queued behind the head.
+    bool closeWaits() const;  // under queueMutex
     // The serial the head's writes are counted under; 0 while it has none.
     quint64 writtenHeadSerial() const;  // under queueMutex
     // At an open: reads until the device has nothing more.

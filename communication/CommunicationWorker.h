@@ -17,6 +17,9 @@ public:
 
     virtual bool isConnected() = 0;
     virtual int connectState() = 0;
+    // How long a request queued now may wait for earlier writes' replies
+    // before it is written (0: it goes at once).
+    virtual int keptReplyMs() { return 0; }
 
     // Called in the worker's own thread as that thread ends (its event loop
     // has stopped): transports drop their Qt device objects here, in the

@@ -1,11 +1,5 @@
 #include "communication/ReplyMatcher.h"
 
-void ReplyMatcher::reset()
-{
-    m_writes.clear();
-    m_givenUpUntilMs = 0;
-}
-
 void ReplyMatcher::wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs, bool transferStep)
 {
     m_writes.append({serial, expectation, nowMs, transferStep});
@@ -44,22 +38,34 @@ int ReplyMatcher::outstanding(qint64 nowMs) const
 
 void ReplyMatcher::settle(qint64 nowMs)
 {
-    // A request's writes are given up together, KEPT_REPLY_MS after its last
-    // one: replies come in order, so while the last write may still be
+    // A request's writes are given up together, its kept time after its
+    // last one: replies come in order, so while the last write may still be
     // answered, so may the ones before it (a reply later than KEPT_REPLY_MS
     // would otherwise find one count too few, and a repeat's reply would be
     // taken for the next request's).
     while (!m_writes.isEmpty()) {
         const quint64 serial = m_writes.first().serial;
         int end = 0;
-        qint64 lastMs = 0;
-        while (end < m_writes.size() && m_writes.at(end).serial == serial)
-            lastMs = m_writes.at(end++).atMs;
-        if (lastMs + KEPT_REPLY_MS > nowMs)
+        qint64 dueMs = 0;
+        while (end < m_writes.size() && m_writes.at(end).serial == serial) {
+            const Write& w = m_writes.at(end++);
+            dueMs = w.atMs + keptMs(w);
+        }
+        if (dueMs > nowMs)
             break;
         m_writes.erase(m_writes.begin(), m_writes.begin() + end);
-        m_givenUpUntilMs = nowMs + KEPT_REPLY_MS;
+        // Counted from when it was due, not from when a read came empty (a
+        // link re-opened long after need not listen again).
+        m_givenUpUntilMs = qMax(m_givenUpUntilMs, dueMs + KEPT_REPLY_MS);
     }
+}
+
+int ReplyMatcher::keptForMs(qint64 nowMs) const
+{
+    qint64 until = nowMs;
+    for (const Write& w : m_writes)
+        until = qMax(until, w.atMs + keptMs(w));
+    return int(until - nowMs);
 }
 
 int ReplyMatcher::fitting(const QByteArray& reply) const

@@ -18,20 +18,27 @@
 // answered or, KEPT_REPLY_MS after its request's last write, a read finds
 // nothing (settle()); and a request whose reply could be taken for a kept
 // count's is written only once no such count is left (overlaps()), so
-// that the reports a request takes are replies to its own writes. A count
+// that the reports a request takes are replies to its own writes. A
+// transfer step's count is kept twice as long (STEP_KEPT_MS): its one
+// write is read for KEPT_REPLY_MS, and an answer later than that must
+// still reach no later step or request (a step's answer names no step, and
+// a refusal fits any request). A count
 // is live for LATE_REPLY_MS from its write: a close waits for live ones.
 // Replies given up on are still read for a while (hearingGivenUp()), so
-// that a reply later still waits in the device for no later request.
+// that a reply later still waits in the device for no later request. The
+// counts outlive a close and a new open of the link: an amplifier answers
+// what it was sent across a re-plug too, and the new link's first requests
+// must not take those answers.
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;
     static constexpr int KEPT_REPLY_MS = 2 * LATE_REPLY_MS;
+    static constexpr int STEP_KEPT_MS = 2 * KEPT_REPLY_MS;
 
     // Answer: the head's reply. Counted: an earlier write's reply. Drop: it
     // fits nothing counted.
     enum Verdict { Answer, Counted, Drop };
 
-    void reset();
     void wrote(quint64 serial, const ReplyExpectation& expectation, qint64 nowMs, bool transferStep = false);
     // The last write counted did not reach the device.
     void unwrote();
@@ -49,11 +56,14 @@ public:
     // Whether any write, live or late, is still counted.
     bool counting() const { return !m_writes.isEmpty(); }
     // A read found nothing: the counts of a request whose last write is
-    // KEPT_REPLY_MS old are given up.
+    // KEPT_REPLY_MS old (a transfer step's STEP_KEPT_MS) are given up.
     void settle(qint64 nowMs);
-    // Whether replies to writes given up on may still come: for
-    // KEPT_REPLY_MS after settle() last gave any up.
+    // Whether replies to writes given up on may still come: until
+    // KEPT_REPLY_MS past the time they were due to be given up.
     bool hearingGivenUp(qint64 nowMs) const { return nowMs < m_givenUpUntilMs; }
+    // How long from now until every count is due to be given up (0: none
+    // is kept): the longest a request waits for earlier writes' replies.
+    int keptForMs(qint64 nowMs) const;
 
 private:
     struct Write {
@@ -64,6 +74,7 @@ private:
     };
     // Index of the oldest count the reply fits; -1 for none.
     int fitting(const QByteArray& reply) const;
+    static int keptMs(const Write& w) { return w.transferStep ? STEP_KEPT_MS : KEPT_REPLY_MS; }
 
     QList<Write> m_writes;
     qint64 m_givenUpUntilMs = 0;

@@ -133,7 +133,9 @@ void DeviceConnection::on_linkSettled(int request, int state)
     if (request != m_retarget || !m_resultOwed || m_userDisconnected || m_connected)
         return;
     if (state == LINK_OPEN) {
-        sendConnectCommand();
+        // Writes of the last link the amplifier may still answer hold the
+        // command back until they are answered or given up.
+        sendConnectCommand(CommunicationManager::instance()->keptReplyMs());
         return;
     }
     qDebug() << "初始化未发现设备";

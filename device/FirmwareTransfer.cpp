@@ -50,7 +50,7 @@ void FirmwareTransfer::startFirmwareUpgrade(const QString& path)
     }
     m_state = Polling;
     m_blockSent = false;
-    m_unknownAnswers = 0;
+    m_fruitlessTries = 0;
     poll();
 }
 
@@ -93,7 +93,7 @@ void FirmwareTransfer::sendBlock(const quint8* reply, int length)
     }
     // Asked again for the block that went unanswered: still the same step.
     if (!m_blockSent || offset != m_sentOffset || size != m_sentLength)
-        m_unknownAnswers = 0;
+        m_fruitlessTries = 0;
     m_blockSent = true;
     m_sentOffset = offset;
     m_sentLength = size;
@@ -104,7 +104,7 @@ void FirmwareTransfer::noAnswer()
 {
     // Nothing is written again blindly: a block repeated would be stored
     // wherever the amplifier asks by then. A poll tells what it wants.
-    if (++m_unknownAnswers >= kMaxUnknownAnswers) {
+    if (++m_fruitlessTries >= kMaxFruitlessTries) {
         qWarning() << "firmware transfer: no answer of a known kind, update ended";
         finish(kResultNoAnswer);
         return;
@@ -139,14 +139,14 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
         return;
     }
     if (isBlock && code == REPLY_ACK) {
-        m_unknownAnswers = 0;
+        m_fruitlessTries = 0;
         poll();
         return;
     }
     // The amplifier may answer a block as it answers a poll.
     const quint8 answer = byteAt(reply, length, kAnswerAt);
     if (answer == kBusy) {
-        m_unknownAnswers = 0;
+        m_fruitlessTries = 0;
         poll();
     } else if (answer == kDone) {
         finish(byteAt(reply, length, kAnswerAt + 1));

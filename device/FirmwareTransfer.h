@@ -33,10 +33,10 @@ public:
     // The amplifier kept answering with none of the protocol's answers, or
     // kept leaving a block it asked for again unanswered.
     static constexpr int kResultNoAnswer = -5;
-    // Answers of no known kind (or blocks unanswered) in a row for one step
-    // before the update ends, as many as the link makes writes of an
-    // unanswered poll.
-    static constexpr int kMaxUnknownAnswers = CommunicationWHidWorker::MAX_SENDS;
+    // Fruitless tries in a row at one step (an answer of no known kind, or
+    // a block left unanswered) before the update ends, as many as the link
+    // makes writes of an unanswered poll.
+    static constexpr int kMaxFruitlessTries = CommunicationWHidWorker::MAX_SENDS;
 
     enum State { Idle, Starting, Polling };
 
@@ -76,6 +76,7 @@ private:
     bool m_blockSent = false;
     quint32 m_sentOffset = 0;
     quint32 m_sentLength = 0;
-    // Answers of no known kind, or blocks unanswered, in a row for one step.
-    int m_unknownAnswers = 0;
+    // Fruitless tries in a row at one step: answers of no known kind, or
+    // blocks unanswered.
+    int m_fruitlessTries = 0;
 };

@@ -479,7 +479,6 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
         return;
     }
     const QByteArray reply(reinterpret_cast<const char*>(request->replyData()), request->replyLength());
-    data->writes = request->sendCount();
     request->setContext(nullptr);
     delete request;
     if (!handleReply(data, reply))

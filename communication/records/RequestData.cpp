@@ -22,7 +22,6 @@ RequestData& RequestData::operator=(const RequestData& other)
     rawLength = other.rawLength;
     blockLength = other.blockLength;
     firmwareLength = other.firmwareLength;
-    writes = other.writes;
     setRecord(other.recordPointer, other.recordSize);
     return *this;
 }

@@ -22,9 +22,6 @@ struct RequestData {
     qint32 rawLength = 0;       // bytes of a PAYLOAD_RAW request
     qint32 blockLength = 0;     // data bytes of a PAYLOAD_MODE_CHUNK (flag not counted)
     qint32 firmwareLength = 0;  // bytes of a PAYLOAD_FIRMWARE_BLOCK, letter included
-    // Times the request went out, set when its reply is handed back (the
-    // reply answers the first write that was answered).
-    qint32 writes = 0;
     // PAYLOAD_CHANNEL_RECORD replies only: the record copy, owned by this request.
     quint8* recordPointer = nullptr;
     qint32 recordSize = 0;      // bytes at recordPointer

@@ -167,6 +167,19 @@ bool runUpdate(DeviceLinkFixture& f, const QString& path, const QByteArray& imag
     return true;
 }
 
+// The firmware steps on the wire: S start, P poll, B block, b a block lost
+// on the way.
+QString stepLog(const QList<SimulatedAmplifier::Received>& log)
+{
+    QStringList out;
+    for (const SimulatedAmplifier::Received& r : log) {
+        if (r.frame.addressLo != kFirmwareLo)
+            continue;
+        out << (isBlock(r.frame) ? (r.lost ? "b" : "B") : isPoll(r.frame) ? "P" : "S");
+    }
+    return out.join(' ');
+}
+
 QString resultLog(const DeviceLinkFixture& f)
 {
     QStringList v;
@@ -187,6 +200,8 @@ private slots:
     void disconnectDuringAPollsSendDelay();
     void blocksAnsweredWithTheNextRequest_data();
     void blocksAnsweredWithTheNextRequest();
+    void lateBlockAnswersAreTheBlocks_data();
+    void lateBlockAnswersAreTheBlocks();
     void imageAstrayIsNeverDone_data();
     void imageAstrayIsNeverDone();
     void startAnsweredLateOrLost_data();
@@ -397,20 +412,19 @@ void TestFirmwareLink::disconnectDuringAPollsSendDelay()
 
 // An amplifier that answers each block with its next request (a block frame
 // names no offset: it is stored where the amplifier asked last). A block
-// answered after its window is not written again: a poll asks what the
-// amplifier wants, and the update ends with its status and every block
-// stored where it was asked. The last block may be answered with the status
-// itself.
+// answered late within its window is answered by that: no poll is needed,
+// and the update ends with its status and every block stored where it was
+// asked. The last block may be answered with the status itself.
 void TestFirmwareLink::blocksAnsweredWithTheNextRequest_data()
 {
     QTest::addColumn<int>("lateBlock");  // from 1; 0: none
     QTest::addColumn<int>("lateMs");
     QTest::addColumn<bool>("statusOnLast");
     QTest::addColumn<int>("polls");
-    QTest::newRow("block 2 answered 1.5 s late") << 2 << 1500 << false << 3;
+    QTest::newRow("block 2 answered 1.5 s late") << 2 << 1500 << false << 2;
     QTest::newRow("block 2 answered 0.5 s late") << 2 << 500 << false << 2;
     QTest::newRow("last block answered 'W'") << 0 << 0 << true << 1;
-    QTest::newRow("last block answered 'W' 1.5 s late") << 5 << 1500 << true << 2;
+    QTest::newRow("last block answered 'W' 1.5 s late") << 5 << 1500 << true << 1;
 }
 
 void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
@@ -439,33 +453,82 @@ void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
     QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
     QCOMPARE(transfers->firmwareReceived(), image);
     QCOMPARE(transfers->firmwareBlocks().size(), 5);
-    // The first poll, one after a block answered too late, one after a last
-    // block acknowledged: the 'W' to the last block ends the update.
+    // The first poll, and one after a last block acknowledged: the 'W' to the
+    // last block ends the update.
     QCOMPARE(transfers->firmwarePolls(), polls);
+}
+
+// A block's answer late past its window, or up to the time the link keeps
+// its count, with the poll after it late too. An answer the link still
+// counts is the block's own (a late 'W' ends the update with its status,
+// though the amplifier, done, refuses every poll after it); one later still
+// is dropped, and the poll written only past it takes its own. Every step
+// takes the reply to its own write, and the update never ends with the
+// status over a damaged image.
+void TestFirmwareLink::lateBlockAnswersAreTheBlocks_data()
+{
+    QTest::addColumn<int>("lateBlock");  // from 1
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("pollLateMs");  // the poll after that block; 0: at once
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("'W' to the last block 1.5 s late") << 5 << 1500 << 0 << "S P B B B B B";
+    QTest::newRow("block 3 answered 2.1 s late") << 3 << 2100 << 0 << "S P B B B P B B";
+    QTest::newRow("block 3 answered 2.1 s late, the poll after it 300 ms late")
+        << 3 << 2100 << 300 << "S P B B B P B B";
+    QTest::newRow("block 2 answered 2.5 s late") << 2 << 2500 << 0 << "S P B B P B B B";
+    QTest::newRow("block 2 answered 2.5 s late, the poll after it 600 ms late")
+        << 2 << 2500 << 600 << "S P B B P B B B";
+}
+
+void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
+{
+    QFETCH(int, lateBlock);
+    QFETCH(int, lateMs);
+    QFETCH(int, pollLateMs);
+    QFETCH(QString, steps);
+    DeviceLinkFixture f(timings());
+    f.amp->setStampReplies(SimulatedAmplifier::Stamps::AllReplies);
+    const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
+    auto transfers = directUpdate(f, image, true);
+    transfers->refuseOnceDone(true);
+    QVERIFY(f.connectAndRead(30000));
+    SimulatedAmplifier* amp = f.amp.get();
+    onFirst(*amp, fromBlock(lateBlock), [amp, lateMs]() { amp->delayNextReply(lateMs); });
+    if (pollLateMs > 0) {
+        auto blocks = std::make_shared<int>(0);
+        onFirst(*amp,
+                [blocks, lateBlock](const AmplifierFrame& fr) {
+                    *blocks += isBlock(fr);
+                    return *blocks >= lateBlock && isPoll(fr);
+                },
+                [amp, pollLateMs]() { amp->delayNextReply(pollLateMs); });
+    }
+
+    QList<SimulatedAmplifier::Received> log;
+    QVERIFY(runUpdate(f, m_dir.filePath("image.bin"), image, &log));
+    const QStringList misplaced = misplacedBlocks(transfers->firmwareBlocks(), image);
+    const QStringList foreign = f.foreignReplies();
+    qInfo("firmware frames %s; results %s; misplaced %s; foreign %s", qPrintable(wireLog(log)),
+          qPrintable(resultLog(f)), qPrintable(misplaced.join(", ")), qPrintable(foreign.join("; ")));
+
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join("; ")));
+    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{kStatus});
+    QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
+    QVERIFY(heartbeatAfterTransfer(log));
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
+    QCOMPARE(transfers->firmwareReceived(), image);
+    QCOMPARE(stepLog(log), steps);
 }
 
 enum BlockFault {
     FourthAnswerLost,     // the answer to block 4 of 5 is lost
-    LateThenRestart,      // block 2 answered 1.5 s late; at block 3 the amplifier asks again from 0
+    LateThenRestart,      // block 2 answered 2.5 s late; at block 3 the amplifier asks again from 0
     BusyToABlock,         // block 2 is answered 'X' twice
     UnknownAnswers,       // every block is answered with a bare 7-byte data reply
     BackAfterLostAnswer,  // asks 0, 200, 400, 200, 600, 800: block 400's answer (back to 200) is lost
     BackToTheTag,         // asks 0, 200, 0, 400, 600, 800: block 200's answer (back to 0) is lost
     LostBlockFrame,       // block 3 is lost on the way
 };
-
-// The firmware steps on the wire: S start, P poll, B block, b a block lost
-// on the way.
-QString stepLog(const QList<SimulatedAmplifier::Received>& log)
-{
-    QStringList out;
-    for (const SimulatedAmplifier::Received& r : log) {
-        if (r.frame.addressLo != kFirmwareLo)
-            continue;
-        out << (isBlock(r.frame) ? (r.lost ? "b" : "B") : isPoll(r.frame) ? "P" : "S");
-    }
-    return out.join(' ');
-}
 
 void TestFirmwareLink::imageAstrayIsNeverDone_data()
 {
@@ -477,7 +540,7 @@ void TestFirmwareLink::imageAstrayIsNeverDone_data()
         << int(FourthAnswerLost) << true << int(kStatus) << "S P B B B B P B";
     QTest::newRow("4th block's answer lost, last block acknowledged, then 'W'")
         << int(FourthAnswerLost) << false << int(kStatus) << "S P B B B B P B P";
-    QTest::newRow("block 2 answered late, then asked again from offset 0")
+    QTest::newRow("block 2 answered too late, then asked again from offset 0")
         << int(LateThenRestart) << false << int(kStatus) << "S P B B P B B B B B B P";
     QTest::newRow("a block answered 'X'") << int(BusyToABlock) << false << int(kStatus) << "S P B B P P B B B P";
     QTest::newRow("blocks answered with data of no known kind")
@@ -511,7 +574,7 @@ void TestFirmwareLink::imageAstrayIsNeverDone()
         onFirst(*amp, fromBlock(4), [amp]() { amp->dropReplies(1); });
         break;
     case LateThenRestart:
-        onFirst(*amp, fromBlock(2), [amp]() { amp->delayNextReply(1500); });
+        onFirst(*amp, fromBlock(2), [amp]() { amp->delayNextReply(2500); });
         onFirst(*amp, fromBlock(3), [sim]() { sim->restartFirmwareAt(0); });
         break;
     case BusyToABlock:
@@ -621,31 +684,40 @@ void TestFirmwareLink::startAnsweredLateOrLost()
 }
 
 enum EndingStep {
-    RefusedStart,    // the start and its repeats are refused, each 1.5 s late
-    RefusedBlock,    // block 3 is refused 1.5 s late whenever it goes
-    LateFinalPoll,   // the poll after block 5 is answered 1.5 s late, its repeats refused as late
+    RefusedStart,    // the start and its repeats are refused, each late
+    RefusedBlock,    // block 3 is refused late whenever it goes
+    LateFinalPoll,   // the poll after block 5 is answered late, its repeats refused as late
 };
 
-// The step that ends the update went more than once, its replies 1.5 s
-// late: the late ones still go to that step, or to nobody, never to the
-// master-volume write sent at the result, which gets its own
+// The step that ends the update went more than once, or a block's refusal
+// came late: the late replies still go to that step, or to nobody, never to
+// the master-volume write sent at the result, which gets its own
 // acknowledgement. A repeated start or poll takes its first reply; a block
-// goes once per ask, so a block refused after its window is asked for again
-// by the next poll, and the update ends with the fourth.
+// refused while the link still counts it ends the update as refused, and
+// goes once per ask, so one refused later still is asked for again by the
+// next poll, and the update ends with the fourth.
 void TestFirmwareLink::lateRepliesAfterTheEnd_data()
 {
     QTest::addColumn<int>("ender");
+    QTest::addColumn<int>("lateMs");
     QTest::addColumn<int>("result");
-    QTest::newRow("start refused 1.5 s late") << int(RefusedStart) << int(FirmwareTransfer::kResultRefused);
-    QTest::newRow("block 3 refused 1.5 s late, each time")
-        << int(RefusedBlock) << int(FirmwareTransfer::kResultNoAnswer);
-    QTest::newRow("final poll answered 1.5 s late, its repeat refused") << int(LateFinalPoll) << int(kStatus);
+    QTest::addColumn<QString>("steps");  // empty: not checked
+    QTest::newRow("start refused 1.5 s late")
+        << int(RefusedStart) << 1500 << int(FirmwareTransfer::kResultRefused) << QString();
+    QTest::newRow("block 3 refused 1.5 s late")
+        << int(RefusedBlock) << 1500 << int(FirmwareTransfer::kResultRefused) << "S P B P B P B";
+    QTest::newRow("block 3 refused 2.5 s late, each time")
+        << int(RefusedBlock) << 2500 << int(FirmwareTransfer::kResultNoAnswer) << "S P B P B P B P B P B P B";
+    QTest::newRow("final poll answered 1.5 s late, its repeat refused")
+        << int(LateFinalPoll) << 1500 << int(kStatus) << QString();
 }
 
 void TestFirmwareLink::lateRepliesAfterTheEnd()
 {
     QFETCH(int, ender);
+    QFETCH(int, lateMs);
     QFETCH(int, result);
+    QFETCH(QString, steps);
     DeviceLinkFixture f(timings());
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
     auto transfers = updatable(f, image, 200);
@@ -653,8 +725,8 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
     SimulatedAmplifier* amp = f.amp.get();
     auto blocksSeen = std::make_shared<int>(0);
     auto answered = std::make_shared<bool>(false);
-    amp->addFrameHandler([amp, ender, blocksSeen, answered](const AmplifierFrame& fr,
-                                                            QList<QByteArray>* replies) {
+    amp->addFrameHandler([amp, ender, lateMs, blocksSeen, answered](const AmplifierFrame& fr,
+                                                                    QList<QByteArray>* replies) {
         if (isBlock(fr))
             ++*blocksSeen;
         const bool hit = ender == RefusedStart   ? isStart(fr)
@@ -662,7 +734,7 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
                                                  : isPoll(fr) && *blocksSeen >= 5;
         if (!hit)
             return false;
-        amp->delayNextReply(1500);
+        amp->delayNextReply(lateMs);
         if (ender == LateFinalPoll && !*answered) {
             *answered = true;
             return false;
@@ -716,18 +788,19 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
     // The step that ended it went more than once; block 3 after each poll.
     if (ender == RefusedStart)
         QVERIFY(starts > 1);
-    else if (ender == RefusedBlock)
-        QCOMPARE(stepLog(log), QStringLiteral("S P B P B P B P B P B P B"));
-    else
+    else if (ender == LateFinalPoll)
         QVERIFY(finalPolls > 1);
+    if (!steps.isEmpty())
+        QCOMPARE(stepLog(log), steps);
+    const bool blockGivenUp = result == FirmwareTransfer::kResultNoAnswer;
     QCOMPARE(volumeWrites, 1);
     // Each request handed back with its own reply: the last firmware step
-    // with the refusal or the status (a block refused late with none), the
-    // write with EE BB.
+    // with the refusal or the status (a block refused too late with none),
+    // the write with EE BB.
     const DeviceLinkFixture::Returned* lastStep = nullptr;
     const DeviceLinkFixture::Returned* volumeReply = nullptr;
     for (const DeviceLinkFixture::Returned& r : back) {
-        const bool lateBlock = ender == RefusedBlock && isBlock(r.frame) && r.status == COMMUNICATION_ERROR_TIMEOUT;
+        const bool lateBlock = blockGivenUp && isBlock(r.frame) && r.status == COMMUNICATION_ERROR_TIMEOUT;
         QVERIFY2(r.status == COMMUNICATION_OK || lateBlock, qPrintable(backLog.join(' ')));
         if (r.frame.addressLo == kFirmwareLo)
             lastStep = &r;
@@ -740,7 +813,12 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
         QCOMPARE(lastStep->reply.mid(7, 2), QByteArray("W") + char(kStatus));
     } else if (ender == RefusedBlock) {
         QVERIFY(isBlock(lastStep->frame));
-        QCOMPARE(lastStep->status, int(COMMUNICATION_ERROR_TIMEOUT));
+        if (blockGivenUp) {
+            QCOMPARE(lastStep->status, int(COMMUNICATION_ERROR_TIMEOUT));
+        } else {
+            QCOMPARE(lastStep->status, int(COMMUNICATION_OK));
+            QCOMPARE(lastStep->reply.left(2), QByteArray("\xEE\x55", 2));
+        }
     } else {
         QVERIFY(isStart(lastStep->frame));
         QCOMPARE(lastStep->reply.left(2), QByteArray("\xEE\x55", 2));

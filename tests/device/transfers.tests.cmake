@@ -33,4 +33,4 @@ dsp_add_test(test_firmware_link
   SOURCES ${FILES_TEST_DIR}/test_firmware_link.cpp
   LIBS dsp_devicelinkfixture
   FUNCTIONS slowAmplifierAfterABlock disconnectDuringAPollsSendDelay blocksAnsweredWithTheNextRequest
-            startAnsweredLateOrLost lateRepliesAfterTheEnd imageAstrayIsNeverDone)
+            lateBlockAnswersAreTheBlocks startAnsweredLateOrLost lateRepliesAfterTheEnd imageAstrayIsNeverDone)

@@ -122,8 +122,13 @@ bool SimulatedTransfers::handleFirmware(const AmplifierFrame& frame, QList<QByte
         m_fwNext = 0;
         m_fwAsked = false;
         m_fwBlocks.clear();
+        m_fwDone = false;
         m_fwReceived = QByteArray(m_fwSize, '\0');
         replies->append(m_amp->acknowledgement(frame, true));
+        return true;
+    }
+    if (m_fwDone && m_fwRefuseDone && letter == 'V') {
+        replies->append(m_amp->acknowledgement(frame, false));
         return true;
     }
     if (frame.command == kWrite && letter == 'V') {
@@ -168,6 +173,7 @@ QByteArray SimulatedTransfers::nextFirmwareAnswer()
         m_fwNext += length;
     } else {
         data.append('W').append(char(m_fwStatus));
+        m_fwDone = true;
     }
     return data;
 }
@@ -205,6 +211,8 @@ QList<SimulatedTransfers::FirmwareBlock> SimulatedTransfers::firmwareBlocks() co
 
 void SimulatedTransfers::answerBlocksWithNextRequest(bool direct) { QMutexLocker l(&m_mutex); m_fwDirect = direct; }
 void SimulatedTransfers::answerLastBlockWithStatus(bool status) { QMutexLocker l(&m_mutex); m_fwDirectLast = status; }
+
+void SimulatedTransfers::refuseOnceDone(bool refuse) { QMutexLocker l(&m_mutex); m_fwRefuseDone = refuse; }
 
 void SimulatedTransfers::restartFirmwareAt(quint32 offset)
 {

@@ -71,6 +71,9 @@ public:
     // With direct answers, the last block is answered with the final status
     // ('W') too, instead of EE BB.
     void answerLastBlockWithStatus(bool status);
+    // Once it has given its final status, every firmware poll and block is
+    // refused (an amplifier that has left its update).
+    void refuseOnceDone(bool refuse);
     // Asks for this block instead of the next one (once).
     void askFirmwareBlock(quint32 offset, quint32 length);
     // Starts asking again from this offset on, block after block (an
@@ -129,4 +132,6 @@ private:
     int m_fwPolls = 0;
     bool m_fwDirect = false;
     bool m_fwDirectLast = false;
+    bool m_fwRefuseDone = false;
+    bool m_fwDone = false;  // the final status was given
 };

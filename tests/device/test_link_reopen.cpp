@@ -1,0 +1,202 @@
+#include "communication/CommunicationManager.h"
+#include "communication/records/ConnectResult.h"
+#include "communication/records/PayloadType.h"
+#include "communication/records/SystemFunction.h"
+#include "communication/records/SystemRequestStatus.h"
+#include "communication/records/SystemResult.h"
+#include "device/protocol/ModuleId.h"
+#include "tests/device/DeviceLinkFixture.h"
+#include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+// The link closed and opened again while the amplifier still owes answers
+// to the old link's writes (it answers what it was sent across a re-plug
+// too, each reply stamped with its write): the new link's requests take
+// only their own replies. And the two ends of a kept count: the last word
+// before a close goes past it, and a write that never left makes none.
+class TestLinkReopen : public QObject {
+    Q_OBJECT
+
+    using Timings = VirtualDeviceRV278Executor::Timings;
+    // No heartbeat, so each frame is one the test caused; the product's
+    // connect check.
+    static Timings quietLink() { return {600000, 1900, 200, 500}; }
+
+    // The only writes the cases make besides the connect commands.
+    static bool isGainWrite(const AmplifierFrame& fr)
+    {
+        return fr.command == 0xB7 && !(fr.addressHi == 0x00 && fr.addressLo == 0x03);
+    }
+
+    static bool isChannelRead(const AmplifierFrame& fr, int channel)
+    {
+        return fr.command == 0xB0 && fr.addressHi == 0x00 && fr.addressLo == 0x04 && !fr.payload.isEmpty()
+            && quint8(fr.payload.at(0)) == channel;
+    }
+
+    // Frames pick takes among those after the first from.
+    static int framesOf(const DeviceLinkFixture& f, const std::function<bool(const AmplifierFrame&)>& pick,
+                        int from = 0)
+    {
+        int n = 0;
+        for (const SimulatedAmplifier::Received& r : f.receivedSince(from))
+            n += pick(r.frame);
+        return n;
+    }
+
+    // The requests handed back answered after the first from whose stamped
+    // reply is not to a write of their own frame made at or after the
+    // amplifier's frame plugged (writes to a gone device reach nothing, so
+    // the whole log is not matched write by write here).
+    static QStringList repliesFromElsewhere(const DeviceLinkFixture& f, int from, int plugged)
+    {
+        QStringList out;
+        const QList<SimulatedAmplifier::Received> log = f.amp->received();
+        for (const DeviceLinkFixture::Returned& r : f.returned().mid(from)) {
+            if (r.status != COMMUNICATION_OK)
+                continue;
+            const int stamp = SimulatedAmplifier::stampOf(r.reply);
+            const auto write = std::find_if(log.cbegin(), log.cend(),
+                                            [stamp](const SimulatedAmplifier::Received& w) { return w.serial == stamp; });
+            if (stamp < plugged || write == log.cend() || write->frame.raw != r.frame.raw)
+                out << QString("%1 took the reply to write %2 (the new link's first is %3)")
+                           .arg(QString(r.frame.raw.toHex(' ')))
+                           .arg(stamp)
+                           .arg(plugged);
+        }
+        return out;
+    }
+
+    static QString results(const DeviceLinkFixture& f)
+    {
+        QStringList out;
+        for (const DeviceLinkFixture::Result& r : f.results)
+            out << QString("%1:%2").arg(r.type).arg(r.value);
+        return out.join(' ');
+    }
+
+private slots:
+    void quickReplugTakesNoOldReply_data()
+    {
+        QTest::addColumn<int>("replugMs");
+        QTest::addColumn<int>("readLateMs");
+        for (int replug : {100, 1000})
+            for (int late : {1900, 1500})
+                QTest::addRow("plugged in again %d ms after, the read answered %d ms late", replug, late)
+                    << replug << late;
+    }
+
+    // A gain write answered 0.3 s late while its repeats' acknowledgements
+    // are still due 1.9 s late, a channel 4 read on the wire; the amplifier
+    // is unplugged, plugged in again and connected at once. The connect
+    // command waits for the old writes' answers: it takes its own
+    // acknowledgement, the version read its own reply, and the link is up.
+    void quickReplugTakesNoOldReply()
+    {
+        QFETCH(int, replugMs);
+        QFETCH(int, readLateMs);
+        DeviceLinkFixture f(quietLink());
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps::AllReplies);
+        QVERIFY(f.connectAndRead(30000));
+        SimulatedAmplifier* amp = f.amp.get();
+        amp->setReplyDelayMs(300);
+        auto gainFrames = std::make_shared<int>(0);
+        amp->addFrameHandler([amp, gainFrames](const AmplifierFrame& fr, QList<QByteArray>*) {
+            // Due times are set before handlers run: this sets the repeats'.
+            if (isGainWrite(fr) && ++*gainFrames == 1)
+                amp->setReplyDelayMs(1900);
+            return false;
+        });
+        const int before = f.returned().size();
+        f.send(f.write(channelModuleId(1, CH_GAIN), PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(-5.0f)));
+        QTRY_VERIFY_WITH_TIMEOUT(f.returned().size() > before, 5000);
+        QCOMPARE(f.returned().last().status, int(COMMUNICATION_OK));
+        QVERIFY(*gainFrames > 1);
+        amp->setReplyDelayMs(readLateMs);
+        const int readFrom = f.amp->frameCount();
+        f.send(f.read(MODULE_CHANNEL_DATA, PAYLOAD_U8, 4));
+        const auto isRead = [](const AmplifierFrame& fr) { return isChannelRead(fr, 4); };
+        QTRY_COMPARE_WITH_TIMEOUT(framesOf(f, isRead, readFrom), 1, 5000);
+
+        // Pulled out with the read on the wire, its repeats still to go.
+        f.hid->unplug(f.amp);
+        QTest::qWait(replugMs);
+        amp->setReplyDelayMs(0);
+        f.hid->plug(f.amp, 0x5555, 0x1234);
+        const int plugged = f.amp->received().constLast().serial + 1;
+        const int backBefore = f.returned().size();
+        const int connectsBefore = f.countResults(RESULT_CONNECTION);
+        f.systemFunc(SYSTEM_CONNECT);
+        QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_CONNECTION) > connectsBefore, 15000);
+        qInfo("results %s", qPrintable(results(f)));
+        QCOMPARE(f.resultValues(RESULT_CONNECTION), (QList<int>{CONNECT_OK, CONNECT_OK}));
+        const QStringList foreign = repliesFromElsewhere(f, backBefore, plugged);
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join("; ")));
+    }
+
+    // Every reply 1.9 s late: each connect command times out, and the window
+    // closes and opens the device again for a new one. The new link's
+    // commands wait for the old one's acknowledgements, so each attempt ends
+    // as a time-out, never as a failed device, and no command takes a reply
+    // to a write of the previous open.
+    void connectTimeoutsReopenTakingOwnReplies()
+    {
+        DeviceLinkFixture f(quietLink());
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps::AllReplies);
+        f.amp->setReplyDelayMs(1900);
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            f.systemFunc(SYSTEM_CONNECT);
+            QVERIFY2(QTest::qWaitFor([&f, attempt]() { return f.countResults(RESULT_CONNECTION) >= attempt; }, 30000),
+                     qPrintable(results(f)));
+        }
+        qInfo("results %s", qPrintable(results(f)));
+        QCOMPARE(f.resultValues(RESULT_CONNECTION), (QList<int>{CONNECT_NO_REPLY, CONNECT_NO_REPLY, CONNECT_NO_REPLY}));
+        const QStringList foreign = f.foreignReplies();
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join("; ")));
+    }
+
+    // A write's first acknowledgement is lost (its repeat's answers it, and
+    // the repeat's own count is kept), and the user disconnects at once: the
+    // disconnect command goes out before the link is closed.
+    void disconnectGoesPastAKeptCount()
+    {
+        DeviceLinkFixture f(quietLink());
+        QVERIFY(f.connectAndRead(30000));
+        f.amp->clearLog();
+        f.amp->dropReplies(1);
+        f.send(f.write(channelModuleId(1, CH_GAIN), PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(-5.0f)));
+        f.systemFunc(SYSTEM_DISCONNECT);
+        QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 10000));
+        QStringList wire;
+        bool disconnectSent = false;
+        for (const AmplifierFrame& fr : f.amp->frames()) {
+            wire << QString(fr.raw.toHex(' '));
+            disconnectSent = disconnectSent
+                || (fr.command == 0xB7 && fr.addressHi == 0x00 && fr.addressLo == 0x03 && fr.payload.startsWith('\xAA'));
+        }
+        QVERIFY2(framesOf(f, isGainWrite) >= 2, qPrintable(wire.join("; ")));
+        QVERIFY2(disconnectSent, qPrintable(wire.join("; ")));
+    }
+
+    // Writes to an amplifier that is gone never reach it: none is counted,
+    // so nothing after them waits for an answer to them.
+    void failedWritesAreNotCounted()
+    {
+        DeviceLinkFixture f(DeviceLinkFixture::openOnly());
+        QVERIFY(f.openLink());
+        const int before = f.returned().size();
+        f.hid->unplug(f.amp);
+        f.send(f.write(channelModuleId(1, CH_GAIN), PAYLOAD_FLOAT, DeviceLinkFixture::floatBytes(-5.0f)));
+        QTRY_VERIFY_WITH_TIMEOUT(f.returned().size() > before, 10000);
+        QCOMPARE(f.returned().last().status, int(COMMUNICATION_ERROR_TIMEOUT));
+        QCOMPARE(f.returned().last().writes, 4);
+        QCOMPARE(f.amp->frameCount(), 0);
+        QCOMPARE(f.comm->keptReplyMs(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkReopen)
+#include "test_link_reopen.moc"
