@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PKGS=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build lld pkg-config git
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qtconnectivity5-dev
   qttools5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
   libhidapi-dev libhidapi-hidraw0 libudev-dev udev libfontconfig-dev desktop-file-utils
