@@ -14,7 +14,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <cstring>
 
 namespace {
 
@@ -283,23 +282,32 @@ void CommunicationWHidWorker::drainPending()
     std::shared_ptr<HidDevice> dev = device();
     if (!dev)
         return;
-    quint8 buffer[RECORD_BUFFER_SIZE];
     int drained = 0;
     for (int i = 0; i < MAX_DRAINED; ++i) {
-        std::memset(buffer, 0, sizeof buffer);
-        const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-        const int length = received <= 0
-            ? 0 : HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+        QByteArray reply;
+        const bool got = readReply(*dev, &reply);
         QMutexLocker lock(&queueMutex);
-        if (length <= 0) {
+        if (!got) {
             m_matcher.settle(m_clock.elapsed());
             break;
         }
-        m_matcher.judge(0, QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length));
+        m_matcher.judge(0, reply);
         ++drained;
     }
     if (drained > 0)
         qDebug() << "reports left from before the open, dropped:" << drained;
+}
+
+bool CommunicationWHidWorker::readReply(HidDevice& dev, QByteArray* reply)
+{
+    // The report id byte is 0 when the read is asked for.
+    quint8 buffer[RECORD_BUFFER_SIZE] = {};
+    const int received = dev.getInputReport(buffer, HidReportLayout::REPORT_SIZE);
+    const int length = received <= 0 ? 0 : HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+    if (length <= 0)
+        return false;
+    *reply = QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
+    return true;
 }
 
 void CommunicationWHidWorker::releaseWrites()
@@ -570,8 +578,6 @@ quint64 CommunicationWHidWorker::writtenHeadSerial() const
 
 void CommunicationWHidWorker::runReplyWindow()
 {
-    // The report id byte is 0 when the read is asked for.
-    quint8 buffer[RECORD_BUFFER_SIZE];
     int windowMs;
     bool quiet;
     {
@@ -602,11 +608,7 @@ void CommunicationWHidWorker::runReplyWindow()
         std::shared_ptr<HidDevice> dev = device();
         if (!dev)
             continue;
-        std::memset(buffer, 0, sizeof buffer);
-        const int received = dev->getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-        const int length = received <= 0
-            ? 0 : HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
-        if (length <= 0) {
+        if (!readReply(*dev, &reply)) {
             // The device has nothing: writes timed out long enough ago are
             // taken as never answered, and their replies, should they still
             // come, are read while the link idles.
@@ -614,7 +616,6 @@ void CommunicationWHidWorker::runReplyWindow()
             m_matcher.settle(m_clock.elapsed());
             continue;
         }
-        reply = QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
         QMutexLocker lock(&queueMutex);
         const ReplyMatcher::Verdict verdict = m_matcher.judge(writtenHeadSerial(), reply);
         if (verdict == ReplyMatcher::Answer) {

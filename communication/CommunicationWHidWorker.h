@@ -32,8 +32,8 @@ class HidDevice;
 // counted at all; a transfer step waits until nothing is counted at all. So
 // the reply a request takes is its own, however late the replies before it
 // come (up to KEPT_REPLY_MS, and a transfer step's up to twice that). Counts
-// outlive a close and a re-open of the link, as the amplifier's answers do. The last word before a close goes at once,
-// else it might never go out. Counted writes are read for also while nothing
+// outlive a close and a re-open of the link, as the amplifier's answers do.
+// The last word before a close goes at once, else it might never go out. Counted writes are read for also while nothing
 // is queued, and for KEPT_REPLY_MS more once some were given up, so that a
 // reply later still waits in the device for no later request. A request's
 // send delay is a quiet window too, before its first write only. A
@@ -96,6 +96,8 @@ private:
     bool closeWaits() const;  // under queueMutex
     // The serial the head's writes are counted under; 0 while it has none.
     quint64 writtenHeadSerial() const;  // under queueMutex
+    // One input report's reply; false when the device has none.
+    static bool readReply(HidDevice& dev, QByteArray* reply);
     // At an open: reads until the device has nothing more.
     void drainPending();
     static void logMisfit(const QByteArray& reply);

@@ -487,7 +487,8 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
     QFETCH(int, pollLateMs);
     QFETCH(QString, steps);
     DeviceLinkFixture f(timings());
-    f.amp->setStampReplies(SimulatedAmplifier::Stamps::AllReplies);
+    // Acknowledgements stay two bytes alone; every block answer is data.
+    f.amp->setStampReplies(SimulatedAmplifier::Stamps::DataReplies);
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
     auto transfers = directUpdate(f, image, true);
     transfers->refuseOnceDone(true);

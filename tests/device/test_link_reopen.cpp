@@ -59,6 +59,8 @@ class TestLinkReopen : public QObject {
             if (r.status != COMMUNICATION_OK)
                 continue;
             const int stamp = SimulatedAmplifier::stampOf(r.reply);
+            if (stamp < 0 && r.reply.startsWith('\xEE'))
+                continue;  // an acknowledgement two bytes alone tells nothing
             const auto write = std::find_if(log.cbegin(), log.cend(),
                                             [stamp](const SimulatedAmplifier::Received& w) { return w.serial == stamp; });
             if (stamp < plugged || write == log.cend() || write->frame.raw != r.frame.raw)
@@ -83,10 +85,15 @@ private slots:
     {
         QTest::addColumn<int>("replugMs");
         QTest::addColumn<int>("readLateMs");
+        QTest::addColumn<int>("stamps");
         for (int replug : {100, 1000})
-            for (int late : {1900, 1500})
+            for (int late : {1900, 1500}) {
                 QTest::addRow("plugged in again %d ms after, the read answered %d ms late", replug, late)
-                    << replug << late;
+                    << replug << late << int(SimulatedAmplifier::Stamps::AllReplies);
+                QTest::addRow("plugged in again %d ms after, the read answered %d ms late, bare acknowledgements",
+                              replug, late)
+                    << replug << late << int(SimulatedAmplifier::Stamps::DataReplies);
+            }
     }
 
     // A gain write answered 0.3 s late while its repeats' acknowledgements
@@ -98,8 +105,9 @@ private slots:
     {
         QFETCH(int, replugMs);
         QFETCH(int, readLateMs);
+        QFETCH(int, stamps);
         DeviceLinkFixture f(quietLink());
-        f.amp->setStampReplies(SimulatedAmplifier::Stamps::AllReplies);
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps(stamps));
         QVERIFY(f.connectAndRead(30000));
         SimulatedAmplifier* amp = f.amp.get();
         amp->setReplyDelayMs(300);
