@@ -101,8 +101,14 @@ private slots:
             emit window.evt_dataChanged(r);
             QTest::qWait(20);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(amp->lock().tryLock() ? (amp->lock().unlock(), amp->state().masterVolume()) : 0.0f,
-                                  -9.0f, 5000);
+        // Read under the amplifier's lock, never on a failed try: the check
+        // is evaluated more than once, and a busy lock must not pass for a
+        // volume.
+        const auto volume = [&amp]() {
+            QMutexLocker lock(&amp->lock());
+            return amp->state().masterVolume();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(volume(), -9.0f, 5000);
         int writes = 0;
         for (const AmplifierFrame& f : amp->frames())
             if (f.addressLo == 0x0C)
