@@ -14,7 +14,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-
 namespace {
 
 // The two loops hold pool threads for the worker's lifetime; the pool grows
@@ -496,10 +495,10 @@ int CommunicationWHidWorker::windowMsForHead() const
     if (sendQueue.isEmpty())
         return REPLY_WINDOW_MS;
     const SystemRequest* head = sendQueue.first();
-    // A step written once hears its answer for KEPT_REPLY_MS; one later
-    // still is dropped, as its count is kept for as long again.
+    // A step written once hears its answer for as long as its count is
+    // kept: a later one, its count given up, is dropped.
     if (head->writeOnce())
-        return KEPT_REPLY_MS;
+        return STEP_KEPT_MS;
     // Nothing comes late from a device that took no write.
     if (m_lastWriteFailed)
         return REPLY_WINDOW_MS;

@@ -54,6 +54,7 @@ public:
     static constexpr int SETTLE_MS = 1300;
     static constexpr int LATE_REPLY_MS = ReplyMatcher::LATE_REPLY_MS;
     static constexpr int KEPT_REPLY_MS = ReplyMatcher::KEPT_REPLY_MS;
+    static constexpr int STEP_KEPT_MS = ReplyMatcher::STEP_KEPT_MS;
     // Reports read at an open at most (a device that never runs dry).
     static constexpr int MAX_DRAINED = 256;
 

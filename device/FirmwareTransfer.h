@@ -13,8 +13,10 @@ struct RequestData;
 // a block of the image, by saying it is busy, or by ending the transfer
 // with a status. A block frame names no offset: the amplifier stores it
 // where it asked last, so a block goes once per ask, and where its answer
-// does not come a poll tells what the amplifier wants now. The heartbeat
-// stays stopped while it runs.
+// does not come a poll tells what the amplifier wants now. An answer to a
+// block that asks for anything but the bytes right after it may be an
+// earlier step's, come late: only a poll's answer sends such a block. The
+// heartbeat stays stopped while it runs.
 class FirmwareTransfer {
 public:
     static constexpr int kImageCapacity = 2500000;
@@ -64,6 +66,9 @@ private:
     void poll();
     void finish(int value);
     void report(int value);
+    static void askedBlock(const quint8* reply, int length, quint32* offset, quint32* size);
+    // Whether an ask is for the bytes right after the block just sent.
+    bool asksNextBytes(const quint8* reply, int length) const;
     void sendBlock(const quint8* reply, int length);
     void noAnswer();
 

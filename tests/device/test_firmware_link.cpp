@@ -202,6 +202,8 @@ private slots:
     void blocksAnsweredWithTheNextRequest();
     void lateBlockAnswersAreTheBlocks_data();
     void lateBlockAnswersAreTheBlocks();
+    void answersPastTheKeptTimeLeaveTheImageWhole_data();
+    void answersPastTheKeptTimeLeaveTheImageWhole();
     void imageAstrayIsNeverDone_data();
     void imageAstrayIsNeverDone();
     void startAnsweredLateOrLost_data();
@@ -458,43 +460,69 @@ void TestFirmwareLink::blocksAnsweredWithTheNextRequest()
     QCOMPARE(transfers->firmwarePolls(), polls);
 }
 
-// A block's answer late past its window, or up to the time the link keeps
-// its count, with the poll after it late too. An answer the link still
-// counts is the block's own (a late 'W' ends the update with its status,
-// though the amplifier, done, refuses every poll after it); one later still
-// is dropped, and the poll written only past it takes its own. Every step
-// takes the reply to its own write, and the update never ends with the
-// status over a damaged image.
+// A block's answer late, up to the time the link keeps its count, with the
+// poll after it late too: the block hears it itself (a late 'W' ends the
+// update with its status, though the amplifier, done, refuses every poll
+// after it; a late refusal ends it refused), and no poll goes between. Every
+// step takes the reply to its own write, and the update never ends with the
+// status over a damaged image. Run with every reply stamped, and with
+// acknowledgements two bytes alone.
 void TestFirmwareLink::lateBlockAnswersAreTheBlocks_data()
 {
     QTest::addColumn<int>("lateBlock");  // from 1
     QTest::addColumn<int>("lateMs");
     QTest::addColumn<int>("pollLateMs");  // the poll after that block; 0: at once
+    QTest::addColumn<bool>("refused");    // the late answer is a refusal
+    QTest::addColumn<int>("stamps");
+    QTest::addColumn<int>("result");
     QTest::addColumn<QString>("steps");
-    QTest::newRow("'W' to the last block 1.5 s late") << 5 << 1500 << 0 << "S P B B B B B";
-    QTest::newRow("block 3 answered 2.1 s late") << 3 << 2100 << 0 << "S P B B B P B B";
-    QTest::newRow("block 3 answered 2.1 s late, the poll after it 300 ms late")
-        << 3 << 2100 << 300 << "S P B B B P B B";
-    QTest::newRow("block 2 answered 2.5 s late") << 2 << 2500 << 0 << "S P B B P B B B";
-    QTest::newRow("block 2 answered 2.5 s late, the poll after it 600 ms late")
-        << 2 << 2500 << 600 << "S P B B P B B B";
+    struct Row {
+        const char* name;
+        int block, lateMs, pollLateMs;
+        bool refused;
+        int result;
+        const char* steps;
+    };
+    const int refusedResult = FirmwareTransfer::kResultRefused;
+    const Row rows[] = {
+        {"'W' to the last block 1.5 s late", 5, 1500, 0, false, kStatus, "S P B B B B B"},
+        {"'W' to the last block 2.5 s late", 5, 2500, 0, false, kStatus, "S P B B B B B"},
+        {"'W' to the last block 3.5 s late", 5, 3500, 0, false, kStatus, "S P B B B B B"},
+        {"'W' to the last block 3.9 s late", 5, 3900, 0, false, kStatus, "S P B B B B B"},
+        {"block 3 answered 2.1 s late", 3, 2100, 0, false, kStatus, "S P B B B B B"},
+        {"block 3 answered 2.1 s late, the poll after it 300 ms late", 3, 2100, 300, false, kStatus,
+         "S P B B B B B"},
+        {"block 2 answered 2.5 s late", 2, 2500, 0, false, kStatus, "S P B B B B B"},
+        {"block 2 answered 2.5 s late, the poll after it 600 ms late", 2, 2500, 600, false, kStatus,
+         "S P B B B B B"},
+        {"block 3 answered 3.5 s late, the poll after it 300 ms late", 3, 3500, 300, false, kStatus,
+         "S P B B B B B"},
+        {"block 3 refused 3.5 s late", 3, 3500, 0, true, refusedResult, "S P B B B"},
+    };
+    for (const Row& r : rows) {
+        QTest::addRow("%s", r.name) << r.block << r.lateMs << r.pollLateMs << r.refused
+                                    << int(SimulatedAmplifier::Stamps::AllReplies) << r.result << r.steps;
+        QTest::addRow("%s, bare acknowledgements", r.name)
+            << r.block << r.lateMs << r.pollLateMs << r.refused << int(SimulatedAmplifier::Stamps::DataReplies)
+            << r.result << r.steps;
+    }
 }
 
-void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
+// Makes the answer to block lateBlock (from 1) come lateMs late, refused
+// where refused, and the reply to the first poll after it pollLateMs late.
+static void answerLate(SimulatedAmplifier* amp, int lateBlock, int lateMs, bool refused, int pollLateMs)
 {
-    QFETCH(int, lateBlock);
-    QFETCH(int, lateMs);
-    QFETCH(int, pollLateMs);
-    QFETCH(QString, steps);
-    DeviceLinkFixture f(timings());
-    // Acknowledgements stay two bytes alone; every block answer is data.
-    f.amp->setStampReplies(SimulatedAmplifier::Stamps::DataReplies);
-    const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
-    auto transfers = directUpdate(f, image, true);
-    transfers->refuseOnceDone(true);
-    QVERIFY(f.connectAndRead(30000));
-    SimulatedAmplifier* amp = f.amp.get();
-    onFirst(*amp, fromBlock(lateBlock), [amp, lateMs]() { amp->delayNextReply(lateMs); });
+    auto seen = std::make_shared<int>(0);
+    amp->addFrameHandler([amp, seen, lateBlock, lateMs, refused](const AmplifierFrame& fr,
+                                                                 QList<QByteArray>* replies) {
+        if (!isBlock(fr) || ++*seen != lateBlock)
+            return false;
+        amp->delayNextReply(lateMs);
+        if (!refused)
+            return false;
+        replies->append(amp->acknowledgement(fr, false));
+        return true;
+    });
     if (pollLateMs > 0) {
         auto blocks = std::make_shared<int>(0);
         onFirst(*amp,
@@ -504,6 +532,24 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
                 },
                 [amp, pollLateMs]() { amp->delayNextReply(pollLateMs); });
     }
+}
+
+void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
+{
+    QFETCH(int, lateBlock);
+    QFETCH(int, lateMs);
+    QFETCH(int, pollLateMs);
+    QFETCH(bool, refused);
+    QFETCH(int, stamps);
+    QFETCH(int, result);
+    QFETCH(QString, steps);
+    DeviceLinkFixture f(timings());
+    f.amp->setStampReplies(SimulatedAmplifier::Stamps(stamps));
+    const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
+    auto transfers = directUpdate(f, image, true);
+    transfers->refuseOnceDone(true);
+    QVERIFY(f.connectAndRead(30000));
+    answerLate(f.amp.get(), lateBlock, lateMs, refused, pollLateMs);
 
     QList<SimulatedAmplifier::Received> log;
     QVERIFY(runUpdate(f, m_dir.filePath("image.bin"), image, &log));
@@ -513,22 +559,89 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
           qPrintable(resultLog(f)), qPrintable(misplaced.join(", ")), qPrintable(foreign.join("; ")));
 
     QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join("; ")));
-    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{kStatus});
+    QCOMPARE(f.resultValues(RESULT_FIRMWARE), QList<int>{result});
     QCOMPARE(f.resultValues(RESULT_CONNECTION), QList<int>{CONNECT_OK});
     QVERIFY(heartbeatAfterTransfer(log));
     QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
-    QCOMPARE(transfers->firmwareReceived(), image);
+    if (result == kStatus)
+        QCOMPARE(transfers->firmwareReceived(), image);
     QCOMPARE(stepLog(log), steps);
+}
+
+// A block's answer later than the link keeps its count: it may be taken by
+// the poll after it, and everything after by the request after its own. A
+// block goes on an ask for the bytes right after the one just sent; any
+// other ask a block gets (here its own, stale) is first put to a poll. So
+// the update ends with the status only over the whole image, or fails.
+void TestFirmwareLink::answersPastTheKeptTimeLeaveTheImageWhole_data()
+{
+    QTest::addColumn<int>("lateBlock");  // from 1
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("pollLateMs");
+    QTest::addColumn<bool>("statusOnLast");
+    QTest::addColumn<int>("stamps");
+    struct Row {
+        const char* name;
+        int block, lateMs, pollLateMs;
+    };
+    const Row rows[] = {
+        {"block 3 answered 4.2 s late, the poll after it 300 ms late", 3, 4200, 300},
+        {"block 3 answered 8 s late, the poll after it 300 ms late", 3, 8000, 300},
+        {"block 2 answered 6 s late, the poll after it 600 ms late", 2, 6000, 600},
+        {"the last block answered 6 s late, the poll after it 300 ms late", 5, 6000, 300},
+    };
+    for (const Row& r : rows)
+        for (bool statusOnLast : {true, false}) {
+            const char* last = statusOnLast ? "the last block answered 'W'" : "'W' to a poll";
+            QTest::addRow("%s, %s", r.name, last) << r.block << r.lateMs << r.pollLateMs << statusOnLast
+                                                  << int(SimulatedAmplifier::Stamps::AllReplies);
+            QTest::addRow("%s, %s, bare acknowledgements", r.name, last)
+                << r.block << r.lateMs << r.pollLateMs << statusOnLast
+                << int(SimulatedAmplifier::Stamps::DataReplies);
+        }
+}
+
+void TestFirmwareLink::answersPastTheKeptTimeLeaveTheImageWhole()
+{
+    QFETCH(int, lateBlock);
+    QFETCH(int, lateMs);
+    QFETCH(int, pollLateMs);
+    QFETCH(bool, statusOnLast);
+    QFETCH(int, stamps);
+    DeviceLinkFixture f(timings());
+    f.amp->setStampReplies(SimulatedAmplifier::Stamps(stamps));
+    const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
+    auto transfers = directUpdate(f, image, statusOnLast);
+    QVERIFY(f.connectAndRead(30000));
+    answerLate(f.amp.get(), lateBlock, lateMs, false, pollLateMs);
+
+    QList<SimulatedAmplifier::Received> log;
+    QVERIFY(runUpdate(f, m_dir.filePath("image.bin"), image, &log));
+    const QStringList misplaced = misplacedBlocks(transfers->firmwareBlocks(), image);
+    qInfo("firmware frames %s; steps %s; results %s; misplaced %s", qPrintable(wireLog(log)),
+          qPrintable(stepLog(log)), qPrintable(resultLog(f)), qPrintable(misplaced.join(", ")));
+
+    const QList<int> values = f.resultValues(RESULT_FIRMWARE);
+    QCOMPARE(values.size(), 1);
+    QVERIFY(heartbeatAfterTransfer(log));
+    if (values.first() == kStatus) {
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
+        QCOMPARE(transfers->firmwareReceived(), image);
+    }
+    // An amplifier that answers in order and loses nothing is updated.
+    QCOMPARE(values.first(), int(kStatus));
 }
 
 enum BlockFault {
     FourthAnswerLost,     // the answer to block 4 of 5 is lost
-    LateThenRestart,      // block 2 answered 2.5 s late; at block 3 the amplifier asks again from 0
+    LateThenRestart,      // block 2 answered 4.5 s late; at block 3 the amplifier asks again from 0
     BusyToABlock,         // block 2 is answered 'X' twice
     UnknownAnswers,       // every block is answered with a bare 7-byte data reply
     BackAfterLostAnswer,  // asks 0, 200, 400, 200, 600, 800: block 400's answer (back to 200) is lost
     BackToTheTag,         // asks 0, 200, 0, 400, 600, 800: block 200's answer (back to 0) is lost
     LostBlockFrame,       // block 3 is lost on the way
+    AskedAgain,           // block 3 is answered with an ask for itself (a checksum failure)
+    AskedBack,            // block 3 is answered with an ask for block 2 again
 };
 
 void TestFirmwareLink::imageAstrayIsNeverDone_data()
@@ -542,16 +655,19 @@ void TestFirmwareLink::imageAstrayIsNeverDone_data()
     QTest::newRow("4th block's answer lost, last block acknowledged, then 'W'")
         << int(FourthAnswerLost) << false << int(kStatus) << "S P B B B B P B P";
     QTest::newRow("block 2 answered too late, then asked again from offset 0")
-        << int(LateThenRestart) << false << int(kStatus) << "S P B B P B B B B B B P";
+        << int(LateThenRestart) << false << int(kStatus) << "S P B B P B P B B B B B P";
     QTest::newRow("a block answered 'X'") << int(BusyToABlock) << false << int(kStatus) << "S P B B P P B B B P";
     QTest::newRow("blocks answered with data of no known kind")
         << int(UnknownAnswers) << false << int(FirmwareTransfer::kResultNoAnswer) << "S P B P B P B P B";
     QTest::newRow("asks 0, 200, 400, back to 200: block 400's answer lost")
-        << int(BackAfterLostAnswer) << false << int(kStatus) << "S P B B B P B B B P";
+        << int(BackAfterLostAnswer) << false << int(kStatus) << "S P B B B P B P B B P";
     QTest::newRow("asks 0, 200, back to 0: block 200's answer lost")
-        << int(BackToTheTag) << false << int(kStatus) << "S P B B P B B B B P";
+        << int(BackToTheTag) << false << int(kStatus) << "S P B B P B P B B B P";
     QTest::newRow("block 3 lost on the way")
         << int(LostBlockFrame) << false << int(kStatus) << "S P B B b P B B B P";
+    QTest::newRow("block 3 asked for again") << int(AskedAgain) << false << int(kStatus) << "S P B B B P B B B P";
+    QTest::newRow("asked back to block 2 after block 3")
+        << int(AskedBack) << false << int(kStatus) << "S P B B B P B P B B P";
 }
 
 // 51 only with every byte where the amplifier asked for it; any other end is
@@ -575,7 +691,7 @@ void TestFirmwareLink::imageAstrayIsNeverDone()
         onFirst(*amp, fromBlock(4), [amp]() { amp->dropReplies(1); });
         break;
     case LateThenRestart:
-        onFirst(*amp, fromBlock(2), [amp]() { amp->delayNextReply(2500); });
+        onFirst(*amp, fromBlock(2), [amp]() { amp->delayNextReply(4500); });
         onFirst(*amp, fromBlock(3), [sim]() { sim->restartFirmwareAt(0); });
         break;
     case BusyToABlock:
@@ -603,6 +719,12 @@ void TestFirmwareLink::imageAstrayIsNeverDone()
         break;
     case LostBlockFrame:
         onFirst(*amp, fromBlock(2), [amp]() { amp->loseFrames(1); });
+        break;
+    case AskedAgain:
+        onFirst(*amp, fromBlock(3), [sim]() { sim->askFirmwareBlock(400, 200); });
+        break;
+    case AskedBack:
+        onFirst(*amp, fromBlock(3), [sim]() { sim->askFirmwareBlock(200, 200); });
         break;
     }
 
@@ -696,21 +818,28 @@ enum EndingStep {
 // acknowledgement. A repeated start or poll takes its first reply; a block
 // refused while the link still counts it ends the update as refused, and
 // goes once per ask, so one refused later still is asked for again by the
-// next poll, and the update ends with the fourth.
+// next poll, and the update ends with the fourth. A refusal that late is
+// past its kept time: the idle link reads it and drops it, so a write made
+// once it is read takes its own.
 void TestFirmwareLink::lateRepliesAfterTheEnd_data()
 {
     QTest::addColumn<int>("ender");
     QTest::addColumn<int>("lateMs");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("steps");  // empty: not checked
+    // The master-volume write goes once every reply is read, not at the result.
+    QTest::addColumn<bool>("writeWhenRead");
     QTest::newRow("start refused 1.5 s late")
-        << int(RefusedStart) << 1500 << int(FirmwareTransfer::kResultRefused) << QString();
+        << int(RefusedStart) << 1500 << int(FirmwareTransfer::kResultRefused) << QString() << false;
     QTest::newRow("block 3 refused 1.5 s late")
-        << int(RefusedBlock) << 1500 << int(FirmwareTransfer::kResultRefused) << "S P B P B P B";
-    QTest::newRow("block 3 refused 2.5 s late, each time")
-        << int(RefusedBlock) << 2500 << int(FirmwareTransfer::kResultNoAnswer) << "S P B P B P B P B P B P B";
+        << int(RefusedBlock) << 1500 << int(FirmwareTransfer::kResultRefused) << "S P B P B P B" << false;
+    QTest::newRow("block 3 refused 3.5 s late")
+        << int(RefusedBlock) << 3500 << int(FirmwareTransfer::kResultRefused) << "S P B P B P B" << false;
+    QTest::newRow("block 3 refused 4.5 s late, each time")
+        << int(RefusedBlock) << 4500 << int(FirmwareTransfer::kResultNoAnswer) << "S P B P B P B P B P B P B"
+        << true;
     QTest::newRow("final poll answered 1.5 s late, its repeat refused")
-        << int(LateFinalPoll) << 1500 << int(kStatus) << QString();
+        << int(LateFinalPoll) << 1500 << int(kStatus) << QString() << false;
 }
 
 void TestFirmwareLink::lateRepliesAfterTheEnd()
@@ -719,6 +848,7 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
     QFETCH(int, lateMs);
     QFETCH(int, result);
     QFETCH(QString, steps);
+    QFETCH(bool, writeWhenRead);
     DeviceLinkFixture f(timings());
     const QByteArray image = FirmwareFiles::actImage(1000);  // 5 blocks of 200
     auto transfers = updatable(f, image, 200);
@@ -749,6 +879,8 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
     const int from = f.amp->frameCount();
     f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
     QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_FIRMWARE) > 0, 60000);
+    if (writeWhenRead)
+        QTRY_COMPARE_WITH_TIMEOUT(f.amp->pendingReplies(), 0, 10000);
     const QByteArray volume = DeviceLinkFixture::floatBytes(-7.0f);
     f.send(f.write(MODULE_MASTER_VOLUME, PAYLOAD_FLOAT, volume));
     const auto volumeBack = [&f]() {
@@ -786,7 +918,7 @@ void TestFirmwareLink::lateRepliesAfterTheEnd()
         finalPolls += i > lastBlock && isPoll(log[i].frame);
         volumeWrites += isMasterVolume(log[i].frame) && log[i].frame.payload == volume;
     }
-    // The step that ended it went more than once; block 3 after each poll.
+    // A start or a final poll answered late went more than once.
     if (ender == RefusedStart)
         QVERIFY(starts > 1);
     else if (ender == LateFinalPoll)

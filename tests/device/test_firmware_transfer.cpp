@@ -234,10 +234,20 @@ void TestFirmwareTransfer::lostOrUnknownAnswers_data()
     QTest::newRow("block's answer lost")
         << QStringList{"V0", "lost", "V100", "ack", "W51"} << "P B0 P B100 P" << 51;
     QTest::newRow("asked back to 100, that ask lost")
-        << QStringList{"V0", "V100", "V200", "lost", "V100", "V300", "W51"}
-        << "P B0 B100 B200 P B100 B300" << 51;
+        << QStringList{"V0", "V100", "V200", "lost", "V100", "V300", "V300", "W51"}
+        << "P B0 B100 B200 P B100 P B300" << 51;
     QTest::newRow("asked back to the tag, that ask lost")
-        << QStringList{"V0", "V100", "lost", "V0", "V200", "W51"} << "P B0 B100 P B0 B200" << 51;
+        << QStringList{"V0", "V100", "lost", "V0", "V200", "V200", "W51"} << "P B0 B100 P B0 P B200" << 51;
+    // A block's answer asking for anything but the bytes after it may be an
+    // earlier step's, come late: a poll's answer decides.
+    QTest::newRow("a block asked for again, confirmed by the poll")
+        << QStringList{"V0", "V100", "V100", "V100", "V200", "W51"} << "P B0 B100 P B100 B200" << 51;
+    QTest::newRow("a block asked for again, the poll asks for the next")
+        << QStringList{"V0", "V100", "V100", "V200", "W51"} << "P B0 B100 P B200" << 51;
+    QTest::newRow("asked back, confirmed by the poll")
+        << QStringList{"V0", "V100", "V0", "V0", "V100", "W51"} << "P B0 B100 P B0 B100" << 51;
+    QTest::newRow("asked past a gap, confirmed by the poll")
+        << QStringList{"V0", "V300", "V300", "W51"} << "P B0 P B300" << 51;
     QTest::newRow("block answered with no known kind")
         << QStringList{"V0", "?", "V100", "ack", "W7"} << "P B0 P B100 P" << 7;
     QTest::newRow("'W' after a lost answer")

@@ -31,6 +31,4 @@ dsp_add_test(test_transfer_replies
   LIBS dsp_devicelinkfixture dsp_res SHARDS 2)
 dsp_add_test(test_firmware_link
   SOURCES ${FILES_TEST_DIR}/test_firmware_link.cpp
-  LIBS dsp_devicelinkfixture
-  FUNCTIONS slowAmplifierAfterABlock disconnectDuringAPollsSendDelay blocksAnsweredWithTheNextRequest
-            lateBlockAnswersAreTheBlocks startAnsweredLateOrLost lateRepliesAfterTheEnd imageAstrayIsNeverDone)
+  LIBS dsp_devicelinkfixture SHARDS 8)
