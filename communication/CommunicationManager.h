@@ -10,7 +10,8 @@ class CommunicationExecutor;
 // Process-wide entry to the transport layer (GUI thread). The device executor
 // may call changeCommunicationInfo, closeCommunication, connectState and
 // keptReplyMs from its own thread: the first two only emit queued signals,
-// the others read the worker's state under its own lock.
+// the others read the worker's state (the link state an atomic, the kept
+// counts under the worker's queue lock).
 class CommunicationManager : public QObject {
     Q_OBJECT
 public:

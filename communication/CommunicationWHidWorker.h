@@ -25,22 +25,26 @@ class HidDevice;
 // given up (COMMUNICATION_ERROR_TIMEOUT) once its last window and
 // LATE_REPLY_MS since its first write have passed; a write-once transfer
 // step (mode-file and archive steps, firmware blocks) gets one write and a
-// window of KEPT_REPLY_MS, a spaced one (firmware start and polls) four
-// writes with windows of SPACED_WINDOW_MS. A request's first write waits, in
-// a quiet window that only reads, until no earlier write is counted, live or
-// timed out, whose reply it could take, and no transfer step's write is
-// counted at all; a transfer step waits until nothing is counted at all. So
-// the reply a request takes is its own, however late the replies before it
-// come (up to KEPT_REPLY_MS, and a transfer step's up to twice that). Counts
-// outlive a close and a re-open of the link, as the amplifier's answers do.
-// The last word before a close goes at once, else it might never go out. Counted writes are read for also while nothing
-// is queued, and for KEPT_REPLY_MS more once some were given up, so that a
-// reply later still waits in the device for no later request. A request's
-// send delay is a quiet window too, before its first write only. A
-// withdrawn request is handed back flushed instead of being written
-// (again). While no device is open and nothing is queued or counted both
-// loops sleep until there is work; with work they keep their fixed pace
-// (10 ms before each write, polls every 10 ms).
+// window of STEP_KEPT_MS, as long as its count is kept, a spaced one
+// (firmware start and polls) four writes with windows of SPACED_WINDOW_MS.
+// A request's first write waits, in a quiet window that only reads, until
+// no earlier write is counted, live or timed out, whose reply it could
+// take, and no transfer step's write is counted at all; a transfer step
+// waits until nothing is counted at all. So the reply a request takes is
+// its own, however late the replies before it come (up to KEPT_REPLY_MS,
+// and a transfer step's up to STEP_KEPT_MS). Counts outlive a close and a
+// re-open of the link, as the amplifier's answers do. The last word before
+// a close goes at once, else it might never go out; a step's window, long
+// or spaced, in front of it is cut back to LATE_REPLY_MS (closeWaits()).
+// Counted writes are read for also while nothing is queued, and for
+// KEPT_REPLY_MS more once some were given up, so that a reply later still
+// waits in the device for no later request. A request's send delay is a
+// quiet window too, before its first write only. A withdrawn request is
+// handed back flushed instead of being written (again). While no device is
+// open and nothing is queued or counted both loops sleep until there is
+// work; with work they keep their fixed pace (10 ms before each write,
+// polls every 10 ms).
+
 class CommunicationWHidWorker : public CommunicationWorker {
     Q_OBJECT
 public:

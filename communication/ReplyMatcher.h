@@ -19,11 +19,11 @@
 // nothing (settle()); and a request whose reply could be taken for a kept
 // count's is written only once no such count is left (overlaps()), so
 // that the reports a request takes are replies to its own writes. A
-// transfer step's count is kept twice as long (STEP_KEPT_MS): its one
-// write is read for KEPT_REPLY_MS, and an answer later than that must
-// still reach no later step or request (a step's answer names no step, and
-// a refusal fits any request). A count
-// is live for LATE_REPLY_MS from its write: a close waits for live ones.
+// transfer step's counts are kept twice as long (STEP_KEPT_MS): a slow
+// amplifier's answer to a step must still reach that step, or no later
+// step or request (a step's answer names no step, and a refusal fits any
+// request). A count is live for LATE_REPLY_MS from its write: a close waits
+// for live ones.
 // Replies given up on are still read for a while (hearingGivenUp()), so
 // that a reply later still waits in the device for no later request. The
 // counts outlive a close and a new open of the link: an amplifier answers
