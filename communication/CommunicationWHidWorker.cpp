@@ -575,19 +575,50 @@ quint64 CommunicationWHidWorker::writtenHeadSerial() const
     return !sendQueue.isEmpty() && sendQueue.first()->sendCount() > 0 ? m_serial : 0;
 }
 
+CommunicationWHidWorker::WindowRead CommunicationWHidWorker::readInWindow(SystemRequest** head, QByteArray* reply)
+{
+    std::shared_ptr<HidDevice> dev = device();
+    if (!dev)
+        return WindowRead::NoDevice;
+    const qint64 askedMs = m_clock.elapsed();
+    if (!readReply(*dev, reply)) {
+        // The device had nothing when asked (not when the call came back,
+        // maybe much later): writes timed out long enough before that are
+        // taken as never answered, and their replies, should they still
+        // come, are read while the link idles.
+        QMutexLocker lock(&queueMutex);
+        m_matcher.settle(askedMs);
+        return WindowRead::Empty;
+    }
+    QMutexLocker lock(&queueMutex);
+    const ReplyMatcher::Verdict verdict = m_matcher.judge(writtenHeadSerial(), *reply);
+    if (verdict == ReplyMatcher::Answer) {
+        *head = takeHead();
+        return WindowRead::Answered;
+    }
+    if (sendQueue.isEmpty())
+        qDebug() << "recv empty";
+    else if (verdict == ReplyMatcher::Drop && !reply->isEmpty())
+        logMisfit(*reply);
+    return WindowRead::Other;
+}
+
 void CommunicationWHidWorker::runReplyWindow()
 {
     int windowMs;
     bool quiet;
+    bool stepOnce;
     {
         QMutexLocker lock(&queueMutex);
         quiet = m_quietWindow;
         windowMs = quiet ? LATE_REPLY_MS + REPLY_WINDOW_MS : windowMsForHead();
+        stepOnce = !quiet && !sendQueue.isEmpty() && sendQueue.first()->writeOnce();
     }
     QElapsedTimer window;
     window.start();
     SystemRequest* head = nullptr;
     QByteArray reply;
+    bool cut = false;
     while (window.elapsed() < windowMs && recvRunning) {
         QThread::msleep(10);
         {
@@ -596,36 +627,23 @@ void CommunicationWHidWorker::runReplyWindow()
                 break;
             // A close or re-target waits for this window: past the usual
             // window a slow reply is read in a quiet window.
-            if (!quiet && m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS)
-                break;
+            cut = !quiet && m_holdWrites && window.elapsed() >= REPLY_WINDOW_MS;
             // The last word before a close must go out before the close's
             // own check gives up on it: a step's long window is cut back to
             // what any request gets (its count still takes a later answer).
-            if (!quiet && windowMs > LATE_REPLY_MS && window.elapsed() >= LATE_REPLY_MS && closeWaits())
+            cut = cut || (!quiet && windowMs > LATE_REPLY_MS && window.elapsed() >= LATE_REPLY_MS && closeWaits());
+            if (cut)
                 break;
         }
-        std::shared_ptr<HidDevice> dev = device();
-        if (!dev)
-            continue;
-        if (!readReply(*dev, &reply)) {
-            // The device has nothing: writes timed out long enough ago are
-            // taken as never answered, and their replies, should they still
-            // come, are read while the link idles.
-            QMutexLocker lock(&queueMutex);
-            m_matcher.settle(m_clock.elapsed());
-            continue;
-        }
-        QMutexLocker lock(&queueMutex);
-        const ReplyMatcher::Verdict verdict = m_matcher.judge(writtenHeadSerial(), reply);
-        if (verdict == ReplyMatcher::Answer) {
-            head = takeHead();
+        if (readInWindow(&head, &reply) == WindowRead::Answered)
             break;
-        }
-        if (sendQueue.isEmpty())
-            qDebug() << "recv empty";
-        else if (verdict == ReplyMatcher::Drop && !reply.isEmpty())
-            logMisfit(reply);
     }
+    // A step's count is given up only by a read that finds nothing past its
+    // kept time: an answer in the device when the window ends is still the
+    // step's, however late this loop came round to read it.
+    for (int i = 0; stepOnce && !head && !cut && recvRunning && i < MAX_DRAINED; ++i)
+        if (readInWindow(&head, &reply) != WindowRead::Other)
+            break;
     if (!head)
         return;
     head->setReply(reinterpret_cast<const quint8*>(reply.constData()), reply.size());

@@ -92,6 +92,9 @@ private:
     void waitForReplyWindow();
     // One reply window for the head's latest write.
     void runReplyWindow();
+    enum class WindowRead { NoDevice, Empty, Other, Answered };
+    // One read of a reply window; the head is taken when the report answers it.
+    WindowRead readInWindow(SystemRequest** head, QByteArray* reply);
     int windowMsForHead() const;  // under queueMutex
     // Whether the send loop reads for earlier writes' replies, or waits out
     // the head's send delay, instead of writing (a quiet window).

@@ -473,6 +473,7 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks_data()
     QTest::addColumn<int>("lateMs");
     QTest::addColumn<int>("pollLateMs");  // the poll after that block; 0: at once
     QTest::addColumn<bool>("refused");    // the late answer is a refusal
+    QTest::addColumn<int>("stallMs");  // the link's reader held up from 100 ms before the answer
     QTest::addColumn<int>("stamps");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("steps");
@@ -482,6 +483,7 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks_data()
         bool refused;
         int result;
         const char* steps;
+        int stallMs = 0;
     };
     const int refusedResult = FirmwareTransfer::kResultRefused;
     const Row rows[] = {
@@ -498,26 +500,38 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks_data()
         {"block 3 answered 3.5 s late, the poll after it 300 ms late", 3, 3500, 300, false, kStatus,
          "S P B B B B B"},
         {"block 3 refused 3.5 s late", 3, 3500, 0, true, refusedResult, "S P B B B"},
+        // The reader finds nothing just before the answer, and is back only
+        // past the window's end: the answer, in the device then, is the
+        // block's.
+        {"'W' to the last block 3.8 s late, the reader held up 0.5 s", 5, 3800, 0, false, kStatus,
+         "S P B B B B B", 500},
+        {"block 3 refused 3.8 s late, the reader held up 0.5 s", 3, 3800, 0, true, refusedResult, "S P B B B",
+         500},
     };
     for (const Row& r : rows) {
-        QTest::addRow("%s", r.name) << r.block << r.lateMs << r.pollLateMs << r.refused
+        QTest::addRow("%s", r.name) << r.block << r.lateMs << r.pollLateMs << r.refused << r.stallMs
                                     << int(SimulatedAmplifier::Stamps::AllReplies) << r.result << r.steps;
         QTest::addRow("%s, bare acknowledgements", r.name)
-            << r.block << r.lateMs << r.pollLateMs << r.refused << int(SimulatedAmplifier::Stamps::DataReplies)
-            << r.result << r.steps;
+            << r.block << r.lateMs << r.pollLateMs << r.refused << r.stallMs
+            << int(SimulatedAmplifier::Stamps::DataReplies) << r.result << r.steps;
     }
 }
 
 // Makes the answer to block lateBlock (from 1) come lateMs late, refused
-// where refused, and the reply to the first poll after it pollLateMs late.
-static void answerLate(SimulatedAmplifier* amp, int lateBlock, int lateMs, bool refused, int pollLateMs)
+// where refused, and the reply to the first poll after it pollLateMs late;
+// where stallMs, the first read that finds nothing from 100 ms before the
+// answer is due returns only stallMs later.
+static void answerLate(SimulatedAmplifier* amp, int lateBlock, int lateMs, bool refused, int pollLateMs,
+                       int stallMs = 0)
 {
     auto seen = std::make_shared<int>(0);
-    amp->addFrameHandler([amp, seen, lateBlock, lateMs, refused](const AmplifierFrame& fr,
-                                                                 QList<QByteArray>* replies) {
+    amp->addFrameHandler([amp, seen, lateBlock, lateMs, refused, stallMs](const AmplifierFrame& fr,
+                                                                          QList<QByteArray>* replies) {
         if (!isBlock(fr) || ++*seen != lateBlock)
             return false;
         amp->delayNextReply(lateMs);
+        if (stallMs > 0)
+            amp->stallEmptyRead(lateMs - 100, stallMs);
         if (!refused)
             return false;
         replies->append(amp->acknowledgement(fr, false));
@@ -540,6 +554,7 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
     QFETCH(int, lateMs);
     QFETCH(int, pollLateMs);
     QFETCH(bool, refused);
+    QFETCH(int, stallMs);
     QFETCH(int, stamps);
     QFETCH(int, result);
     QFETCH(QString, steps);
@@ -549,7 +564,7 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
     auto transfers = directUpdate(f, image, true);
     transfers->refuseOnceDone(true);
     QVERIFY(f.connectAndRead(30000));
-    answerLate(f.amp.get(), lateBlock, lateMs, refused, pollLateMs);
+    answerLate(f.amp.get(), lateBlock, lateMs, refused, pollLateMs, stallMs);
 
     QList<SimulatedAmplifier::Received> log;
     QVERIFY(runUpdate(f, m_dir.filePath("image.bin"), image, &log));

@@ -65,6 +65,13 @@ void SimulatedAmplifier::delayNextReply(int ms)
     m_delayNext = ms;
 }
 
+void SimulatedAmplifier::stallEmptyRead(int inMs, int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_stallFromMs = m_clock.elapsed() + inMs;
+    m_stallMs = ms;
+}
+
 void SimulatedAmplifier::setShortVersionReply(bool shortReply)
 {
     QMutexLocker lock(&m_mutex);
@@ -378,10 +385,17 @@ int SimulatedAmplifier::getInputReport(quint8* data, int length)
     if (due()) {
         report = m_pending.takeFirst().report;
         m_takenAt.append(m_clock.elapsed());
-    } else if (m_reads == ReportReads::EmptyWhenNothingNew) {
-        report = inputReportFor(QByteArray());
     } else {
-        return -1;
+        if (m_stallFromMs >= 0 && m_clock.elapsed() >= m_stallFromMs) {
+            const int stall = m_stallMs;
+            m_stallFromMs = -1;
+            lock.unlock();
+            QThread::msleep(stall);
+            lock.relock();
+        }
+        if (m_reads != ReportReads::EmptyWhenNothingNew)
+            return -1;
+        report = inputReportFor(QByteArray());
     }
     const int n = qMin(length, report.size());
     std::memcpy(data, report.constData(), size_t(n));

@@ -114,6 +114,9 @@ public:
     void loseFrames(int count);
     void leaveUnanswered(int frames);
     void delayNextReply(int ms);
+    // The first GET_REPORT that finds nothing due, inMs from now or later,
+    // returns only ms after it looked (a reader the scheduler held up).
+    void stallEmptyRead(int inMs, int ms);
     void setShortVersionReply(bool shortReply);
     void garbleReplies(int count);
     void setRefuseWrites(bool refuse);
@@ -174,6 +177,8 @@ private:
     int m_loseFrames = 0;
     int m_unanswered = 0;  // frames still to leave unanswered
     int m_delayNext = 0;
+    qint64 m_stallFromMs = -1;
+    int m_stallMs = 0;
     bool m_shortVersion = false;
     int m_reportReads = 0;
     bool m_silent = false;
