@@ -15,6 +15,7 @@ public:
     // Reads everything back after a transfer changed the amplifier: the
     // full read of the current view after the re-read delay; with
     // switchAndPass, the pure-processor switch and band masks at once too.
+    // A link that ends within the delay takes the full read with it.
     virtual void transferReadBack(bool switchAndPass) = 0;
     // Stops or restarts the heartbeat timer.
     virtual void transferHeartbeat(bool run) = 0;

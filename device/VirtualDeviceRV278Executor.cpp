@@ -181,6 +181,7 @@ void VirtualDeviceRV278Executor::on_dataChanged(RequestData* data, bool)
             m_heldFlag = true;
             QTimer::singleShot(g_coalesceMs.load(), this, &VirtualDeviceRV278Executor::on_limitTimeOut);
         }
+        m_heldReadBack = false;
         return;
     }
 
@@ -225,7 +226,7 @@ void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
     request->setFrameLength(n);
     expectReply(request, *data);
     if ((data->moduleId & 0xFFFF) == MODULE_FIRMWARE_UPGRADE)
-        request->setWithdrawal(m_firmwareCut);
+        request->setWithdrawal(m_transfersCut);
     countWrite(*data, 1);
     emit evt_sendMsg(request);
 }
@@ -806,12 +807,14 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
 void VirtualDeviceRV278Executor::endTransfers()
 {
     // A firmware step still on its way (a poll waiting out its send delay)
-    // is not written: nothing of a cut transfer goes out.
-    m_firmwareCut->store(true);
-    m_firmwareCut = std::make_shared<std::atomic<bool>>(false);
-    // An archive step waiting out the merge window would leave after the
-    // transfer ended, over whatever link is open by then.
-    if (m_heldFlag && m_held && (m_held->moduleId & 0xFFFF) == MODULE_ALL_FILE) {
+    // is not written, nor is a read-back still waiting out its delay:
+    // nothing of a cut transfer goes out.
+    m_transfersCut->store(true);
+    m_transfersCut = std::make_shared<std::atomic<bool>>(false);
+    // An archive step or a read-back's read waiting out the merge window
+    // would leave after the transfer ended, over whatever link is open by then.
+    if (m_heldFlag && m_held
+        && (m_heldReadBack || (m_held->moduleId & 0xFFFF) == MODULE_ALL_FILE)) {
         delete m_held;
         m_held = nullptr;
         m_heldFlag = false;
@@ -868,11 +871,18 @@ void VirtualDeviceRV278Executor::transferReadBack(bool switchAndPass)
         readSystemPureProcessorSwitch();
         readAllPassSetting();
     }
-    runLater(g_rereadMs.load(), [this]() {
+    // The link it was armed on may have ended by the time it is due: its
+    // reads would then go out on the next link, ahead of the connect command.
+    runLater(g_rereadMs.load(), [this, cut = m_transfersCut]() {
+        if (cut->load())
+            return;
         if (DeviceEnvironment::inputView())
             readAllInputModules();
         else
             readAllModules();
+        // Its first read repeats the last full read's, so it may wait out the
+        // merge window.
+        m_heldReadBack = m_heldFlag;
     });
 }
 

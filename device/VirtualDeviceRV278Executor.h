@@ -136,6 +136,7 @@ private:
     quint8 m_lastCommand = 0;
     RequestData* m_held = nullptr;
     bool m_heldFlag = false;
+    bool m_heldReadBack = false;  // the held request is a transfer's read-back
     struct SentWrites {
         int count = 0;  // handed to the transport, not yet back
         PendingWrite newest;
@@ -144,8 +145,8 @@ private:
     QHash<quint32, SentWrites> m_sentWrites;  // by writeKey
     quint64 m_writeOrder = 0;
     // Raised when the transfers end: the firmware steps sent until then are
-    // withdrawn from the link.
-    std::shared_ptr<std::atomic<bool>> m_firmwareCut = std::make_shared<std::atomic<bool>>(false);
+    // withdrawn from the link, and a read-back armed until then is not made.
+    std::shared_ptr<std::atomic<bool>> m_transfersCut = std::make_shared<std::atomic<bool>>(false);
 
     // Channel data store: slot 0 unused, 1..17 the channels of either view.
     RV279SystemData m_systemRecord;

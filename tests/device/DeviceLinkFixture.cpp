@@ -203,7 +203,8 @@ void DeviceLinkFixture::on_updateUi(RequestData* data)
 
 void DeviceLinkFixture::on_systemResult(SystemData* data)
 {
-    results.append({data->type, data->value, nowMs(), data->pathText(), int(data->flag)});
+    results.append(
+        {data->type, data->value, nowMs(), data->pathText(), int(data->flag), int(updates.size())});
     delete data;
 }
 

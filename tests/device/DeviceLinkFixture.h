@@ -28,6 +28,7 @@ public:
         qint64 atMs;
         QString path;  // of a transfer's result
         int flag = 0;
+        int updatesBefore = 0;  // entries of updates handed over before it
     };
     // A request as the link handed it back to the executor.
     struct Returned {

@@ -1,7 +1,8 @@
-// Archive and firmware transfers cut by the link (a disconnect, a connect
-// again, an unplug) through the real device link against the simulated
-// amplifier: each is reported failed once, nothing of it follows the cut on
-// the wire, and an import's mute does not stay on the amplifier. A transfer
+// Archive and firmware transfers, and a mode-file load's read-back, cut by
+// the link (a disconnect, a connect again, an unplug) through the real
+// device link against the simulated amplifier: each is reported failed once,
+// nothing of it follows the cut on the wire, and an import's mute does not
+// stay on the amplifier. A transfer
 // asked once the link has ended (a disconnect, a lost link) is what it is
 // before any connect: nothing goes out, and the next connect meets nothing
 // of it.
@@ -10,11 +11,13 @@
 #include "FirmwareFiles.h"
 #include "communication/records/ConnectResult.h"
 #include "communication/records/SystemFunction.h"
+#include "communication/records/SystemRequestStatus.h"
 #include "communication/records/SystemResult.h"
 #include "device/FirmwareTransfer.h"
 #include "device/TransferFile.h"
 #include "device/VirtualDeviceManager.h"
 #include "device/protocol/ModeFile.h"
+#include "device/protocol/ModuleId.h"
 #include "tests/support/SimulatedTransfers.h"
 
 #include <QTemporaryDir>
@@ -128,6 +131,8 @@ private slots:
     void firmwareCutByTheLink();
     void transferAskedOnceTheLinkEnded_data();
     void transferAskedOnceTheLinkEnded();
+    void readBackCutByTheLink_data();
+    void readBackCutByTheLink();
 };
 
 void TestTransfersCut::archiveCutByTheLink_data()
@@ -346,6 +351,155 @@ void TestTransfersCut::transferAskedOnceTheLinkEnded()
     QCOMPARE(f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED), 0);
     QCOMPARE(f.countResults(RESULT_MODE_FILE_NOT_SENT), notSent);
     QVERIFY(!QFile::exists(m_dir.filePath("out.bin")));
+}
+
+void TestTransfersCut::readBackCutByTheLink_data()
+{
+    QTest::addColumn<QString>("step");  // what of the upload arms the read-back
+    // Unplug: plugged in again 0.1 s later; Disconnect: then a connect.
+    QTest::addColumn<int>("how");
+    QTest::newRow("last chunk answered 1.9 s late, re-plugged") << "late last" << int(Unplug);
+    QTest::newRow("last chunk, disconnect and connect") << "last" << int(Disconnect);
+    QTest::newRow("a chunk refused, re-plugged") << "refused" << int(Unplug);
+    QTest::newRow("a chunk unanswered, re-plugged") << "unanswered" << int(Unplug);
+    // Its first read (the channel names) waits out the merge window.
+    QTest::newRow("read-back under way, re-plugged") << "under way" << int(Unplug);
+}
+
+// A mode-file load arms the amplifier's read-back (sent its last chunk, or
+// met a refusal or no answer) and the link ends before it is due, or while
+// it is being sent; the window connects again at once. The read-back ends
+// with its link: the new link starts with the connect command, reads no
+// channel before the version check and hands the window no channel record
+// before CONNECT_OK; its names and channels are read once, by the connect's
+// own full read.
+void TestTransfersCut::readBackCutByTheLink()
+{
+    QFETCH(QString, step);
+    QFETCH(int, how);
+    // No heartbeat; the product's read-back delay, which the cut comes within.
+    DeviceLinkFixture f({600000, 1900, 200, 500});
+    auto transfers = SimulatedTransfers::install(*f.amp);
+    const auto isLastChunk = [](const AmplifierFrame& fr) {
+        return fr.command == 0xB7 && fr.addressHi == 0 && fr.addressLo == kModeFileLo
+            && fr.payload.size() > 4 && fr.payload.at(0) == 1;
+    };
+    if (step == "late last") {
+        SimulatedAmplifier* amp = f.amp.get();
+        f.amp->addFrameHandler([amp, isLastChunk](const AmplifierFrame& fr, QList<QByteArray>*) {
+            if (isLastChunk(fr))
+                amp->delayNextReply(1900);
+            return false;
+        });
+    } else if (step == "refused") {
+        transfers->refuseModeWrite(5);
+    } else if (step == "unanswered") {
+        transfers->silenceModeWrite(5);
+    }
+    const QString path = m_dir.filePath("mode.dat");
+    QVERIFY(TransferFile::writeFile(path, ModeFile().image()));
+    QVERIFY(f.connectAndRead());
+
+    f.systemFunc(SYSTEM_LOAD_MODE_FILE, path);
+    const auto stepUnanswered = [&f]() {
+        for (const DeviceLinkFixture::Returned& r : f.returned())
+            if (r.frame.addressLo == kModeFileLo && r.status == COMMUNICATION_ERROR_TIMEOUT)
+                return true;
+        return false;
+    };
+    if (step == "refused")
+        QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 15000));
+    else if (step == "unanswered")
+        QVERIFY(QTest::qWaitFor(stepUnanswered, 15000));
+    else
+        QVERIFY(QTest::qWaitFor([&]() { return transfers->modeWrites().endsWith('C'); }, 15000));
+    if (step == "under way") {
+        // Its channel reads are on the wire: the names' read is still held.
+        const int from = f.amp->frameCount();
+        QVERIFY(QTest::qWaitFor([&]() { return count(f.amp->frames().mid(from), 0x04) > 0; },
+                                15000));
+    }
+
+    if (how == Unplug) {
+        if (step != "under way")
+            QTest::qWait(100);
+        f.hid->unplug(f.amp);
+        QTest::qWait(100);
+        f.hid->plug(f.amp, 0x5555, 0x1234);
+    } else {
+        f.systemFunc(SYSTEM_DISCONNECT, 0);
+        QVERIFY(f.waitResult(RESULT_DISCONNECTED, -1, 15000));
+    }
+    const int newLink = f.amp->frameCount();
+    const int returnedAtConnect = f.returned().size();
+    const int updatesAtAsk = f.updates.size();
+    f.systemFunc(SYSTEM_CONNECT, 0);
+    QVERIFY(QTest::qWaitFor([&f]() { return f.countResults(RESULT_CONNECTION) == 2; }, 15000));
+    QCOMPARE(f.resultValues(RESULT_CONNECTION), (QList<int>{CONNECT_OK, CONNECT_OK}));
+    int updatesAtConnect = 0;
+    for (const DeviceLinkFixture::Result& r : f.results)
+        if (r.type == RESULT_CONNECTION)
+            updatesAtConnect = r.updatesBefore;
+    // The first payload byte of each read of this address the new link
+    // answered.
+    const auto answered = [&f, returnedAtConnect](quint8 lo) {
+        QList<int> bytes;
+        for (const DeviceLinkFixture::Returned& r : f.returned().mid(returnedAtConnect))
+            if (r.status == COMMUNICATION_OK && r.frame.command == 0xB0 && r.frame.addressHi == 0
+                && r.frame.addressLo == lo)
+                bytes << (r.frame.payload.isEmpty() ? -1 : quint8(r.frame.payload.at(0)));
+        return bytes;
+    };
+    // Only the connect's full read and a read-back of the output view read
+    // the output channels.
+    const auto outputsRead = [&answered]() {
+        QStringList codes;
+        for (int code : answered(0x04))
+            if (code >= 1 && code <= 12)
+                codes << QString::number(code);
+        return codes;
+    };
+    // Reads armed now with the same delay come behind the connect's full
+    // read, and behind a read-back armed before the cut: once their last
+    // record (input channel 17) is in, both have been answered.
+    f.systemFunc(SYSTEM_READ_PASS_SETTING, 0);
+    const auto markerRead = [&f, updatesAtConnect]() {
+        for (int i = updatesAtConnect; i < f.updates.size(); ++i)
+            if (f.updates[i].data->moduleId == MODULE_CHANNEL_DATA
+                && f.updates[i].data->payload[0] == 17)
+                return true;
+        return false;
+    };
+    QVERIFY(QTest::qWaitFor([&]() { return markerRead() && outputsRead().size() >= 6; }, 15000));
+
+    const QList<AmplifierFrame> frames = f.amp->frames().mid(newLink);
+    QStringList beforeVersion;
+    for (const AmplifierFrame& fr : frames) {
+        if (fr.command == 0xB0 && fr.addressHi == 0 && fr.addressLo == 0x09)
+            break;
+        if (fr.command == 0xB0 && fr.addressHi == 0 && fr.addressLo == 0x04)
+            beforeVersion << QString::number(quint8(fr.payload.isEmpty() ? 0 : fr.payload.at(0)));
+    }
+    QStringList handed;
+    for (int i = updatesAtAsk; i < updatesAtConnect; ++i)
+        if (f.updates[i].data->moduleId == MODULE_CHANNEL_DATA)
+            handed << QString::number(f.updates[i].data->payload[0]);
+    qInfo("new link: %s; channels read before the version: %s; output channels read on it: %s; "
+          "records before CONNECT_OK: %s",
+          qPrintable(describe(frames)), qPrintable(beforeVersion.join(',')),
+          qPrintable(outputsRead().join(',')), qPrintable(handed.join(',')));
+
+    QVERIFY(!frames.isEmpty());
+    QVERIFY2(isLinkCommand(frames.first(), 0x11), qPrintable(describe(frames)));
+    QVERIFY2(beforeVersion.isEmpty(), qPrintable(describe(frames)));
+    QVERIFY2(handed.isEmpty(), qPrintable(handed.join(',')));
+    QCOMPARE(outputsRead().join(','), QString("1,2,3,4,5,6"));
+    QCOMPARE(answered(0x65).size(), 1);
+    QCOMPARE(count(frames, kModeFileLo), 0);
+    // The load came to one outcome.
+    QCOMPARE(f.countResults(RESULT_MODE_FILE_SENT) + f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED)
+                 + f.countResults(RESULT_MODE_FILE_NOT_SENT),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestTransfersCut)
