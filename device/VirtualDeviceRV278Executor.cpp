@@ -226,7 +226,7 @@ void VirtualDeviceRV278Executor::sendRequest(RequestData* data, int delayMs)
     request->setFrameLength(n);
     expectReply(request, *data);
     if ((data->moduleId & 0xFFFF) == MODULE_FIRMWARE_UPGRADE)
-        request->setWithdrawal(m_transfersCut);
+        request->setWithdrawal(m_linkCut);
     countWrite(*data, 1);
     emit evt_sendMsg(request);
 }
@@ -379,6 +379,20 @@ void VirtualDeviceRV278Executor::sendRead(int moduleId, int payloadType, int byt
     on_dataChanged(r);
 }
 
+void VirtualDeviceRV278Executor::readLater(std::function<void()> reads)
+{
+    // The link they were armed on may have ended by the time they are due:
+    // they would then go out on the next link, ahead of its connect command.
+    runLater(g_rereadMs.load(), [this, cut = m_linkCut, reads]() {
+        if (cut->load())
+            return;
+        reads();
+        // The first read may repeat the last full read's, and so wait out the
+        // merge window.
+        m_heldReadBack = m_heldFlag;
+    });
+}
+
 void VirtualDeviceRV278Executor::runLater(int ms, std::function<void()> action)
 {
     // A child timer rather than a free single shot, so that a pending action
@@ -410,9 +424,9 @@ void VirtualDeviceRV278Executor::connectionEstablished()
     if (DeviceEnvironment::inputView()) {
         readSystemPureProcessorSwitch();
         readAllPassSetting();
-        runLater(g_rereadMs.load(), [this]() { readAllInputModules(); });
+        readLater([this]() { readAllInputModules(); });
     } else {
-        runLater(g_rereadMs.load(), [this]() { readAllModules(); });
+        readLater([this]() { readAllModules(); });
     }
 }
 
@@ -777,11 +791,11 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
     case 6:
         break;
     case SYSTEM_READ_ALL_MODULES:
-        runLater(g_rereadMs.load(), [this]() { readAllModules(); });
+        readLater([this]() { readAllModules(); });
         break;
     case SYSTEM_READ_PASS_SETTING:
         readAllPassSetting();
-        runLater(g_rereadMs.load(), [this]() { readAllInputModules(); });
+        readLater([this]() { readAllInputModules(); });
         break;
     case SYSTEM_READ_PURE_PROCESSOR_SWITCH:
         readSystemPureProcessorSwitch();
@@ -807,12 +821,12 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
 void VirtualDeviceRV278Executor::endTransfers()
 {
     // A firmware step still on its way (a poll waiting out its send delay)
-    // is not written, nor is a read-back still waiting out its delay:
-    // nothing of a cut transfer goes out.
-    m_transfersCut->store(true);
-    m_transfersCut = std::make_shared<std::atomic<bool>>(false);
-    // An archive step or a read-back's read waiting out the merge window
-    // would leave after the transfer ended, over whatever link is open by then.
+    // is not written, nor is a full read still waiting out its delay:
+    // nothing armed for the link goes out after it.
+    m_linkCut->store(true);
+    m_linkCut = std::make_shared<std::atomic<bool>>(false);
+    // An archive step or a full read's read waiting out the merge window
+    // would leave after the link ended, over whatever link is open by then.
     if (m_heldFlag && m_held
         && (m_heldReadBack || (m_held->moduleId & 0xFFFF) == MODULE_ALL_FILE)) {
         delete m_held;
@@ -871,18 +885,11 @@ void VirtualDeviceRV278Executor::transferReadBack(bool switchAndPass)
         readSystemPureProcessorSwitch();
         readAllPassSetting();
     }
-    // The link it was armed on may have ended by the time it is due: its
-    // reads would then go out on the next link, ahead of the connect command.
-    runLater(g_rereadMs.load(), [this, cut = m_transfersCut]() {
-        if (cut->load())
-            return;
+    readLater([this]() {
         if (DeviceEnvironment::inputView())
             readAllInputModules();
         else
             readAllModules();
-        // Its first read repeats the last full read's, so it may wait out the
-        // merge window.
-        m_heldReadBack = m_heldFlag;
     });
 }
 

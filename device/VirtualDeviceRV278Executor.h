@@ -86,6 +86,8 @@ private:
     // The link is about to be closed or re-targeted: the transfers end.
     void endTransfers();
     void runLater(int ms, std::function<void()> action);
+    // Full reads after the re-read delay, on the link open now only.
+    void readLater(std::function<void()> reads);
 
     bool handleReply(RequestData* data, const QByteArray& reply);
     bool replyFactoryReset(RequestData* data, const QByteArray& reply);
@@ -136,7 +138,7 @@ private:
     quint8 m_lastCommand = 0;
     RequestData* m_held = nullptr;
     bool m_heldFlag = false;
-    bool m_heldReadBack = false;  // the held request is a transfer's read-back
+    bool m_heldReadBack = false;  // the held request is a delayed full read's
     struct SentWrites {
         int count = 0;  // handed to the transport, not yet back
         PendingWrite newest;
@@ -144,9 +146,10 @@ private:
     static quint32 writeKey(int moduleId, int addressHi) { return quint32(moduleId) << 8 | quint8(addressHi); }
     QHash<quint32, SentWrites> m_sentWrites;  // by writeKey
     quint64 m_writeOrder = 0;
-    // Raised when the transfers end: the firmware steps sent until then are
-    // withdrawn from the link, and a read-back armed until then is not made.
-    std::shared_ptr<std::atomic<bool>> m_transfersCut = std::make_shared<std::atomic<bool>>(false);
+    // Raised when the link ends (a connect or disconnect asked): the firmware
+    // steps sent until then are withdrawn from the link, and a full read
+    // armed until then is not made.
+    std::shared_ptr<std::atomic<bool>> m_linkCut = std::make_shared<std::atomic<bool>>(false);
 
     // Channel data store: slot 0 unused, 1..17 the channels of either view.
     RV279SystemData m_systemRecord;

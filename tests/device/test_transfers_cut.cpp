@@ -364,15 +364,19 @@ void TestTransfersCut::readBackCutByTheLink_data()
     QTest::newRow("a chunk unanswered, re-plugged") << "unanswered" << int(Unplug);
     // Its first read (the channel names) waits out the merge window.
     QTest::newRow("read-back under way, re-plugged") << "under way" << int(Unplug);
+    // No load: the full read a connect or a page arms.
+    QTest::newRow("the connect's full read, re-plugged") << "connect" << int(Unplug);
+    QTest::newRow("the connect's full read, disconnect and connect") << "connect" << int(Disconnect);
+    QTest::newRow("a page's full read, re-plugged") << "page" << int(Unplug);
 }
 
 // A mode-file load arms the amplifier's read-back (sent its last chunk, or
-// met a refusal or no answer) and the link ends before it is due, or while
-// it is being sent; the window connects again at once. The read-back ends
-// with its link: the new link starts with the connect command, reads no
-// channel before the version check and hands the window no channel record
-// before CONNECT_OK; its names and channels are read once, by the connect's
-// own full read.
+// met a refusal or no answer), or a connect or a page arms its full read,
+// and the link ends before it is due, or while it is being sent; the window
+// connects again at once. The read ends with its link: the new link starts
+// with the connect command, reads no channel before the version check and
+// hands the window no channel record before CONNECT_OK; its names and
+// channels are read once, by the new connect's own full read.
 void TestTransfersCut::readBackCutByTheLink()
 {
     QFETCH(QString, step);
@@ -396,11 +400,19 @@ void TestTransfersCut::readBackCutByTheLink()
     } else if (step == "unanswered") {
         transfers->silenceModeWrite(5);
     }
+    const bool load = step != "connect" && step != "page";
     const QString path = m_dir.filePath("mode.dat");
     QVERIFY(TransferFile::writeFile(path, ModeFile().image()));
-    QVERIFY(f.connectAndRead());
-
-    f.systemFunc(SYSTEM_LOAD_MODE_FILE, path);
+    if (step == "connect") {
+        f.systemFunc(SYSTEM_CONNECT, 0);
+        QVERIFY(f.waitResult(RESULT_CONNECTION, CONNECT_OK, 15000));
+    } else {
+        QVERIFY(f.connectAndRead());
+    }
+    if (step == "page")
+        f.systemFunc(SYSTEM_READ_ALL_MODULES, 0);
+    if (load)
+        f.systemFunc(SYSTEM_LOAD_MODE_FILE, path);
     const auto stepUnanswered = [&f]() {
         for (const DeviceLinkFixture::Returned& r : f.returned())
             if (r.frame.addressLo == kModeFileLo && r.status == COMMUNICATION_ERROR_TIMEOUT)
@@ -411,7 +423,7 @@ void TestTransfersCut::readBackCutByTheLink()
         QVERIFY(f.waitResult(RESULT_MODE_FILE_UPLOAD_FAILED, -1, 15000));
     else if (step == "unanswered")
         QVERIFY(QTest::qWaitFor(stepUnanswered, 15000));
-    else
+    else if (load)
         QVERIFY(QTest::qWaitFor([&]() { return transfers->modeWrites().endsWith('C'); }, 15000));
     if (step == "under way") {
         // Its channel reads are on the wire: the names' read is still held.
@@ -421,7 +433,7 @@ void TestTransfersCut::readBackCutByTheLink()
     }
 
     if (how == Unplug) {
-        if (step != "under way")
+        if (load && step != "under way")
             QTest::qWait(100);
         f.hid->unplug(f.amp);
         QTest::qWait(100);
@@ -499,7 +511,7 @@ void TestTransfersCut::readBackCutByTheLink()
     // The load came to one outcome.
     QCOMPARE(f.countResults(RESULT_MODE_FILE_SENT) + f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED)
                  + f.countResults(RESULT_MODE_FILE_NOT_SENT),
-             1);
+             load ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestTransfersCut)
