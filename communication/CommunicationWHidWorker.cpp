@@ -291,7 +291,10 @@ void CommunicationWHidWorker::drainPending()
             m_matcher.settle(m_clock.elapsed());
             break;
         }
-        m_matcher.judge(0, reply);
+        // A report with no reply in it is dropped too: what is behind it
+        // is still left from before.
+        if (!reply.isEmpty())
+            m_matcher.judge(0, reply);
         ++drained;
     }
     if (drained > 0)
@@ -303,10 +306,11 @@ bool CommunicationWHidWorker::readReply(HidDevice& dev, QByteArray* reply)
     // The report id byte is 0 when the read is asked for.
     quint8 buffer[RECORD_BUFFER_SIZE] = {};
     const int received = dev.getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-    const int length = received <= 0 ? 0 : HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
-    if (length <= 0)
+    if (received <= 0)
         return false;
-    *reply = QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
+    const int length = HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+    *reply = length <= 0 ? QByteArray()
+                         : QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
     return true;
 }
 
@@ -608,7 +612,7 @@ void CommunicationWHidWorker::runReplyWindow()
         std::shared_ptr<HidDevice> dev = device();
         if (!dev)
             continue;
-        if (!readReply(*dev, &reply)) {
+        if (!readReply(*dev, &reply) || reply.isEmpty()) {
             // The device has nothing: writes timed out long enough ago are
             // taken as never answered, and their replies, should they still
             // come, are read while the link idles.
