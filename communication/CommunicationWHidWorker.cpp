@@ -290,7 +290,10 @@ void CommunicationWHidWorker::drainPending()
             m_matcher.settle(m_clock.elapsed());
             break;
         }
-        m_matcher.judge(0, reply);
+        // A report with no reply in it is dropped too: what is behind it
+        // is still left from before.
+        if (!reply.isEmpty())
+            m_matcher.judge(0, reply);
         ++drained;
     }
     if (drained > 0)
@@ -302,10 +305,11 @@ bool CommunicationWHidWorker::readReply(HidDevice& dev, QByteArray* reply)
     // The report id byte is 0 when the read is asked for.
     quint8 buffer[RECORD_BUFFER_SIZE] = {};
     const int received = dev.getInputReport(buffer, HidReportLayout::REPORT_SIZE);
-    const int length = received <= 0 ? 0 : HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
-    if (length <= 0)
+    if (received <= 0)
         return false;
-    *reply = QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
+    const int length = HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
+    *reply = length <= 0 ? QByteArray()
+                         : QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
     return true;
 }
 
@@ -581,7 +585,7 @@ CommunicationWHidWorker::WindowRead CommunicationWHidWorker::readInWindow(System
     if (!dev)
         return WindowRead::NoDevice;
     const qint64 askedMs = m_clock.elapsed();
-    if (!readReply(*dev, reply)) {
+    if (!readReply(*dev, reply) || reply->isEmpty()) {
         // The device had nothing when asked (not when the call came back,
         // maybe much later): writes timed out long enough before that are
         // taken as never answered, and their replies, should they still

@@ -104,7 +104,8 @@ private:
     bool closeWaits() const;  // under queueMutex
     // The serial the head's writes are counted under; 0 while it has none.
     quint64 writtenHeadSerial() const;  // under queueMutex
-    // One input report's reply; false when the device has none.
+    // Reads one input report; false when the device has nothing. The reply
+    // is empty when the report holds none (length 0, or beyond any reply).
     static bool readReply(HidDevice& dev, QByteArray* reply);
     // At an open: reads until the device has nothing more.
     void drainPending();

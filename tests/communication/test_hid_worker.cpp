@@ -324,6 +324,9 @@ void TestHidWorker::eachReportReadTakesItsOwnReply()
     amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
     amp->setVaryingHeaders(varying);
     connectTo();
+    // An amplifier that answers every read never runs dry: the open's drain
+    // reads up to MAX_DRAINED reports of it.
+    const int drainReads = amp->inputReportReads();
     const QList<float> volumes{-1, -2, -2, -3, -4, -4, -4, -5};
     for (int i = 0; i < volumes.size(); ++i) {
         {
@@ -352,8 +355,8 @@ void TestHidWorker::eachReportReadTakesItsOwnReply()
     }
     // About the polls of one reply window per exchange, not a drain of the
     // device before each write.
-    QVERIFY2(amp->inputReportReads() <= 2 * volumes.size() * 11,
-             qPrintable(QString::number(amp->inputReportReads())));
+    QVERIFY2(amp->inputReportReads() - drainReads <= 2 * volumes.size() * 11,
+             qPrintable(QString::number(amp->inputReportReads() - drainReads)));
 }
 
 SystemRequest* TestHidWorker::exchange(const QByteArray& frame, const ReplyExpectation& expectation,
@@ -455,7 +458,8 @@ void TestHidWorker::leftoverRepliesAreNotTaken_data()
     QTest::addColumn<QString>("leftover");
     QTest::addColumn<int>("reads");
     for (const char* leftover : {"refusal before the open", "data reply before the open",
-                                 "late reply at a re-target"}) {
+                                 "late reply at a re-target", "junk reports ahead of a refusal at a re-target",
+                                 "oversized report ahead of a refusal before the open"}) {
         QTest::addRow("%s, fails", leftover)
             << leftover << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
         QTest::addRow("%s, blocks", leftover) << leftover << int(SimulatedAmplifier::ReportReads::Block);
@@ -485,8 +489,17 @@ void TestHidWorker::leftoverRepliesAreNotTaken()
         connectTo();
         amp->setReplyDelayMs(0);
     } else {
-        amp->queueReply(leftover.startsWith("refusal") ? QByteArray::fromHex("EE55")
-                                                       : QByteArray(14, '\0') + char(100));
+        if (leftover.endsWith("at a re-target"))
+            connectTo();
+        // Reports that hold no reply: the drain reads on past them.
+        if (leftover.startsWith("junk")) {
+            amp->queueInputReport(QByteArray(3, '\0'));
+            amp->queueInputReport(QByteArray(3, '\0'));
+        } else if (leftover.startsWith("oversized")) {
+            amp->queueInputReport(QByteArray::fromHex("00FFFF") + QByteArray(254, '\x33'));
+        }
+        amp->queueReply(leftover.startsWith("data") ? QByteArray(14, '\0') + char(100)
+                                                    : QByteArray::fromHex("EE55"));
         connectTo();
     }
     const int before = amp->frameCount();

@@ -145,6 +145,42 @@ private slots:
         QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join("; ")));
     }
 
+    void reportsWithNoReplyAreDrainedToo_data()
+    {
+        QTest::addColumn<QByteArray>("report");  // input reports ahead of a refusal, each holding no reply
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("reconnect");
+        QTest::newRow("two reports of length 0, at a second connect") << QByteArray(3, '\0') << 2 << true;
+        QTest::newRow("a length of 0xFFFF, at the first connect")
+            << QByteArray::fromHex("00FFFF") + QByteArray(254, '\x33') << 1 << false;
+    }
+
+    // The amplifier holds reports that carry no reply, and a refusal behind
+    // them, when the window connects: the open reads all of them out, so
+    // the connect command takes its own acknowledgement.
+    void reportsWithNoReplyAreDrainedToo()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(int, copies);
+        QFETCH(bool, reconnect);
+        DeviceLinkFixture f(quietLink());
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps::AllReplies);
+        if (reconnect)
+            QVERIFY(f.connectAndRead(30000));
+        const QByteArray refusal = QByteArray::fromHex("EE55");
+        for (int i = 0; i < copies; ++i)
+            f.amp->queueInputReport(report);
+        f.amp->queueReply(refusal);
+        const int connects = f.countResults(RESULT_CONNECTION);
+        const int backBefore = f.returned().size();
+        f.systemFunc(SYSTEM_CONNECT);
+        QTRY_VERIFY_WITH_TIMEOUT(f.countResults(RESULT_CONNECTION) > connects, 15000);
+        qInfo("results %s", qPrintable(results(f)));
+        QCOMPARE(f.resultValues(RESULT_CONNECTION).mid(connects), QList<int>{CONNECT_OK});
+        for (const DeviceLinkFixture::Returned& r : f.returned().mid(backBefore))
+            QVERIFY2(r.reply != refusal, qPrintable(r.frame.raw.toHex(' ')));
+    }
+
     // Every reply 1.9 s late: each connect command times out, and the window
     // closes and opens the device again for a new one. The new link's
     // commands wait for the old one's acknowledgements, so each attempt ends
