@@ -1,6 +1,5 @@
 #include "device/DeviceConnection.h"
 #include "communication/CommunicationManager.h"
-#include "communication/ReplyMatcher.h"
 #include "communication/records/ConnectResult.h"
 #include "communication/records/FrameCommand.h"
 #include "communication/records/HidConnectionInfo.h"
@@ -98,18 +97,22 @@ void DeviceConnection::on_heartTimeOut()
     }
 }
 
-void DeviceConnection::sendConnectCommand(int extraCheckMs)
+void DeviceConnection::sendConnectCommand()
 {
     // One command per attempt: the attempt under way ends with its own
     // check, which comes before a tick would.
     if (m_attemptPending || m_connected || m_userDisconnected)
         return;
     qDebug() << "发送链接指令";
+    // The link writes the command once the writes it still counts (this
+    // link's or the last one's) are answered or given up: the check allows
+    // for that wait as it stands now, before the command's own write counts.
+    const int keptMs = CommunicationManager::instance()->keptReplyMs();
     ++m_connectCommands;
     sendWriteU8(RV278_System_Connect_Status, ConnectStatus::kConnect);
     const int attempt = ++m_attempt;
     m_attemptPending = true;
-    runLater(m_delays.connectCheckMs + extraCheckMs, [this, attempt]() { connectTimeoutCheck(attempt); });
+    runLater(m_delays.connectCheckMs + keptMs, [this, attempt]() { connectTimeoutCheck(attempt); });
 }
 
 void DeviceConnection::watchLink()
@@ -133,9 +136,7 @@ void DeviceConnection::on_linkSettled(int request, int state)
     if (request != m_retarget || !m_resultOwed || m_userDisconnected || m_connected)
         return;
     if (state == LINK_OPEN) {
-        // Writes of the last link the amplifier may still answer hold the
-        // command back until they are answered or given up.
-        sendConnectCommand(CommunicationManager::instance()->keptReplyMs());
+        sendConnectCommand();
         return;
     }
     qDebug() << "初始化未发现设备";
@@ -240,8 +241,7 @@ void DeviceConnection::handleTimeout(const RequestData& data)
     if (!m_connected && m_attemptPending && !m_userDisconnected && data.command == CMD_WRITE
         && data.payload[0] == ConnectStatus::kConnect && m_connectCommands < kConnectCommands) {
         m_attemptPending = false;
-        // The link writes it once the unanswered one's writes are given up.
-        sendConnectCommand(ReplyMatcher::KEPT_REPLY_MS);
+        sendConnectCommand();
         return;
     }
     // A second request of a link already reported lost tells nothing new.

@@ -60,8 +60,10 @@ private slots:
 
 private:
     void watchLink();
-    // The check comes connectCheckMs, and extraCheckMs more, after it.
-    void sendConnectCommand(int extraCheckMs = 0);
+    // Its check comes connectCheckMs after it, plus the time the link still
+    // keeps counts of earlier writes when it is sent (CommunicationManager::
+    // keptReplyMs): the command is written only once those are done.
+    void sendConnectCommand();
     // An amplifier just plugged in may be silent while it starts: an
     // unanswered connect command is sent again, up to this many in all.
     static constexpr int kConnectCommands = 3;
