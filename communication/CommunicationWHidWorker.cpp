@@ -284,10 +284,11 @@ void CommunicationWHidWorker::drainPending()
     int drained = 0;
     for (int i = 0; i < MAX_DRAINED; ++i) {
         QByteArray reply;
+        const qint64 askedMs = m_clock.elapsed();
         const bool got = readReply(*dev, &reply);
         QMutexLocker lock(&queueMutex);
         if (!got) {
-            m_matcher.settle(m_clock.elapsed());
+            m_matcher.settle(askedMs);
             break;
         }
         // A report with no reply in it is dropped too: what is behind it
@@ -602,7 +603,7 @@ CommunicationWHidWorker::WindowRead CommunicationWHidWorker::readInWindow(System
     }
     if (sendQueue.isEmpty())
         qDebug() << "recv empty";
-    else if (verdict == ReplyMatcher::Drop && !reply->isEmpty())
+    else if (verdict == ReplyMatcher::Drop)
         logMisfit(*reply);
     return WindowRead::Other;
 }
