@@ -83,17 +83,8 @@ void FirmwareTransfer::askedBlock(const quint8* reply, int length, quint32* offs
     *size = qFromLittleEndian<quint32>(answer + kAnswerAt + 5);
 }
 
-bool FirmwareTransfer::asksNextBytes(const quint8* reply, int length) const
+void FirmwareTransfer::sendBlock(quint32 offset, quint32 size)
 {
-    quint32 offset = 0, size = 0;
-    askedBlock(reply, length, &offset, &size);
-    return m_blockSent && quint64(offset) == quint64(m_sentOffset) + m_sentLength;
-}
-
-void FirmwareTransfer::sendBlock(const quint8* reply, int length)
-{
-    quint32 offset = 0, size = 0;
-    askedBlock(reply, length, &offset, &size);
     qDebug() << char(kBlock) << offset << size;
     // The amplifier chooses offset and length: only a block inside the
     // image that fits one frame is sent.
@@ -165,14 +156,17 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
         finish(byteAt(reply, length, kAnswerAt + 1));
     } else if (answer == kBlock) {
         qDebug() << (isPoll ? "--cmd-1------" : "--cmd-2------");
-        if (isBlock && !asksNextBytes(reply, length)) {
+        quint32 offset = 0, size = 0;
+        askedBlock(reply, length, &offset, &size);
+        const bool nextBytes = m_blockSent && quint64(offset) == quint64(m_sentOffset) + m_sentLength;
+        if (isBlock && !nextBytes) {
             // The same block again, a go-back or a gap: it may be the
             // answer to an earlier step, come past its kept time. A poll
             // asks what the amplifier wants now.
             poll();
             return;
         }
-        sendBlock(reply, length);
+        sendBlock(offset, size);
     } else {
         noAnswer();
     }

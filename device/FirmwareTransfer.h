@@ -66,10 +66,9 @@ private:
     void poll();
     void finish(int value);
     void report(int value);
+    // The offset and length an ask names.
     static void askedBlock(const quint8* reply, int length, quint32* offset, quint32* size);
-    // Whether an ask is for the bytes right after the block just sent.
-    bool asksNextBytes(const quint8* reply, int length) const;
-    void sendBlock(const quint8* reply, int length);
+    void sendBlock(quint32 offset, quint32 size);
     void noAnswer();
 
     TransferHost* m_host;
