@@ -596,9 +596,11 @@ CommunicationWHidWorker::WindowRead CommunicationWHidWorker::readInWindow(System
         return WindowRead::Empty;
     }
     QMutexLocker lock(&queueMutex);
+    const int owed = m_matcher.owed();
     const ReplyMatcher::Verdict verdict = m_matcher.judge(writtenHeadSerial(), *reply);
     if (verdict == ReplyMatcher::Answer) {
         *head = takeHead();
+        (*head)->setOwedAhead(owed);
         return WindowRead::Answered;
     }
     if (sendQueue.isEmpty())

@@ -54,6 +54,7 @@ void ReplyMatcher::settle(qint64 nowMs)
         if (dueMs > nowMs)
             break;
         m_writes.erase(m_writes.begin(), m_writes.begin() + end);
+        m_owed += end;
         // Counted from when it was due, not from when a read came empty (a
         // link re-opened long after need not listen again).
         m_givenUpUntilMs = qMax(m_givenUpUntilMs, dueMs + KEPT_REPLY_MS);
@@ -80,11 +81,18 @@ int ReplyMatcher::fitting(const QByteArray& reply) const
 ReplyMatcher::Verdict ReplyMatcher::judge(quint64 headSerial, const QByteArray& reply)
 {
     const int i = fitting(reply);
-    // Nothing counted it fits (an empty report, a leftover, noise).
-    if (i < 0)
+    // Nothing counted it fits (an empty report, a leftover, noise). A reply
+    // to a write no longer counted would be one such.
+    if (i < 0) {
+        if (!reply.isEmpty() && m_owed > 0)
+            --m_owed;
         return Drop;
+    }
     const bool head = headSerial != 0 && m_writes.at(i).serial == headSerial;
-    // Replies come in order: the counts before the one taken lost theirs.
+    // Replies come in order: the counts before the one taken lost theirs,
+    // unless the reply was an owed one: then theirs may still come.
+    if (m_owed > 0)
+        m_owed += i;
     m_writes.erase(m_writes.begin(), m_writes.begin() + i + 1);
     return head ? Answer : Counted;
 }

@@ -29,6 +29,9 @@
 // counts outlive a close and a new open of the link: an amplifier answers
 // what it was sent across a re-plug too, and the new link's first requests
 // must not take those answers.
+// Answers that may still come for writes no longer counted are owed
+// (owed()): a reply taken while any are may be one of them, come late. A
+// report that fits nothing counted uses one up.
 class ReplyMatcher {
 public:
     static constexpr int LATE_REPLY_MS = 1000;
@@ -64,6 +67,11 @@ public:
     // How long from now until every count is due to be given up (0: none
     // is kept): the longest a request waits for earlier writes' replies.
     int keptForMs(qint64 nowMs) const;
+    // Answers that may still come for writes no longer counted: given up,
+    // or passed over by a reply while answers were owed (that reply may have
+    // been an owed one). So a reply taken now answers its own write or one
+    // of this many earlier ones.
+    int owed() const { return m_owed; }
 
 private:
     struct Write {
@@ -78,4 +86,5 @@ private:
 
     QList<Write> m_writes;
     qint64 m_givenUpUntilMs = 0;
+    int m_owed = 0;
 };

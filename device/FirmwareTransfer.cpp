@@ -12,6 +12,7 @@
 #include "device/TransferRequest.h"
 
 #include <cstring>
+#include <iterator>
 #include <QDebug>
 #include <QtEndian>
 
@@ -19,11 +20,6 @@ namespace {
 const QByteArray kTag("ACTTEST0");
 const int kAnswerAt = 7;    // answer letter; offset and length follow
 const int kAnswerSize = 9;  // letter, 32-bit offset, 32-bit length
-
-quint8 byteAt(const quint8* reply, int length, int at)
-{
-    return at < length ? reply[at] : 0;
-}
 }
 
 void FirmwareTransfer::requestUpgrade(const QString& path)
@@ -33,6 +29,7 @@ void FirmwareTransfer::requestUpgrade(const QString& path)
     m_host->transferHeartbeat(false);
     m_path = path;
     m_state = Starting;
+    m_startOwed = 0;
     m_host->transferRequest(TransferRequest::writeU8(MODULE_FIRMWARE_UPGRADE, kStart));
 }
 
@@ -50,7 +47,17 @@ void FirmwareTransfer::startFirmwareUpgrade(const QString& path)
     }
     m_state = Polling;
     m_blockSent = false;
+    m_copies = 0;
+    m_carried.clear();
     m_fruitlessTries = 0;
+    m_owedBase = 0;
+    // The start's acknowledgement may have been an earlier write's answer:
+    // then answers from before the update may still come, data replies too.
+    m_foreign = m_startOwed > 0;
+    m_blockAcked = false;
+    m_pollAnswers = 0;
+    m_confirmingPolls = 0;
+    m_runLength = 0;
     poll();
 }
 
@@ -74,13 +81,47 @@ void FirmwareTransfer::report(int value)
     m_host->transferResult(r);
 }
 
-void FirmwareTransfer::askedBlock(const quint8* reply, int length, quint32* offset, quint32* size)
+FirmwareTransfer::Answer FirmwareTransfer::readAnswer(const quint8* reply, int length)
 {
     // Bytes beyond the received length read as zero.
-    quint8 answer[kAnswerAt + kAnswerSize] = {};
-    std::memcpy(answer, reply, size_t(qBound(0, length, int(sizeof answer))));
-    *offset = qFromLittleEndian<quint32>(answer + kAnswerAt + 1);
-    *size = qFromLittleEndian<quint32>(answer + kAnswerAt + 5);
+    quint8 bytes[kAnswerAt + kAnswerSize] = {};
+    std::memcpy(bytes, reply, size_t(qBound(0, length, int(sizeof bytes))));
+    Answer a;
+    a.letter = bytes[kAnswerAt];
+    if (a.letter == kDone) {
+        a.offset = bytes[kAnswerAt + 1];  // the status
+    } else if (a.letter == kBlock) {
+        a.offset = qFromLittleEndian<quint32>(bytes + kAnswerAt + 1);
+        a.size = qFromLittleEndian<quint32>(bytes + kAnswerAt + 5);
+    }
+    return a;
+}
+
+bool FirmwareTransfer::carried(quint32 offset, quint32 size) const
+{
+    const quint64 from = offset;
+    const quint64 to = from + qMax<quint64>(size, 1);
+    // The last range starting before the end, if it reaches past the start.
+    auto it = m_carried.lowerBound(to);
+    if (it == m_carried.begin())
+        return false;
+    --it;
+    return it.value() > from;
+}
+
+void FirmwareTransfer::markCarried(quint32 offset, quint32 size)
+{
+    quint64 from = offset;
+    quint64 to = from + qMax<quint64>(size, 1);
+    auto it = m_carried.lowerBound(from);
+    if (it != m_carried.begin() && std::prev(it).value() >= from)
+        --it;
+    while (it != m_carried.end() && it.key() <= to) {
+        from = qMin(from, it.key());
+        to = qMax(to, it.value());
+        it = m_carried.erase(it);
+    }
+    m_carried.insert(from, to);
 }
 
 void FirmwareTransfer::sendBlock(quint32 offset, quint32 size)
@@ -95,17 +136,31 @@ void FirmwareTransfer::sendBlock(quint32 offset, quint32 size)
         finish(kResultOutOfBounds);
         return;
     }
+    const bool same = m_blockSent && offset == m_sentOffset && size == m_sentLength;
+    if (same && m_copies >= kMaxBlockCopies) {
+        qWarning() << "firmware transfer: block asked for again after each copy, update ended:"
+                   << "offset" << offset << "length" << size;
+        finish(kResultBlockRejected);
+        return;
+    }
     // Asked again for the block that went unanswered: still the same step.
-    if (!m_blockSent || offset != m_sentOffset || size != m_sentLength)
+    if (!same)
         m_fruitlessTries = 0;
+    m_copies = same ? m_copies + 1 : 1;
     m_blockSent = true;
     m_sentOffset = offset;
     m_sentLength = size;
+    markCarried(offset, size);
+    m_blockAcked = false;
+    m_pollAnswers = 0;
+    m_confirmingPolls = 0;
+    m_runLength = 0;
     m_host->transferRequest(TransferRequest::firmwareBlock(m_image.constData() + offset, int(size)));
 }
 
 void FirmwareTransfer::noAnswer()
 {
+    m_runLength = 0;
     // Nothing is written again blindly: a block repeated would be stored
     // wherever the amplifier asks by then. A poll tells what it wants.
     if (++m_fruitlessTries >= kMaxFruitlessTries) {
@@ -113,6 +168,42 @@ void FirmwareTransfer::noAnswer()
         finish(kResultNoAnswer);
         return;
     }
+    poll();
+}
+
+void FirmwareTransfer::act(const Answer& answer)
+{
+    if (answer.letter == kDone)
+        finish(int(answer.offset));
+    else
+        sendBlock(answer.offset, answer.size);
+}
+
+void FirmwareTransfer::confirm(const Answer& answer, bool fromPoll, int owed)
+{
+    if (fromPoll) {
+        if (m_runLength > 0 && answer == m_run) {
+            ++m_runLength;
+        } else {
+            m_run = answer;
+            m_runLength = 1;
+        }
+        // Of owed + 1 answers in a row, the last answers a poll sent since
+        // the last block: the amplifier's ask now, and nothing from before
+        // the update is still to come.
+        if (m_runLength > owed) {
+            m_foreign = false;
+            act(answer);
+            return;
+        }
+    }
+    if (m_confirmingPolls >= kMaxConfirmingPolls) {
+        qWarning()
+            << "firmware transfer: an ask could not be told from a late answer, update ended";
+        finish(kResultUnconfirmed);
+        return;
+    }
+    ++m_confirmingPolls;
     poll();
 }
 
@@ -129,10 +220,12 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
     if (isStart) {
         if (m_state != Starting)
             return;
-        if (code == REPLY_ACK)
+        if (code == REPLY_ACK) {
+            m_startOwed = request.owedAhead;
             startFirmwareUpgrade(m_path);
-        else if (code == REPLY_REFUSED)
+        } else if (code == REPLY_REFUSED) {
             finish(kResultRefused);
+        }
         return;
     }
     if (m_state != Polling || !(isPoll || isBlock))
@@ -142,34 +235,53 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
         finish(kResultRefused);
         return;
     }
+    // Owed beyond what was owed at the last reply known to be its own: an
+    // answer owed then had been used up, or lost.
+    m_owedBase = qMin(m_owedBase, request.owedAhead);
+    const int owed = request.owedAhead - m_owedBase;
+    if (owed == 0)
+        m_foreign = false;
     if (isBlock && code == REPLY_ACK) {
         m_fruitlessTries = 0;
+        m_blockAcked = true;
         poll();
         return;
     }
+    const bool firstPoll = isPoll && m_pollAnswers++ == 0;
     // The amplifier may answer a block as it answers a poll.
-    const quint8 answer = byteAt(reply, length, kAnswerAt);
-    if (answer == kBusy) {
+    const Answer answer = readAnswer(reply, length);
+    if (answer.letter == kBusy) {
         m_fruitlessTries = 0;
+        m_runLength = 0;
         poll();
-    } else if (answer == kDone) {
-        finish(byteAt(reply, length, kAnswerAt + 1));
-    } else if (answer == kBlock) {
-        qDebug() << (isPoll ? "--cmd-1------" : "--cmd-2------");
-        quint32 offset = 0, size = 0;
-        askedBlock(reply, length, &offset, &size);
-        const bool nextBytes = m_blockSent && quint64(offset) == quint64(m_sentOffset) + m_sentLength;
-        if (isBlock && !nextBytes) {
-            // The same block again, a go-back or a gap: it may be the
-            // answer to an earlier step, come past its kept time. A poll
-            // asks what the amplifier wants now.
-            poll();
-            return;
-        }
-        sendBlock(offset, size);
-    } else {
-        noAnswer();
+        return;
     }
+    if (answer.letter == kDone) {
+        if (m_foreign)
+            confirm(answer, isPoll, owed);
+        else
+            act(answer);
+        return;
+    }
+    if (answer.letter != kBlock) {
+        noAnswer();
+        return;
+    }
+    qDebug() << (isPoll ? "--cmd-1------" : "--cmd-2------");
+    // A late answer asks for bytes a block has carried since. An ask for
+    // fresh ones answering a block is that block's own (the amplifier asks
+    // anew only once it has a block); so is the first poll's after a block
+    // acknowledged, whose own answer was EE BB.
+    const bool fresh = !carried(answer.offset, answer.size);
+    const bool own = owed == 0 || (!m_foreign && fresh && (isBlock || (firstPoll && m_blockAcked)));
+    if (own) {
+        m_owedBase = request.owedAhead;
+        m_foreign = false;
+    }
+    if (own || (fresh && !m_foreign))
+        act(answer);
+    else
+        confirm(answer, isPoll, owed);
 }
 
 bool FirmwareTransfer::onTimeout(const RequestData& request)

@@ -3,6 +3,7 @@
 #include "communication/CommunicationWHidWorker.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 class TransferHost;
@@ -13,9 +14,15 @@ struct RequestData;
 // a block of the image, by saying it is busy, or by ending the transfer
 // with a status. A block frame names no offset: the amplifier stores it
 // where it asked last, so a block goes once per ask, and where its answer
-// does not come a poll tells what the amplifier wants now. An answer to a
-// block that asks for anything but the bytes right after it may be an
-// earlier step's, come late: only a poll's answer sends such a block. The
+// does not come a poll tells what the amplifier wants now.
+// Replies name no request, and one may be an earlier step's answer, come
+// late (the link says how many answers it still owes, RequestData::
+// owedAhead). The amplifier answers in order and changes its ask only when
+// it takes a block, so a late answer can only repeat an ask already acted
+// on: an ask for bytes no block has carried is acted on at once, so is any
+// ask while nothing is owed; any other waits until as many poll answers in
+// a row ask for it as answers are owed, plus one. Until the link has owed
+// nothing from before the update, no ask is taken on its bytes alone. The
 // heartbeat stays stopped while it runs.
 class FirmwareTransfer {
 public:
@@ -35,10 +42,19 @@ public:
     // The amplifier kept answering with none of the protocol's answers, or
     // kept leaving a block it asked for again unanswered.
     static constexpr int kResultNoAnswer = -5;
+    // No run of poll answers could show an ask to be the amplifier's own.
+    static constexpr int kResultUnconfirmed = -6;
+    // The amplifier asked for one block again each time it got it.
+    static constexpr int kResultBlockRejected = -7;
     // Fruitless tries in a row at one step (an answer of no known kind, or
     // a block left unanswered) before the update ends, as many as the link
     // makes writes of an unanswered poll.
     static constexpr int kMaxFruitlessTries = CommunicationWHidWorker::MAX_SENDS;
+    // Polls spent in a row confirming an ask: enough for a request given up
+    // whole (every write of it) ahead of a lost block answer.
+    static constexpr int kMaxConfirmingPolls = 2 * CommunicationWHidWorker::MAX_SENDS;
+    // Copies of one block sent in a row before the update ends.
+    static constexpr int kMaxBlockCopies = 2 * CommunicationWHidWorker::MAX_SENDS;
 
     enum State { Idle, Starting, Polling };
 
@@ -63,12 +79,30 @@ public:
     int imageSize() const { return m_image.size(); }
 
 private:
+    // An answer's letter and fields (a 'W' keeps its status in offset).
+    struct Answer {
+        quint8 letter = 0;
+        quint32 offset = 0;
+        quint32 size = 0;
+        bool operator==(const Answer& o) const
+        {
+            return letter == o.letter && offset == o.offset && size == o.size;
+        }
+    };
+    static Answer readAnswer(const quint8* reply, int length);
+
     void poll();
     void finish(int value);
     void report(int value);
-    // The offset and length an ask names.
-    static void askedBlock(const quint8* reply, int length, quint32* offset, quint32* size);
+    // Acts on an answer known to be the amplifier's current one.
+    void act(const Answer& answer);
+    // A poll's answer that may be a late one: a poll more, unless enough
+    // poll answers in a row have asked the same.
+    void confirm(const Answer& answer, bool fromPoll, int owed);
     void sendBlock(quint32 offset, quint32 size);
+    // Whether a block sent already carried any of these bytes.
+    bool carried(quint32 offset, quint32 size) const;
+    void markCarried(quint32 offset, quint32 size);
     void noAnswer();
 
     TransferHost* m_host;
@@ -80,7 +114,23 @@ private:
     bool m_blockSent = false;
     quint32 m_sentOffset = 0;
     quint32 m_sentLength = 0;
+    int m_copies = 0;  // of that block, in a row
+    // Bytes carried by the blocks sent: start -> end, merged.
+    QMap<quint64, quint64> m_carried;
     // Fruitless tries in a row at one step: answers of no known kind, or
     // blocks unanswered.
     int m_fruitlessTries = 0;
+    // The link's owed count at the latest reply known to be its request's
+    // own: answers owed now beyond it are owed for writes since.
+    int m_owedBase = 0;
+    // Answers to writes from before the update may still come.
+    int m_startOwed = 0;
+    bool m_foreign = false;
+    // Since the last block: its answer was EE BB, poll answers taken,
+    // polls spent confirming, and the run of equal poll answers.
+    bool m_blockAcked = false;
+    int m_pollAnswers = 0;
+    int m_confirmingPolls = 0;
+    Answer m_run;
+    int m_runLength = 0;
 };

@@ -494,6 +494,7 @@ void VirtualDeviceRV278Executor::on_recvMsg(SystemRequest* request)
         return;
     }
     const QByteArray reply(reinterpret_cast<const char*>(request->replyData()), request->replyLength());
+    data->owedAhead = request->owedAhead();
     request->setContext(nullptr);
     delete request;
     if (!handleReply(data, reply))

@@ -1,7 +1,9 @@
 // Transfer timings against the simulated amplifier answering at once: a
-// mode-file upload (size word and 19 chunks), an archive import (222 writes)
-// and an archive export (222 reads), through the whole device link with the
-// product's timings (heartbeat included).
+// mode-file upload (size word and 19 chunks), an archive import (222 writes),
+// an archive export (222 reads) and firmware updates of 30,000 bytes in
+// blocks of 200, each block answered with the next ask (in order, every 5th
+// block asked for again once, back one block after every 10th), through
+// the whole device link with the product's timings (heartbeat included).
 // Run on demand: build-rel/bench/device/bench_transfers
 #include "communication/CommunicationManager.h"
 #include "communication/records/CommunicationType.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
@@ -35,6 +38,7 @@ std::atomic<int> g_connected{0};
 std::atomic<int> g_import{0};
 std::atomic<int> g_export{0};
 std::atomic<int> g_modeFailed{0};
+std::atomic<int> g_firmware{0};  // the update's result, 0 while none
 
 void systemFunc(VirtualDeviceManager* device, int type, const QString& path = QString())
 {
@@ -94,6 +98,8 @@ int main(int argc, char** argv)
             g_export = d->value;
         if (d->type == RESULT_MODE_FILE_UPLOAD_FAILED)
             ++g_modeFailed;
+        if (d->type == RESULT_FIRMWARE)
+            g_firmware = d->value == 0 ? 1000 : d->value;
         delete d;
     });
 
@@ -156,6 +162,69 @@ int main(int argc, char** argv)
     line("mode-file upload (to the read-back's first frame)", mode, 20, modeOk);
     line("archive import", imported, 222, importOk);
     line("archive export", exported, 222, exportOk);
+
+    // Firmware: what the amplifier asks out of order costs no poll while no
+    // answer is owed.
+    QByteArray image(30000, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char((i * 13 + i / 251) & 0xFF);
+    image.replace(0, 8, "ACTTEST0");
+    const QString fw = dir + "/firmware.bin";
+    TransferFile::writeFile(fw, image);
+    transfers->setFirmwareImageSize(image.size());
+    transfers->setFirmwareBlockSize(200);
+    transfers->setFirmwareStatus(51);
+    transfers->answerBlocksWithNextRequest(true);
+    enum { InOrder, AskedAgain, GoneBack };
+    int asking = InOrder;
+    // What the amplifier asked for last, the next block it has not had, and
+    // the blocks it asked for again (once each).
+    quint32 ask = 0, fresh = 0;
+    QSet<quint32> again;
+    SimulatedTransfers* sim = transfers.get();
+    amp->addFrameHandler([&](const AmplifierFrame& fr, QList<QByteArray>*) {
+        if (fr.addressLo != 0x0A || fr.command != 0xB7 || fr.payload.size() < 2)
+            return false;
+        const quint32 at = ask;
+        if (at == fresh)
+            fresh += 200;
+        const quint32 n = at / 200 + 1;
+        const bool repeat = asking == AskedAgain && n % 5 == 0;
+        const bool back = asking == GoneBack && n % 10 == 0;
+        ask = fresh;
+        if ((repeat || back) && !again.contains(at)) {
+            again.insert(at);
+            ask = repeat ? at : at - 200;
+            sim->askFirmwareBlock(ask, 200);
+        }
+        return false;
+    });
+    const char* names[] = {"firmware update, asked in order",
+                           "firmware update, every 5th block asked again",
+                           "firmware update, back one block after every 10th"};
+    for (int kind : {InOrder, AskedAgain, GoneBack}) {
+        QList<double> ms;
+        bool ok = true;
+        int steps = 0;
+        for (int i = 0; i < rounds; ++i) {
+            asking = kind;
+            ask = fresh = 0;
+            again.clear();
+            g_firmware = 0;
+            const int from = amp->frameCount();
+            QElapsedTimer t;
+            t.start();
+            systemFunc(device, SYSTEM_FIRMWARE_UPGRADE, fw);
+            waitUntil([]() { return g_firmware.load() != 0; }, 240000);
+            ms << double(t.elapsed());
+            ok = ok && g_firmware == 51 && transfers->firmwareReceived() == image;
+            steps = 0;
+            for (const SimulatedAmplifier::Received& r : amp->received().mid(from))
+                steps += r.frame.addressLo == 0x0A;
+            sleepInLoop(2500);
+        }
+        line(names[kind], ms, steps, ok);
+    }
 
     device->stopDeviceThread();
     delete comm;

@@ -22,6 +22,7 @@ RequestData& RequestData::operator=(const RequestData& other)
     rawLength = other.rawLength;
     blockLength = other.blockLength;
     firmwareLength = other.firmwareLength;
+    owedAhead = other.owedAhead;
     setRecord(other.recordPointer, other.recordSize);
     return *this;
 }

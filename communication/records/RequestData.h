@@ -22,6 +22,9 @@ struct RequestData {
     qint32 rawLength = 0;       // bytes of a PAYLOAD_RAW request
     qint32 blockLength = 0;     // data bytes of a PAYLOAD_MODE_CHUNK (flag not counted)
     qint32 firmwareLength = 0;  // bytes of a PAYLOAD_FIRMWARE_BLOCK, letter included
+    // Of a reply: answers the link still owed for earlier writes when it took
+    // it (SystemRequest::owedAhead); 0, the reply is this request's own.
+    qint32 owedAhead = 0;
     // PAYLOAD_CHANNEL_RECORD replies only: the record copy, owned by this request.
     quint8* recordPointer = nullptr;
     qint32 recordSize = 0;      // bytes at recordPointer

@@ -32,6 +32,7 @@ void SystemRequest::clear()
     m_step = Step::None;
     m_closesLink = false;
     m_linkRequest = 0;
+    m_owedAhead = 0;
     m_withdrawal.reset();
 }
 

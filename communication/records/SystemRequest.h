@@ -52,6 +52,12 @@ public:
     void setLinkRequest(int request) { m_linkRequest = request; }
     int linkRequest() const { return m_linkRequest; }
 
+    // Answers the link still owed for earlier writes when it took this
+    // request's reply: 0, the reply is this request's own; n, it may be an
+    // answer to one of the n writes before, come late.
+    void setOwedAhead(int n) { m_owedAhead = n; }
+    int owedAhead() const { return m_owedAhead; }
+
     void countSend() { ++m_sendCount; }
     int sendCount() const { return m_sendCount; }
 
@@ -97,6 +103,7 @@ private:
     Step m_step;
     bool m_closesLink;
     qint32 m_linkRequest;
+    qint32 m_owedAhead;
     std::shared_ptr<const std::atomic<bool>> m_withdrawal;
 };
 

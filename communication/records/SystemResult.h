@@ -9,8 +9,10 @@ enum SystemResult : int {
     RESULT_EXPORT_PROGRESS = 9,    // value = percent, -1 finished, -2 failed
     RESULT_ALL_CHANNELS_READ = 10,
     RESULT_SHOW_LOADING = 11,
-    RESULT_FIRMWARE = 14,          // value = -1 bad file, -2 block asked outside the image, -3 cut by the link,
-                                   // -5 no answer of a known kind, 1 refused, else final status byte
+    RESULT_FIRMWARE = 14,          // value = -1 bad file, -2 block asked outside the image,
+                                   // -3 cut by the link, -5 no answer of a known kind, -6 an ask
+                                   // not told from a late answer, -7 one block asked for over
+                                   // and over, 1 refused, else final status byte
     RESULT_SOURCE_VOLUME = 16,     // value = SourceType, value2.f = dB
     RESULT_SOURCE_SWITCH = 17,     // value = SourceType, flag = switch byte
     RESULT_CHANNEL_NAME = 18,      // index = channel 1..8, item = 20-byte name copy

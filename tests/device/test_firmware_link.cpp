@@ -4,8 +4,7 @@
 // the amplifier's status and the image whole; a Disconnect cuts it at once
 // and nothing of it goes out after. Through the whole device link against
 // the simulated amplifier, with the frames on the wire as the assertion.
-#include "DeviceLinkFixture.h"
-#include "FirmwareFiles.h"
+#include "FirmwareLinkSteps.h"
 #include "communication/records/ConnectResult.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemRequest.h"
@@ -25,11 +24,9 @@
 #include <atomic>
 #include <functional>
 
-namespace {
+using namespace FirmwareLinkSteps;
 
-constexpr quint8 kFirmwareLo = 0x0A;
-constexpr quint8 kStatus = 0x33;
-constexpr int kBlockSize = 247;
+namespace {
 
 enum Fault {
     SilentAfterBlock,    // block 1 is taken and acknowledged, then nothing is heard for ms
@@ -38,155 +35,6 @@ enum Fault {
     BusyAfterBlock,      // the polls after block 1 are answered 'X', ms times
     RefusedPoll,         // the poll after block 1 is refused, ms late
 };
-
-// No connect check and the product's other delays; the heartbeat is stopped
-// by the transfer.
-VirtualDeviceRV278Executor::Timings timings()
-{
-    VirtualDeviceRV278Executor::Timings t;
-    t.connectCheckMs = 600000;
-    t.rereadMs = 50;
-    return t;
-}
-
-bool isBlock(const AmplifierFrame& fr)
-{
-    return fr.addressHi == 0 && fr.addressLo == kFirmwareLo && fr.command == 0xB7 && fr.payload.size() > 1;
-}
-
-bool isPoll(const AmplifierFrame& fr)
-{
-    return fr.addressHi == 0 && fr.addressLo == kFirmwareLo && fr.command == 0xB0;
-}
-
-// The amplifier's side of an update of this image, asked for in blocks of
-// blockSize and ending with kStatus.
-std::shared_ptr<SimulatedTransfers> updatable(DeviceLinkFixture& f, const QByteArray& image, int blockSize)
-{
-    auto transfers = SimulatedTransfers::install(*f.amp);
-    transfers->setFirmwareImageSize(image.size());
-    transfers->setFirmwareBlockSize(blockSize);
-    transfers->setFirmwareStatus(kStatus);
-    return transfers;
-}
-
-// Calls act on the amplifier's thread for the first frame pick takes, before
-// the amplifier acts on it.
-void onFirst(SimulatedAmplifier& amp, std::function<bool(const AmplifierFrame&)> pick,
-             std::function<void()> act)
-{
-    auto done = std::make_shared<bool>(false);
-    amp.addFrameHandler([pick, act, done](const AmplifierFrame& fr, QList<QByteArray>*) {
-        if (!*done && pick(fr)) {
-            *done = true;
-            act();
-        }
-        return false;
-    });
-}
-
-// "P@0 B@1031 ..." (poll or block, ms from the first) for the log.
-QString wireLog(const QList<SimulatedAmplifier::Received>& log)
-{
-    QStringList out;
-    qint64 first = -1;
-    for (const SimulatedAmplifier::Received& r : log) {
-        if (r.frame.addressLo != kFirmwareLo)
-            continue;
-        if (first < 0)
-            first = r.atMs;
-        out << QStringLiteral("%1@%2").arg(isBlock(r.frame) ? "B" : isPoll(r.frame) ? "P" : "S").arg(r.atMs - first);
-    }
-    return out.join(' ');
-}
-
-bool isStart(const AmplifierFrame& fr)
-{
-    return fr.addressHi == 0 && fr.addressLo == kFirmwareLo && fr.command == 0xB7 && fr.payload == "U";
-}
-
-bool isMasterVolume(const AmplifierFrame& fr)
-{
-    return fr.addressHi == 0 && fr.addressLo == 0x0C && fr.command == 0xB7;
-}
-
-// A picker for the n-th block frame (from 1) and every one after it.
-std::function<bool(const AmplifierFrame&)> fromBlock(int n)
-{
-    auto seen = std::make_shared<int>(0);
-    return [seen, n](const AmplifierFrame& fr) { return isBlock(fr) && ++*seen >= n; };
-}
-
-// The heartbeat runs again after the transfer: its first read shows that
-// nothing of the transfer was still on its way.
-bool heartbeatAfterTransfer(const QList<SimulatedAmplifier::Received>& log)
-{
-    for (int i = log.size() - 1; i >= 0; --i) {
-        if (log[i].frame.addressLo == kFirmwareLo)
-            return false;
-        if (log[i].frame.addressLo == 0x15)
-            return true;
-    }
-    return false;
-}
-
-// Blocks whose bytes differ from the image at the offset they were stored at.
-QStringList misplacedBlocks(const QList<SimulatedTransfers::FirmwareBlock>& blocks, const QByteArray& image)
-{
-    QStringList out;
-    for (const SimulatedTransfers::FirmwareBlock& b : blocks)
-        if (b.bytes != image.mid(int(b.offset), b.bytes.size()))
-            out << QStringLiteral("%1 bytes at %2").arg(b.bytes.size()).arg(b.offset);
-    return out;
-}
-
-// An update of image in blocks of 200, each block answered with the next
-// request; the last one with the status too where statusOnLast.
-std::shared_ptr<SimulatedTransfers> directUpdate(DeviceLinkFixture& f, const QByteArray& image, bool statusOnLast)
-{
-    auto transfers = updatable(f, image, 200);
-    transfers->answerBlocksWithNextRequest(true);
-    transfers->answerLastBlockWithStatus(statusOnLast);
-    return transfers;
-}
-
-// Starts the update of the image saved at path and waits for its result and
-// for the heartbeat after it; log gets the frames from the start on. False
-// when no result came.
-bool runUpdate(DeviceLinkFixture& f, const QString& path, const QByteArray& image,
-               QList<SimulatedAmplifier::Received>* log)
-{
-    if (!TransferFile::writeFile(path, image))
-        return false;
-    const int from = f.amp->frameCount();
-    f.systemFunc(SYSTEM_FIRMWARE_UPGRADE, path);
-    if (!QTest::qWaitFor([&f]() { return f.countResults(RESULT_FIRMWARE) > 0; }, 60000))
-        return false;
-    (void)QTest::qWaitFor([&f, from]() { return heartbeatAfterTransfer(f.receivedSince(from)); }, 15000);
-    *log = f.receivedSince(from);
-    return true;
-}
-
-// The firmware steps on the wire: S start, P poll, B block, b a block lost
-// on the way.
-QString stepLog(const QList<SimulatedAmplifier::Received>& log)
-{
-    QStringList out;
-    for (const SimulatedAmplifier::Received& r : log) {
-        if (r.frame.addressLo != kFirmwareLo)
-            continue;
-        out << (isBlock(r.frame) ? (r.lost ? "b" : "B") : isPoll(r.frame) ? "P" : "S");
-    }
-    return out.join(' ');
-}
-
-QString resultLog(const DeviceLinkFixture& f)
-{
-    QStringList v;
-    for (const DeviceLinkFixture::Result& r : f.results)
-        v << QStringLiteral("%1:%2").arg(r.type).arg(r.value);
-    return v.join(' ');
-}
 
 }  // namespace
 
@@ -517,37 +365,6 @@ void TestFirmwareLink::lateBlockAnswersAreTheBlocks_data()
     }
 }
 
-// Makes the answer to block lateBlock (from 1) come lateMs late, refused
-// where refused, and the reply to the first poll after it pollLateMs late;
-// where stallMs, the first read that finds nothing from 100 ms before the
-// answer is due returns only stallMs later.
-static void answerLate(SimulatedAmplifier* amp, int lateBlock, int lateMs, bool refused, int pollLateMs,
-                       int stallMs = 0)
-{
-    auto seen = std::make_shared<int>(0);
-    amp->addFrameHandler([amp, seen, lateBlock, lateMs, refused, stallMs](const AmplifierFrame& fr,
-                                                                          QList<QByteArray>* replies) {
-        if (!isBlock(fr) || ++*seen != lateBlock)
-            return false;
-        amp->delayNextReply(lateMs);
-        if (stallMs > 0)
-            amp->stallEmptyRead(lateMs - 100, stallMs);
-        if (!refused)
-            return false;
-        replies->append(amp->acknowledgement(fr, false));
-        return true;
-    });
-    if (pollLateMs > 0) {
-        auto blocks = std::make_shared<int>(0);
-        onFirst(*amp,
-                [blocks, lateBlock](const AmplifierFrame& fr) {
-                    *blocks += isBlock(fr);
-                    return *blocks >= lateBlock && isPoll(fr);
-                },
-                [amp, pollLateMs]() { amp->delayNextReply(pollLateMs); });
-    }
-}
-
 void TestFirmwareLink::lateBlockAnswersAreTheBlocks()
 {
     QFETCH(int, lateBlock);
@@ -657,6 +474,8 @@ enum BlockFault {
     LostBlockFrame,       // block 3 is lost on the way
     AskedAgain,           // block 3 is answered with an ask for itself (a checksum failure)
     AskedBack,            // block 3 is answered with an ask for block 2 again
+    AskedOverAndOver,     // every copy of block 3 is answered with an ask for itself
+    AskedThreeTimes,      // the first three copies of block 3 are
 };
 
 void TestFirmwareLink::imageAstrayIsNeverDone_data()
@@ -670,19 +489,25 @@ void TestFirmwareLink::imageAstrayIsNeverDone_data()
     QTest::newRow("4th block's answer lost, last block acknowledged, then 'W'")
         << int(FourthAnswerLost) << false << int(kStatus) << "S P B B B B P B P";
     QTest::newRow("block 2 answered too late, then asked again from offset 0")
-        << int(LateThenRestart) << false << int(kStatus) << "S P B B P B P B B B B B P";
+        << int(LateThenRestart) << false << int(kStatus) << "S P B B P B B B B B B P";
     QTest::newRow("a block answered 'X'") << int(BusyToABlock) << false << int(kStatus) << "S P B B P P B B B P";
     QTest::newRow("blocks answered with data of no known kind")
         << int(UnknownAnswers) << false << int(FirmwareTransfer::kResultNoAnswer) << "S P B P B P B P B";
     QTest::newRow("asks 0, 200, 400, back to 200: block 400's answer lost")
-        << int(BackAfterLostAnswer) << false << int(kStatus) << "S P B B B P B P B B P";
+        << int(BackAfterLostAnswer) << false << int(kStatus) << "S P B B B P P B B B P";
     QTest::newRow("asks 0, 200, back to 0: block 200's answer lost")
-        << int(BackToTheTag) << false << int(kStatus) << "S P B B P B P B B B P";
+        << int(BackToTheTag) << false << int(kStatus) << "S P B B P P B B B B P";
     QTest::newRow("block 3 lost on the way")
-        << int(LostBlockFrame) << false << int(kStatus) << "S P B B b P B B B P";
-    QTest::newRow("block 3 asked for again") << int(AskedAgain) << false << int(kStatus) << "S P B B B P B B B P";
+        << int(LostBlockFrame) << false << int(kStatus) << "S P B B b P P B B B P";
+    QTest::newRow("block 3 asked for again")
+        << int(AskedAgain) << false << int(kStatus) << "S P B B B B B B P";
     QTest::newRow("asked back to block 2 after block 3")
-        << int(AskedBack) << false << int(kStatus) << "S P B B B P B P B B P";
+        << int(AskedBack) << false << int(kStatus) << "S P B B B B B B P";
+    QTest::newRow("block 3 asked for after each copy")
+        << int(AskedOverAndOver) << false << int(FirmwareTransfer::kResultBlockRejected)
+        << "S P B B B B B B B B B B";
+    QTest::newRow("block 3 asked for three times more, then taken")
+        << int(AskedThreeTimes) << false << int(kStatus) << "S P B B B B B B B B P";
 }
 
 // 51 only with every byte where the amplifier asked for it; any other end is
@@ -741,6 +566,18 @@ void TestFirmwareLink::imageAstrayIsNeverDone()
     case AskedBack:
         onFirst(*amp, fromBlock(3), [sim]() { sim->askFirmwareBlock(200, 200); });
         break;
+    case AskedOverAndOver:
+    case AskedThreeTimes: {
+        auto copies = std::make_shared<int>(0);
+        const int most = fault == AskedThreeTimes ? 3 : 1000;
+        amp->addFrameHandler([sim, copies, most, pick = fromBlock(3)](const AmplifierFrame& fr,
+                                                                     QList<QByteArray>*) {
+            if (pick(fr) && ++*copies <= most)
+                sim->askFirmwareBlock(400, 200);
+            return false;
+        });
+        break;
+    }
     }
 
     QList<SimulatedAmplifier::Received> log;

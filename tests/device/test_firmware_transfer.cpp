@@ -35,7 +35,8 @@ class TestFirmwareTransfer : public QObject
     Q_OBJECT
 private:
     // Starts a transfer of image and answers the start with an acknowledgement.
-    void start(RecordingHost &host, DeviceTransfers &t, const QByteArray &image)
+    // owed: the answers the link still owed when it took the acknowledgement.
+    void start(RecordingHost &host, DeviceTransfers &t, const QByteArray &image, int owed = 0)
     {
         QVERIFY(TransferFile::writeFile(m_dir.filePath("fw.bin"), image));
         SystemData req;
@@ -43,7 +44,10 @@ private:
         req.setPath(m_dir.filePath("fw.bin"));
         QVERIFY(t.handleSystemFunction(&req));
         QCOMPARE(int(host.requests.size()), 1);
-        answerLast(host, t, RecordingHost::ack());
+        std::unique_ptr<RequestData> r = host.take();
+        r->owedAhead = owed;
+        const QByteArray ack = RecordingHost::ack();
+        t.handleReply(*r, RecordingHost::bytes(ack), ack.size());
     }
     std::unique_ptr<RequestData> answerLast(RecordingHost &host, DeviceTransfers &t, const QByteArray &reply)
     {
@@ -224,59 +228,112 @@ void TestFirmwareTransfer::blockAnsweredWithNextRequest()
 // Each request the transfer makes gets the next answer of the script:
 // "ack", "V<offset>" (an ask for 100 bytes there), "X", "W<status>", "?" (a
 // data reply of no known kind), "lost" (the request comes back timed out).
-// A block goes only where it was asked, never again blindly: where its
-// answer is lost or unknown a poll asks what the amplifier wants now.
+// Each reply carries the answers the link still owes, as the link counts
+// them: one more for each block given up, or "@n" after a step. A block goes
+// only where it was asked, never again blindly: where its answer is lost or
+// unknown a poll asks what the amplifier wants now. An ask for bytes a block
+// has carried, while answers are owed, may be a late answer: it is acted on
+// once as many poll answers in a row ask for it as are owed, plus one.
 void TestFirmwareTransfer::lostOrUnknownAnswers_data()
 {
+    QTest::addColumn<int>("startOwed");  // owed when the start was acknowledged
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<QString>("sent");  // after the start: P a poll, B<offset> a block
     QTest::addColumn<int>("result");    // 0: none yet
     QTest::newRow("block's answer lost")
-        << QStringList{"V0", "lost", "V100", "ack", "W51"} << "P B0 P B100 P" << 51;
+        << 0 << QStringList{"V0", "lost", "V100", "ack", "W51"} << "P B0 P B100 P" << 51;
     QTest::newRow("asked back to 100, that ask lost")
-        << QStringList{"V0", "V100", "V200", "lost", "V100", "V300", "V300", "W51"}
-        << "P B0 B100 B200 P B100 P B300" << 51;
+        << 0 << QStringList{"V0", "V100", "V200", "lost", "V100", "V100", "V300", "W51"}
+        << "P B0 B100 B200 P P B100 B300" << 51;
     QTest::newRow("asked back to the tag, that ask lost")
-        << QStringList{"V0", "V100", "lost", "V0", "V200", "V200", "W51"} << "P B0 B100 P B0 P B200" << 51;
-    // A block's answer asking for anything but the bytes after it may be an
-    // earlier step's, come late: a poll's answer decides.
-    QTest::newRow("a block asked for again, confirmed by the poll")
-        << QStringList{"V0", "V100", "V100", "V100", "V200", "W51"} << "P B0 B100 P B100 B200" << 51;
+        << 0 << QStringList{"V0", "V100", "lost", "V0", "V0", "V200", "W51"}
+        << "P B0 B100 P P B0 B200" << 51;
+    QTest::newRow("a block's answer lost twice, each ask after it confirmed")
+        << 0 << QStringList{"V0", "lost", "V0", "V0", "lost", "V0", "V0", "V0", "ack", "W51"}
+        << "P B0 P P B0 P P P B0 P" << 51;
+    // With nothing owed every answer is the amplifier's own.
+    QTest::newRow("a block asked for again, nothing owed")
+        << 0 << QStringList{"V0", "V100", "V100", "V200", "W51"} << "P B0 B100 B100 B200" << 51;
+    QTest::newRow("asked back, nothing owed")
+        << 0 << QStringList{"V0", "V100", "V0", "V100", "V200", "W51"} << "P B0 B100 B0 B100 B200"
+        << 51;
+    QTest::newRow("asked past a gap: fresh bytes")
+        << 0 << QStringList{"V0", "V300", "W51"} << "P B0 B300" << 51;
+    // An answer owed: the block's re-ask may be an earlier step's answer.
+    QTest::newRow("a block asked for again, confirmed by two polls")
+        << 0 << QStringList{"V0", "V100", "V100@1", "V100", "V100", "V200", "W51"}
+        << "P B0 B100 P P B100 B200" << 51;
     QTest::newRow("a block asked for again, the poll asks for the next")
-        << QStringList{"V0", "V100", "V100", "V200", "W51"} << "P B0 B100 P B200" << 51;
-    QTest::newRow("asked back, confirmed by the poll")
-        << QStringList{"V0", "V100", "V0", "V0", "V100", "W51"} << "P B0 B100 P B0 B100" << 51;
-    QTest::newRow("asked past a gap, confirmed by the poll")
-        << QStringList{"V0", "V300", "V300", "W51"} << "P B0 P B300" << 51;
+        << 0 << QStringList{"V0", "V100", "V100@1", "V200", "W51"} << "P B0 B100 P B200" << 51;
+    QTest::newRow("asked back, a different answer restarts the run")
+        << 0 << QStringList{"V0", "V100", "V200", "V0@1", "V0", "V100", "V100", "V300", "W51"}
+        << "P B0 B100 B200 P P P B100 B300" << 51;
+    QTest::newRow("an ask never confirmed")
+        << 0 << QStringList{"V0", "V100", "V0@9", "V0", "V0", "V0", "V0", "V0", "V0", "V0", "V0"}
+        << "P B0 B100 P P P P P P P P" << int(FirmwareTransfer::kResultUnconfirmed);
+    // What was owed is used up by a reply known to be its request's own: a
+    // block's fresh ask, or the first poll's after an acknowledged block.
+    QTest::newRow("a block's fresh ask is its own: the next re-ask at once")
+        << 0 << QStringList{"V0", "lost", "V100", "V200", "V100", "V300", "W51"}
+        << "P B0 P B100 B200 B100 B300" << 51;
+    QTest::newRow("the first poll's fresh ask after EE BB is its own")
+        << 0 << QStringList{"V0", "lost", "V100", "ack", "V200", "ack", "V100", "ack", "W51"}
+        << "P B0 P B100 P B200 P B100 P" << 51;
+    QTest::newRow("owed used up since the last own reply: a go-back at once")
+        << 0 << QStringList{"V0", "lost", "V100", "V200", "V100@0", "V300", "W51"}
+        << "P B0 P B100 B200 B100 B300" << 51;
+    QTest::newRow("a poll's fresh ask after a lost answer is not proof")
+        << 0 << QStringList{"V0", "lost", "V100", "V0", "V0", "V0", "V200", "W51"}
+        << "P B0 P B100 P P B0 B200" << 51;
+    // Answers from before the update may still come: the first ask, even for
+    // fresh bytes, waits for its run.
+    QTest::newRow("start's acknowledgement maybe an earlier write's")
+        << 1 << QStringList{"V200", "V0", "V0", "V100", "W51"} << "P P P B0 B100" << 51;
+    QTest::newRow("start's acknowledgement maybe an earlier write's, a 'W' first")
+        << 1 << QStringList{"W9", "V0", "V0", "ack", "W51"} << "P P P B0 P" << 51;
     QTest::newRow("block answered with no known kind")
-        << QStringList{"V0", "?", "V100", "ack", "W7"} << "P B0 P B100 P" << 7;
+        << 0 << QStringList{"V0", "?", "V100", "ack", "W7"} << "P B0 P B100 P" << 7;
     QTest::newRow("'W' after a lost answer")
-        << QStringList{"V0", "lost", "W51"} << "P B0 P" << 51;
+        << 0 << QStringList{"V0", "lost", "W51"} << "P B0 P" << 51;
     QTest::newRow("one block unanswered four times")
-        << QStringList{"V0", "lost", "V0", "?", "V0", "lost", "V0", "lost"} << "P B0 P B0 P B0 P B0" << -5;
+        << 0 << QStringList{"V0", "lost", "V0@0", "?", "V0@0", "lost", "V0@0", "lost"}
+        << "P B0 P B0 P B0 P B0" << -5;
     QTest::newRow("an ask for another block counts anew")
-        << QStringList{"V0", "lost", "V0", "lost", "V0", "lost", "V100", "lost", "V100", "ack", "W51"}
+        << 0 << QStringList{"V0",     "lost", "V0@0",   "lost", "V0@0", "lost",
+                            "V100@0", "lost", "V100@0", "ack",  "W51"}
         << "P B0 P B0 P B0 P B100 P B100 P" << 51;
     QTest::newRow("busy between lost answers counts anew")
-        << QStringList{"V0", "lost", "X", "V0", "lost", "X", "V0", "lost", "V0", "lost", "V0", "ack"}
+        << 0 << QStringList{"V0",   "lost", "X",    "V0@0", "lost", "X",
+                            "V0@0", "lost", "V0@0", "lost", "V0@0", "ack"}
         << "P B0 P P B0 P P B0 P B0 P B0" << 0;
     QTest::newRow("polls answered with no known kind four times")
-        << QStringList{"?", "?", "?", "?"} << "P P P P" << -5;
+        << 0 << QStringList{"?", "?", "?", "?"} << "P P P P" << -5;
     QTest::newRow("poll unanswered: the link is lost")
-        << QStringList{"V0", "ack", "lost"} << "P B0 P" << -3;
+        << 0 << QStringList{"V0", "ack", "lost"} << "P B0 P" << -3;
+    // An amplifier that asks for the block it just got, over and over.
+    QTest::newRow("one block asked for after each copy")
+        << 0
+        << QStringList{"V0", "V100", "V100", "V100", "V100", "V100", "V100", "V100", "V100", "V100"}
+        << "P B0 B100 B100 B100 B100 B100 B100 B100 B100"
+        << int(FirmwareTransfer::kResultBlockRejected);
+    QTest::newRow("one block asked for three times more, then taken")
+        << 0 << QStringList{"V0", "V100", "V100", "V100", "V100", "V200", "W51"}
+        << "P B0 B100 B100 B100 B100 B200" << 51;
 }
 
 void TestFirmwareTransfer::lostOrUnknownAnswers()
 {
+    QFETCH(int, startOwed);
     QFETCH(QStringList, script);
     QFETCH(QString, sent);
     QFETCH(int, result);
     const QByteArray image = FirmwareFiles::actImage(1000);
     RecordingHost host;
     DeviceTransfers t(&host);
-    start(host, t, image);
+    start(host, t, image, startOwed);
+    int owed = startOwed;
     QStringList log;
-    for (const QString &step : script) {
+    for (QString step : script) {
         QCOMPARE(int(host.requests.size()), 1);
         std::unique_ptr<RequestData> r = host.take();
         const bool block = r->payloadType == PAYLOAD_FIRMWARE_BLOCK;
@@ -289,11 +346,18 @@ void TestFirmwareTransfer::lostOrUnknownAnswers()
         } else {
             QVERIFY(isPoll(*r));
         }
+        const int at = step.indexOf('@');
+        if (at > 0) {
+            owed = step.mid(at + 1).toInt();
+            step.truncate(at);
+        }
         log << (block ? QStringLiteral("B") : QStringLiteral("P")) << step;
         QByteArray reply;
         if (step == "lost") {
-            // Only a block's answer may be lost on a link that stands.
+            // Only a block's answer may be lost on a link that stands; the
+            // link gives its count up.
             QCOMPARE(t.handleTimeout(*r), block);
+            ++owed;
             continue;
         }
         if (step == "ack")
@@ -306,6 +370,7 @@ void TestFirmwareTransfer::lostOrUnknownAnswers()
             reply = done(quint8(step.mid(1).toInt()));
         else
             reply = answer(step.at(0).toLatin1());
+        r->owedAhead = owed;
         t.handleReply(*r, RecordingHost::bytes(reply), reply.size());
     }
     QStringList shape;

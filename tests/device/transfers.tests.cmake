@@ -32,3 +32,6 @@ dsp_add_test(test_transfer_replies
 dsp_add_test(test_firmware_link
   SOURCES ${FILES_TEST_DIR}/test_firmware_link.cpp
   LIBS dsp_devicelinkfixture SHARDS 8)
+dsp_add_test(test_firmware_late_asks
+  SOURCES ${FILES_TEST_DIR}/test_firmware_late_asks.cpp
+  LIBS dsp_devicelinkfixture SHARDS 6)
