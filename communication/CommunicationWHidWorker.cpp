@@ -281,24 +281,29 @@ void CommunicationWHidWorker::drainPending()
     std::shared_ptr<HidDevice> dev = device();
     if (!dev)
         return;
-    int drained = 0;
-    for (int i = 0; i < MAX_DRAINED; ++i) {
+    int dropped = 0;
+    int emptyRun = 0;
+    for (int i = 0; i < MAX_DRAINED && emptyRun < DRAIN_EMPTY_RUN; ++i) {
         QByteArray reply;
         const qint64 askedMs = m_clock.elapsed();
         const bool got = readReply(*dev, &reply);
         QMutexLocker lock(&queueMutex);
-        if (!got) {
-            m_matcher.settle(askedMs);
-            break;
-        }
-        // A report with no reply in it is dropped too: what is behind it
-        // is still left from before.
-        if (!reply.isEmpty())
+        if (got && !reply.isEmpty()) {
             m_matcher.judge(0, reply);
-        ++drained;
+            emptyRun = 0;
+            ++dropped;
+            continue;
+        }
+        // Nothing in the device when asked, as in a reply window.
+        m_matcher.settle(askedMs);
+        if (!got)
+            break;
+        // A report with no reply in it is read past: what is behind it may
+        // still be left from before.
+        ++emptyRun;
     }
-    if (drained > 0)
-        qDebug() << "reports left from before the open, dropped:" << drained;
+    if (dropped > 0)
+        qDebug() << "replies left from before the open, dropped:" << dropped;
 }
 
 bool CommunicationWHidWorker::readReply(HidDevice& dev, QByteArray* reply)
