@@ -462,7 +462,8 @@ void TestHidWorker::leftoverRepliesAreNotTaken_data()
     QTest::addColumn<QString>("leftover");
     QTest::addColumn<int>("reads");
     for (const char* leftover : {"refusal before the open", "data reply before the open",
-                                 "late reply at a re-target", "junk reports ahead of a refusal at a re-target",
+                                 "late reply at a re-target",
+                                 "junk reports ahead of a refusal at a re-target",
                                  "oversized report ahead of a refusal before the open"}) {
         QTest::addRow("%s, fails", leftover)
             << leftover << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
