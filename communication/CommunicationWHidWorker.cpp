@@ -281,24 +281,29 @@ void CommunicationWHidWorker::drainPending()
     std::shared_ptr<HidDevice> dev = device();
     if (!dev)
         return;
-    int drained = 0;
-    for (int i = 0; i < MAX_DRAINED; ++i) {
+    int dropped = 0;
+    int emptyRun = 0;
+    for (int i = 0; i < MAX_DRAINED && emptyRun < DRAIN_EMPTY_RUN; ++i) {
         QByteArray reply;
         const qint64 askedMs = m_clock.elapsed();
         const bool got = readReply(*dev, &reply);
         QMutexLocker lock(&queueMutex);
-        if (!got) {
-            m_matcher.settle(askedMs);
-            break;
-        }
-        // A report with no reply in it is dropped too: what is behind it
-        // is still left from before.
-        if (!reply.isEmpty())
+        if (got && !reply.isEmpty()) {
             m_matcher.judge(0, reply);
-        ++drained;
+            emptyRun = 0;
+            ++dropped;
+            continue;
+        }
+        // Nothing in the device when asked, as in a reply window.
+        m_matcher.settle(askedMs);
+        if (!got)
+            break;
+        // A report with no reply in it is read past: what is behind it may
+        // still be left from before.
+        ++emptyRun;
     }
-    if (drained > 0)
-        qDebug() << "reports left from before the open, dropped:" << drained;
+    if (dropped > 0)
+        qDebug() << "replies left from before the open, dropped:" << dropped;
 }
 
 bool CommunicationWHidWorker::readReply(HidDevice& dev, QByteArray* reply)
@@ -309,8 +314,8 @@ bool CommunicationWHidWorker::readReply(HidDevice& dev, QByteArray* reply)
     if (received <= 0)
         return false;
     const int length = HidReportLayout::boundedReplyLength(buffer, received, RECORD_BUFFER_SIZE);
-    *reply = length <= 0 ? QByteArray()
-                         : QByteArray(reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET), length);
+    const auto* bytes = reinterpret_cast<const char*>(buffer + HidReportLayout::REPLY_OFFSET);
+    *reply = length <= 0 ? QByteArray() : QByteArray(bytes, length);
     return true;
 }
 
@@ -501,7 +506,8 @@ int CommunicationWHidWorker::windowMsForHead() const
         return REPLY_WINDOW_MS;
     const SystemRequest* head = sendQueue.first();
     // A step written once hears its answer for as long as its count is
-    // kept: a later one, its count given up, is dropped.
+    // kept; a later one is taken by the poll after it, once the poll's send
+    // delay is past.
     if (head->writeOnce())
         return STEP_KEPT_MS;
     // Nothing comes late from a device that took no write.
@@ -580,17 +586,19 @@ quint64 CommunicationWHidWorker::writtenHeadSerial() const
     return !sendQueue.isEmpty() && sendQueue.first()->sendCount() > 0 ? m_serial : 0;
 }
 
-CommunicationWHidWorker::WindowRead CommunicationWHidWorker::readInWindow(SystemRequest** head, QByteArray* reply)
+CommunicationWHidWorker::WindowRead CommunicationWHidWorker::readInWindow(SystemRequest** head,
+                                                                          QByteArray* reply)
 {
     std::shared_ptr<HidDevice> dev = device();
     if (!dev)
         return WindowRead::NoDevice;
     const qint64 askedMs = m_clock.elapsed();
     if (!readReply(*dev, reply) || reply->isEmpty()) {
-        // The device had nothing when asked (not when the call came back,
-        // maybe much later): writes timed out long enough before that are
-        // taken as never answered, and their replies, should they still
-        // come, are read while the link idles.
+        // A failed read or a report with no reply in it: the device had
+        // nothing when asked (not when the call came back, maybe much
+        // later). Writes timed out long enough before that are taken as
+        // never answered, and their replies, should they still come, are
+        // read while the link idles.
         QMutexLocker lock(&queueMutex);
         m_matcher.settle(askedMs);
         return WindowRead::Empty;
@@ -638,7 +646,9 @@ void CommunicationWHidWorker::runReplyWindow()
             // The last word before a close must go out before the close's
             // own check gives up on it: a step's long window is cut back to
             // what any request gets (its count still takes a later answer).
-            cut = cut || (!quiet && windowMs > LATE_REPLY_MS && window.elapsed() >= LATE_REPLY_MS && closeWaits());
+            cut = cut
+                || (!quiet && windowMs > LATE_REPLY_MS && window.elapsed() >= LATE_REPLY_MS
+                    && closeWaits());
             if (cut)
                 break;
         }
@@ -647,7 +657,8 @@ void CommunicationWHidWorker::runReplyWindow()
     }
     // A step's count is given up only by a read that finds nothing past its
     // kept time: an answer in the device when the window ends is still the
-    // step's, however late this loop came round to read it.
+    // step's, however late this loop came round to read it. Misfits are
+    // read past; a failed read or a report with no reply ends it.
     for (int i = 0; stepOnce && !head && !cut && recvRunning && i < MAX_DRAINED; ++i)
         if (readInWindow(&head, &reply) != WindowRead::Other)
             break;

@@ -61,6 +61,10 @@ public:
     static constexpr int STEP_KEPT_MS = ReplyMatcher::STEP_KEPT_MS;
     // Reports read at an open at most (a device that never runs dry).
     static constexpr int MAX_DRAINED = 256;
+    // Reports with no reply in a row that end the drain: a device that
+    // answers a read with nothing by an empty report never fails one, and a
+    // few such reports may stand ahead of a reply left from before.
+    static constexpr int DRAIN_EMPTY_RUN = 4;
 
     explicit CommunicationWHidWorker(QObject* parent = nullptr);
     // Stops and joins both loops before any member goes.
@@ -107,7 +111,8 @@ private:
     // Reads one input report; false when the device has nothing. The reply
     // is empty when the report holds none (length 0, or beyond any reply).
     static bool readReply(HidDevice& dev, QByteArray* reply);
-    // At an open: reads until the device has nothing more.
+    // At an open: reads until a read fails, or DRAIN_EMPTY_RUN reports in a
+    // row hold no reply.
     void drainPending();
     static void logMisfit(const QByteArray& reply);
     // The loops block here while no device is open or nothing is queued

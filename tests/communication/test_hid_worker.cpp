@@ -36,6 +36,8 @@ private slots:
     void oneFaultCostsOneRequest();
     void leftoverRepliesAreNotTaken_data();
     void leftoverRepliesAreNotTaken();
+    void openReadHeldUpPastAKeptTime_data();
+    void openReadHeldUpPastAKeptTime();
     void replyLengthIsBounded_data();
     void replyLengthIsBounded();
     void requestsQueuedBeforeConnectAreFlushed();
@@ -324,9 +326,11 @@ void TestHidWorker::eachReportReadTakesItsOwnReply()
     amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
     amp->setVaryingHeaders(varying);
     connectTo();
-    // An amplifier that answers every read never runs dry: the open's drain
-    // reads up to MAX_DRAINED reports of it.
+    // An amplifier that answers every read never runs dry: the open reads it
+    // until a few of its reports in a row hold no reply.
     const int drainReads = amp->inputReportReads();
+    QVERIFY2(drainReads <= CommunicationWHidWorker::DRAIN_EMPTY_RUN,
+             qPrintable(QString::number(drainReads)));
     const QList<float> volumes{-1, -2, -2, -3, -4, -4, -4, -5};
     for (int i = 0; i < volumes.size(); ++i) {
         {
@@ -458,7 +462,8 @@ void TestHidWorker::leftoverRepliesAreNotTaken_data()
     QTest::addColumn<QString>("leftover");
     QTest::addColumn<int>("reads");
     for (const char* leftover : {"refusal before the open", "data reply before the open",
-                                 "late reply at a re-target", "junk reports ahead of a refusal at a re-target",
+                                 "late reply at a re-target",
+                                 "junk reports ahead of a refusal at a re-target",
                                  "oversized report ahead of a refusal before the open"}) {
         QTest::addRow("%s, fails", leftover)
             << leftover << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew);
@@ -512,6 +517,75 @@ void TestHidWorker::leftoverRepliesAreNotTaken()
     QVERIFY(read);
     QCOMPARE(read->sendCount(), 1);
     QCOMPARE(int(quint8(read->replyData()[read->replyLength() - 1])), before + 1);
+    QCOMPARE(amp->pendingReplies(), 0);
+}
+
+void TestHidWorker::openReadHeldUpPastAKeptTime_data()
+{
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<bool>("answered");    // the old write's last frame, just past its kept time
+    QTest::addColumn<int>("readsAtMost");  // before the next request is written
+    // The held-up read asked before the count's kept time ended, so it gives
+    // nothing up: the reply behind it goes to the old write's count, and one
+    // more read finds nothing for the old write's other frames.
+    QTest::newRow("fails, the old write answered")
+        << int(SimulatedAmplifier::ReportReads::FailWhenNothingNew) << true << 3;
+    // The empty report after the held-up one, asked past the kept time,
+    // gives the count up: the next request goes at once.
+    QTest::newRow("empty reports, the old write never answered")
+        << int(SimulatedAmplifier::ReportReads::EmptyWhenNothingNew) << false
+        << CommunicationWHidWorker::DRAIN_EMPTY_RUN;
+}
+
+void TestHidWorker::openReadHeldUpPastAKeptTime()
+{
+    // The link is closed as a write's last frame goes out, and opened again
+    // with a request queued behind the open. The write's count is kept 2 s
+    // past that frame; the open's first read asks well before then and is
+    // back only after it.
+    QFETCH(int, reads);
+    QFETCH(bool, answered);
+    QFETCH(int, readsAtMost);
+    auto amp = m_hid->plugAmplifier();
+    SimulatedAmplifier* raw = amp.get();
+    amp->setReportReads(SimulatedAmplifier::ReportReads(reads));
+    tagReplies(raw);
+    connectTo();
+    const int sends = CommunicationWHidWorker::MAX_SENDS;
+    amp->leaveUnanswered(answered ? sends - 1 : sends);
+    if (answered)
+        amp->delayNextReply(CommunicationWHidWorker::KEPT_REPLY_MS + 100);
+    send(AmplifierFrame::build(0xB7, 0x00, 0x0C, QByteArray(4, '\0')));
+    QVERIFY(amp->waitForFrames(sends));
+    // The close waits until that frame is 1 s old (a quiet window more at
+    // most); once it is through, no read reaches the amplifier before the
+    // open's.
+    m_executor->closeCommunication();
+    QMetaObject::invokeMethod(m_executor->worker(), [] {}, Qt::BlockingQueuedConnection);
+    QCOMPARE(state(), int(LINK_IDLE));
+    amp->stallEmptyRead(0, 1100);
+    const int readsBefore = amp->inputReportReads();
+    auto readsAtWrite = std::make_shared<int>(-1);
+    amp->addFrameHandler([raw, readsAtWrite](const AmplifierFrame&, QList<QByteArray>*) {
+        *readsAtWrite = raw->inputReportReads();
+        return false;
+    });
+    const int frame = amp->frameCount();
+    m_executor->changeCommunicationInfo(new HidConnectionInfo{0x5555, 0x1234, 0});
+    SystemRequest* next = RequestCollector::makeRequest(CONNECT);
+    next->expectReply(ReplyExpectation::acknowledgement());
+    emit m_executor->evt_sendPacket(next);
+    // The old write, flushed at the open, then the next request.
+    QVERIFY(m_back->waitFor(2, 15000));
+    QCOMPARE(m_back->at(1), next);
+    QCOMPARE(next->status(), int(COMMUNICATION_OK));
+    QCOMPARE(next->sendCount(), 1);
+    QCOMPARE(bytes(next->replyData(), 2), QByteArray::fromHex("EEBB"));
+    QCOMPARE(int(quint8(next->replyData()[next->replyLength() - 1])), frame);
+    QMutexLocker lock(&amp->lock());
+    const int readsFirst = *readsAtWrite - readsBefore;
+    lock.unlock();
+    QVERIFY2(readsFirst <= readsAtMost, qPrintable(QString::number(readsFirst)));
     QCOMPARE(amp->pendingReplies(), 0);
 }
 

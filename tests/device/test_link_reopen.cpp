@@ -46,7 +46,8 @@ class TestLinkReopen : public QObject {
 
     static bool isConnectCommand(const AmplifierFrame& fr)
     {
-        return fr.command == 0xB7 && fr.addressHi == 0x00 && fr.addressLo == 0x03 && fr.payload.startsWith('\x11');
+        return fr.command == 0xB7 && fr.addressHi == 0x00 && fr.addressLo == 0x03
+            && fr.payload.startsWith('\x11');
     }
 
     static bool isVersionRead(const AmplifierFrame& fr)
@@ -104,7 +105,8 @@ class TestLinkReopen : public QObject {
     // waits until its first block is on the wire; atBlock runs as the block
     // comes, before it is answered (on the link's thread, under the
     // amplifier's lock). Null when the block did not come.
-    std::shared_ptr<SimulatedTransfers> firstFirmwareBlockOut(DeviceLinkFixture& f, std::function<void()> atBlock)
+    std::shared_ptr<SimulatedTransfers> firstFirmwareBlockOut(DeviceLinkFixture& f,
+                                                              std::function<void()> atBlock)
     {
         const QByteArray image = FirmwareFiles::actImage(1000);
         auto transfers = SimulatedTransfers::install(*f.amp);
@@ -368,7 +370,8 @@ private slots:
         QVERIFY(log);
         // The full read follows the version check, after a pause.
         const auto versionRead = [](const QList<Arrival>& a) {
-            return std::find_if(a.cbegin(), a.cend(), [](const Arrival& x) { return isVersionRead(x.frame); });
+            return std::find_if(a.cbegin(), a.cend(),
+                                [](const Arrival& x) { return isVersionRead(x.frame); });
         };
         const auto fullReadBegun = [&f, &log, &versionRead]() {
             const QList<Arrival> a = arrivals(f, log);
@@ -435,7 +438,8 @@ private slots:
         // The open reads the device out until a read finds nothing; any
         // empty read after that is the link holding the command back.
         const QList<Arrival> a = arrivals(f, log);
-        const auto command = std::find_if(a.cbegin(), a.cend(), [](const Arrival& x) { return isConnectCommand(x.frame); });
+        const auto command = std::find_if(
+            a.cbegin(), a.cend(), [](const Arrival& x) { return isConnectCommand(x.frame); });
         QVERIFY(command != a.cend());
         const int polls = command->emptyReads - emptyBefore - 1;
         qInfo("empty reads before the connect command, after the open's: %d", polls);
