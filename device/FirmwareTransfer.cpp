@@ -143,7 +143,8 @@ void FirmwareTransfer::sendBlock(quint32 offset, quint32 size)
         finish(kResultBlockRejected);
         return;
     }
-    // Asked again for the block that went unanswered: still the same step.
+    // The same block again, after it went unanswered or when the amplifier
+    // asks for it again: still the same step, one copy more.
     if (!same)
         m_fruitlessTries = 0;
     m_copies = same ? m_copies + 1 : 1;
