@@ -383,8 +383,10 @@ void VirtualDeviceRV278Executor::readLater(std::function<void()> reads)
 {
     // The link they were armed on may have ended by the time they are due:
     // they would then go out on the next link, ahead of its connect command.
+    // So would reads due while a connect is under way; the full read that
+    // follows its CONNECT_OK makes them.
     runLater(g_rereadMs.load(), [this, cut = m_linkCut, reads]() {
-        if (cut->load())
+        if (cut->load() || m_connection->isConnecting())
             return;
         reads();
         // The first read may repeat the last full read's, and so wait out the
@@ -795,7 +797,10 @@ bool VirtualDeviceRV278Executor::on_systemFunc(SystemData* data, bool isEmit)
         readLater([this]() { readAllModules(); });
         break;
     case SYSTEM_READ_PASS_SETTING:
-        readAllPassSetting();
+        // The input view's full read: during a connect the connect's own
+        // reads the band masks too, after CONNECT_OK (see readLater).
+        if (!m_connection->isConnecting())
+            readAllPassSetting();
         readLater([this]() { readAllInputModules(); });
         break;
     case SYSTEM_READ_PURE_PROCESSOR_SWITCH:

@@ -86,7 +86,8 @@ private:
     // The link is about to be closed or re-targeted: the transfers end.
     void endTransfers();
     void runLater(int ms, std::function<void()> action);
-    // Full reads after the re-read delay, on the link open now only.
+    // Full reads after the re-read delay, on the link open now only, and
+    // none that is due while a connect is under way.
     void readLater(std::function<void()> reads);
 
     bool handleReply(RequestData* data, const QByteArray& reply);

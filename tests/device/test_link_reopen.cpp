@@ -446,6 +446,47 @@ private slots:
         QCOMPARE(polls > 0, heldBack);
     }
 
+    void connectCommandFromATick_data()
+    {
+        QTest::addColumn<int>("answerLateMs");  // the block's; -1: never answered
+        QTest::newRow("the block answered 3 s late") << 3000;
+        QTest::newRow("the block never answered") << -1;
+    }
+
+    // A firmware update under way, the window connects again as a block
+    // goes out, and a heartbeat tick comes before the old link is closed:
+    // the tick sends the connect command. The link keeps the block's count
+    // (a transfer step's, 4 s) across the re-open, and the command waits
+    // for its answer or for it to be given up; the command's check allows
+    // for that wait, so the link comes up, every request with its own reply.
+    void connectCommandFromATick()
+    {
+        QFETCH(int, answerLateMs);
+        // The product's connect check; a heartbeat that ticks before the
+        // re-open is over.
+        DeviceLinkFixture f(Timings{300, 1900, 200, 500});
+        f.amp->setStampReplies(SimulatedAmplifier::Stamps::AllReplies);
+        QVERIFY(f.connectAndRead(30000));
+        SimulatedAmplifier* amp = f.amp.get();
+        const auto transfers = firstFirmwareBlockOut(f, [amp, answerLateMs]() {
+            if (answerLateMs < 0)
+                amp->dropReplies(1);
+            else
+                amp->delayNextReply(answerLateMs);
+        });
+        QVERIFY(transfers);
+        const auto log = connectAgain(f);
+        QVERIFY(log);
+        qInfo("results %s", qPrintable(results(f)));
+        QCOMPARE(f.resultValues(RESULT_CONNECTION), (QList<int>{CONNECT_OK, CONNECT_OK}));
+        const QList<Arrival> a = arrivals(f, log);
+        const auto isCommand = [](const Arrival& x) { return isConnectCommand(x.frame); };
+        const auto commands = std::count_if(a.cbegin(), a.cend(), isCommand);
+        QCOMPARE(int(commands), 1);
+        const QStringList foreign = f.foreignReplies();
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join("; ")));
+    }
+
     // Writes to an amplifier that is gone never reach it: none is counted,
     // so nothing after them waits for an answer to them.
     void failedWritesAreNotCounted()

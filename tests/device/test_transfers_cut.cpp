@@ -5,11 +5,13 @@
 // stay on the amplifier. A transfer
 // asked once the link has ended (a disconnect, a lost link) is what it is
 // before any connect: nothing goes out, and the next connect meets nothing
-// of it.
+// of it. A page's full read asked while a connect is under way is left to
+// the connect's own.
 #include "ArchiveFiles.h"
 #include "DeviceLinkFixture.h"
 #include "FirmwareFiles.h"
 #include "communication/records/ConnectResult.h"
+#include "communication/records/PayloadType.h"
 #include "communication/records/SystemFunction.h"
 #include "communication/records/SystemRequestStatus.h"
 #include "communication/records/SystemResult.h"
@@ -124,6 +126,41 @@ class TestTransfersCut : public QObject
         return how == Disconnect ? "disconnect" : how == ConnectAgain ? "connect again" : "unplug";
     }
 
+    // The first payload byte of each read of this address answered among the
+    // requests handed back after the first from.
+    static QList<int> answered(const DeviceLinkFixture& f, int from, quint8 lo)
+    {
+        QList<int> bytes;
+        for (const DeviceLinkFixture::Returned& r : f.returned().mid(from))
+            if (r.status == COMMUNICATION_OK && r.frame.command == 0xB0 && r.frame.addressHi == 0
+                && r.frame.addressLo == lo)
+                bytes << (r.frame.payload.isEmpty() ? -1 : quint8(r.frame.payload.at(0)));
+        return bytes;
+    }
+
+    // The codes of the channel reads among the frames before the version read.
+    static QStringList channelsBeforeVersion(const QList<AmplifierFrame>& frames)
+    {
+        QStringList codes;
+        for (const AmplifierFrame& fr : frames) {
+            if (fr.command == 0xB0 && fr.addressHi == 0 && fr.addressLo == 0x09)
+                break;
+            if (fr.command == 0xB0 && fr.addressHi == 0 && fr.addressLo == 0x04)
+                codes << QString::number(quint8(fr.payload.isEmpty() ? 0 : fr.payload.at(0)));
+        }
+        return codes;
+    }
+
+    // The channel records handed to the window among its updates from..to.
+    static QStringList recordsHanded(const DeviceLinkFixture& f, int from, int to)
+    {
+        QStringList channels;
+        for (int i = from; i < to; ++i)
+            if (f.updates[i].data->moduleId == MODULE_CHANNEL_DATA)
+                channels << QString::number(f.updates[i].data->payload[0]);
+        return channels;
+    }
+
 private slots:
     void archiveCutByTheLink_data();
     void archiveCutByTheLink();
@@ -133,6 +170,8 @@ private slots:
     void transferAskedOnceTheLinkEnded();
     void readBackCutByTheLink_data();
     void readBackCutByTheLink();
+    void fullReadAskedDuringAConnect_data();
+    void fullReadAskedDuringAConnect();
 };
 
 void TestTransfersCut::archiveCutByTheLink_data()
@@ -452,21 +491,11 @@ void TestTransfersCut::readBackCutByTheLink()
     for (const DeviceLinkFixture::Result& r : f.results)
         if (r.type == RESULT_CONNECTION)
             updatesAtConnect = r.updatesBefore;
-    // The first payload byte of each read of this address the new link
-    // answered.
-    const auto answered = [&f, returnedAtConnect](quint8 lo) {
-        QList<int> bytes;
-        for (const DeviceLinkFixture::Returned& r : f.returned().mid(returnedAtConnect))
-            if (r.status == COMMUNICATION_OK && r.frame.command == 0xB0 && r.frame.addressHi == 0
-                && r.frame.addressLo == lo)
-                bytes << (r.frame.payload.isEmpty() ? -1 : quint8(r.frame.payload.at(0)));
-        return bytes;
-    };
     // Only the connect's full read and a read-back of the output view read
     // the output channels.
-    const auto outputsRead = [&answered]() {
+    const auto outputsRead = [&f, returnedAtConnect]() {
         QStringList codes;
-        for (int code : answered(0x04))
+        for (int code : answered(f, returnedAtConnect, 0x04))
             if (code >= 1 && code <= 12)
                 codes << QString::number(code);
         return codes;
@@ -485,17 +514,8 @@ void TestTransfersCut::readBackCutByTheLink()
     QVERIFY(QTest::qWaitFor([&]() { return markerRead() && outputsRead().size() >= 6; }, 15000));
 
     const QList<AmplifierFrame> frames = f.amp->frames().mid(newLink);
-    QStringList beforeVersion;
-    for (const AmplifierFrame& fr : frames) {
-        if (fr.command == 0xB0 && fr.addressHi == 0 && fr.addressLo == 0x09)
-            break;
-        if (fr.command == 0xB0 && fr.addressHi == 0 && fr.addressLo == 0x04)
-            beforeVersion << QString::number(quint8(fr.payload.isEmpty() ? 0 : fr.payload.at(0)));
-    }
-    QStringList handed;
-    for (int i = updatesAtAsk; i < updatesAtConnect; ++i)
-        if (f.updates[i].data->moduleId == MODULE_CHANNEL_DATA)
-            handed << QString::number(f.updates[i].data->payload[0]);
+    const QStringList beforeVersion = channelsBeforeVersion(frames);
+    const QStringList handed = recordsHanded(f, updatesAtAsk, updatesAtConnect);
     qInfo("new link: %s; channels read before the version: %s; output channels read on it: %s; "
           "records before CONNECT_OK: %s",
           qPrintable(describe(frames)), qPrintable(beforeVersion.join(',')),
@@ -506,12 +526,97 @@ void TestTransfersCut::readBackCutByTheLink()
     QVERIFY2(beforeVersion.isEmpty(), qPrintable(describe(frames)));
     QVERIFY2(handed.isEmpty(), qPrintable(handed.join(',')));
     QCOMPARE(outputsRead().join(','), QString("1,2,3,4,5,6"));
-    QCOMPARE(answered(0x65).size(), 1);
+    QCOMPARE(answered(f, returnedAtConnect, 0x65).size(), 1);
     QCOMPARE(count(frames, kModeFileLo), 0);
     // The load came to one outcome.
     QCOMPARE(f.countResults(RESULT_MODE_FILE_SENT) + f.countResults(RESULT_MODE_FILE_UPLOAD_FAILED)
                  + f.countResults(RESULT_MODE_FILE_NOT_SENT),
              load ? 1 : 0);
+}
+
+void TestTransfersCut::fullReadAskedDuringAConnect_data()
+{
+    QTest::addColumn<int>("lateMs");  // the gain write's answer
+    QTest::addColumn<bool>("inputView");
+    for (int late : {800, 1500})
+        for (bool input : {false, true})
+            QTest::addRow("gain answered %d ms late, %s", late,
+                          input ? "input view" : "output view")
+                << late << input;
+}
+
+// Connected, the window connects again while a gain write's answer is owed
+// late, and a page asks the full read of its view at once. The old link
+// closes only once that answer is in or no longer awaited, after the read
+// is due; the read is left to the connect's own, after CONNECT_OK. The new
+// link starts with its connect command, hands the window no channel record
+// before CONNECT_OK, and reads the view's channels once.
+void TestTransfersCut::fullReadAskedDuringAConnect()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, inputView);
+    // No heartbeat; the product's connect check and read delay.
+    DeviceLinkFixture f({600000, 1900, 200, 500});
+    f.inputView = inputView;
+    QVERIFY(f.connectAndRead());
+    const auto isGainWrite = [](const AmplifierFrame& fr) {
+        return fr.command == 0xB7 && fr.addressHi != 0;
+    };
+    SimulatedAmplifier* amp = f.amp.get();
+    f.amp->addFrameHandler(
+        [amp, isGainWrite, lateMs](const AmplifierFrame& fr, QList<QByteArray>*) {
+            if (isGainWrite(fr))
+                amp->delayNextReply(lateMs);
+            return false;
+        });
+    const int atWrite = f.amp->frameCount();
+    f.send(f.write(channelModuleId(1, CH_GAIN), PAYLOAD_FLOAT,
+                   DeviceLinkFixture::floatBytes(-5.0f)));
+    QVERIFY(f.amp->waitForFrames(atWrite + 1));
+    const int returnedAtConnect = f.returned().size();
+    const int updatesAtAsk = f.updates.size();
+    f.systemFunc(SYSTEM_CONNECT, 0);
+    f.systemFunc(inputView ? SYSTEM_READ_PASS_SETTING : SYSTEM_READ_ALL_MODULES, 0);
+    QVERIFY(QTest::qWaitFor([&f]() { return f.countResults(RESULT_CONNECTION) == 2; }, 15000));
+    QCOMPARE(f.resultValues(RESULT_CONNECTION), (QList<int>{CONNECT_OK, CONNECT_OK}));
+    const int updatesAtConnect = f.results.last().updatesBefore;
+
+    // The other view's full read, asked now, comes behind the connect's own:
+    // once its last channel is in, so is every read of the connect.
+    f.systemFunc(inputView ? SYSTEM_READ_ALL_MODULES : SYSTEM_READ_PASS_SETTING, 0);
+    const auto markerRead = [&f, returnedAtConnect, inputView]() {
+        const QList<int> codes = answered(f, returnedAtConnect, 0x04);
+        if (inputView)
+            return codes.contains(6) && codes.indexOf(0, codes.indexOf(6)) > 0;
+        return codes.contains(0x91);
+    };
+    QVERIFY(QTest::qWaitFor(markerRead, 15000));
+
+    // The new link's frames: those after the old link's gain writes.
+    QList<AmplifierFrame> frames = f.amp->frames().mid(atWrite);
+    while (!frames.isEmpty() && isGainWrite(frames.first()))
+        frames.removeFirst();
+    const QStringList beforeVersion = channelsBeforeVersion(frames);
+    const QStringList handed = recordsHanded(f, updatesAtAsk, updatesAtConnect);
+    // The view's channels, and its names (output view) or band masks (input view).
+    QStringList channels;
+    for (int code : answered(f, returnedAtConnect, 0x04))
+        if (inputView ? code >= 0x81 : code >= 1 && code <= 12)
+            channels << QString::number(code, 16);
+    QStringList expected;
+    for (int c = inputView ? 0x81 : 1; c <= (inputView ? 0x91 : 6); ++c)
+        expected << QString::number(c, 16);
+    const quint8 blockLo = inputView ? 0x38 : 0x65;
+    qInfo("new link: %s; channels read before the version: %s; records before CONNECT_OK: %s",
+          qPrintable(describe(frames)), qPrintable(beforeVersion.join(',')),
+          qPrintable(handed.join(',')));
+
+    QVERIFY(!frames.isEmpty());
+    QVERIFY2(isLinkCommand(frames.first(), 0x11), qPrintable(describe(frames)));
+    QVERIFY2(beforeVersion.isEmpty(), qPrintable(describe(frames)));
+    QVERIFY2(handed.isEmpty(), qPrintable(handed.join(',')));
+    QCOMPARE(channels.join(','), expected.join(','));
+    QCOMPARE(answered(f, returnedAtConnect, blockLo).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTransfersCut)
