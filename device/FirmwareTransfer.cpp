@@ -54,10 +54,7 @@ void FirmwareTransfer::startFirmwareUpgrade(const QString& path)
     // The start's acknowledgement may have been an earlier write's answer:
     // then answers from before the update may still come, data replies too.
     m_foreign = m_startOwed > 0;
-    m_blockAcked = false;
-    m_pollAnswers = 0;
-    m_confirmingPolls = 0;
-    m_runLength = 0;
+    m_round = Round();
     poll();
 }
 
@@ -152,16 +149,13 @@ void FirmwareTransfer::sendBlock(quint32 offset, quint32 size)
     m_sentOffset = offset;
     m_sentLength = size;
     markCarried(offset, size);
-    m_blockAcked = false;
-    m_pollAnswers = 0;
-    m_confirmingPolls = 0;
-    m_runLength = 0;
+    m_round = Round();
     m_host->transferRequest(TransferRequest::firmwareBlock(m_image.constData() + offset, int(size)));
 }
 
 void FirmwareTransfer::noAnswer()
 {
-    m_runLength = 0;
+    m_round.runLength = 0;
     // Nothing is written again blindly: a block repeated would be stored
     // wherever the amplifier asks by then. A poll tells what it wants.
     if (++m_fruitlessTries >= kMaxFruitlessTries) {
@@ -183,28 +177,28 @@ void FirmwareTransfer::act(const Answer& answer)
 void FirmwareTransfer::confirm(const Answer& answer, bool fromPoll, int owed)
 {
     if (fromPoll) {
-        if (m_runLength > 0 && answer == m_run) {
-            ++m_runLength;
+        if (m_round.runLength > 0 && answer == m_round.run) {
+            ++m_round.runLength;
         } else {
-            m_run = answer;
-            m_runLength = 1;
+            m_round.run = answer;
+            m_round.runLength = 1;
         }
         // Of owed + 1 answers in a row, the last answers a poll sent since
         // the last block: the amplifier's ask now, and nothing from before
         // the update is still to come.
-        if (m_runLength > owed) {
+        if (m_round.runLength > owed) {
             m_foreign = false;
             act(answer);
             return;
         }
     }
-    if (m_confirmingPolls >= kMaxConfirmingPolls) {
+    if (m_round.confirmingPolls >= kMaxConfirmingPolls) {
         qWarning()
             << "firmware transfer: an ask could not be told from a late answer, update ended";
         finish(kResultUnconfirmed);
         return;
     }
-    ++m_confirmingPolls;
+    ++m_round.confirmingPolls;
     poll();
 }
 
@@ -244,16 +238,16 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
         m_foreign = false;
     if (isBlock && code == REPLY_ACK) {
         m_fruitlessTries = 0;
-        m_blockAcked = true;
+        m_round.blockAcked = true;
         poll();
         return;
     }
-    const bool firstPoll = isPoll && m_pollAnswers++ == 0;
+    const bool firstPoll = isPoll && m_round.pollAnswers++ == 0;
     // The amplifier may answer a block as it answers a poll.
     const Answer answer = readAnswer(reply, length);
     if (answer.letter == kBusy) {
         m_fruitlessTries = 0;
-        m_runLength = 0;
+        m_round.runLength = 0;
         poll();
         return;
     }
@@ -274,7 +268,8 @@ void FirmwareTransfer::onReply(const RequestData& request, const quint8* reply, 
     // anew only once it has a block); so is the first poll's after a block
     // acknowledged, whose own answer was EE BB.
     const bool fresh = !carried(answer.offset, answer.size);
-    const bool own = owed == 0 || (!m_foreign && fresh && (isBlock || (firstPoll && m_blockAcked)));
+    const bool ownByBytes = fresh && (isBlock || (firstPoll && m_round.blockAcked));
+    const bool own = owed == 0 || (!m_foreign && ownByBytes);
     if (own) {
         m_owedBase = request.owedAhead;
         m_foreign = false;

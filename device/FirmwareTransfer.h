@@ -126,11 +126,15 @@ private:
     // Answers to writes from before the update may still come.
     int m_startOwed = 0;
     bool m_foreign = false;
-    // Since the last block: its answer was EE BB, poll answers taken,
-    // polls spent confirming, and the run of equal poll answers.
-    bool m_blockAcked = false;
-    int m_pollAnswers = 0;
-    int m_confirmingPolls = 0;
-    Answer m_run;
-    int m_runLength = 0;
+    // Since the last block (or the start): its answer was EE BB, poll
+    // answers taken, polls spent confirming, and the run of equal poll
+    // answers.
+    struct Round {
+        bool blockAcked = false;
+        int pollAnswers = 0;
+        int confirmingPolls = 0;
+        Answer run;
+        int runLength = 0;
+    };
+    Round m_round;
 };
